@@ -1,0 +1,21 @@
+// Entry: one copy only, the globals in order, the launch, the message loop.
+#include "app/Startup.h"
+#include "platform/SdlPlatform.h"
+#include "platform/SingleInstance.h"
+#include "shell/Application.h"
+
+int main() {
+    plat::SingleInstance instance;
+    if (!instance.Acquire()) return 0;
+
+    plat::InstallSignalHandlers();
+    plat::SdlPlatform platform;
+    plat::SetCurrent(&platform);
+
+    startup::ConstructGlobals();
+    startup::BindHooks();
+    int code = 0;
+    if (g_app.Launch()) code = g_app.Run();
+    startup::DestroyGlobals();
+    return code;
+}

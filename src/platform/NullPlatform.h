@@ -1,0 +1,56 @@
+// The platform of the tests: a clock that moves only when told, scripted events and input,
+// and a presenter that keeps the last picture.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace plat {
+
+class NullPlatform final : public Platform {
+public:
+    bool StartVideo() override { return videoAvailable; }
+    bool OpenWindow(const char*, int width, int height, bool fullscreen) override;
+    void CloseWindow() override { windowOpen = false; }
+    bool SetFullscreen(bool fullscreen) override;
+    bool IsFullscreen() const override { return fullscreen_; }
+    void SetLogicalSize(int width, int height) override;
+    void Present(const u16* pixels, int width, int height, int pitch) override;
+
+    bool PollEvent(Event& out) override;
+    void WaitEvent(u32 timeoutMs) override;
+    u32 Ticks() override { return clock; }
+
+    void ReadKeyboard(u8 (&keys)[kKeyCount]) override;
+    MouseState ReadMouse() override;
+    void SetCursorVisible(bool visible) override { cursorVisible = visible; }
+    void ShowMessageBox(const char* title, const char* text) override;
+
+    // Scripting.
+    void PushEvent(EventType type, u32 value = 0) { events.push_back(Event{type, value}); }
+    void Advance(u32 ms) { clock += ms; }
+    void MoveMouse(int x, int y);
+    void SetButtons(bool left, bool right);
+    void SetKey(int code, bool down) { keys_[code & 0xFF] = down ? 0x80 : 0; }
+
+    bool videoAvailable = true;
+    bool windowOpen = false;
+    bool cursorVisible = true;
+    u32 clock = 1000;
+    std::deque<Event> events;
+    int logicalWidth = 0, logicalHeight = 0;
+    int presentCount = 0;
+    int frameWidth = 0, frameHeight = 0;
+    std::vector<u16> lastFrame;  // the last picture presented, row by row
+    std::vector<std::string> messageBoxes;
+
+private:
+    bool fullscreen_ = false;
+    u8 keys_[kKeyCount] = {};
+    MouseState mouse_;
+};
+
+}  // namespace plat

@@ -1,0 +1,59 @@
+// The one application object: the window's state, the three screen layers, the typed
+// characters and the frame clocks, and the message loop that runs the frames.
+#pragma once
+
+#include "platform/Platform.h"
+#include "shell/Types.h"
+
+class Screen;
+
+class Application {
+public:
+    static constexpr int kLayerCount = 3;
+    static constexpr int kTypedCapacity = 256;
+
+    // Sets the start-up state: full screen, inactive, no layers, lastPresent = now.
+    void Construct();
+
+    // Launch: the display check, the window and the game's devices; false when the program must
+    // end (with exit code 0) before the loop.
+    bool Launch();
+    void InitGame();
+    // Runs the message loop; returns the exit code.
+    int Run();
+
+    void Update();
+    void Draw();
+    void Present();
+
+    void SetLayer(u8 slot, Screen* screen);
+    void SyncLayers();
+    void SwitchScreen(Screen* next, bool dropPending);
+    void PushChar(u8 code);
+
+    void OnActivate();
+    void OnDeactivate();
+    void ShutDown();
+
+    // What the window procedure does with one platform event; true when the loop must end.
+    bool HandleWindowEvent(const plat::Event& event);
+    // Ends the loop after the current frame with this code; the caller has run ShutDown.
+    void RequestExit(int code);
+
+    u8 active = 0;
+    u8 windowed = 0;
+    Screen* layers[kLayerCount] = {};
+    Screen* mouseScreen = nullptr;
+    u8 typedChars[kTypedCapacity] = {};
+    u16 typedCount = 0;
+    u32 now = 0;
+    u32 animClock = 0;
+    u32 lastPresent = 0;
+    u32 frameTime = 0;
+    u32 dayClock = 0;
+
+    bool exitRequested = false;
+    int exitCode = 0;
+};
+
+extern Application g_app;

@@ -1,0 +1,129 @@
+#include "harness/Harness.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "app/Startup.h"
+#include "shell/Application.h"
+#include "shell/Display.h"
+
+namespace harness {
+
+GameHarness::GameHarness() {
+    plat::SetCurrent(&platform);
+    startup::ConstructGlobals();
+    startup::BindHooks();
+}
+
+GameHarness::~GameHarness() {
+    startup::DestroyGlobals();
+    plat::SetCurrent(nullptr);
+}
+
+bool GameHarness::Launch() { return g_app.Launch(); }
+
+void GameHarness::RunFrame() {
+    plat::Event event;
+    while (!quit_ && platform.PollEvent(event))
+        if (g_app.HandleWindowEvent(event)) quit_ = true;
+    if (quit_ || !g_app.active) return;
+    g_app.Update();
+    g_app.Draw();
+    g_app.Present();
+}
+
+void GameHarness::RunFrames(int count, unsigned msPerFrame) {
+    for (int i = 0; i < count; ++i) {
+        platform.Advance(msPerFrame);
+        RunFrame();
+    }
+}
+
+void GameHarness::Click(int x, int y) {
+    platform.MoveMouse(x, y);
+    RunFrames(1);
+    platform.SetButtons(true, false);
+    RunFrames(1);
+    platform.SetButtons(false, false);
+    RunFrames(1);
+}
+
+void GameHarness::Type(const std::string& text) {
+    for (unsigned char c : text) platform.PushEvent(plat::EventType::Char, c);
+}
+
+Screen* GameHarness::CurrentScreen() const { return g_app.layers[0]; }
+
+bool GameHarness::SaveBackBuffer(const std::string& path) const {
+    u16* pixels = g_display.BackBuffer();
+    if (!pixels) return false;
+    return WritePng565(path, pixels, Display::kWidth, Display::kHeight);
+}
+
+namespace {
+bool ReadPng(const std::string& path, std::vector<unsigned char>& rgb, int& w, int& h) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    image.format = PNG_FORMAT_RGB;
+    rgb.resize(PNG_IMAGE_SIZE(image));
+    w = static_cast<int>(image.width);
+    h = static_cast<int>(image.height);
+    return png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
+}
+
+void ToRgb(const unsigned short* pixels, int count, std::vector<unsigned char>& rgb) {
+    rgb.resize(static_cast<size_t>(count) * 3);
+    for (int i = 0; i < count; ++i) {
+        const unsigned p = pixels[i];
+        rgb[i * 3 + 0] = static_cast<unsigned char>(((p >> 11) & 31) * 255 / 31);
+        rgb[i * 3 + 1] = static_cast<unsigned char>(((p >> 5) & 63) * 255 / 63);
+        rgb[i * 3 + 2] = static_cast<unsigned char>((p & 31) * 255 / 31);
+    }
+}
+}  // namespace
+
+bool WritePng565(const std::string& path, const unsigned short* pixels, int width, int height) {
+    std::vector<unsigned char> rgb;
+    ToRgb(pixels, width * height, rgb);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGB;
+    return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
+}
+
+bool GameHarness::MatchesGolden(const std::string& name) const {
+    u16* pixels = g_display.BackBuffer();
+    if (!pixels) return false;
+    const std::string golden = std::string(LARKMOOR_SOURCE_DIR) + "/tests/golden/" + name + ".png";
+    const char* update = std::getenv("UPDATE_GOLDEN");
+    if (update && update[0] == '1') {
+        std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
+        return SaveBackBuffer(golden);
+    }
+    std::vector<unsigned char> want, have;
+    int w = 0, h = 0;
+    if (!ReadPng(golden, want, w, h) || w != Display::kWidth || h != Display::kHeight) return false;
+    ToRgb(pixels, w * h, have);
+    return want == have;
+}
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "larkmoor-test-XXXXXX").string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    if (mkdtemp(buf.data())) path_ = buf.data();
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+}
+
+}  // namespace harness

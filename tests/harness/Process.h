@@ -1,0 +1,37 @@
+// Starts the real game binary with a home and XDG folders of its own, so tests run side by side
+// and write nothing outside their temporary folder.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+#include "harness/Harness.h"
+
+namespace harness {
+
+class GameProcess {
+public:
+    // `workDir` is where the game looks for larkmoor.ini; `env` adds NAME=VALUE entries.
+    GameProcess(const std::string& workDir, const std::vector<std::string>& env = {});
+    ~GameProcess();
+
+    bool Start();
+    // Waits up to `timeoutMs`; returns true with the exit code when the process ended.
+    bool Wait(int timeoutMs, int& exitCode);
+    void Signal(int sig);
+    bool Running();
+    const std::string& Home() const { return home_.Path(); }
+    std::string StdErr() const;
+
+private:
+    std::string workDir_;
+    std::vector<std::string> env_;
+    TempDir home_;
+    pid_t pid_ = -1;
+    bool reaped_ = false;
+    int status_ = 0;
+};
+
+}  // namespace harness
