@@ -268,3 +268,34 @@ TEST_F(FrameLoop, QuitShutsDownAndLeavesTheScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FrameLoop, WindowTimersFireByIdOnThePump) {
+    static std::vector<u32>* fired;
+    std::vector<u32> got;
+    fired = &got;
+    g_shellHooks.timer = [](u32 id) { fired->push_back(id); };
+    h.platform.SetTimer(7, 100);
+    h.platform.SetTimer(9, 250);
+    h.RunFrames(1, 99);
+    EXPECT_TRUE(got.empty());
+    h.RunFrames(1, 1);
+    EXPECT_EQ(got, std::vector<u32>{7});
+    h.RunFrames(1, 150);
+    EXPECT_EQ(got, (std::vector<u32>{7, 7, 9}));
+    h.platform.KillTimer(7);
+    got.clear();
+    h.RunFrames(1, 1000);
+    EXPECT_EQ(got, std::vector<u32>{9});  // a late timer fires once
+
+    // The idle wait of an inactive window ends when a timer is due.
+    h.platform.PushEvent(plat::EventType::Deactivate);
+    h.RunFrames(1, 0);
+    got.clear();
+    const u32 before = h.platform.Ticks();
+    h.platform.WaitEvent(10000);
+    EXPECT_EQ(h.platform.Ticks() - before, 250u);
+}
+
+}  // namespace
