@@ -5,6 +5,7 @@
 #include "shell/Display.h"
 #include "shell/EventQueue.h"
 #include "shell/Hooks.h"
+#include "shell/InputDevices.h"
 #include "sim/Game.h"
 
 namespace startup {
@@ -21,6 +22,7 @@ struct GlobalStep {
 const GlobalStep kGlobals[] = {
     {"application", [] { g_app.Construct(); }, nullptr},
     {"display", nullptr, [] { g_display.Destroy(); }},
+    {"input devices", [] { g_input.Construct(); }, [] { g_input.Release(); }},
     {"event queue", [] { g_eventQueue.Reset(); }, nullptr},
     {"game", [] { g_game.Construct(); }, nullptr},
 };
@@ -50,6 +52,13 @@ void BindHooks() {
     h.dayInterval = [] { return g_game.GetDayInterval(); };
     h.dayTick = [] { g_game.DayTick(); };
     h.gameReset = [] { g_game.Reset(); };
+    h.initInput = [] {
+        if (g_input.Create()) g_input.Acquire();
+    };
+    h.inputPoll = [] { g_input.Poll(); };
+    h.inputAcquire = [] { g_input.Acquire(); };
+    h.inputUnacquire = [] { g_input.Unacquire(); };
+    h.inputRelease = [] { g_input.Release(); };
     h.showFirstScreen = [] { g_app.SwitchScreen(&g_blankScreen, false); };
 }
 

@@ -64,10 +64,19 @@ MouseState NullPlatform::ReadMouse() {
 }
 
 void NullPlatform::MoveMouse(int x, int y) {
+    // Like the real pointer, it cannot leave the picture.
+    x = x < 0 ? 0 : (x > logicalWidth ? logicalWidth : x);
+    y = y < 0 ? 0 : (y > logicalHeight ? logicalHeight : y);
     mouse_.dx += x - mouse_.x;
     mouse_.dy += y - mouse_.y;
     mouse_.x = x;
     mouse_.y = y;
+}
+
+void NullPlatform::SetKey(int code, bool down) {
+    const u8 c = static_cast<u8>(code);
+    keys_[c] = down ? 0x80 : 0;
+    keyEvents_.Push(KeyEvent{c, down});
 }
 
 void NullPlatform::SetButtons(bool left, bool right) {

@@ -26,6 +26,8 @@ public:
 
     void ReadKeyboard(u8 (&keys)[kKeyCount]) override;
     MouseState ReadMouse() override;
+    int ReadKeyEvents(KeyEvent* out, int max) override { return keyEvents_.Take(out, max); }
+    void FlushKeyEvents() override { keyEvents_ = KeyQueue{}; }
     void SetCursorVisible(bool visible) override { cursorVisible = visible; }
     void ShowMessageBox(const char* title, const char* text) override;
 
@@ -34,7 +36,8 @@ public:
     void Advance(u32 ms) { clock += ms; }
     void MoveMouse(int x, int y);
     void SetButtons(bool left, bool right);
-    void SetKey(int code, bool down) { keys_[code & 0xFF] = down ? 0x80 : 0; }
+    // A key going down or up, as the keyboard reports it.
+    void SetKey(int code, bool down);
 
     bool videoAvailable = true;
     bool windowOpen = false;
@@ -51,6 +54,7 @@ private:
     bool fullscreen_ = false;
     u8 keys_[kKeyCount] = {};
     MouseState mouse_;
+    KeyQueue keyEvents_;
 };
 
 }  // namespace plat

@@ -26,6 +26,25 @@ void InstallSignalHandlers() {
 bool QuitRequested() { return g_quitRequested.load(); }
 void ClearQuitRequest() { g_quitRequested.store(false); }
 
+void Platform::KeyQueue::Push(KeyEvent e) {
+    if (count == kCapacity) {
+        head = (head + 1) % kCapacity;
+        --count;
+    }
+    events[(head + count) % kCapacity] = e;
+    ++count;
+}
+
+int Platform::KeyQueue::Take(KeyEvent* out, int max) {
+    int n = 0;
+    while (n < max && count > 0) {
+        out[n++] = events[head];
+        head = (head + 1) % kCapacity;
+        --count;
+    }
+    return n;
+}
+
 void Platform::SetTimer(u32 id, u32 periodMs) {
     TimerSlot* slot = nullptr;
     for (TimerSlot& t : timers_) {

@@ -32,6 +32,11 @@ struct Event {
 // Game key codes follow the DirectInput scan-code numbering, which the input layer indexes.
 constexpr int kKeyCount = 256;
 
+struct KeyEvent {
+    u8 code;  // game key code
+    bool down;
+};
+
 struct MouseState {
     int dx = 0, dy = 0;  // motion since the last read, in logical pixels
     int x = 0, y = 0;    // absolute position in logical pixels
@@ -67,11 +72,24 @@ public:
     // Input state, read once a frame by the input devices.
     virtual void ReadKeyboard(u8 (&keys)[kKeyCount]) = 0;
     virtual MouseState ReadMouse() = 0;
+    // Key presses and releases since the last read (repeats are not events), oldest first, at
+    // most `max`; the rest stay queued.
+    virtual int ReadKeyEvents(KeyEvent* out, int max) = 0;
+    virtual void FlushKeyEvents() = 0;
     virtual void SetCursorVisible(bool visible) = 0;
 
     virtual void ShowMessageBox(const char* title, const char* text) = 0;
 
 protected:
+    // Key events waiting to be read; the oldest are lost when it is full.
+    struct KeyQueue {
+        static constexpr int kCapacity = 64;
+        KeyEvent events[kCapacity] = {};
+        int head = 0, count = 0;
+        void Push(KeyEvent e);
+        int Take(KeyEvent* out, int max);
+    };
+
     // Moves due timers into Timer events; returns true and fills `out` when one fired.
     bool TakeDueTimer(Event& out);
     // Milliseconds until the next timer is due, capped by `limit`.

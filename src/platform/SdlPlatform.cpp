@@ -123,7 +123,14 @@ bool SdlPlatform::Translate(const SDL_Event& e, Event& out) {
         case SDL_WINDOWEVENT_MOVED: out = {EventType::Moved, 0}; return true;
         default: return false;
         }
+    case SDL_KEYUP:
+        if (const u8 code = GameKeyFromScancode(e.key.keysym.scancode))
+            keyEvents_.Push(KeyEvent{code, false});
+        return false;
     case SDL_KEYDOWN: {
+        if (!e.key.repeat)
+            if (const u8 code = GameKeyFromScancode(e.key.keysym.scancode))
+                keyEvents_.Push(KeyEvent{code, true});
         const SDL_Keycode key = e.key.keysym.sym;
         const bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
         if (enter && (e.key.keysym.mod & KMOD_ALT)) {
@@ -204,6 +211,10 @@ void SdlPlatform::ReadKeyboard(u8 (&keys)[kKeyCount]) {
 }
 
 MouseState SdlPlatform::ReadMouse() {
+    // Kept inside the picture so that the game's pointer, moved by these deltas, stays on the
+    // desktop pointer even after it went out over the letterbox bars.
+    mouse_.x = mouse_.x < 0 ? 0 : (mouse_.x > logicalW_ ? logicalW_ : mouse_.x);
+    mouse_.y = mouse_.y < 0 ? 0 : (mouse_.y > logicalH_ ? logicalH_ : mouse_.y);
     MouseState m = mouse_;
     m.dx = mouse_.x - lastReadX_;
     m.dy = mouse_.y - lastReadY_;

@@ -28,6 +28,8 @@ public:
 
     void ReadKeyboard(u8 (&keys)[kKeyCount]) override;
     MouseState ReadMouse() override;
+    int ReadKeyEvents(KeyEvent* out, int max) override { return keyEvents_.Take(out, max); }
+    void FlushKeyEvents() override { keyEvents_ = KeyQueue{}; }
     void SetCursorVisible(bool visible) override;
     void ShowMessageBox(const char* title, const char* text) override;
 
@@ -43,6 +45,7 @@ private:
     bool fullscreen_ = false;
     bool videoStarted_ = false;
     MouseState mouse_;
+    KeyQueue keyEvents_;
     int lastReadX_ = 0, lastReadY_ = 0;
     // Bytes of one typed UTF-8 text still to be handed out, one event each.
     u8 pendingChars_[32] = {};
