@@ -6,6 +6,8 @@
 #include "shell/EventQueue.h"
 #include "shell/Hooks.h"
 #include "sim/Game.h"
+#include "sim/SimHooks.h"
+#include "sim/Tables.h"
 
 namespace startup {
 
@@ -22,6 +24,7 @@ const GlobalStep kGlobals[] = {
     {"application", [] { g_app.Construct(); }, nullptr},
     {"display", nullptr, [] { g_display.Destroy(); }},
     {"event queue", [] { g_eventQueue.Reset(); }, nullptr},
+    {"simulation tables", [] { ConstructSimTables(); }, nullptr},
     {"game", [] { g_game.Construct(); }, nullptr},
 };
 
@@ -51,6 +54,9 @@ void BindHooks() {
     h.dayTick = [] { g_game.DayTick(); };
     h.gameReset = [] { g_game.Reset(); };
     h.showFirstScreen = [] { g_app.SwitchScreen(&g_blankScreen, false); };
+
+    // The office, screens and sound bind theirs as they land.
+    g_simHooks = SimHooks{};
 }
 
 }  // namespace startup
