@@ -7,6 +7,8 @@
 #include "shell/Hooks.h"
 #include "shell/InputDevices.h"
 #include "sim/Game.h"
+#include "sim/SimHooks.h"
+#include "sim/Tables.h"
 
 namespace startup {
 
@@ -24,6 +26,7 @@ const GlobalStep kGlobals[] = {
     {"display", nullptr, [] { g_display.Destroy(); }},
     {"input devices", [] { g_input.Construct(); }, [] { g_input.Release(); }},
     {"event queue", [] { g_eventQueue.Reset(); }, nullptr},
+    {"simulation tables", [] { ConstructSimTables(); }, nullptr},
     {"game", [] { g_game.Construct(); }, nullptr},
 };
 
@@ -60,6 +63,9 @@ void BindHooks() {
     h.inputUnacquire = [] { g_input.Unacquire(); };
     h.inputRelease = [] { g_input.Release(); };
     h.showFirstScreen = [] { g_app.SwitchScreen(&g_blankScreen, false); };
+
+    // The office, screens and sound bind theirs as they land.
+    g_simHooks = SimHooks{};
 }
 
 }  // namespace startup

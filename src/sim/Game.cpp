@@ -1,8 +1,30 @@
 #include "sim/Game.h"
 
-const i32 g_dayIntervalMs[4] = {20000, 12000, 6000, 100};
+#include "sim/Company.h"
+#include "sim/CompetitorPlanner.h"
+#include "sim/CompetitorSpending.h"
+#include "sim/Component.h"
+#include "sim/FinanceMarket.h"
+#include "sim/HiringMarket.h"
+#include "sim/Market.h"
+#include "sim/Person.h"
+#include "sim/Product.h"
+#include "sim/ResearchTable.h"
+#include "sim/SalesModel.h"
+#include "sim/ScenarioEvent.h"
+#include "sim/Workplace.h"
+
+const i32 g_dayIntervalMs[kSpeedCount] = {20000, 12000, 6000, 100};
 
 Game g_game;
+Game g_gameSnapshot;
+OwnSlot g_ownSlot;
+
+bool OwnSlot::Set(i32 slot) {
+    if (!IsCompanySlot(slot)) return false;
+    first = second = slot;
+    return true;
+}
 
 void Game::Construct() {
     clockRunning = 0;
@@ -15,11 +37,55 @@ void Game::Reset() {
     monthsElapsed = 0;
     productReady = 0;
     clockRunning = 0;
-    year = 2001;
+    g_ownSlot.Set(1);
+    year = kStartYear;
     month = 0;
     dayOfMonth = 0;
+
+    for (i32 s = 0; s < kSlotCount; ++s) {
+        g_productSnapshot[s].Reset();
+        g_trialProducts[s].Reset();
+        g_products[s].Reset();
+    }
+    for (i32 s = 0; s < kSlotCount; ++s) {
+        g_companies[s].Reset();
+        g_companySnapshot[s].Reset();
+        g_companyHistory[s].Reset();
+    }
+    for (Person& p : g_persons) p.Reset();
+    for (Workplace& w : g_workplaces) w.Reset();
+    for (Component& c : g_components) c.Reset();
+    for (ScenarioEvent& e : g_events) e.Reset();
+
+    g_research.Reset();
+    g_financeMarket.Reset();
+    g_deptWork.Reset();
+    g_dept30Work.Reset();
+    g_salesModel.Reset();
+    g_trialSalesModel.Reset();
+    g_marketFields.Reset();
+    g_componentAvailability.Reset();
+    g_hiringMarket.Reset();
+    g_personPool.Reset();
+    g_competitorPlanner.Reset();
+    g_competitorSpending.Reset();
 }
 
-i32 Game::GetDayInterval() const { return g_dayIntervalMs[speedIndex & 3]; }
+i32 Game::GetDayInterval() const {
+    // The index is checked where it is written; a stray value still gets a real interval.
+    const i32 i = speedIndex < 0 ? 0 : (speedIndex >= kSpeedCount ? kSpeedCount - 1 : speedIndex);
+    return g_dayIntervalMs[i];
+}
 
-void Game::DayTick() {}
+bool Game::SetSpeedIndex(i32 index) {
+    if (index < 0 || index >= kSpeedCount) return false;
+    speedIndex = index;
+    return true;
+}
+
+void Game::StartClock() {
+    clockRunning = 1;
+    for (i32 s = kFirstCompanySlot; s <= kLastCompanySlot; ++s) g_companies[s].regionPresent[4] = 1;
+    for (Product& p : g_products)
+        for (f32& share : p.retailerShare) share = 25.0f;
+}

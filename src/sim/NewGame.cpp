@@ -1,0 +1,3 @@
+#include "sim/NewGame.h"
+
+i32 g_scrollSpeed = 0;

@@ -1,0 +1,3 @@
+#include "sim/SimHooks.h"
+
+SimHooks g_simHooks;

@@ -1,0 +1,26 @@
+// The day and month steps reach the person operations through these runners. Each hands its
+// operation the tables listed above it; "a copy of" is a private copy taken at the call, whose
+// changes are discarded. A runner without a body has no operation wired in yet.
+#include "sim/Steps.h"
+
+namespace daystep {
+
+// g_persons, a copy of g_personPool
+void RunRaiseAskedSalaries(Game&) {}
+
+// g_persons, g_componentAvailability, g_companies, a copy of g_personPool
+void RunResolveResignations(Game&) {}
+
+// On record 0: g_persons, g_companies, g_componentAvailability, a copy of g_personPool
+void RunUpdateMoods(Game&) {}
+
+// g_persons, g_componentAvailability, g_companies, a copy of g_personPool, the day of month
+void RunMarkOpenPositions(Game&) {}
+
+// g_persons, a copy of g_personPool
+void RunGrowSkills(Game&) {}
+
+// g_persons, a copy of g_personPool
+void RunRemoveDailyMood(Game&) {}
+
+}  // namespace daystep

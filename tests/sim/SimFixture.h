@@ -1,0 +1,90 @@
+// A simulation without display: the tables in their program-start state, the game constructed,
+// the day step's lock replaced by a counting double, and the steps and the hooks recorded.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "sim/Game.h"
+#include "sim/NetLock.h"
+#include "sim/Random.h"
+#include "sim/SimHooks.h"
+#include "sim/Steps.h"
+#include "sim/Tables.h"
+
+namespace simtest {
+
+// Counts what the day step takes and gives back; writes "lock" and "unlock" into the trace too.
+class CountingLock final : public DayStepLock {
+public:
+    void lock() override {
+        ++locks;
+        ++depth;
+        if (trace) trace->push_back("lock");
+    }
+    void unlock() override {
+        ++unlocks;
+        --depth;
+        if (trace) trace->push_back("unlock");
+    }
+
+    int locks = 0;
+    int unlocks = 0;
+    int depth = 0;
+    std::vector<std::string>* trace = nullptr;
+};
+
+class SimTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        current_ = this;
+        ConstructSimTables();
+        g_game.Construct();
+        lock.trace = &trace;
+        SetDayStepLock(&lock);
+        g_simTrace = [](const char* step) { current_->trace.push_back(step); };
+        g_simHooks.highlightItemFrames = [](i32 c) { Hook("highlight " + std::to_string(c)); };
+        g_simHooks.setTestDesksWorking = [] { Hook("test desks working"); };
+        g_simHooks.setTestDesksIdle = [] { Hook("test desks idle"); };
+        g_simHooks.setOpenSpaceSeatsWorking = [] { Hook("open-space seats working"); };
+        g_simHooks.playMailSound = [](i32 s) { Hook("mail sound " + std::to_string(s)); };
+    }
+
+    void TearDown() override {
+        SetDayStepLock(nullptr);
+        g_simTrace = nullptr;
+        g_simHooks = SimHooks{};
+        SetRandomScript(nullptr, 0);
+        SetRandomTimeSource(nullptr);
+        current_ = nullptr;
+    }
+
+    void RunDays(int days) {
+        for (int i = 0; i < days; ++i) g_game.DayTick();
+    }
+
+    int Count(const std::string& step) const {
+        return static_cast<int>(std::count(trace.begin(), trace.end(), step));
+    }
+
+    // Puts the calendar on a given day.
+    static void SetDate(i32 day, i32 month, i32 year) {
+        g_game.dayOfMonth = day;
+        g_game.month = month;
+        g_game.year = year;
+        g_game.monthsElapsed = (year - kStartYear) * kMonthsPerYear + month;
+    }
+
+    std::vector<std::string> trace;      // steps and the lock, in order
+    std::vector<std::string> hookCalls;  // what the simulation asked of the layers above
+    CountingLock lock;
+
+private:
+    static void Hook(const std::string& call) { current_->hookCalls.push_back(call); }
+    static inline SimTest* current_ = nullptr;
+};
+
+}  // namespace simtest
