@@ -1,12 +1,7 @@
 #include "app/BlankScreen.h"
 
-#include <cstring>
-
 #include "shell/Display.h"
 
 BlankScreen g_blankScreen;
 
-void BlankScreen::Draw() {
-    if (u16* pixels = g_display.BackBuffer())
-        std::memset(pixels, 0, static_cast<size_t>(Display::kHeight) * g_display.Pitch());
-}
+void BlankScreen::Draw() { ColourFill(g_display.backBuffer, 0); }

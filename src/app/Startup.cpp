@@ -2,6 +2,7 @@
 
 #include "app/BlankScreen.h"
 #include "shell/Application.h"
+#include "shell/DataFiles.h"
 #include "shell/Display.h"
 #include "shell/EventQueue.h"
 #include "shell/Hooks.h"
@@ -23,8 +24,11 @@ struct GlobalStep {
 // The game's construction order; destruction runs the table backwards.
 const GlobalStep kGlobals[] = {
     {"application", [] { g_app.Construct(); }, nullptr},
-    {"display", nullptr, [] { g_display.Destroy(); }},
+    {"display", [] { g_display.Construct(); }, [] { g_display.Destroy(); }},
     {"input devices", [] { g_input.Construct(); }, [] { g_input.Release(); }},
+    {"settings file", [] { g_iniFile.Construct(); }, nullptr},
+    {"registry key", [] { CreateRegistryKey(); }, nullptr},
+    {"directories", [] { g_directories.Construct(); }, nullptr},
     {"event queue", [] { g_eventQueue.Reset(); }, nullptr},
     {"simulation tables", [] { ConstructSimTables(); }, nullptr},
     {"game", [] { g_game.Construct(); }, nullptr},

@@ -41,11 +41,13 @@ bool Application::Launch() {
 void Application::InitGame() {
     const ShellHooks& h = g_shellHooks;
     if (h.initCdAudio) h.initCdAudio();
-    if (!g_display.Create()) {
+    if (!g_display.CreateDirectDraw()) {
         RequestExit(0);
         return;
     }
     g_display.CreateSurfaces();
+    g_display.backBuffer.ReadFormat();
+    g_display.backBuf.ReadFormat();
     if (h.initInput) h.initInput();
     if (h.initCursor) h.initCursor();
     if (h.initSound) h.initSound();
@@ -180,7 +182,7 @@ bool Application::HandleWindowEvent(const plat::Event& event) {
         exitCode = 0;
         return true;
     case plat::EventType::Moved:
-        g_display.UpdateWindowRect();
+        g_display.UpdateWindowRects();
         break;
     case plat::EventType::Minimise:
         active = 0;

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "app/Startup.h"
 #include "shell/Application.h"
+#include "shell/DataFiles.h"
 #include "shell/Display.h"
 
 namespace harness {
@@ -16,6 +18,9 @@ namespace harness {
 GameHarness::GameHarness() {
     plat::SetCurrent(&platform);
     startup::ConstructGlobals();
+    // The sample data set, wherever the test runs from.
+    g_iniFile.SetPath(LARKMOOR_SAMPLE_DIR "/larkmoor.ini");
+    g_directories.Load();
     startup::BindHooks();
 }
 
@@ -58,10 +63,22 @@ void GameHarness::Type(const std::string& text) {
 
 Screen* GameHarness::CurrentScreen() const { return g_app.layers[0]; }
 
+namespace {
+// The back buffer row by row without the padding at the end of its rows.
+bool BackBufferPixels(std::vector<u16>& out) {
+    const Surface& back = g_display.backBuffer;
+    if (!back.Exists()) return false;
+    out.resize(static_cast<size_t>(Display::kWidth) * Display::kHeight);
+    for (int y = 0; y < Display::kHeight; ++y)
+        std::copy_n(back.Row(y), Display::kWidth, out.begin() + static_cast<size_t>(y) * Display::kWidth);
+    return true;
+}
+}  // namespace
+
 bool GameHarness::SaveBackBuffer(const std::string& path) const {
-    u16* pixels = g_display.BackBuffer();
-    if (!pixels) return false;
-    return WritePng565(path, pixels, Display::kWidth, Display::kHeight);
+    std::vector<u16> pixels;
+    if (!BackBufferPixels(pixels)) return false;
+    return WritePng565(path, pixels.data(), Display::kWidth, Display::kHeight);
 }
 
 namespace {
@@ -99,8 +116,8 @@ bool WritePng565(const std::string& path, const unsigned short* pixels, int widt
 }
 
 bool GameHarness::MatchesGolden(const std::string& name) const {
-    u16* pixels = g_display.BackBuffer();
-    if (!pixels) return false;
+    std::vector<u16> pixels;
+    if (!BackBufferPixels(pixels)) return false;
     const std::string golden = std::string(LARKMOOR_SOURCE_DIR) + "/tests/golden/" + name + ".png";
     const char* update = std::getenv("UPDATE_GOLDEN");
     if (update && update[0] == '1') {
@@ -110,8 +127,27 @@ bool GameHarness::MatchesGolden(const std::string& name) const {
     std::vector<unsigned char> want, have;
     int w = 0, h = 0;
     if (!ReadPng(golden, want, w, h) || w != Display::kWidth || h != Display::kHeight) return false;
-    ToRgb(pixels, w * h, have);
+    ToRgb(pixels.data(), w * h, have);
     return want == have;
+}
+
+bool WriteBytes(const std::string& path, const std::string& bytes) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+std::string ReadBytes(const std::string& path) {
+    std::string out;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return out;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
+    std::fclose(f);
+    return out;
 }
 
 TempDir::TempDir() {

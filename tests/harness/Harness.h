@@ -53,6 +53,10 @@ private:
     std::string path_;
 };
 
+// Writes bytes to a file, making its folders; reads a whole file ("" when missing).
+bool WriteBytes(const std::string& path, const std::string& bytes);
+std::string ReadBytes(const std::string& path);
+
 // Writes an RGB565 picture as a PNG.
 bool WritePng565(const std::string& path, const unsigned short* pixels, int width, int height);
 

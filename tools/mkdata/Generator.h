@@ -11,6 +11,7 @@ struct Paths {
     std::filesystem::path root;   // the folder that holds larkmoor.ini
     std::filesystem::path data;   // the data directory
     std::filesystem::path video;  // the video directory
+    std::filesystem::path corpus; // seed inputs of the fuzz targets, one folder per target
 };
 
 using GeneratorFn = bool (*)(const Paths& paths);

@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
     paths.root = std::filesystem::absolute(argv[1]).lexically_normal();
     paths.data = paths.root / "data";
     paths.video = paths.root / "video";
+    paths.corpus = paths.root / "corpus";
 
     auto entries = mkdata::Registry();
     std::sort(entries.begin(), entries.end(),

@@ -1,0 +1,77 @@
+// Replays a seed corpus through a fuzz target without libFuzzer: each seed whole, cut at many
+// lengths, and with a fixed series of random byte changes, so CI covers the broken inputs too.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+namespace {
+
+constexpr int kMutations = 300;
+constexpr std::size_t kAllCutsUpTo = 4096;
+constexpr std::size_t kCutSteps = 256;
+
+void Run(const std::vector<std::uint8_t>& bytes, std::size_t size) {
+    LLVMFuzzerTestOneInput(bytes.data(), size);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::filesystem::path> seeds;
+    for (int i = 1; i < argc; ++i) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(argv[i], ec)) {
+            for (const auto& e : std::filesystem::directory_iterator(argv[i], ec))
+                if (e.is_regular_file()) seeds.push_back(e.path());
+        } else if (std::filesystem::is_regular_file(argv[i], ec)) {
+            seeds.push_back(argv[i]);
+        }
+    }
+    if (seeds.empty()) {
+        std::fprintf(stderr, "replay: no seed inputs given\n");
+        return 1;
+    }
+    std::sort(seeds.begin(), seeds.end());
+
+    std::uint32_t state = 12345;
+    auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return state >> 8;
+    };
+    long runs = 0;
+    for (const auto& path : seeds) {
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<std::uint8_t> seed((std::istreambuf_iterator<char>(in)),
+                                             std::istreambuf_iterator<char>());
+        Run(seed, seed.size());
+        ++runs;
+        // Every cut of a small seed, evenly spaced cuts of a large one.
+        const std::size_t step = seed.size() <= kAllCutsUpTo ? 1 : seed.size() / kCutSteps;
+        for (std::size_t cut = 0; cut < seed.size(); cut += step, ++runs) {
+            std::vector<std::uint8_t> part(seed.begin(), seed.begin() + static_cast<long>(cut));
+            Run(part, part.size());
+        }
+        if (seed.empty()) continue;
+        for (int m = 0; m < kMutations; ++m, ++runs) {
+            std::vector<std::uint8_t> changed = seed;
+            const int changes = 1 + static_cast<int>(next() % 4);
+            for (int c = 0; c < changes; ++c) {
+                static const std::uint8_t kSpecial[] = {0x00, 0xFF, 0x80, 0x7F, 0x09, 0x0A, 0x0D};
+                const std::uint32_t r = next();
+                changed[r % changed.size()] =
+                    (r >> 20) % 2 ? kSpecial[(r >> 12) % sizeof kSpecial]
+                                  : static_cast<std::uint8_t>(next());
+            }
+            Run(changed, changed.size());
+        }
+    }
+    std::printf("replayed %ld inputs from %zu seeds\n", runs, seeds.size());
+    return 0;
+}

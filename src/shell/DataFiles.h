@@ -1,0 +1,66 @@
+// The data and video directories named by the settings file, the one way every data file is
+// opened, and the line reader of the game's text files.
+#pragma once
+
+#include <cstdio>
+
+#include "shell/IniFile.h"
+#include "shell/Types.h"
+
+// The sub-folder of the data directory by kind of file; any other kind opens at the root.
+enum DataKind : int {
+    kDataRoot = 0,
+    kDataFonts = 1,       // "Fontes/"
+    kDataCharacters = 2,  // "characters/"
+    kData3d = 3,          // "3dscr/"
+    kDataNews = 4,        // "News/"
+    kDataSound = 5,       // "Sound/"
+    kDataSave = 6,        // "Save/"
+};
+
+class Directories {
+public:
+    static constexpr int kPathSize = 1024;
+
+    // Language 2, then the settings read once.
+    void Construct();
+    // Reads "EDirectory" and "Video" from the settings file.
+    void Load();
+    // Sets the folders directly (tests, tools); each is normalised like a settings value.
+    void Set(const char* data, const char* video, const char* user);
+
+    // Each is empty or ends with '/', and uses '/' between its folders.
+    char dataDir[kPathSize] = {};
+    char videoDir[kPathSize] = {};
+    // Where writes go when the data directory is read-only: $XDG_DATA_HOME/larkmoor/.
+    char userDir[kPathSize] = {};
+    i32 language = 2;
+};
+
+extern Directories g_directories;
+
+// Opens data directory + the kind's sub-folder + name with a C-library mode. '\' in the name
+// is a separator, and a component missing in its exact spelling is matched without regard to
+// case. "r" reads CR LF as LF; "rb" reads bytes as they are. Writes go beside the data, or to
+// the user data directory when the data directory is read-only; reads then look there first.
+// Absolute names, ".." components and paths longer than 1023 bytes are refused. Null (and a
+// line on stderr) on failure.
+std::FILE* OpenDataFile(const char* name, const char* mode, int kind);
+// Opens video directory + name for reading bytes; the same rules for the name.
+std::FILE* OpenVideoFile(const char* name);
+// The path of a video for a library that opens files itself; false when refused or missing.
+bool GetVideoPath(const char* name, char* out, int outSize);
+
+// Reads one line: it ends at a line feed, a byte 255 or the end of the file, neither stored.
+// Stores at most bufferSize - 1 bytes and always terminates; the rest of a longer line is
+// skipped, so the next call reads the next line. Returns the bytes stored (0 at the end).
+int ReadLine(std::FILE* file, char* buffer, int bufferSize);
+
+// There is no registry here; kept for the order of the start-up.
+void CreateRegistryKey();
+
+// Whether the game may write into `dir` (empty: the current directory). CI runs as root,
+// where every directory looks writable, so tests force the answer.
+bool IsDirectoryWritable(const char* dir);
+enum class WritableAnswer { System, Yes, No };
+void ForceDirectoryWritable(WritableAnswer answer);

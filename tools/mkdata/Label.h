@@ -1,0 +1,15 @@
+// Readable labels on generated pictures, drawn with FreeType from the DejaVu fonts.
+#pragma once
+
+#include <string>
+
+#include "Formats.h"
+
+namespace mkdata {
+
+// Draws `text` (ASCII) at `pixelSize`, its baseline at `baseline`, starting at x (or centred on
+// x with `centred`), blended into the picture. False (and nothing drawn) without the font.
+bool DrawLabel(Picture& picture, int x, int baseline, int pixelSize, const std::string& text,
+               Rgb colour, bool centred = false, bool bold = false);
+
+}  // namespace mkdata
