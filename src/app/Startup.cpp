@@ -1,6 +1,10 @@
 #include "app/Startup.h"
 
 #include "app/BlankScreen.h"
+#include "media/CdAudio.h"
+#include "media/EffectSounds.h"
+#include "media/MusicPlaylist.h"
+#include "media/SoundChannels.h"
 #include "shell/Application.h"
 #include "shell/Display.h"
 #include "shell/EventQueue.h"
@@ -24,6 +28,9 @@ const GlobalStep kGlobals[] = {
     {"display", nullptr, [] { g_display.Destroy(); }},
     {"input devices", [] { g_input.Construct(); }, [] { g_input.Release(); }},
     {"event queue", [] { g_eventQueue.Reset(); }, nullptr},
+    {"cd audio", [] { g_cdAudio.Construct(); }, nullptr},
+    {"music playlist", [] { g_musicPlaylist.Construct(); }, nullptr},
+    {"sound", [] { ConstructSoundObjects(); }, [] { ReleaseSoundObjects(); }},
     {"game", [] { g_game.Construct(); }, nullptr},
 };
 
@@ -52,6 +59,16 @@ void BindHooks() {
     h.dayInterval = [] { return g_game.GetDayInterval(); };
     h.dayTick = [] { g_game.DayTick(); };
     h.gameReset = [] { g_game.Reset(); };
+    h.cdStop = [] { g_cdAudio.Stop(); };
+    h.initCdAudio = [] {
+        g_cdAudio.Open();
+        g_musicPlaylist.FillLaunchEntries();
+    };
+    h.initSound = [] {
+        CreateSoundDevice();
+        CreateSoundChannels();
+    };
+    h.loadEffectSounds = [] { LoadEffectSounds(); };
     h.initInput = [] {
         if (g_input.Create()) g_input.Acquire();
     };

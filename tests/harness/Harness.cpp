@@ -15,12 +15,14 @@ namespace harness {
 
 GameHarness::GameHarness() {
     plat::SetCurrent(&platform);
+    plat::SetCurrentAudio(&audio);
     startup::ConstructGlobals();
     startup::BindHooks();
 }
 
 GameHarness::~GameHarness() {
     startup::DestroyGlobals();
+    plat::SetCurrentAudio(nullptr);
     plat::SetCurrent(nullptr);
 }
 
