@@ -1,5 +1,6 @@
 // Entry: one copy only, the globals in order, the launch, the message loop.
 #include "app/Startup.h"
+#include "platform/SdlAudio.h"
 #include "platform/SdlPlatform.h"
 #include "platform/SingleInstance.h"
 #include "shell/Application.h"
@@ -11,6 +12,8 @@ int main() {
     plat::InstallSignalHandlers();
     plat::SdlPlatform platform;
     plat::SetCurrent(&platform);
+    plat::SdlAudio audio;
+    plat::SetCurrentAudio(&audio);
 
     startup::ConstructGlobals();
     startup::BindHooks();

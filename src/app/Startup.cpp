@@ -1,6 +1,10 @@
 #include "app/Startup.h"
 
 #include "app/BlankScreen.h"
+#include "media/CdAudio.h"
+#include "media/EffectSounds.h"
+#include "media/MusicPlaylist.h"
+#include "media/SoundChannels.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
@@ -30,6 +34,9 @@ const GlobalStep kGlobals[] = {
     {"registry key", [] { CreateRegistryKey(); }, nullptr},
     {"directories", [] { g_directories.Construct(); }, nullptr},
     {"event queue", [] { g_eventQueue.Reset(); }, nullptr},
+    {"cd audio", [] { g_cdAudio.Construct(); }, nullptr},
+    {"music playlist", [] { g_musicPlaylist.Construct(); }, nullptr},
+    {"sound", [] { ConstructSoundObjects(); }, [] { ReleaseSoundObjects(); }},
     {"simulation tables", [] { ConstructSimTables(); }, nullptr},
     {"game", [] { g_game.Construct(); }, nullptr},
 };
@@ -59,6 +66,16 @@ void BindHooks() {
     h.dayInterval = [] { return g_game.GetDayInterval(); };
     h.dayTick = [] { g_game.DayTick(); };
     h.gameReset = [] { g_game.Reset(); };
+    h.cdStop = [] { g_cdAudio.Stop(); };
+    h.initCdAudio = [] {
+        g_cdAudio.Open();
+        g_musicPlaylist.FillLaunchEntries();
+    };
+    h.initSound = [] {
+        CreateSoundDevice();
+        CreateSoundChannels();
+    };
+    h.loadEffectSounds = [] { LoadEffectSounds(); };
     h.initInput = [] {
         if (g_input.Create()) g_input.Acquire();
     };

@@ -17,6 +17,7 @@ namespace harness {
 
 GameHarness::GameHarness() {
     plat::SetCurrent(&platform);
+    plat::SetCurrentAudio(&audio);
     startup::ConstructGlobals();
     // The sample data set, wherever the test runs from.
     g_iniFile.SetPath(LARKMOOR_SAMPLE_DIR "/larkmoor.ini");
@@ -26,6 +27,7 @@ GameHarness::GameHarness() {
 
 GameHarness::~GameHarness() {
     startup::DestroyGlobals();
+    plat::SetCurrentAudio(nullptr);
     plat::SetCurrent(nullptr);
 }
 

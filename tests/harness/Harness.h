@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/NullAudio.h"
 #include "platform/NullPlatform.h"
 
 class Screen;
@@ -37,6 +38,7 @@ public:
     bool MatchesGolden(const std::string& name) const;
 
     plat::NullPlatform platform;
+    plat::NullAudio audio;
 
 private:
     bool quit_ = false;
