@@ -57,6 +57,15 @@ public:
     virtual bool Play(int voice, SoundId sound, bool loop) = 0;
     virtual bool IsPlaying(int voice) = 0;
     virtual bool Stop(int voice) = 0;
+
+    // One stream of PCM in the output's own format, queued as it is decoded (a video's sound).
+    // StreamFormat is false without a device.
+    virtual bool StreamFormat(PcmFormat& out) = 0;
+    virtual bool OpenStream() = 0;
+    // Takes as many whole bytes as fit; returns how many it took.
+    virtual u32 QueueStream(const void* data, u32 bytes) = 0;
+    virtual u32 StreamQueued() = 0;
+    virtual void CloseStream() = 0;
 };
 
 // The sound device the game uses; null when none was given (no sound at all).

@@ -96,4 +96,26 @@ const NullAudio::Sound* NullAudio::Find(SoundId sound) const {
     return s.used ? &s : nullptr;
 }
 
+bool NullAudio::StreamFormat(PcmFormat& out) {
+    if (!open) return false;
+    out = PcmFormat{22050, 16, 2};
+    return true;
+}
+
+bool NullAudio::OpenStream() {
+    if (!open) return false;
+    streamOpen = true;
+    streamQueued = 0;
+    return true;
+}
+
+u32 NullAudio::QueueStream(const void*, u32 bytes) {
+    if (!streamOpen) return 0;
+    const u32 room = streamCapacity - streamQueued;
+    const u32 taken = bytes < room ? bytes : room;
+    streamQueued += taken;
+    streamTotal += taken;
+    return taken;
+}
+
 }  // namespace plat

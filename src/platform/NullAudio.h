@@ -37,6 +37,12 @@ public:
     bool IsPlaying(int voice) override;
     bool Stop(int voice) override;
 
+    bool StreamFormat(PcmFormat& out) override;
+    bool OpenStream() override;
+    u32 QueueStream(const void* data, u32 bytes) override;
+    u32 StreamQueued() override { return streamOpen ? streamQueued : 0; }
+    void CloseStream() override { streamOpen = false; }
+
     // Scripting: the sound on the voice came to its end.
     void Finish(int voice);
     // Sounds held now.
@@ -48,6 +54,10 @@ public:
     bool open = false;
     std::vector<PlayRecord> plays;
     std::vector<int> stops;  // voices stopped, in order
+    bool streamOpen = false;
+    u32 streamQueued = 0;       // bytes waiting, as if nothing were played yet
+    u32 streamTotal = 0;        // bytes ever queued
+    u32 streamCapacity = 1u << 20;
 
 private:
     struct Voice {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -29,6 +30,7 @@ bool SdlAudio::Open() {
 
 void SdlAudio::Close() {
     if (!open_) return;
+    CloseStream();
     Mix_HaltChannel(-1);
     for (int i = 0; i < kMaxSounds; ++i) ReleaseSound(static_cast<SoundId>(i + 1));
     Mix_CloseAudio();
@@ -122,6 +124,74 @@ bool SdlAudio::Stop(int voice) {
 Mix_Chunk* SdlAudio::Chunk(SoundId sound) const {
     if (sound == 0 || sound > static_cast<SoundId>(kMaxSounds)) return nullptr;
     return sounds_[sound - 1].chunk;
+}
+
+bool SdlAudio::StreamFormat(PcmFormat& out) {
+    if (!open_ || format_ != AUDIO_S16SYS) return false;
+    out = PcmFormat{static_cast<u32>(rate_), 16, static_cast<u16>(channels_)};
+    return true;
+}
+
+bool SdlAudio::OpenStream() {
+    PcmFormat f;
+    if (!StreamFormat(f)) return false;
+    CloseStream();
+    {
+        std::lock_guard<std::mutex> guard(streamLock_);
+        stream_ = new u8[kStreamBytes];
+        streamRead_ = streamCount_ = 0;
+    }
+    Mix_HookMusic(&SdlAudio::FeedStream, this);
+    return true;
+}
+
+void SdlAudio::FeedStream(void* self, u8* out, int len) {
+    auto* a = static_cast<SdlAudio*>(self);
+    std::lock_guard<std::mutex> guard(a->streamLock_);
+    u32 want = static_cast<u32>(len);
+    u32 done = 0;
+    while (a->stream_ && done < want && a->streamCount_ > 0) {
+        const u32 run = std::min({want - done, a->streamCount_, kStreamBytes - a->streamRead_});
+        std::memcpy(out + done, a->stream_ + a->streamRead_, run);
+        a->streamRead_ = (a->streamRead_ + run) % kStreamBytes;
+        a->streamCount_ -= run;
+        done += run;
+    }
+    // Running dry plays silence rather than noise.
+    if (done < want) std::memset(out + done, 0, want - done);
+}
+
+u32 SdlAudio::QueueStream(const void* data, u32 bytes) {
+    std::lock_guard<std::mutex> guard(streamLock_);
+    if (!stream_) return 0;
+    const u32 frame = 2u * static_cast<u32>(channels_);
+    u32 room = kStreamBytes - streamCount_;
+    room -= room % frame;
+    const u32 taken = std::min(bytes - bytes % frame, room);
+    const auto* src = static_cast<const u8*>(data);
+    u32 done = 0;
+    while (done < taken) {
+        const u32 write = (streamRead_ + streamCount_) % kStreamBytes;
+        const u32 run = std::min(taken - done, kStreamBytes - write);
+        std::memcpy(stream_ + write, src + done, run);
+        streamCount_ += run;
+        done += run;
+    }
+    return taken;
+}
+
+u32 SdlAudio::StreamQueued() {
+    std::lock_guard<std::mutex> guard(streamLock_);
+    return stream_ ? streamCount_ : 0;
+}
+
+void SdlAudio::CloseStream() {
+    if (!open_) return;
+    Mix_HookMusic(nullptr, nullptr);  // waits for the mixer to leave the callback
+    std::lock_guard<std::mutex> guard(streamLock_);
+    delete[] stream_;
+    stream_ = nullptr;
+    streamRead_ = streamCount_ = 0;
 }
 
 }  // namespace plat

@@ -1,6 +1,8 @@
 // The real sound device: SDL2_mixer, one mixer channel per voice.
 #pragma once
 
+#include <mutex>
+
 #include "platform/Audio.h"
 
 struct Mix_Chunk;
@@ -21,7 +23,15 @@ public:
     bool IsPlaying(int voice) override;
     bool Stop(int voice) override;
 
+    bool StreamFormat(PcmFormat& out) override;
+    bool OpenStream() override;
+    u32 QueueStream(const void* data, u32 bytes) override;
+    u32 StreamQueued() override;
+    void CloseStream() override;
+
 private:
+    static void FeedStream(void* self, u8* out, int len);
+
     struct Sound {
         Mix_Chunk* chunk = nullptr;
         u8* samples = nullptr;  // the converted PCM the chunk plays from
@@ -34,6 +44,12 @@ private:
     u16 format_ = 0;
     Sound sounds_[kMaxSounds];
     SoundId voiceSound_[kVoiceCount] = {};
+
+    // The stream's ring, read by the mixer's thread.
+    static constexpr u32 kStreamBytes = 1u << 18;
+    std::mutex streamLock_;
+    u8* stream_ = nullptr;
+    u32 streamRead_ = 0, streamCount_ = 0;
 };
 
 }  // namespace plat
