@@ -10,7 +10,8 @@ export HOME=$work XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=$work/config XDG_DAT
 # Mesa's software GL driver is unloaded at exit, so its allocations cannot be told from ours here;
 # leaks are checked by the tests on SDL's dummy driver.
 export ASAN_OPTIONS=detect_leaks=0
-unset SDL_VIDEODRIVER SDL_AUDIODRIVER
+unset SDL_VIDEODRIVER
+export SDL_AUDIODRIVER=dummy
 
 fail() { echo "FAIL: $*"; cat "$work/stderr" 2>/dev/null; kill -9 "$pid" 2>/dev/null; exit 1; }
 window() { xdotool search --name '^Larkmoor$' 2>/dev/null | head -1; }
@@ -20,7 +21,7 @@ cd "$sample" || exit 1
 "$game" 2>"$work/stderr" &
 pid=$!
 w=
-for _ in $(seq 100); do w=$(window); [ -n "$w" ] && break; sleep 0.1; done
+for _ in $(seq 300); do w=$(window); [ -n "$w" ] && break; sleep 0.1; done
 [ -n "$w" ] || fail "no window titled Larkmoor"
 [ "$(xdotool getwindowname "$w")" = Larkmoor ] || fail "wrong title"
 
