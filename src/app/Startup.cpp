@@ -6,6 +6,7 @@
 #include "shell/EventQueue.h"
 #include "shell/Hooks.h"
 #include "sim/Game.h"
+#include "viewer3d/Math3D.h"
 
 namespace startup {
 
@@ -20,6 +21,7 @@ struct GlobalStep {
 // The game's construction order; destruction runs the table backwards.
 const GlobalStep kGlobals[] = {
     {"application", [] { g_app.Construct(); }, nullptr},
+    {"sine table", [] { BuildSineTable(); }, nullptr},
     {"display", nullptr, [] { g_display.Destroy(); }},
     {"event queue", [] { g_eventQueue.Reset(); }, nullptr},
     {"game", [] { g_game.Construct(); }, nullptr},
