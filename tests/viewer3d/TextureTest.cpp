@@ -165,6 +165,8 @@ TEST(Texture, BrokenDataEndsThePictureCleanly) {
     const std::vector<Pixel> picture(4 * 3, Pixel{255, 255, 255});
     const std::string rle = Tga(picture, 4, 3, 10, 24, 0x20);
     const std::string raw = Tga(picture, 4, 3, 2, 24, 0x20);
+    std::string longId = Header(2, 4, 3, 24, 0x20) + "abc";
+    longId[0] = 0x40;
     struct Broken {
         const char* name;
         std::string bytes;
@@ -179,7 +181,7 @@ TEST(Texture, BrokenDataEndsThePictureCleanly) {
          Header(10, 4, 3, 24, 0x20) + "\x83\xff\xff\xff" + "\x84\xff\xff\xff" + "\x83\xff\xff\xff", 1},
         {"type 10 literal packet past the row's end",
          Header(10, 4, 3, 24, 0x20) + "\x83\xff\xff\xff" + "\x04" + std::string(15, '\xff'), 1},
-        {"image ID longer than the file", "\x40" + Header(2, 4, 3, 24, 0x20).substr(1) + "abc", 0},
+        {"image ID longer than the file", longId, 0},
     };
     for (const Broken& c : cases) {
         SCOPED_TRACE(c.name);

@@ -78,7 +78,7 @@ std::string EncodeTextureTga(const RgbImage& image, const TgaLayout& layout) {
     out += '\0';                                      // no image ID
     out += '\0';                                      // no colour map
     out += static_cast<char>(layout.imageType);
-    out.append(5, '\0');                              // colour-map specification
+    out.append(5, '\0');                              // colour-map fields
     PutU16(out, 0);                                   // x origin
     PutU16(out, 0);                                   // y origin
     PutU16(out, static_cast<unsigned>(image.width));
