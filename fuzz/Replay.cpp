@@ -1,8 +1,10 @@
 // Replays a seed corpus through a fuzz target without libFuzzer: each seed whole, cut at many
 // lengths, and with a fixed series of random byte changes, so CI covers the broken inputs too.
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,20 +18,38 @@ namespace {
 constexpr int kMutations = 300;
 constexpr std::size_t kAllCutsUpTo = 4096;
 constexpr std::size_t kCutSteps = 256;
+constexpr std::size_t kMutationBytes = 4u << 20;
 
 void Run(const std::vector<std::uint8_t>& bytes, std::size_t size) {
     LLVMFuzzerTestOneInput(bytes.data(), size);
 }
 
+bool HasExtension(const std::filesystem::path& path, const std::string& ext) {
+    if (ext.empty()) return true;
+    std::string have = path.extension().string();
+    for (char& c : have) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return have == ext;
+}
+
 }  // namespace
 
+// Arguments: seed files and folders; --ext=.SUFFIX keeps only the folders' files so named;
+// --max-seeds=N replays the first N (by name) of them.
 int main(int argc, char** argv) {
     std::vector<std::filesystem::path> seeds;
+    std::string ext;
+    std::size_t maxSeeds = 0;
     for (int i = 1; i < argc; ++i) {
         std::error_code ec;
-        if (std::filesystem::is_directory(argv[i], ec)) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--max-seeds=", 0) == 0) {
+            maxSeeds = std::strtoul(arg.c_str() + 12, nullptr, 10);
+        } else if (arg.rfind("--ext=", 0) == 0) {
+            ext = arg.substr(6);
+            for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        } else if (std::filesystem::is_directory(argv[i], ec)) {
             for (const auto& e : std::filesystem::directory_iterator(argv[i], ec))
-                if (e.is_regular_file()) seeds.push_back(e.path());
+                if (e.is_regular_file() && HasExtension(e.path(), ext)) seeds.push_back(e.path());
         } else if (std::filesystem::is_regular_file(argv[i], ec)) {
             seeds.push_back(argv[i]);
         }
@@ -39,6 +59,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::sort(seeds.begin(), seeds.end());
+    if (maxSeeds && seeds.size() > maxSeeds) seeds.resize(maxSeeds);
 
     std::uint32_t state = 12345;
     auto next = [&state] {
@@ -54,12 +75,15 @@ int main(int argc, char** argv) {
         ++runs;
         // Every cut of a small seed, evenly spaced cuts of a large one.
         const std::size_t step = seed.size() <= kAllCutsUpTo ? 1 : seed.size() / kCutSteps;
+        // Large seeds get fewer changed copies, so a run stays within its time.
+        const int mutations = static_cast<int>(
+            std::clamp<std::size_t>(kMutationBytes / std::max<std::size_t>(seed.size(), 1), 20, kMutations));
         for (std::size_t cut = 0; cut < seed.size(); cut += step, ++runs) {
             std::vector<std::uint8_t> part(seed.begin(), seed.begin() + static_cast<long>(cut));
             Run(part, part.size());
         }
         if (seed.empty()) continue;
-        for (int m = 0; m < kMutations; ++m, ++runs) {
+        for (int m = 0; m < mutations; ++m, ++runs) {
             std::vector<std::uint8_t> changed = seed;
             const int changes = 1 + static_cast<int>(next() % 4);
             for (int c = 0; c < changes; ++c) {

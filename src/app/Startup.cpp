@@ -14,6 +14,7 @@
 #include "sim/Game.h"
 #include "sim/SimHooks.h"
 #include "sim/Tables.h"
+#include "viewer3d/Math3D.h"
 
 namespace startup {
 
@@ -28,6 +29,7 @@ struct GlobalStep {
 // The game's construction order; destruction runs the table backwards.
 const GlobalStep kGlobals[] = {
     {"application", [] { g_app.Construct(); }, nullptr},
+    {"sine table", [] { BuildSineTable(); }, nullptr},
     {"display", [] { g_display.Construct(); }, [] { g_display.Destroy(); }},
     {"input devices", [] { g_input.Construct(); }, [] { g_input.Release(); }},
     {"settings file", [] { g_iniFile.Construct(); }, nullptr},
