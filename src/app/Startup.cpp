@@ -1,6 +1,8 @@
 #include "app/Startup.h"
 
 #include "app/BlankScreen.h"
+#include "net/NetHooks.h"
+#include "net/NetSession.h"
 #include "shell/Application.h"
 #include "shell/Display.h"
 #include "shell/EventQueue.h"
@@ -20,6 +22,7 @@ struct GlobalStep {
 // The game's construction order; destruction runs the table backwards.
 const GlobalStep kGlobals[] = {
     {"application", [] { g_app.Construct(); }, nullptr},
+    {"network session", [] { g_netSession.Construct(); }, [] { g_netSession.Destroy(); }},
     {"display", nullptr, [] { g_display.Destroy(); }},
     {"event queue", [] { g_eventQueue.Reset(); }, nullptr},
     {"game", [] { g_game.Construct(); }, nullptr},
@@ -51,6 +54,11 @@ void BindHooks() {
     h.dayTick = [] { g_game.DayTick(); };
     h.gameReset = [] { g_game.Reset(); };
     h.showFirstScreen = [] { g_app.SwitchScreen(&g_blankScreen, false); };
+
+    NetHooks& n = g_netHooks;
+    n = NetHooks{};
+    // Until the company records land, every slot's player id is 0, which sends to all players.
+    n.companyPlayerId = [](i32) -> u32 { return 0; };
 }
 
 }  // namespace startup

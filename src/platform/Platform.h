@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/NetLinks.h"
+
 namespace plat {
 
 using u8 = std::uint8_t;
@@ -70,6 +72,9 @@ public:
     virtual void SetCursorVisible(bool visible) = 0;
 
     virtual void ShowMessageBox(const char* title, const char* text) = 0;
+
+    // The links network sessions run on: ENet, or the in-process network of the tests.
+    virtual NetLinksFactory Network() const = 0;
 
 protected:
     // Moves due timers into Timer events; returns true and fills `out` when one fired.

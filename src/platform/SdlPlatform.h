@@ -30,6 +30,7 @@ public:
     MouseState ReadMouse() override;
     void SetCursorVisible(bool visible) override;
     void ShowMessageBox(const char* title, const char* text) override;
+    NetLinksFactory Network() const override { return &NewEnetLinks; }
 
 private:
     bool Translate(const SDL_Event& e, Event& out);
