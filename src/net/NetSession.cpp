@@ -9,7 +9,6 @@
 #include "platform/Platform.h"
 
 NetSession g_netSession;
-NetHooks g_netHooks;
 
 const u8 kNetApplicationId[16] = {0x41, 0x52, 0x92, 0x33, 0xF8, 0x05, 0xD0, 0x11,
                                   0x80, 0x63, 0x00, 0xA0, 0xC9, 0x0A, 0xE8, 0x91};
@@ -124,7 +123,8 @@ i32 NetSession::BuildConnectionAddress(i32 index) {
     if (index < 0 || index >= kNetListSize) return 0;
     char* name = g_connectionNames[index];
     // The set-up screen shows the name as tested, in lower case.
-    for (char* c = name; *c; ++c) *c = static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+    for (char* c = name; *c; ++c)
+        *c = static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
     plat::NetAddress address{plat::kLoopbackHost, NetPort()};
     if (std::strstr(name, "tcp")) {
         char typed[kNetHostAddressSize + 1];
@@ -221,7 +221,8 @@ i32 NetSession::Send(i32 slot, const char* text, i32) {
     const size_t length = strnlen(text, kNetReceiveCapacity);
     // The receiving side holds shorter messages only; a longer one is refused here.
     if (length >= kNetReceiveCapacity) return kNetInvalidParams;
-    return ToResult(transport_->Send(to, reinterpret_cast<const u8*>(text), static_cast<u32>(length)));
+    return ToResult(
+        transport_->Send(to, reinterpret_cast<const u8*>(text), static_cast<u32>(length)));
 }
 
 char* NetSession::Receive(i32& kind) {

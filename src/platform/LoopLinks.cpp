@@ -111,7 +111,8 @@ public:
         if (serial_) return false;
         NetAddress address = bind;
         if (address.port == 0) {
-            for (int tries = 0; tries < 1000 && (address.port == 0 || FindBound(address)); ++tries) {
+            for (int tries = 0; tries < 1000 && (address.port == 0 || FindBound(address));
+                 ++tries) {
                 address.port = g_nextPort++;
                 if (g_nextPort < 40000) g_nextPort = 40000;
             }

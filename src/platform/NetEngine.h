@@ -14,6 +14,12 @@ constexpr std::uint8_t kOutPlayer = 2;  // this machine's player, to every machi
 constexpr std::uint8_t kOutState = 3;   // joinable or not, from the host to every machine
 constexpr std::uint8_t kOutRaw = 4;     // a = recipient's machine, b = reliable | channel << 8
 
+// Room kept in the inbox for the messages about machines, so a flood of data cannot crowd out
+// the news that a machine left.
+constexpr std::uint32_t kSystemReserve = 16;
+
+enum RefuseReason : std::uint8_t { kRefusedClosed = 1, kRefusedFull = 2, kRefusedNoSession = 3 };
+
 struct NetTransport::Engine {
     explicit Engine(NetTransport& owner) : t(owner) {}
     void Run();

@@ -126,8 +126,8 @@ void PrintMessages(plat::NetTransport& net) {
 
 void SendRaw(plat::NetTransport& net, unsigned id, const std::vector<std::uint8_t>& bytes,
              bool reliable, std::uint8_t channel) {
-    const NetStatus s = net.SendUnchecked(id, bytes.data(), static_cast<std::uint32_t>(bytes.size()),
-                                          reliable, channel);
+    const NetStatus s = net.SendUnchecked(
+        id, bytes.data(), static_cast<std::uint32_t>(bytes.size()), reliable, channel);
     if (s != NetStatus::Ok) Say("send-failed %s", StatusName(s));
 }
 
