@@ -107,6 +107,10 @@ void Engine::DrainOutbox() {
             SendToMembers(out, h.size, false, 0);
             break;
         }
+        case kOutPlayerGone:
+            announced = false;
+            SendToMembers(out, h.size, false, 0);
+            break;
         case kOutState:
             if (!isHost) break;
             joinable = out[1] != 0;

@@ -13,6 +13,7 @@ constexpr std::uint8_t kOutData = 1;    // a = recipient (0: every player)
 constexpr std::uint8_t kOutPlayer = 2;  // this machine's player, to every machine
 constexpr std::uint8_t kOutState = 3;   // joinable or not, from the host to every machine
 constexpr std::uint8_t kOutRaw = 4;     // a = recipient's machine, b = reliable | channel << 8
+constexpr std::uint8_t kOutPlayerGone = 5;  // this machine's player was destroyed
 
 // Room kept in the inbox for the messages about machines, so a flood of data cannot crowd out
 // the news that a machine left.

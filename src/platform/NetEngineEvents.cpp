@@ -257,7 +257,9 @@ void Engine::OnMember(int link, const std::uint8_t* data, std::uint32_t size) {
     WireReader r(data, size);
     const std::uint32_t type = r.U8();
     if (type == static_cast<std::uint8_t>(Frame::Data)) {
-        if (!m->hasPlayer || !announced) return Violation(link, "data without a player");
+        if (!m->hasPlayer) return Violation(link, "data without a player");
+        // Sent before the sender learnt that our player is gone: nobody is there to read it.
+        if (!announced) return;
         if (size < 2 || size - 1 >= kNetMaxData)
             return Violation(link, "a message of a wrong size");
         std::lock_guard<std::mutex> lock(t.mu_);
@@ -276,6 +278,13 @@ void Engine::OnMember(int link, const std::uint8_t* data, std::uint32_t size) {
         r.Name(name, sizeof name);
         if (!r.Done() || m->hasPlayer) return Violation(link, "a malformed player");
         return MemberPlayer(*m, name);
+    } else if (type == static_cast<std::uint8_t>(Frame::PlayerDestroyed)) {
+        if (!r.Done() || !m->hasPlayer) return Violation(link, "a malformed player");
+        m->hasPlayer = false;
+        std::memset(m->name, 0, sizeof m->name);
+        Publish();
+        PushMessage(NetMessageType::PlayerDestroyed, 0, m->id, nullptr, 0);
+        return;
     } else if (type == static_cast<std::uint8_t>(Frame::MemberAdded)) {
         const std::uint32_t id = r.U32();
         NetAddress address;

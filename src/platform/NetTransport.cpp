@@ -121,6 +121,16 @@ NetStatus NetTransport::CreatePlayer(const char* name, std::uint32_t& id) {
     return NetStatus::Ok;
 }
 
+NetStatus NetTransport::DestroyPlayer() {
+    std::lock_guard<std::mutex> lock(mu_);
+    if (!inSession_) return NetStatus::NoSession;
+    if (!ownPlayer_) return NetStatus::InvalidParams;
+    const std::uint8_t frame[1] = {static_cast<std::uint8_t>(Frame::PlayerDestroyed)};
+    const NetStatus queued = Queue(kOutPlayerGone, 0, frame, 1);
+    if (queued == NetStatus::Ok) ownPlayer_ = false;
+    return queued;
+}
+
 NetStatus NetTransport::ListPlayers(NetPlayerInfo* out, int capacity, int& count) const {
     count = 0;
     std::lock_guard<std::mutex> lock(mu_);

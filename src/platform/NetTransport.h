@@ -92,6 +92,8 @@ public:
 
     // This machine's player; its id is non-zero and unique in the session.
     NetStatus CreatePlayer(const char* name, std::uint32_t& id);
+    // Removes this machine's player; the machine stays in the session and may create it again.
+    NetStatus DestroyPlayer();
     // Host first, then the others in the order they joined.
     NetStatus ListPlayers(NetPlayerInfo* out, int capacity, int& count) const;
     // To one player, or with `to` 0 to every player but this machine's own.

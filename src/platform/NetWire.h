@@ -19,6 +19,7 @@ enum class Frame : std::uint8_t {
     PlayerCreated,    // name
     SessionState,     // joinable (host to the members)
     Data,             // the game's bytes
+    PlayerDestroyed,  // nothing more: the sender's player is gone, the machine stays
 };
 
 class WireWriter {

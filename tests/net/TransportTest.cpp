@@ -113,6 +113,31 @@ TEST(Transport, ALeavingPlayerIsDestroyedAndNoLongerListed) {
     EXPECT_FALSE(a.net->InSession());
 }
 
+TEST(Transport, ADestroyedPlayerIsGoneWhileItsMachineStays) {
+    LoopPeer host, a;
+    ASSERT_TRUE(host.Host("H"));
+    ASSERT_EQ(a.Join(host.Port(), "A"), NetStatus::Ok);
+    ASSERT_TRUE(host.WaitFor(NetMessageType::PlayerCreated, a.id));
+    ASSERT_TRUE(a.WaitFor(NetMessageType::PlayerCreated, host.id));
+    const std::uint32_t first = a.id;
+    ASSERT_EQ(a.net->DestroyPlayer(), NetStatus::Ok);
+    EXPECT_EQ(a.net->DestroyPlayer(), NetStatus::InvalidParams);
+    EXPECT_FALSE(a.SendText(0, "no player to send from"));
+    // Crossing the notice: dropped quietly, not held against the host.
+    host.SendText(a.id, "too late");
+    EXPECT_TRUE(host.WaitFor(NetMessageType::PlayerDestroyed, first));
+    EXPECT_EQ(host.PlayerIds(), std::vector<std::uint32_t>{host.id});
+    EXPECT_EQ(a.PlayerIds(), std::vector<std::uint32_t>{host.id});
+    EXPECT_TRUE(a.net->InSession());
+
+    ASSERT_EQ(a.net->CreatePlayer("A again", a.id), NetStatus::Ok);
+    EXPECT_EQ(a.id, first);
+    EXPECT_TRUE(host.WaitFor(NetMessageType::PlayerCreated, first, 2));
+    ASSERT_TRUE(a.SendText(host.id, "back"));
+    EXPECT_TRUE(host.WaitFor(NetMessageType::Data, a.id));
+    EXPECT_EQ(host.Count(NetMessageType::PlayerDestroyed), 1);
+}
+
 TEST(Transport, WhenTheHostGoesTheFirstJoinerTakesOverAndTheSessionGoesOn) {
     LoopPeer host, a, b;
     ASSERT_TRUE(host.Host("H"));
@@ -265,6 +290,7 @@ TEST(Transport, AMemberBreakingTheProtocolIsCutOff) {
         {"empty data", {data}, true, 0},
         {"second player", {static_cast<std::uint8_t>(Frame::PlayerCreated), 1, 'Z'}, true, 0},
         {"short player", {static_cast<std::uint8_t>(Frame::PlayerCreated), 5, 'Z'}, true, 0},
+        {"long player gone", {static_cast<std::uint8_t>(Frame::PlayerDestroyed), 1}, true, 0},
         {"member notice from a non-host",
          {static_cast<std::uint8_t>(Frame::MemberAdded), 9, 0, 0, 0, 1, 0, 0, 127, 1, 0}, true, 0},
         {"session state from a non-host", {static_cast<std::uint8_t>(Frame::SessionState), 0},
