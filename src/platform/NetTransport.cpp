@@ -143,11 +143,14 @@ NetStatus NetTransport::ListPlayers(NetPlayerInfo* out, int capacity, int& count
         ++n;
     }
     for (int i = 0; i < remoteCount_ && n < kNetMaxMachines; ++i) all[n++] = remote_[i];
+    // Host first, then by id, which is the order of joining; a few entries, sorted in place.
     const std::uint32_t host = hostId_;
-    std::sort(all, all + n, [host](const NetPlayerInfo& a, const NetPlayerInfo& b) {
+    auto before = [host](const NetPlayerInfo& a, const NetPlayerInfo& b) {
         if ((a.id == host) != (b.id == host)) return a.id == host;
         return a.id < b.id;
-    });
+    };
+    for (int i = 1; i < n; ++i)
+        for (int j = i; j > 0 && before(all[j], all[j - 1]); --j) std::swap(all[j], all[j - 1]);
     for (int i = 0; i < n && i < capacity; ++i) out[count++] = all[i];
     return NetStatus::Ok;
 }

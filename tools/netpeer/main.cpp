@@ -166,8 +166,12 @@ bool RunCommand(plat::NetTransport& net, const std::string& line) {
         int count = 0;
         net.ListPlayers(players, plat::kNetMaxMachines, count);
         std::string out = "players";
-        for (int i = 0; i < count; ++i)
-            out += " " + std::to_string(players[i].id) + ":" + players[i].name;
+        for (int i = 0; i < count; ++i) {
+            out += ' ';
+            out += std::to_string(players[i].id);
+            out += ':';
+            out += players[i].name;
+        }
         Say("%s", out.c_str());
     } else if (cmd == "raw" || cmd == "rawu" || cmd == "rawc") {
         char hex[512] = {};
