@@ -5,6 +5,8 @@
 #include "media/EffectSounds.h"
 #include "media/MusicPlaylist.h"
 #include "media/SoundChannels.h"
+#include "net/NetHooks.h"
+#include "net/NetSession.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
@@ -30,6 +32,7 @@ struct GlobalStep {
 const GlobalStep kGlobals[] = {
     {"application", [] { g_app.Construct(); }, nullptr},
     {"sine table", [] { BuildSineTable(); }, nullptr},
+    {"network session", [] { g_netSession.Construct(); }, [] { g_netSession.Destroy(); }},
     {"display", [] { g_display.Construct(); }, [] { g_display.Destroy(); }},
     {"input devices", [] { g_input.Construct(); }, [] { g_input.Release(); }},
     {"settings file", [] { g_iniFile.Construct(); }, nullptr},
@@ -89,6 +92,10 @@ void BindHooks() {
 
     // The office, screens and sound bind theirs as they land.
     g_simHooks = SimHooks{};
+    NetHooks& n = g_netHooks;
+    n = NetHooks{};
+    // Until the company records land, every slot's player id is 0, which sends to all players.
+    n.companyPlayerId = [](i32) -> u32 { return 0; };
 }
 
 }  // namespace startup

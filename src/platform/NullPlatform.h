@@ -30,6 +30,7 @@ public:
     void FlushKeyEvents() override { keyEvents_ = KeyQueue{}; }
     void SetCursorVisible(bool visible) override { cursorVisible = visible; }
     void ShowMessageBox(const char* title, const char* text) override;
+    NetLinksFactory Network() const override { return &NewLoopLinks; }
 
     // Scripting.
     void PushEvent(EventType type, u32 value = 0) { events.push_back(Event{type, value}); }

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/NetLinks.h"
+
 namespace plat {
 
 using u8 = std::uint8_t;
@@ -79,6 +81,9 @@ public:
     virtual void SetCursorVisible(bool visible) = 0;
 
     virtual void ShowMessageBox(const char* title, const char* text) = 0;
+
+    // The links network sessions run on: ENet, or the in-process network of the tests.
+    virtual NetLinksFactory Network() const = 0;
 
 protected:
     // Key events waiting to be read; the oldest are lost when it is full.

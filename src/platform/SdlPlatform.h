@@ -32,6 +32,7 @@ public:
     void FlushKeyEvents() override { keyEvents_ = KeyQueue{}; }
     void SetCursorVisible(bool visible) override;
     void ShowMessageBox(const char* title, const char* text) override;
+    NetLinksFactory Network() const override { return &NewEnetLinks; }
 
 private:
     bool Translate(const SDL_Event& e, Event& out);
