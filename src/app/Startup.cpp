@@ -13,6 +13,7 @@
 #include "shell/EventQueue.h"
 #include "shell/Hooks.h"
 #include "shell/InputDevices.h"
+#include "sim/Company.h"
 #include "sim/Game.h"
 #include "sim/SimHooks.h"
 #include "sim/Tables.h"
@@ -94,8 +95,9 @@ void BindHooks() {
     g_simHooks = SimHooks{};
     NetHooks& n = g_netHooks;
     n = NetHooks{};
-    // Until the company records land, every slot's player id is 0, which sends to all players.
-    n.companyPlayerId = [](i32) -> u32 { return 0; };
+    n.companyPlayerId = [](i32 slot) -> u32 {
+        return slot >= 0 && slot < kSlotCount ? g_companies[slot].playerId : 0;
+    };
 }
 
 }  // namespace startup
