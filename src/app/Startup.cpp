@@ -10,6 +10,7 @@
 #include "sim/Game.h"
 #include "sim/SimHooks.h"
 #include "sim/Tables.h"
+#include "ui/ClipRegion.h"
 
 namespace startup {
 
@@ -30,6 +31,7 @@ const GlobalStep kGlobals[] = {
     {"registry key", [] { CreateRegistryKey(); }, nullptr},
     {"directories", [] { g_directories.Construct(); }, nullptr},
     {"event queue", [] { g_eventQueue.Reset(); }, nullptr},
+    {"clip region", [] { g_clipRect = kInitialClipRect; }, nullptr},
     {"simulation tables", [] { ConstructSimTables(); }, nullptr},
     {"game", [] { g_game.Construct(); }, nullptr},
 };
