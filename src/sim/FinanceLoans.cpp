@@ -36,7 +36,7 @@ void FinanceMarket::SetMonthlyRates(MarketDefinition& market, i32 month) {
 }
 
 void FinanceMarket::AccumulateDept40Work(Person (&persons)[kPersonRecords], const Person& pool,
-                                         Company (&companies)[kSlotCount]) {
+                                         CompanyTable& companies) {
     // Computer companies have no finance staff: their money stands in for the work.
     for (i32 c = kFirstRivalSlot; c <= kLastCompanySlot; ++c) {
         Company& company = companies[c];
@@ -58,8 +58,8 @@ void FinanceMarket::NormaliseRatings() {
         rating[c] = best == 0.0f ? 0.0f : ratingBase[c] / best * 5.0f;
 }
 
-void FinanceMarket::ComputeCreditLimit(i32 slot, const Company (&history)[kCompanyHistoryRecords],
-                                       const Company (&companies)[kSlotCount]) {
+void FinanceMarket::ComputeCreditLimit(i32 slot, const CompanyHistory& history,
+                                       const CompanyTable& companies) {
     creditBase = 0.0f;
     if (!IsSlot(slot)) {
         creditLimit = 0.0f;
@@ -82,7 +82,7 @@ void FinanceMarket::ComputeCreditLimit(i32 slot, const Company (&history)[kCompa
     creditLimit = limit;
 }
 
-void FinanceMarket::QuoteLoanRate(f32 amount, i32 slot, const Company (&companies)[kSlotCount]) {
+void FinanceMarket::QuoteLoanRate(f32 amount, i32 slot, const CompanyTable& companies) {
     if (!IsSlot(slot)) {
         quotedRate = kRefusedRate;
         return;
@@ -109,8 +109,7 @@ void FinanceMarket::QuoteLoanRate(f32 amount, i32 slot, const Company (&companie
     quotedRate = step < 0 ? kRefusedRate : rateSteps[step] - rating[slot];
 }
 
-bool FinanceMarket::TakeLoan(Company (&companies)[kSlotCount], i32 slot, f32 amount,
-                             i32 percentage) {
+bool FinanceMarket::TakeLoan(CompanyTable& companies, i32 slot, f32 amount, i32 percentage) {
     if (!IsSlot(slot) || percentage < 0 || !std::isfinite(amount)) return false;
     Company& company = companies[slot];
 
@@ -138,18 +137,4 @@ bool FinanceMarket::TakeLoan(Company (&companies)[kSlotCount], i32 slot, f32 amo
     company.holdingPercent -= p;
     company.cash += offerValue[slot] * p / (offerFraction[slot] * 100.0f);
     return true;
-}
-
-void FinanceMarket::CloseMonth() {
-    for (f32& b : ratingBase) b *= 0.1f;
-}
-
-void FinanceMarket::RecordHistorySharePrices(Company (&history)[kCompanyHistoryRecords],
-                                             i32 month) const {
-    if (month < 0) return;
-    for (i32 s = kFirstCompanySlot; s <= kLastCompanySlot; ++s) {
-        const i32 record = CompanyHistoryIndex(month, s);
-        if (record >= kCompanyHistoryRecords) return;
-        history[record].shareValue = sharePrice[s];
-    }
 }

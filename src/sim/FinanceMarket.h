@@ -21,32 +21,26 @@ struct FinanceMarket {
     void SetMonthlyRates(MarketDefinition& market, i32 month);
     // Day: the finance work of department 40, and the computer companies' money.
     void AccumulateDept40Work(Person (&persons)[kPersonRecords], const Person& pool,
-                              Company (&companies)[kSlotCount]);
+                              CompanyTable& companies);
     // Ratings 0..5 relative to the best rating base.
     void NormaliseRatings();
     // The credit base from the company's five latest history months and its current result, and
     // the largest loan it may ask for.
-    void ComputeCreditLimit(i32 slot, const Company (&history)[kCompanyHistoryRecords],
-                            const Company (&companies)[kSlotCount]);
+    void ComputeCreditLimit(i32 slot, const CompanyHistory& history, const CompanyTable& companies);
     // The rate of a loan of the amount, into quotedRate; kRefusedRate when refused.
-    void QuoteLoanRate(f32 amount, i32 slot, const Company (&companies)[kSlotCount]);
+    void QuoteLoanRate(f32 amount, i32 slot, const CompanyTable& companies);
     // Percentage 0: books a loan of the amount at quotedRate, repaid in 24 instalments.
     // Percentage p > 0: sells p percent of the company to the investors at the offered value.
     // False, and nothing changed, when the loan or the sale cannot be made.
-    bool TakeLoan(Company (&companies)[kSlotCount], i32 slot, f32 amount, i32 percentage);
+    bool TakeLoan(CompanyTable& companies, i32 slot, f32 amount, i32 percentage);
     // The investors' offers; normalises the rating bases in place.
-    void ComputeShareOffers(const Company (&companies)[kSlotCount]);
+    void ComputeShareOffers(const CompanyTable& companies);
     // The first listing of p percent of the company on the stock market.
-    void IssueShares(Company (&companies)[kSlotCount], i32 slot, f32 percentage, i32 month);
+    void IssueShares(CompanyTable& companies, i32 slot, f32 percentage, i32 month);
     // A further sale of listed shares, without a fee.
-    void SellShares(Company (&companies)[kSlotCount], i32 slot, f32 percentage);
+    void SellShares(CompanyTable& companies, i32 slot, f32 percentage);
     // Month: revenue shares, share prices and the companies' quoted share values.
-    void MonthlyUpdate(Company (&companies)[kSlotCount]);
-
-    // The month close's part: the rating bases decay to a tenth.
-    void CloseMonth();
-    // The history's part: the share price of every slot 1..8 into its record of month index m.
-    void RecordHistorySharePrices(Company (&history)[kCompanyHistoryRecords], i32 month) const;
+    void MonthlyUpdate(CompanyTable& companies);
 
     f32 rateSteps[kRateSteps];  // annual percent, cheapest first
     f32 ratingBase[kSlotCount];

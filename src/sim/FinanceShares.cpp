@@ -8,14 +8,14 @@ constexpr f32 kSharesPerCompany = 2000000.0f;
 constexpr f32 kListingFee = 1000000.0f;
 constexpr f32 kFeeFreeProceeds = 10000000.0f;
 
-f32 LargestRevenue(const Company (&companies)[kSlotCount]) {
+f32 LargestRevenue(const CompanyTable& companies) {
     f32 best = 0.0f;
     for (const Company& c : companies)
         if (c.monthRevenue > best) best = c.monthRevenue;
     return best;
 }
 
-void ComputeRevenueShares(f32 (&share)[kSlotCount], const Company (&companies)[kSlotCount]) {
+void ComputeRevenueShares(f32 (&share)[kSlotCount], const CompanyTable& companies) {
     const f32 best = LargestRevenue(companies);
     for (i32 c = 0; c < kSlotCount; ++c)
         share[c] = best == 0.0f ? 0.0f : companies[c].monthRevenue / best;
@@ -23,7 +23,7 @@ void ComputeRevenueShares(f32 (&share)[kSlotCount], const Company (&companies)[k
 
 }  // namespace
 
-void FinanceMarket::ComputeShareOffers(const Company (&companies)[kSlotCount]) {
+void FinanceMarket::ComputeShareOffers(const CompanyTable& companies) {
     for (f32& f : offerFraction) f = kMaxOfferFraction;
     ComputeRevenueShares(revenueShare, companies);
 
@@ -49,8 +49,7 @@ void FinanceMarket::ComputeShareOffers(const Company (&companies)[kSlotCount]) {
     }
 }
 
-void FinanceMarket::IssueShares(Company (&companies)[kSlotCount], i32 slot, f32 percentage,
-                                i32 month) {
+void FinanceMarket::IssueShares(CompanyTable& companies, i32 slot, f32 percentage, i32 month) {
     if (!IsSlot(slot)) return;
     Company& company = companies[slot];
     const f32 proceeds = sharePrice[slot] * kSharesPerCompany * percentage * 0.01f;
@@ -66,14 +65,14 @@ void FinanceMarket::IssueShares(Company (&companies)[kSlotCount], i32 slot, f32 
     listingMonth[slot] = month;
 }
 
-void FinanceMarket::SellShares(Company (&companies)[kSlotCount], i32 slot, f32 percentage) {
+void FinanceMarket::SellShares(CompanyTable& companies, i32 slot, f32 percentage) {
     if (!IsSlot(slot)) return;
     Company& company = companies[slot];
     company.cash += sharePrice[slot] * kSharesPerCompany * percentage * 0.01f;
     company.holdingPercent -= percentage;
 }
 
-void FinanceMarket::MonthlyUpdate(Company (&companies)[kSlotCount]) {
+void FinanceMarket::MonthlyUpdate(CompanyTable& companies) {
     ComputeRevenueShares(revenueShare, companies);
     for (i32 c = 0; c < kSlotCount; ++c) {
         Company& company = companies[c];

@@ -77,14 +77,13 @@ struct MarketFieldTable {
     void TakeFromMarket(const MarketDefinition& market, i32 month);
     // Shares each region's demand out by squared appeal, each product limited to its stock, and
     // takes the units sold from the stocks.
-    void Update(Product (&products)[kSlotCount]);
+    void Update(ProductTable& products);
     // Halves the units and shares of products priced above 500, and clears them above 600.
-    void Saturate(Product (&products)[kSlotCount], i32 unused) const;
+    void Saturate(ProductTable& products, i32 unused) const;
     // Cuts the units where the retailers keep less than 35 percent.
-    void ScaleProducts(Product (&products)[kSlotCount]) const;
+    void ScaleProducts(ProductTable& products) const;
     // Each company's units sold over all regions.
-    void AddToCompanies(const Product (&products)[kSlotCount],
-                        Company (&companies)[kSlotCount]) const;
+    void AddToCompanies(const ProductTable& products, CompanyTable& companies) const;
 
     f32 demand[kRegionCount];
     f32 appealSquares[kRegionCount];

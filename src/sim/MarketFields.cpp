@@ -21,7 +21,7 @@ void MarketFieldTable::TakeFromMarket(const MarketDefinition& market, i32 month)
         monthDemand[r] = known ? market.Series(MarketDefinition::kDemandBlock, r, month) : 0.0f;
 }
 
-void MarketFieldTable::Update(Product (&products)[kSlotCount]) {
+void MarketFieldTable::Update(ProductTable& products) {
     for (i32 r = 0; r < kRegionCount; ++r) demand[r] = monthDemand[r];
 
     // First pass: every product takes part, stock or not.
@@ -94,7 +94,7 @@ void MarketFieldTable::Update(Product (&products)[kSlotCount]) {
         if (HasStock(p)) p.stock -= UnitsOverRegions(p);
 }
 
-void MarketFieldTable::Saturate(Product (&products)[kSlotCount], i32) const {
+void MarketFieldTable::Saturate(ProductTable& products, i32) const {
     for (Product& p : products) {
         for (i32 r = 0; r < kRegionCount; ++r) {
             if (p.price[r] > 500.0f) {
@@ -109,7 +109,7 @@ void MarketFieldTable::Saturate(Product (&products)[kSlotCount], i32) const {
     }
 }
 
-void MarketFieldTable::ScaleProducts(Product (&products)[kSlotCount]) const {
+void MarketFieldTable::ScaleProducts(ProductTable& products) const {
     for (Product& p : products) {
         for (i32 r = 0; r < kRegionCount; ++r) {
             const f32 v = p.retailerShare[r];
@@ -121,7 +121,6 @@ void MarketFieldTable::ScaleProducts(Product (&products)[kSlotCount]) const {
     }
 }
 
-void MarketFieldTable::AddToCompanies(const Product (&products)[kSlotCount],
-                                      Company (&companies)[kSlotCount]) const {
+void MarketFieldTable::AddToCompanies(const ProductTable& products, CompanyTable& companies) const {
     for (i32 k = 0; k < kSlotCount; ++k) companies[k].unitsSold = UnitsOverRegions(products[k]);
 }

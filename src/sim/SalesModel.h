@@ -21,11 +21,10 @@ struct SalesModel {
     // Every score of the nine products of P: each input over the best of the nine, bent through
     // map A or B; the marketing scores blended with Q's and rescaled to 100 per region. P and Q
     // may be the same table.
-    void ComputeSales(Product (&p)[kSlotCount], const Product (&q)[kSlotCount], i32 month) const;
+    void ComputeSales(ProductTable& p, const ProductTable& q, i32 month) const;
     // The appeal of each product per region from its scores and the weights, where it is active;
     // then clears every regionActive for the next month.
-    void ApplyDefaults(Product (&products)[kSlotCount],
-                       const Company (&companies)[kSlotCount]) const;
+    void ApplyDefaults(ProductTable& products, const CompanyTable& companies) const;
 
     // Map A (50 and 80 at the breakpoints) and map B (15 and 55) of a normalised value; values
     // above 1 pass unchanged.

@@ -7,7 +7,7 @@ namespace {
 // Each value times the scale, over the best of the nine products; a best of 0 gives every
 // product 0.
 template <typename Get, typename Set>
-void Normalise(Product (&products)[kSlotCount], Get get, Set set, f32 scale = 1.0f) {
+void Normalise(ProductTable& products, Get get, Set set, f32 scale = 1.0f) {
     f32 best = 0.0f;
     for (const Product& p : products)
         if (get(p) > best) best = get(p);
@@ -59,7 +59,7 @@ void SalesModel::ComputeDemand(const SalesModel& source, SalesModel& target) con
     }
 }
 
-void SalesModel::ComputeSales(Product (&p)[kSlotCount], const Product (&q)[kSlotCount], i32) const {
+void SalesModel::ComputeSales(ProductTable& p, const ProductTable& q, i32) const {
     for (i32 r = 0; r < kRegionCount; ++r) {
         Normalise(
             p, [r](const Product& x) { return x.effectMarketingA[r]; },
@@ -132,8 +132,7 @@ void SalesModel::ComputeSales(Product (&p)[kSlotCount], const Product (&q)[kSlot
     }
 }
 
-void SalesModel::ApplyDefaults(Product (&products)[kSlotCount],
-                               const Company (&)[kSlotCount]) const {
+void SalesModel::ApplyDefaults(ProductTable& products, const CompanyTable&) const {
     const f32(&w)[kWeightSeries][kRegionCount] = weights;
     for (Product& p : products) {
         const f32 components =

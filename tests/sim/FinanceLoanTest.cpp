@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "SimFixture.h"
+#include "sim/Accounts.h"
 #include "sim/Company.h"
 #include "sim/FinanceMarket.h"
 #include "sim/Market.h"
@@ -80,9 +81,6 @@ TEST_F(FinanceLoan, Dept40WorkAndComputerMoneyBuildTheRatingBase) {
     EXPECT_FLOAT_EQ(fm.rating[3], 5.0f);
     EXPECT_FLOAT_EQ(fm.rating[2], 3.375f);
     EXPECT_EQ(fm.rating[0], 0.0f);
-
-    fm.CloseMonth();
-    EXPECT_FLOAT_EQ(fm.ratingBase[3], 0.1f);
 
     for (f32& b : fm.ratingBase) b = 0.0f;
     fm.NormaliseRatings();
@@ -170,20 +168,20 @@ TEST_F(FinanceLoan, ALoanIsRepaidInTwentyFourInstalmentsToExactlyZero) {
     EXPECT_EQ(c.loans[1].instalment, 60000.0f);
     EXPECT_EQ(c.loans[0].remaining, 0.0f);
 
-    // The monthly payment takes one instalment off the loan and the debt: the 24th, not a 25th,
+    // Each month's payment takes one instalment off the loan and the debt: the 24th, not a 25th,
     // brings both to exactly 0.
-    f32 remaining = c.loans[1].remaining;
-    f32 debt = c.debt;
     for (i32 month = 1; month <= 24; ++month) {
-        remaining -= c.loans[1].instalment;
-        debt -= c.monthlyInstalments;
+        PayLoans(cs);
         if (month < 24) {
-            EXPECT_GT(remaining, 0.0f) << month;
-            EXPECT_GT(debt, 0.0f) << month;
+            EXPECT_GT(c.loans[1].remaining, 0.0f) << month;
+            EXPECT_GT(c.debt, 0.0f) << month;
         }
     }
-    EXPECT_EQ(remaining, 0.0f);
-    EXPECT_EQ(debt, 0.0f);
+    EXPECT_EQ(c.loans[1].remaining, 0.0f);
+    EXPECT_EQ(c.loans[1].instalment, 0.0f);
+    EXPECT_EQ(c.debt, 0.0f);
+    EXPECT_EQ(c.monthlyInstalments, 0.0f);
+    EXPECT_EQ(c.cash, 100.0f + 1200000.0f - 1440000.0f);
 }
 
 TEST_F(FinanceLoan, TheFiftiethLoanIsRefused) {
@@ -232,21 +230,6 @@ TEST_F(FinanceLoan, LoansThatCannotBeMadeChangeNothing) {
         EXPECT_EQ(cs[1].debt, 0.0f);
         EXPECT_EQ(cs[1].loanCount, c.loanCount);
     }
-}
-
-TEST_F(FinanceLoan, HistoryRecordsTheMonthsSharePrices) {
-    for (i32 s = 0; s < kSlotCount; ++s) fm.sharePrice[s] = 10.0f + static_cast<f32>(s);
-    fm.RecordHistorySharePrices(g_companyHistory, 3);
-    for (i32 s = 1; s <= 8; ++s)
-        EXPECT_EQ(g_companyHistory[CompanyHistoryIndex(3, s)].shareValue,
-                  10.0f + static_cast<f32>(s));
-    EXPECT_EQ(g_companyHistory[CompanyHistoryIndex(3, 0)].shareValue, 0.0f);
-
-    // Month 59's last slot would lie past the history: it is left out.
-    fm.RecordHistorySharePrices(g_companyHistory, 59);
-    EXPECT_EQ(g_companyHistory[kCompanyHistoryRecords - 1].shareValue, 17.0f);
-    fm.RecordHistorySharePrices(g_companyHistory, -1);
-    fm.RecordHistorySharePrices(g_companyHistory, 1000);
 }
 
 }  // namespace
