@@ -58,11 +58,6 @@ void AccumulateResearchB(ResearchTable& table, const Person (&persons)[kPersonRe
     Accumulate(table.workByWorkCompany, persons, products, pool, &Person::workCompany);
 }
 
-void ResearchTable::ClearMonth() {
-    for (f32& v : workByCompany) v = 0.0f;
-    for (f32& v : workByWorkCompany) v = 0.0f;
-}
-
 void ResearchTable::ComputeLevels(Product (&products)[kSlotCount],
                                   const Company (&companies)[kSlotCount]) const {
     for (i32 c = 0; c < kSlotCount; ++c) {

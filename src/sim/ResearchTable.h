@@ -9,8 +9,6 @@ struct Product;
 struct ResearchTable {
     void Construct() { Reset(); }
     void Reset();
-    // The month close: both work sums start the next month empty; the tiers stay.
-    void ClearMonth();
 
     // Month: the shop presence of the player companies' products from the work by employing
     // company, and the effect of their distribution budgets from the work by work company.

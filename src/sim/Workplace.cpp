@@ -30,8 +30,3 @@ void DeptWorkTable::Reset() {
 void Dept30WorkTable::Reset() {
     for (f32& v : sums) v = 0.0f;
 }
-
-void DeptWorkTable::ClearMonth() {
-    for (f32& v : sums[0]) v = 0.0f;
-    for (f32& v : sums[1]) v = 0.0f;
-}

@@ -44,9 +44,6 @@ struct DeptWorkTable {
 
     void Construct();  // the blocks
     void Reset();      // the blocks and the extra word
-    // The month close: the two marketing blocks start the next month empty.
-    void ClearMonth();
-
     // The month's marketing work into the effects of the first (A) and second (B) budget of the
     // products of the player companies; computer companies' effects come from the rival model.
     void MonthlyA(Product (&products)[kSlotCount], const Company (&companies)[kSlotCount]);
@@ -59,7 +56,6 @@ struct DeptWorkTable {
 struct Dept30WorkTable {
     void Construct() { Reset(); }
     void Reset();
-    void ClearMonth() { Reset(); }
 
     // The month's department-30 work into the products of the player companies.
     void Apply(Product (&products)[kSlotCount], const Company (&companies)[kSlotCount]) const;

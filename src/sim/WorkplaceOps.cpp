@@ -44,9 +44,3 @@ bool RemoveWorkplace(i32 company, Company (&companies)[kSlotCount],
     w.occupant = 0;
     return true;
 }
-
-void AddWorkplaceRunningCosts(i32 slot, const Workplace (&workplaces)[kWorkplaceCount],
-                              f32& total) {
-    for (const Workplace& w : workplaces)
-        if (w.company == slot) total += w.runningCost;
-}

@@ -1,4 +1,4 @@
-// Buying and selling production workplaces, and what they cost a month.
+// Buying and selling production workplaces.
 #pragma once
 
 #include "sim/Company.h"
@@ -23,7 +23,3 @@ i32 AddWorkplace(i32 company, i32 kind, Company (&companies)[kSlotCount],
 bool RemoveWorkplace(i32 company, Company (&companies)[kSlotCount],
                      Workplace (&workplaces)[kWorkplaceCount], i32 index,
                      Person (&persons)[kPersonRecords]);
-
-// Adds the running cost of every workplace of the slot to total, one by one in table order, as
-// the monthly staff costs and the daily expense estimate charge them.
-void AddWorkplaceRunningCosts(i32 slot, const Workplace (&workplaces)[kWorkplaceCount], f32& total);

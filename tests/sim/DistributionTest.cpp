@@ -3,7 +3,6 @@
 
 #include "WorkFixture.h"
 #include "sim/Distribution.h"
-#include "sim/WorkCosts.h"
 
 namespace {
 
@@ -125,18 +124,6 @@ TEST_F(WorkTest, CompaniesAreRankedIntoShelfTiersPerRegion) {
     }
 }
 
-TEST_F(WorkTest, TheMonthCloseClearsTheWorkAndKeepsTheTiers) {
-    for (f32& v : g_research.workByCompany) v = 1.0f;
-    for (f32& v : g_research.workByWorkCompany) v = 1.0f;
-    g_research.shelfTier[3][2] = 4;
-    g_research.ClearMonth();
-    for (i32 i = 0; i < kSlotRegionCount; ++i) {
-        EXPECT_EQ(g_research.workByCompany[i], 0.0f);
-        EXPECT_EQ(g_research.workByWorkCompany[i], 0.0f);
-    }
-    EXPECT_EQ(g_research.shelfTier[3][2], 4);
-}
-
 TEST_F(WorkTest, RivalSlotsTakePartWhereTheirActiveCompanyIsPresent) {
     for (Product& p : g_products)
         for (i32& v : p.regionActive) v = 1;
@@ -166,33 +153,6 @@ TEST_F(WorkTest, OpeningARegionCostsAMillionWhateverTheCash) {
     for (auto [slot, region] : {std::pair{9, 0}, {-1, 0}, {1, 5}, {1, -1}})
         EXPECT_FALSE(OpenRegion(g_companies, slot, region));
     EXPECT_EQ(g_companies[1].cash, -700000.0f);
-}
-
-TEST_F(WorkTest, BudgetsAreChargedOnlyWhereTheirDepartmentWorked) {
-    Product& p = g_products[3];
-    p.company = 3;
-    for (i32 r = 0; r < kRegionCount; ++r) {
-        p.marketingBudgetA[r] = 1.0f;
-        p.marketingBudgetB[r] = 10.0f;
-        p.distributionBudget[r] = 100.0f;
-    }
-    g_deptWork.sums[0][SlotRegion(3, 0)] = 2.0f;
-    g_deptWork.sums[1][SlotRegion(3, 1)] = 2.0f;
-    g_research.workByWorkCompany[SlotRegion(3, 1)] = 2.0f;
-    g_research.workByCompany[SlotRegion(3, 2)] = 2.0f;      // the employer's sum does not count
-    g_research.workByWorkCompany[SlotRegion(4, 4)] = 2.0f;  // another slot's work
-    g_companies[3].monthCosts = 1000.0f;
-
-    ChargeWorkedBudgets(3, p, g_companies, g_deptWork, g_research);
-    EXPECT_EQ(g_companies[3].monthCosts, 1111.0f);
-
-    // Charged to the company the product names; an unknown one is charged nothing.
-    p.company = 6;
-    ChargeWorkedBudgets(3, p, g_companies, g_deptWork, g_research);
-    EXPECT_EQ(g_companies[6].monthCosts, 111.0f);
-    p.company = 12;
-    ChargeWorkedBudgets(3, p, g_companies, g_deptWork, g_research);
-    EXPECT_EQ(g_companies[3].monthCosts, 1111.0f);
 }
 
 }  // namespace

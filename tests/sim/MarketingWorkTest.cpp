@@ -102,21 +102,4 @@ TEST_F(WorkTest, Dept30WorkIsSummedPerRegionAndGivenToTheProduct) {
     EXPECT_FLOAT_EQ(total, expected[0] + expected[3]);
 }
 
-TEST_F(WorkTest, TheMonthCloseClearsTheWorkSumsButNotTheOtherBlocks) {
-    for (i32 b = 0; b < DeptWorkTable::kBlocks; ++b)
-        for (f32& v : g_deptWork.sums[b]) v = 1.0f;
-    g_deptWork.extraWord = 5;
-    for (f32& v : g_dept30Work.sums) v = 1.0f;
-    g_deptWork.ClearMonth();
-    g_dept30Work.ClearMonth();
-    for (i32 i = 0; i < kSlotRegionCount; ++i) {
-        EXPECT_EQ(g_deptWork.sums[0][i], 0.0f);
-        EXPECT_EQ(g_deptWork.sums[1][i], 0.0f);
-        EXPECT_EQ(g_deptWork.sums[2][i], 1.0f);
-        EXPECT_EQ(g_deptWork.sums[3][i], 1.0f);
-        EXPECT_EQ(g_dept30Work.sums[i], 0.0f);
-    }
-    EXPECT_EQ(g_deptWork.extraWord, 5);
-}
-
 }  // namespace

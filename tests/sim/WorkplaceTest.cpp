@@ -106,16 +106,4 @@ TEST_F(WorkTest, RemovingARecordNotOwnedOrOutsideTheTableIsRefused) {
     EXPECT_TRUE(RemoveWorkplace(2, g_companies, g_workplaces, index, g_persons));
 }
 
-TEST_F(WorkTest, RunningCostsAddUpTheSlotsOwnWorkplaces) {
-    AddWorkplace(1, 0, g_companies, g_workplaces);
-    AddWorkplace(2, 1, g_companies, g_workplaces);
-    AddWorkplace(1, 1, g_companies, g_workplaces);
-    f32 total = 5.0f;
-    AddWorkplaceRunningCosts(1, g_workplaces, total);
-    EXPECT_EQ(total, 5.0f + 70000.0f + 300000.0f);
-    total = 0.0f;
-    AddWorkplaceRunningCosts(3, g_workplaces, total);
-    EXPECT_EQ(total, 0.0f);
-}
-
 }  // namespace
