@@ -5,16 +5,20 @@
 #include "media/EffectSounds.h"
 #include "media/MusicPlaylist.h"
 #include "media/SoundChannels.h"
+#include "net/NetHooks.h"
+#include "net/NetSession.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
 #include "shell/EventQueue.h"
 #include "shell/Hooks.h"
 #include "shell/InputDevices.h"
+#include "sim/Company.h"
 #include "sim/Game.h"
 #include "sim/SimHooks.h"
 #include "sim/Tables.h"
 #include "viewer3d/Math3D.h"
+#include "ui/ClipRegion.h"
 
 namespace startup {
 
@@ -30,6 +34,7 @@ struct GlobalStep {
 const GlobalStep kGlobals[] = {
     {"application", [] { g_app.Construct(); }, nullptr},
     {"sine table", [] { BuildSineTable(); }, nullptr},
+    {"network session", [] { g_netSession.Construct(); }, [] { g_netSession.Destroy(); }},
     {"display", [] { g_display.Construct(); }, [] { g_display.Destroy(); }},
     {"input devices", [] { g_input.Construct(); }, [] { g_input.Release(); }},
     {"settings file", [] { g_iniFile.Construct(); }, nullptr},
@@ -39,6 +44,7 @@ const GlobalStep kGlobals[] = {
     {"cd audio", [] { g_cdAudio.Construct(); }, nullptr},
     {"music playlist", [] { g_musicPlaylist.Construct(); }, nullptr},
     {"sound", [] { ConstructSoundObjects(); }, [] { ReleaseSoundObjects(); }},
+    {"clip region", [] { g_clipRect = kInitialClipRect; }, nullptr},
     {"simulation tables", [] { ConstructSimTables(); }, nullptr},
     {"game", [] { g_game.Construct(); }, nullptr},
 };
@@ -89,6 +95,11 @@ void BindHooks() {
 
     // The office, screens and sound bind theirs as they land.
     g_simHooks = SimHooks{};
+    NetHooks& n = g_netHooks;
+    n = NetHooks{};
+    n.companyPlayerId = [](i32 slot) -> u32 {
+        return slot >= 0 && slot < kSlotCount ? g_companies[slot].playerId : 0;
+    };
 }
 
 }  // namespace startup
