@@ -57,8 +57,8 @@ void HiringMarket::DrawCandidates(const Person (&persons)[kPersonRecords], Perso
         for (i32 row = 0; row < kClearedRows; ++row) candidates[CandidateIndex(row, c)] = 0;
     }
 
-    // Every draw of an employed person is repeated, so with nobody free the drawing would never
-    // end.
+    // A drawn employee is drawn again: with every person employed only the header could fill
+    // the rows, after endless repeats. Then nothing is drawn and the lists stay empty.
     if (AnyoneWithoutEmployer(persons, pool)) {
         for (i32 c = 0; c < kSlotCount; ++c) {
             i32 row = 0;
