@@ -3,16 +3,14 @@
 #pragma once
 
 #include "sim/SimTypes.h"
-#include "sim/Workplace.h"
 
 struct Company;
 struct ComponentAvailability;
 
 constexpr i32 kPersonRecords = 601;
 // A person's workplace field: an index into g_workplaces, or this for none. Every index 0..159 is
-// a real workplace, so "none" lies outside the table.
+// a real workplace, so "none" lies outside the table (NamesWorkplace in Workplace.h checks both).
 constexpr i32 kNoWorkplace = -1;
-constexpr bool IsWorkplaceIndex(i32 w) { return w >= 0 && w < kWorkplaceCount; }
 // The records a person index may name: 0 is the header, never a person.
 constexpr bool IsPersonIndex(i32 p) { return p >= 1 && p < kPersonRecords; }
 
@@ -137,14 +135,6 @@ void MarkOpenPositions(Person (&persons)[kPersonRecords], ComponentAvailability&
 void GrowSkills(Person (&persons)[kPersonRecords], Person pool);
 // Takes the day's mood off the skill again after the work.
 void RemoveDailyMood(Person (&persons)[kPersonRecords], Person pool);
-
-// The office puts person p to work: department, task, workplace (kNoWorkplace for none) and
-// region; a person on a break comes off it, and a real workplace gets p as its occupant. Refused,
-// changing nothing, for a p that names no person, a workplace outside the table that is not
-// kNoWorkplace, or a region outside 0..4.
-bool AssignPerson(Person (&persons)[kPersonRecords], i32 p, i32 department, i32 workplace,
-                  i32 task, i32 region, Workplace (&workplaces)[kWorkplaceCount],
-                  Company (&companies)[kSlotCount]);
 
 // The person leaves its employer (it quits or is fired): company 0, mood 0, mood band 0. A person
 // on a break comes off it first and off the employer's on-break count, which would otherwise stay

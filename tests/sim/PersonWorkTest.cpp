@@ -6,7 +6,7 @@
 
 #include "PersonFixture.h"
 #include "sim/PersonCard.h"
-#include "sim/Workplace.h"
+#include "sim/PersonWork.h"
 
 namespace {
 
