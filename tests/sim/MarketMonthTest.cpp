@@ -10,6 +10,7 @@
 #include "sim/Market.h"
 #include "sim/Product.h"
 #include "sim/SalesModel.h"
+#include "sim/Steps.h"
 
 namespace {
 
@@ -136,16 +137,25 @@ TEST_F(MarketMonth, TheTrialWeightsComeFromTheLiveModelWhichStaysAsItWas) {
 
 TEST_F(MarketMonth, TheDayAccumulatesFinanceWorkAndTheMonthCloseDecaysIt) {
     SetGeneratedPersonCount(g_personPool, 1);
-    g_persons[1].company = 1;
-    g_persons[1].department = kDeptFinance;
-    g_persons[1].specialty = kDeptFinance;
-    g_persons[1].skill = 20.0f;
+    Person& p = g_persons[1];
+    p.company = 1;
+    p.department = kDeptFinance;
+    p.specialty = kDeptFinance;
+    p.skill = 20.0f;
+    daystep::RunAccumulateDept40Work(g_game);
+    EXPECT_FLOAT_EQ(g_financeMarket.ratingBase[1], 0.9f);
+
+    // A whole day: the skill of the day (grown, with the day's mood) does the work.
     SetDate(0, 0, 2001);
     RunDays(1);
-    EXPECT_FLOAT_EQ(g_financeMarket.ratingBase[1], 0.9f);
+    EXPECT_GT(g_financeMarket.ratingBase[1], 1.5f);
+
+    // The month close keeps a tenth, then the new day adds its work.
+    g_financeMarket.ratingBase[1] = 100.0f;
     SetDate(21, 0, 2001);
-    RunDays(1);  // the month close takes a tenth, then the new day adds its work
-    EXPECT_FLOAT_EQ(g_financeMarket.ratingBase[1], 0.99f);
+    RunDays(1);
+    EXPECT_GT(g_financeMarket.ratingBase[1], 10.5f);
+    EXPECT_LT(g_financeMarket.ratingBase[1], 12.0f);
 }
 
 }  // namespace
