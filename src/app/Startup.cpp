@@ -5,12 +5,15 @@
 #include "media/EffectSounds.h"
 #include "media/MusicPlaylist.h"
 #include "media/SoundChannels.h"
+#include "net/NetHooks.h"
+#include "net/NetSession.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
 #include "shell/EventQueue.h"
 #include "shell/Hooks.h"
 #include "shell/InputDevices.h"
+#include "sim/Company.h"
 #include "sim/Game.h"
 #include "sim/SimHooks.h"
 #include "sim/Tables.h"
@@ -30,6 +33,7 @@ struct GlobalStep {
 const GlobalStep kGlobals[] = {
     {"application", [] { g_app.Construct(); }, nullptr},
     {"sine table", [] { BuildSineTable(); }, nullptr},
+    {"network session", [] { g_netSession.Construct(); }, [] { g_netSession.Destroy(); }},
     {"display", [] { g_display.Construct(); }, [] { g_display.Destroy(); }},
     {"input devices", [] { g_input.Construct(); }, [] { g_input.Release(); }},
     {"settings file", [] { g_iniFile.Construct(); }, nullptr},
@@ -89,6 +93,11 @@ void BindHooks() {
 
     // The office, screens and sound bind theirs as they land.
     g_simHooks = SimHooks{};
+    NetHooks& n = g_netHooks;
+    n = NetHooks{};
+    n.companyPlayerId = [](i32 slot) -> u32 {
+        return slot >= 0 && slot < kSlotCount ? g_companies[slot].playerId : 0;
+    };
 }
 
 }  // namespace startup

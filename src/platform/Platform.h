@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/NetLinks.h"
+
 namespace plat {
 
 using u8 = std::uint8_t;
@@ -53,8 +55,9 @@ public:
     virtual void CloseWindow() = 0;
     virtual bool SetFullscreen(bool fullscreen) = 0;
     virtual bool IsFullscreen() const = 0;
-    // The size the presented picture is scaled from (800x600, or the video screen's smaller one).
-    virtual void SetLogicalSize(int width, int height) = 0;
+    // The size the presented picture is scaled from (800x600, or the video screen's smaller one);
+    // false when the display cannot show that size.
+    virtual bool SetLogicalSize(int width, int height) = 0;
     // Shows an RGB565 picture; pitch in bytes.
     virtual void Present(const u16* pixels, int width, int height, int pitch) = 0;
 
@@ -79,6 +82,9 @@ public:
     virtual void SetCursorVisible(bool visible) = 0;
 
     virtual void ShowMessageBox(const char* title, const char* text) = 0;
+
+    // The links network sessions run on: ENet, or the in-process network of the tests.
+    virtual NetLinksFactory Network() const = 0;
 
 protected:
     // Key events waiting to be read; the oldest are lost when it is full.

@@ -19,7 +19,7 @@ public:
     void CloseWindow() override;
     bool SetFullscreen(bool fullscreen) override;
     bool IsFullscreen() const override { return fullscreen_; }
-    void SetLogicalSize(int width, int height) override;
+    bool SetLogicalSize(int width, int height) override;
     void Present(const u16* pixels, int width, int height, int pitch) override;
 
     bool PollEvent(Event& out) override;
@@ -32,6 +32,7 @@ public:
     void FlushKeyEvents() override { keyEvents_ = KeyQueue{}; }
     void SetCursorVisible(bool visible) override;
     void ShowMessageBox(const char* title, const char* text) override;
+    NetLinksFactory Network() const override { return &NewEnetLinks; }
 
 private:
     bool Translate(const SDL_Event& e, Event& out);

@@ -40,8 +40,9 @@ void TabFile::Close() {
     file = nullptr;
 }
 
-f32 TabFile::ReadFloat() {
-    if (!open || !file) return 0.0f;
+bool TabFile::TryReadFloat(f32* value) {
+    *value = 0.0f;
+    if (!open || !file) return false;
     float v = 0.0f;
     int converted = 0;
     {
@@ -50,21 +51,39 @@ f32 TabFile::ReadFloat() {
     }
     if (converted != 1) {
         open = 0;
-        return 0.0f;
+        return false;
     }
     if (std::getc(file) == EOF) {
         open = 0;
         std::fclose(file);
         file = nullptr;
     }
-    return std::isfinite(v) ? v : 0.0f;
+    *value = std::isfinite(v) ? v : 0.0f;
+    return true;
+}
+
+bool TabFile::TryReadInt(i32* value) {
+    f32 v = 0.0f;
+    const bool got = TryReadFloat(&v);
+    if (v >= 2147483648.0f)
+        *value = 2147483647;
+    else if (v < -2147483648.0f)
+        *value = -2147483647 - 1;
+    else
+        *value = static_cast<i32>(v);
+    return got;
+}
+
+f32 TabFile::ReadFloat() {
+    f32 v = 0.0f;
+    TryReadFloat(&v);
+    return v;
 }
 
 i32 TabFile::ReadInt() {
-    const f32 v = ReadFloat();
-    if (v >= 2147483648.0f) return 2147483647;
-    if (v < -2147483648.0f) return -2147483647 - 1;
-    return static_cast<i32>(v);
+    i32 v = 0;
+    TryReadInt(&v);
+    return v;
 }
 
 i32 TabFile::ReadField(char* dest, i32 size) {

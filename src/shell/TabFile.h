@@ -24,6 +24,11 @@ public:
     f32 ReadFloat();
     // The next number truncated toward zero, held to the range of i32.
     i32 ReadInt();
+    // As ReadFloat and ReadInt, telling too whether a number was there: false (and 0 in *value)
+    // once the reader has stopped or when the next field is no number. Readers of fixed-size
+    // records use them to tell a record cut short from one that ends in zeros.
+    bool TryReadFloat(f32* value);
+    bool TryReadInt(i32* value);
     // The next field up to and including its tab, copied to dest cut to size - 1 bytes and
     // always terminated. Returns the field's length, tab included (at most kFieldSize - 1; it
     // may be more than dest holds), or 0 when the file ended, which also stops the reader; what

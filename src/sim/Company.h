@@ -59,6 +59,9 @@ struct Company {
 constexpr i32 kCompanyHistoryRecords = 480;
 constexpr i32 CompanyHistoryIndex(i32 monthIndex, i32 slot) { return monthIndex * 8 + slot; }
 
+using CompanyTable = Company[kSlotCount];
+using CompanyHistory = Company[kCompanyHistoryRecords];
+
 extern Company g_companies[kSlotCount];
 extern Company g_companySnapshot[kSlotCount];
 extern Company g_netCompanies[kSlotCount];

@@ -4,6 +4,9 @@
 
 #include "sim/SimTypes.h"
 
+struct Person;
+struct Product;
+
 constexpr i32 kComponentSlots = 40;
 constexpr i32 kLastComponentId = 39;
 constexpr bool IsComponentId(i32 id) { return id >= 0 && id < kComponentSlots; }
@@ -37,7 +40,34 @@ struct Component {
     f32 progress[kSlotCount];  // 0..1, for the product screen
 };
 
+using ComponentCatalogue = Component[kComponentSlots];
+
 extern Component g_components[kComponentSlots];
+
+// The entry of an id, or null for an id outside the catalogue.
+inline Component* ComponentById(ComponentCatalogue& catalogue, i32 id) {
+    return IsComponentId(id) ? &catalogue[id] : nullptr;
+}
+inline const Component* ComponentById(const ComponentCatalogue& catalogue, i32 id) {
+    return IsComponentId(id) ? &catalogue[id] : nullptr;
+}
+
+// The performance a company reaches at a quality level: minimum + (maximum - minimum) x level / 3.
+f32 ComponentValueAtLevel(const Component& component, i32 level);
+
+// Stores one catalogue record in the first empty slot (id 0) from firstSlot on, never slot 0;
+// the slot's number becomes its id and every company starts at the record's status and level
+// with the minimum as its value. Returns the id, or 0 when no slot is free.
+i32 AddComponent(ComponentCatalogue& catalogue, i32 category, f32 minimum, f32 maximum,
+                 f32 unitCost, f32 researchCost, i32 firstSlot, i32 firstMonth, i32 level,
+                 i32 status, i32 previewModelId);
+
+// The level company `slot` develops the component towards; a component available from the start
+// takes the new value at once. False (nothing changed) for an id, level or slot out of range.
+bool SetComponentLevel(i32 id, ComponentCatalogue& catalogue, i32 level, i32 slot);
+
+// Every company's development progress of every component, 0 at or below the minimum.
+void ComputeComponentProgress(ComponentCatalogue& catalogue);
 
 // The board: one block of 32-bit flags after the other.
 struct ComponentAvailability {
@@ -56,6 +86,11 @@ struct ComponentAvailability {
 
     void Construct();
     void Reset();
+    // The day's flags; of the person blocks only the visited persons of the pool record.
+    void Clear(const Person& pool);
+    // The daily readiness check: slot ready per category, and test ready once a design in
+    // development has all four components developed or available.
+    void Update(const Product (&products)[kSlotCount], const ComponentCatalogue& catalogue);
 
     i32 companyOut[kSlotCount];
     i32 testReady[kSlotCount];

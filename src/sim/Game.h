@@ -41,6 +41,10 @@ public:
     void StartClock();
     void ResumeClock() { clockRunning = 1; }
 
+    // Puts the player's product on the market: the old stock is sold off, the design released,
+    // the open space back at work and the test desks idle.
+    void LaunchOwnProduct();
+
     // One game day, under the network lock; the main thread is the only caller.
     void DayTick();
     // One game month; run by DayTick at each change of month.

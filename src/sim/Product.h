@@ -54,6 +54,8 @@ struct Product {
     i32 spareWord;
 };
 
+using ProductTable = Product[kSlotCount];
+
 extern Product g_products[kSlotCount];
 extern Product g_productSnapshot[kSlotCount];
 extern Product g_trialProducts[kSlotCount];

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "harness/Harness.h"
 #include "shell/DataFiles.h"
@@ -136,6 +137,37 @@ TEST(TabFile, NumbersInTheCLocaleWhateverTheProcessUses) {
     EXPECT_FLOAT_EQ(m.tab.ReadFloat(), 3.5f);
     EXPECT_FLOAT_EQ(m.tab.ReadFloat(), 2.0f);
     std::setlocale(LC_NUMERIC, "C");
+}
+
+TEST(TabFile, TryReadTellsANumberFromTheEnd) {
+    struct Case {
+        const char* bytes;
+        std::vector<bool> got;  // per read
+        std::vector<float> values;
+    };
+    const Case cases[] = {
+        {"0\t2.5\n", {true, true, false}, {0, 2.5f, 0}},
+        {"7", {true, false}, {7, 0}},  // the last number before the end still counts
+        {"1\tx\t3", {true, false, false}, {1, 0, 0}},
+        {"", {false}, {0}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.bytes);
+        MemoryTab m(k.bytes);
+        for (size_t i = 0; i < k.got.size(); ++i) {
+            f32 v = 99.0f;
+            EXPECT_EQ(m.tab.TryReadFloat(&v), k.got[i]) << i;
+            EXPECT_EQ(v, k.values[i]) << i;
+        }
+    }
+    MemoryTab m("-3.9\t4e12\t");
+    i32 n = 0;
+    EXPECT_TRUE(m.tab.TryReadInt(&n));
+    EXPECT_EQ(n, -3);
+    EXPECT_TRUE(m.tab.TryReadInt(&n));
+    EXPECT_EQ(n, 2147483647);
+    EXPECT_FALSE(m.tab.TryReadInt(&n));
+    EXPECT_EQ(n, 0);
 }
 
 TEST(TabFile, OpensFromTheDataDirectory) {

@@ -1,14 +1,17 @@
 // The day and month steps reach the products through these runners. Each hands its operation the
-// tables listed above it; "a copy of" is a private copy taken at the call, whose changes are
-// discarded. A runner without a body has no operation wired in yet.
+// tables listed above it.
+#include "sim/Game.h"
+#include "sim/ProductDesign.h"
 #include "sim/Steps.h"
 
 namespace monthstep {
 
 // g_products into g_productSnapshot
-void RunCopyProducts(Game&) {}
+void RunCopyProducts(Game&) { CopyProducts(g_products, g_productSnapshot); }
 
-// g_products, g_components, the own slot
-void RunComputeProductUnitCost(Game&) {}
+// g_products, g_components, the own slot; run for the prices it fills, its result is not used
+void RunComputeProductUnitCost(Game&) {
+    ComputeProductUnitCost(g_products, g_components, g_ownSlot.second);
+}
 
 }  // namespace monthstep

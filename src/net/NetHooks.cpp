@@ -1,0 +1,3 @@
+#include "net/NetHooks.h"
+
+NetHooks g_netHooks;

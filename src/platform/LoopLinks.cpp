@@ -1,0 +1,265 @@
+// The in-process network: endpoints in one table of the process, links as pairs of slots, and
+// each endpoint's inbox of events. One lock guards it all; it serves tests, not speed.
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <vector>
+
+#include "platform/NetLinks.h"
+
+namespace plat {
+
+namespace {
+
+constexpr int kMaxEndpoints = 32;
+
+struct Pending {
+    LinkEventType type;
+    int link;
+    std::uint32_t gen;  // the slot's use it was posted for
+    bool reliable;
+    std::uint8_t channel;
+    std::vector<std::uint8_t> data;
+};
+
+struct Slot {
+    bool used = false;
+    bool up = false;        // both ends know of the link
+    std::uint32_t gen = 0;  // bumped at each use, so events of an earlier use are passed over
+    std::uint32_t remoteSerial = 0;
+    int remoteLink = -1;
+    NetAddress remoteAddress;
+};
+
+struct Endpoint {
+    std::uint32_t serial = 0;  // 0: free
+    NetAddress address;
+    bool failed = false;
+    Slot slots[NetLinks::kMaxLinks];
+    std::deque<Pending> inbox;
+};
+
+std::mutex g_loopMutex;
+std::condition_variable g_loopChanged;
+Endpoint g_endpoints[kMaxEndpoints];
+std::uint32_t g_nextSerial = 1;
+std::uint16_t g_nextPort = 40000;
+
+Endpoint* FindSerial(std::uint32_t serial) {
+    if (!serial) return nullptr;
+    for (Endpoint& e : g_endpoints)
+        if (e.serial == serial) return &e;
+    return nullptr;
+}
+
+Endpoint* FindBound(const NetAddress& to) {
+    for (Endpoint& e : g_endpoints)
+        if (e.serial && !e.failed && e.address.port == to.port &&
+            (e.address.host == to.host || e.address.host == kAnyHost ||
+             (IsLoopback(e.address) && IsLoopback(to))))
+            return &e;
+    return nullptr;
+}
+
+// Takes a free slot for a new link.
+int TakeSlot(Endpoint& e) {
+    for (int i = 0; i < NetLinks::kMaxLinks; ++i) {
+        Slot& s = e.slots[i];
+        if (s.used) continue;
+        const std::uint32_t gen = s.gen + 1;
+        s = Slot{};
+        s.gen = gen;
+        s.used = true;
+        return i;
+    }
+    return -1;
+}
+
+void Post(Endpoint& e, LinkEventType type, int link, const std::uint8_t* data = nullptr,
+          std::uint32_t size = 0, bool reliable = true, std::uint8_t channel = 0) {
+    Pending p{type, link, e.slots[link].gen, reliable, channel, {}};
+    if (data) p.data.assign(data, data + size);
+    e.inbox.push_back(std::move(p));
+    g_loopChanged.notify_all();
+}
+
+// Tells the other end of `slot` that the link is gone, after what was already posted to it.
+void HangUp(const Slot& slot) {
+    Endpoint* remote = FindSerial(slot.remoteSerial);
+    if (!remote || slot.remoteLink < 0) return;
+    Slot& other = remote->slots[slot.remoteLink];
+    if (!other.used || other.remoteLink < 0) return;
+    other.remoteSerial = 0;
+    other.remoteLink = -1;
+    Post(*remote, LinkEventType::Disconnected, static_cast<int>(&other - remote->slots));
+}
+
+class LoopLinks final : public NetLinks {
+public:
+    ~LoopLinks() override {
+        std::lock_guard<std::mutex> lock(g_loopMutex);
+        Endpoint* self = FindSerial(serial_);
+        if (!self) return;
+        for (Slot& s : self->slots)
+            if (s.used) HangUp(s);
+        *self = Endpoint{};
+    }
+
+    bool Open(const NetAddress& bind) override {
+        std::lock_guard<std::mutex> lock(g_loopMutex);
+        if (serial_) return false;
+        NetAddress address = bind;
+        if (address.port == 0) {
+            for (int tries = 0; tries < 1000 && (address.port == 0 || FindBound(address));
+                 ++tries) {
+                address.port = g_nextPort++;
+                if (g_nextPort < 40000) g_nextPort = 40000;
+            }
+        }
+        if (FindBound(address)) return false;
+        for (Endpoint& e : g_endpoints) {
+            if (e.serial) continue;
+            e = Endpoint{};
+            e.serial = serial_ = g_nextSerial++;
+            e.address = address;
+            return true;
+        }
+        return false;
+    }
+
+    NetAddress Bound() const override {
+        std::lock_guard<std::mutex> lock(g_loopMutex);
+        const Endpoint* self = FindSerial(serial_);
+        return self ? self->address : NetAddress{};
+    }
+
+    int Connect(const NetAddress& to) override {
+        std::lock_guard<std::mutex> lock(g_loopMutex);
+        Endpoint* self = Self();
+        if (!self) return -1;
+        const int mine = TakeSlot(*self);
+        if (mine < 0) return -1;
+        Slot& slot = self->slots[mine];
+        slot.remoteAddress = to;
+        Endpoint* remote = FindBound(to);
+        const int theirs = remote && remote != self ? TakeSlot(*remote) : -1;
+        if (theirs < 0) {
+            // Nobody there, or no room: the attempt fails as a timed-out connect would.
+            Post(*self, LinkEventType::Disconnected, mine);
+            return mine;
+        }
+        Slot& other = remote->slots[theirs];
+        other.up = true;
+        other.remoteSerial = self->serial;
+        other.remoteLink = mine;
+        other.remoteAddress = self->address;
+        slot.up = true;
+        slot.remoteSerial = remote->serial;
+        slot.remoteLink = theirs;
+        slot.remoteAddress = remote->address;
+        Post(*remote, LinkEventType::Connected, theirs);
+        Post(*self, LinkEventType::Connected, mine);
+        return mine;
+    }
+
+    bool Send(int link, const std::uint8_t* data, std::uint32_t size, bool reliable,
+              std::uint8_t channel) override {
+        std::lock_guard<std::mutex> lock(g_loopMutex);
+        Slot* slot = SlotOf(link);
+        if (!slot || !slot->up || size > kMaxPacket || channel >= 2) return false;
+        Endpoint* remote = FindSerial(slot->remoteSerial);
+        if (!remote || remote->failed) return false;
+        Post(*remote, LinkEventType::Received, slot->remoteLink, data, size, reliable, channel);
+        return true;
+    }
+
+    void Disconnect(int link) override { Close(link); }
+    void Drop(int link) override { Close(link); }
+
+    NetAddress PeerAddress(int link) const override {
+        std::lock_guard<std::mutex> lock(g_loopMutex);
+        const Endpoint* self = FindSerial(serial_);
+        if (!self || link < 0 || link >= kMaxLinks || !self->slots[link].used) return {};
+        return self->slots[link].remoteAddress;
+    }
+
+    void SetTimeout(int, std::uint32_t) override {}
+
+    bool Poll(LinkEvent& out, std::uint32_t timeoutMs) override {
+        std::unique_lock<std::mutex> lock(g_loopMutex);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            Endpoint* self = FindSerial(serial_);
+            if (!self) return false;
+            if (self->failed) {
+                out = LinkEvent{};
+                out.type = LinkEventType::Failed;
+                return true;
+            }
+            while (!self->inbox.empty()) {
+                current_ = std::move(self->inbox.front());
+                self->inbox.pop_front();
+                Slot& slot = self->slots[current_.link];
+                if (!slot.used || slot.gen != current_.gen) continue;
+                if (current_.type == LinkEventType::Disconnected) slot.used = false;
+                out = LinkEvent{current_.type,
+                                current_.link,
+                                current_.data.data(),
+                                static_cast<std::uint32_t>(current_.data.size()),
+                                current_.reliable,
+                                current_.channel};
+                return true;
+            }
+            if (g_loopChanged.wait_until(lock, until) == std::cv_status::timeout) {
+                self = FindSerial(serial_);
+                if (!self || (self->inbox.empty() && !self->failed)) return false;
+            }
+        }
+    }
+
+    void Flush() override {}
+
+    std::uint32_t serial_ = 0;
+
+private:
+    Endpoint* Self() {
+        Endpoint* e = FindSerial(serial_);
+        return e && !e->failed ? e : nullptr;
+    }
+    Slot* SlotOf(int link) {
+        Endpoint* self = Self();
+        if (!self || link < 0 || link >= kMaxLinks || !self->slots[link].used) return nullptr;
+        return &self->slots[link];
+    }
+    void Close(int link) {
+        std::lock_guard<std::mutex> lock(g_loopMutex);
+        Slot* slot = SlotOf(link);
+        if (!slot) return;
+        HangUp(*slot);
+        // Events still queued for this use of the slot are passed over by their generation.
+        slot->used = false;
+        slot->up = false;
+    }
+
+    Pending current_{};
+};
+
+}  // namespace
+
+std::unique_ptr<NetLinks> NewLoopLinks() { return std::make_unique<LoopLinks>(); }
+
+bool SeverLoopEndpoint(std::uint16_t port) {
+    std::lock_guard<std::mutex> lock(g_loopMutex);
+    for (Endpoint& e : g_endpoints) {
+        if (!e.serial || e.failed || e.address.port != port) continue;
+        e.failed = true;
+        for (Slot& s : e.slots)
+            if (s.used) HangUp(s);
+        g_loopChanged.notify_all();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace plat

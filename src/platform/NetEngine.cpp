@@ -1,0 +1,305 @@
+// The network thread's loop and the operations callers wait for.
+#include "platform/NetEngine.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+#include "platform/NetRing.h"
+#include "platform/NetWire.h"
+
+namespace plat {
+
+namespace {
+// How long a leaving machine goes on serving its links, so its last packets go out.
+constexpr std::uint32_t kLeaveFlushMs = 150;
+}  // namespace
+
+using Engine = NetTransport::Engine;
+
+std::uint64_t Engine::Now() const {
+    using namespace std::chrono;
+    return static_cast<std::uint64_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void Engine::Run() {
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(t.mu_);
+            if (t.quit_) break;
+            if (!links && !enumLinks && !op && !t.op_)
+                t.opCv_.wait_for(lock, std::chrono::milliseconds(5));
+            if (t.quit_) break;
+        }
+        TakeOp();
+        DrainOutbox();
+        PollLinks();
+        CheckDeadlines();
+    }
+    if (op) FinishOp(NetStatus::Failed);
+    DoLeave();
+    {
+        // An operation posted as the transport was closing is answered, not left waiting.
+        std::lock_guard<std::mutex> lock(t.mu_);
+        if (t.op_) {
+            t.op_->result = NetStatus::Failed;
+            t.op_->done = true;
+            t.op_ = nullptr;
+        }
+    }
+    t.opCv_.notify_all();
+}
+
+void Engine::TakeOp() {
+    if (op) return;
+    Op* next = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(t.mu_);
+        next = t.op_;
+    }
+    if (!next) return;
+    op = next;
+    switch (next->kind) {
+    case OpKind::Host: StartHost(*next); break;
+    case OpKind::Enum: StartEnum(*next); break;
+    case OpKind::Join: StartJoin(*next); break;
+    case OpKind::Leave:
+        DoLeave();
+        FinishOp(NetStatus::Ok);
+        break;
+    case OpKind::None: FinishOp(NetStatus::InvalidParams); break;
+    }
+}
+
+void Engine::FinishOp(NetStatus result) {
+    if (!op) return;
+    {
+        std::lock_guard<std::mutex> lock(t.mu_);
+        op->result = result;
+        op->done = true;
+        t.op_ = nullptr;
+    }
+    op = nullptr;
+    enumLink = -1;
+    t.opCv_.notify_all();
+}
+
+void Engine::DrainOutbox() {
+    // A bounded batch, so that the links are served between batches.
+    for (int n = 0; n < 256; ++n) {
+        RingHeader h;
+        {
+            std::lock_guard<std::mutex> lock(t.mu_);
+            const RingHeader* front = t.outbox_->Front();
+            if (!front) return;
+            h = *front;
+            t.outbox_->Pop(out, sizeof out);
+        }
+        if (!links || !active) continue;
+        switch (h.type) {
+        case kOutData: SendToMembers(out, h.size, true, h.a); break;
+        case kOutPlayer: {
+            WireReader r(out + 1, h.size - 1);
+            r.Name(announcedName, sizeof announcedName);
+            announced = true;
+            SendToMembers(out, h.size, false, 0);
+            break;
+        }
+        case kOutPlayerGone:
+            announced = false;
+            SendToMembers(out, h.size, false, 0);
+            break;
+        case kOutState:
+            if (!isHost) break;
+            joinable = out[1] != 0;
+            SendToMembers(out, h.size, false, 0);
+            break;
+        case kOutRaw:
+            for (Member& m : members)
+                if (m.used && m.up && (h.a == 0 || m.id == h.a))
+                    links->Send(m.link, out, h.size, (h.b & 1) != 0,
+                                static_cast<std::uint8_t>(h.b >> 8));
+            break;
+        default: break;
+        }
+    }
+}
+
+void Engine::PollLinks() {
+    LinkEvent ev;
+    if (links) {
+        const std::uint32_t wait = enumLinks ? 0 : 1;
+        for (int n = 0; links && n < 256 && links->Poll(ev, n == 0 ? wait : 0); ++n) OnEvent(ev);
+    }
+    if (enumLinks)
+        for (int n = 0; enumLinks && n < 64 && enumLinks->Poll(ev, n == 0 ? 1 : 0); ++n)
+            OnEnumEvent(ev);
+}
+
+void Engine::CheckDeadlines() {
+    const std::uint64_t now = Now();
+    if (op && opDeadline && now >= opDeadline) {
+        if (op->kind == OpKind::Enum) FinishEnum();
+        else if (op->kind == OpKind::Join) FinishJoin(NetStatus::TimedOut);
+    }
+    if (!links) return;
+    for (int i = 0; i < NetLinks::kMaxLinks; ++i) {
+        LinkState& s = state[i];
+        if ((s.role == Role::Incoming || s.role == Role::PendingHello) && now >= s.deadline) {
+            links->Drop(i);
+            s = LinkState{};
+        }
+    }
+    for (Expected& e : expected)
+        if (e.used && now >= e.deadline) e = Expected{};
+}
+
+void Engine::StartHost(Op& o) {
+    if (active || links) return FinishOp(NetStatus::InvalidParams);
+    links = t.factory_();
+    if (!links || !links->Open(o.at)) {
+        links.reset();
+        return FinishOp(NetStatus::Failed);
+    }
+    std::random_device rd;
+    for (int i = 0; i < 16; i += 4) {
+        const std::uint32_t v = rd();
+        std::memcpy(instance + i, &v, 4);
+    }
+    std::memcpy(app, o.app, 16);
+    std::memcpy(sessionName, o.name, kNetNameSize);
+    sessionName[kNetNameSize - 1] = 0;
+    flags = o.flags;
+    maxMachines = o.maxMachines;
+    joinable = true;
+    selfId = hostId = 1;
+    nextId = 2;
+    isHost = true;
+    active = true;
+    Publish();
+    FinishOp(NetStatus::Ok);
+}
+
+void Engine::StartEnum(Op& o) {
+    enumLinks = t.factory_();
+    const NetAddress bind{IsLoopback(o.at) ? kLoopbackHost : kAnyHost, 0};
+    if (!enumLinks || !enumLinks->Open(bind)) {
+        enumLinks.reset();
+        return FinishOp(NetStatus::Failed);
+    }
+    enumLink = enumLinks->Connect(o.at);
+    if (enumLink < 0) {
+        enumLinks.reset();
+        return FinishOp(NetStatus::Failed);
+    }
+    enumLinks->SetTimeout(enumLink, t.config_.enumTimeoutMs);
+    opDeadline = Now() + t.config_.enumTimeoutMs;
+}
+
+void Engine::FinishEnum() {
+    if (enumLinks) {
+        if (enumLink >= 0) enumLinks->Disconnect(enumLink);
+        enumLinks->Flush();
+        enumLinks.reset();
+    }
+    opDeadline = 0;
+    // Nothing found is not a failure: the list is simply empty.
+    FinishOp(NetStatus::Ok);
+}
+
+void Engine::OnEnumEvent(const LinkEvent& ev) {
+    if (!op || op->kind != OpKind::Enum || ev.link != enumLink) return;
+    if (ev.type == LinkEventType::Connected) {
+        std::uint8_t req[17];
+        WireWriter w(req, sizeof req);
+        w.U8(static_cast<std::uint8_t>(Frame::EnumRequest));
+        w.Bytes(op->app, 16);
+        enumLinks->Send(enumLink, req, w.Size(), true, 0);
+        return;
+    }
+    if (ev.type != LinkEventType::Received) {
+        if (ev.type == LinkEventType::Disconnected) enumLink = -1;
+        return FinishEnum();
+    }
+    WireReader r(ev.data, ev.size);
+    NetSessionInfo info;
+    const bool wellFormed = ev.reliable && ev.channel == 0 &&
+                            r.U8() == static_cast<std::uint8_t>(Frame::EnumReply);
+    r.Bytes(info.instance, 16);
+    info.flags = r.U32();
+    info.maxMachines = r.U8();
+    info.machines = r.U8();
+    const bool open = r.U8() != 0;
+    r.Name(info.name, sizeof info.name);
+    if (wellFormed && r.Done() && open && info.machines < info.maxMachines &&
+        op->count < op->capacity)
+        op->out[op->count++] = info;
+    FinishEnum();
+}
+
+void Engine::StartJoin(Op& o) {
+    if (active || links) return FinishOp(NetStatus::InvalidParams);
+    links = t.factory_();
+    const NetAddress bind{IsLoopback(o.at) ? kLoopbackHost : kAnyHost, 0};
+    if (!links || !links->Open(bind)) {
+        links.reset();
+        return FinishOp(NetStatus::Failed);
+    }
+    const int link = links->Connect(o.at);
+    if (link < 0) {
+        links.reset();
+        return FinishOp(NetStatus::Failed);
+    }
+    links->SetTimeout(link, t.config_.linkTimeoutMs);
+    state[link] = LinkState{};
+    state[link].role = Role::ToHost;
+    std::memcpy(app, o.app, 16);
+    std::memcpy(instance, o.instance, 16);
+    joining = true;
+    opDeadline = Now() + t.config_.joinTimeoutMs;
+}
+
+void Engine::FinishJoin(NetStatus result) {
+    opDeadline = 0;
+    joining = false;
+    if (result == NetStatus::Ok) {
+        active = true;
+        Publish();
+    } else {
+        CloseSession();
+    }
+    FinishOp(result);
+}
+
+void Engine::DoLeave() {
+    if (!links) return CloseSession();
+    DrainOutbox();
+    for (int i = 0; i < NetLinks::kMaxLinks; ++i)
+        if (state[i].role != Role::Free) links->Disconnect(i);
+    // Serve the links a little longer, so what was queued and the goodbyes go out.
+    const std::uint64_t until = Now() + kLeaveFlushMs;
+    LinkEvent ev;
+    while (Now() < until) links->Poll(ev, 5);
+    CloseSession();
+}
+
+void Engine::CloseSession() {
+    links.reset();
+    for (LinkState& s : state) s = LinkState{};
+    for (Member& m : members) m = Member{};
+    for (Expected& e : expected) e = Expected{};
+    active = joining = isHost = announced = false;
+    selfId = hostId = nextId = 0;
+    std::lock_guard<std::mutex> lock(t.mu_);
+    t.inSession_ = false;
+    t.isHost_ = false;
+    t.ownId_ = 0;
+    t.ownPlayer_ = false;
+    t.hostId_ = 0;
+    t.remoteCount_ = 0;
+    t.bound_ = NetAddress{};
+}
+
+}  // namespace plat

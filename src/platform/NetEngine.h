@@ -1,0 +1,132 @@
+// The transport's network thread: it alone calls the links. It keeps the session's machines,
+// checks every packet against the state of its link, and publishes what callers may read.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/NetTransport.h"
+
+namespace plat {
+
+// Kinds of the entries callers queue for the network thread.
+constexpr std::uint8_t kOutData = 1;    // a = recipient (0: every player)
+constexpr std::uint8_t kOutPlayer = 2;  // this machine's player, to every machine
+constexpr std::uint8_t kOutState = 3;   // joinable or not, from the host to every machine
+constexpr std::uint8_t kOutRaw = 4;     // a = recipient's machine, b = reliable | channel << 8
+constexpr std::uint8_t kOutPlayerGone = 5;  // this machine's player was destroyed
+
+// Room kept in the inbox for the messages about machines, so a flood of data cannot crowd out
+// the news that a machine left.
+constexpr std::uint32_t kSystemReserve = 16;
+
+enum RefuseReason : std::uint8_t { kRefusedClosed = 1, kRefusedFull = 2, kRefusedNoSession = 3 };
+
+struct NetTransport::Engine {
+    explicit Engine(NetTransport& owner) : t(owner) {}
+    void Run();
+
+    enum class Role : std::uint8_t {
+        Free,
+        Incoming,      // opened by another machine; its first packet says what it wants
+        ToHost,        // our join request's link to the host
+        Greeting,      // our link to a member we meet while joining
+        PendingHello,  // a newcomer the host has not announced yet
+        Member,
+    };
+    struct LinkState {
+        Role role = Role::Free;
+        std::uint32_t node = 0;
+        std::uint64_t deadline = 0;
+        bool hasPlayer = false;  // PendingHello: what the newcomer said of its player
+        char name[kNetNameSize] = {};
+    };
+    struct Member {
+        bool used = false;
+        bool up = false;  // our link to it is established
+        std::uint32_t id = 0;
+        int link = -1;
+        NetAddress address;
+        bool hasPlayer = false;
+        char name[kNetNameSize] = {};
+    };
+    struct Expected {
+        bool used = false;
+        std::uint32_t id = 0;
+        NetAddress address;
+        std::uint64_t deadline = 0;
+    };
+
+    // Loop steps.
+    void TakeOp();
+    void DrainOutbox();
+    void PollLinks();
+    void CheckDeadlines();
+
+    // Operations.
+    void StartHost(Op& op);
+    void StartEnum(Op& op);
+    void StartJoin(Op& op);
+    void DoLeave();
+    void FinishOp(NetStatus result);
+    void FinishEnum();
+    void FinishJoin(NetStatus result);
+
+    // Events.
+    void OnEvent(const LinkEvent& ev);
+    void OnEnumEvent(const LinkEvent& ev);
+    void OnPacket(int link, const std::uint8_t* data, std::uint32_t size);
+    void OnIncoming(int link, const std::uint8_t* data, std::uint32_t size);
+    void OnToHost(int link, const std::uint8_t* data, std::uint32_t size);
+    void OnGreeting(int link, const std::uint8_t* data, std::uint32_t size);
+    void OnMember(int link, const std::uint8_t* data, std::uint32_t size);
+    void OnLinkGone(int link);
+    void Violation(int link, const char* what);
+    void SessionLost();
+
+    // Session state.
+    Member* FindMember(std::uint32_t id);
+    Member* AddMember(std::uint32_t id, int link, const NetAddress& address);
+    void Establish(int link, std::uint32_t id, bool hasPlayer, const char* name,
+                   bool answerHello);
+    void RemoveMember(std::uint32_t id);
+    void MemberPlayer(Member& m, const char* name);
+    void ExpectMember(std::uint32_t id, const NetAddress& address);
+    int MemberCount() const;
+    void SendFrame(int link, const std::uint8_t* data, std::uint32_t size);
+    void SendToMembers(const std::uint8_t* data, std::uint32_t size, bool playersOnly,
+                       std::uint32_t only);
+    std::uint32_t WritePlayer(std::uint8_t* frame, std::uint32_t cap, std::uint8_t type);
+    void PushMessage(NetMessageType type, std::uint32_t from, std::uint32_t player,
+                     const std::uint8_t* data, std::uint32_t size);
+    void Publish();
+    void CloseSession();
+    std::uint64_t Now() const;
+
+    NetTransport& t;
+    std::unique_ptr<NetLinks> links;      // the session's endpoint
+    std::unique_ptr<NetLinks> enumLinks;  // a short-lived endpoint for one enumeration
+    LinkState state[NetLinks::kMaxLinks];
+    Member members[kNetMaxMachines - 1];
+    Expected expected[kNetMaxMachines];
+
+    Op* op = nullptr;
+    std::uint64_t opDeadline = 0;
+    int enumLink = -1;
+
+    bool active = false;   // hosted or joined
+    bool joining = false;  // a join is under way
+    bool isHost = false;
+    std::uint8_t app[16] = {};
+    std::uint8_t instance[16] = {};
+    char sessionName[kNetNameSize] = {};
+    std::uint32_t flags = 0, maxMachines = 0;
+    bool joinable = true;
+    std::uint32_t selfId = 0, hostId = 0, nextId = 0;
+    bool announced = false;  // our player was sent to the machines we were linked to then
+    char announcedName[kNetNameSize] = {};
+
+    std::uint8_t frame[NetLinks::kMaxPacket];
+    std::uint8_t out[NetLinks::kMaxPacket];
+};
+
+}  // namespace plat

@@ -1,0 +1,359 @@
+// What each link may send in each state, and what it does.
+#include "platform/NetEngine.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/NetRing.h"
+#include "platform/NetWire.h"
+
+namespace plat {
+
+namespace {
+
+NetStatus StatusOfRefusal(std::uint32_t reason) {
+    switch (reason) {
+    case kRefusedClosed: return NetStatus::Refused;
+    case kRefusedFull: return NetStatus::Full;
+    default: return NetStatus::NoSession;
+    }
+}
+
+}  // namespace
+
+using Engine = NetTransport::Engine;
+
+void Engine::OnEvent(const LinkEvent& ev) {
+    if (ev.type == LinkEventType::Failed) return SessionLost();
+    const int link = ev.link;
+    if (link < 0 || link >= NetLinks::kMaxLinks) return;
+    LinkState& s = state[link];
+    switch (ev.type) {
+    case LinkEventType::Connected:
+        if (s.role == Role::Free) {
+            s.role = Role::Incoming;
+            s.deadline = Now() + t.config_.joinTimeoutMs;
+            links->SetTimeout(link, t.config_.linkTimeoutMs);
+        } else if (s.role == Role::ToHost) {
+            std::uint8_t req[33];
+            WireWriter w(req, sizeof req);
+            w.U8(static_cast<std::uint8_t>(Frame::JoinRequest));
+            w.Bytes(app, 16);
+            w.Bytes(instance, 16);
+            SendFrame(link, req, w.Size());
+        } else if (s.role == Role::Greeting) {
+            WireWriter w(frame, sizeof frame);
+            w.U8(static_cast<std::uint8_t>(Frame::Hello));
+            w.Bytes(instance, 16);
+            w.U32(selfId);
+            w.U8(announced ? 1 : 0);
+            w.Name(announced ? announcedName : "", kNetNameSize - 1);
+            SendFrame(link, frame, w.Size());
+        }
+        return;
+    case LinkEventType::Disconnected: return OnLinkGone(link);
+    case LinkEventType::Received:
+        if (!ev.reliable || ev.channel != 0 || ev.size == 0)
+            return Violation(link, "a packet outside the reliable channel");
+        return OnPacket(link, ev.data, ev.size);
+    case LinkEventType::Failed: return;
+    }
+}
+
+void Engine::OnPacket(int link, const std::uint8_t* data, std::uint32_t size) {
+    switch (state[link].role) {
+    case Role::Incoming: return OnIncoming(link, data, size);
+    case Role::ToHost: return OnToHost(link, data, size);
+    case Role::Greeting: return OnGreeting(link, data, size);
+    case Role::Member: return OnMember(link, data, size);
+    case Role::PendingHello: return Violation(link, "a packet before it was announced");
+    case Role::Free: return;
+    }
+}
+
+void Engine::OnIncoming(int link, const std::uint8_t* data, std::uint32_t size) {
+    WireReader r(data, size);
+    const std::uint32_t type = r.U8();
+    if (type == static_cast<std::uint8_t>(Frame::EnumRequest)) {
+        std::uint8_t asked[16];
+        r.Bytes(asked, 16);
+        if (!r.Done()) return Violation(link, "a malformed enumeration");
+        if (active && isHost && std::memcmp(asked, app, 16) == 0) {
+            WireWriter w(frame, sizeof frame);
+            w.U8(static_cast<std::uint8_t>(Frame::EnumReply));
+            w.Bytes(instance, 16);
+            w.U32(flags);
+            w.U8(maxMachines);
+            w.U8(1 + MemberCount());
+            w.U8(joinable ? 1 : 0);
+            w.Name(sessionName, kNetNameSize - 1);
+            SendFrame(link, frame, w.Size());
+        }
+        links->Disconnect(link);
+        state[link] = LinkState{};
+        return;
+    }
+    if (type == static_cast<std::uint8_t>(Frame::JoinRequest)) {
+        std::uint8_t askedApp[16], askedInstance[16];
+        r.Bytes(askedApp, 16);
+        r.Bytes(askedInstance, 16);
+        if (!r.Done()) return Violation(link, "a malformed join request");
+        std::uint8_t reason = 0;
+        if (!active || !isHost || std::memcmp(askedApp, app, 16) != 0 ||
+            std::memcmp(askedInstance, instance, 16) != 0)
+            reason = kRefusedNoSession;
+        else if (!joinable) reason = kRefusedClosed;
+        else if (1 + MemberCount() >= static_cast<int>(maxMachines)) reason = kRefusedFull;
+        if (reason) {
+            const std::uint8_t refuse[2] = {static_cast<std::uint8_t>(Frame::JoinRefuse), reason};
+            SendFrame(link, refuse, 2);
+            links->Disconnect(link);
+            state[link] = LinkState{};
+            return;
+        }
+        const std::uint32_t id = nextId++;
+        const NetAddress address = links->PeerAddress(link);
+        // The members first learn of the newcomer, then the newcomer of them.
+        std::uint8_t added[11];
+        WireWriter a(added, sizeof added);
+        a.U8(static_cast<std::uint8_t>(Frame::MemberAdded));
+        a.U32(id);
+        a.U32(address.host);
+        a.U16(address.port);
+        SendToMembers(added, a.Size(), false, 0);
+
+        WireWriter w(frame, sizeof frame);
+        w.U8(static_cast<std::uint8_t>(Frame::JoinAccept));
+        w.U32(id);
+        w.U32(selfId);
+        w.U8(joinable ? 1 : 0);
+        w.U32(flags);
+        w.U8(maxMachines);
+        w.U32(nextId);
+        w.Name(sessionName, kNetNameSize - 1);
+        w.U8(announced ? 1 : 0);
+        w.Name(announced ? announcedName : "", kNetNameSize - 1);
+        int up = 0;
+        for (const Member& m : members) up += m.used && m.up ? 1 : 0;
+        w.U8(up);
+        for (const Member& m : members) {
+            if (!m.used || !m.up) continue;
+            w.U32(m.id);
+            w.U32(m.address.host);
+            w.U16(m.address.port);
+        }
+        SendFrame(link, frame, w.Size());
+        if (!AddMember(id, link, address)) return Violation(link, "no room for a machine");
+        Establish(link, id, false, "", false);
+        return;
+    }
+    if (type == static_cast<std::uint8_t>(Frame::Hello)) {
+        std::uint8_t theirInstance[16];
+        r.Bytes(theirInstance, 16);
+        const std::uint32_t id = r.U32();
+        LinkState& s = state[link];
+        s.hasPlayer = r.U8() != 0;
+        r.Name(s.name, sizeof s.name);
+        if (!r.Done()) return Violation(link, "a malformed greeting");
+        if ((!active && !joining) || std::memcmp(theirInstance, instance, 16) != 0 || id == 0 ||
+            id == selfId || FindMember(id))
+            return Violation(link, "a greeting from outside the session");
+        const NetAddress address = links->PeerAddress(link);
+        for (Expected& e : expected) {
+            if (!e.used || e.id != id) continue;
+            if (!(e.address == address)) return Violation(link, "a greeting from a wrong address");
+            e = Expected{};
+            if (!AddMember(id, link, address)) return Violation(link, "no room for a machine");
+            Establish(link, id, s.hasPlayer, s.name, true);
+            return;
+        }
+        // The host's notice of this newcomer may still be on its way.
+        s.role = Role::PendingHello;
+        s.node = id;
+        s.deadline = Now() + t.config_.joinTimeoutMs;
+        return;
+    }
+    Violation(link, "an unexpected first packet");
+}
+
+void Engine::OnToHost(int link, const std::uint8_t* data, std::uint32_t size) {
+    WireReader r(data, size);
+    const std::uint32_t type = r.U8();
+    if (type == static_cast<std::uint8_t>(Frame::JoinRefuse)) {
+        const std::uint32_t reason = r.U8();
+        links->Disconnect(link);
+        state[link] = LinkState{};
+        return FinishJoin(r.Done() ? StatusOfRefusal(reason) : NetStatus::Failed);
+    }
+    if (type != static_cast<std::uint8_t>(Frame::JoinAccept) || !joining) {
+        Violation(link, "an unexpected answer to a join");
+        return;
+    }
+    const std::uint32_t you = r.U32();
+    const std::uint32_t host = r.U32();
+    const bool open = r.U8() != 0;
+    const std::uint32_t theirFlags = r.U32();
+    const std::uint32_t theirMax = r.U8();
+    const std::uint32_t next = r.U32();
+    char name[kNetNameSize];
+    r.Name(name, sizeof name);
+    const bool hostHasPlayer = r.U8() != 0;
+    char hostName[kNetNameSize];
+    r.Name(hostName, sizeof hostName);
+    const std::uint32_t count = r.U8();
+    struct Listed {
+        std::uint32_t id;
+        NetAddress address;
+    } listed[kNetMaxMachines];
+    bool valid = you != 0 && host != 0 && you != host && theirMax >= 2 &&
+                 theirMax <= kNetMaxMachines && count + 2 <= theirMax;
+    for (std::uint32_t i = 0; valid && i < count; ++i) {
+        listed[i].id = r.U32();
+        listed[i].address.host = r.U32();
+        listed[i].address.port = static_cast<std::uint16_t>(r.U16());
+        valid = listed[i].id != 0 && listed[i].id != you && listed[i].id != host;
+        for (std::uint32_t j = 0; valid && j < i; ++j) valid = listed[j].id != listed[i].id;
+    }
+    if (!valid || !r.Done()) return Violation(link, "a malformed join answer");
+
+    selfId = you;
+    hostId = host;
+    joinable = open;
+    flags = theirFlags;
+    maxMachines = theirMax;
+    nextId = next;
+    std::memcpy(sessionName, name, kNetNameSize);
+    AddMember(host, link, links->PeerAddress(link));
+    Establish(link, host, hostHasPlayer, hostName, false);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const int greet = links->Connect(listed[i].address);
+        if (greet < 0 || state[greet].role != Role::Free) return FinishJoin(NetStatus::Failed);
+        links->SetTimeout(greet, t.config_.linkTimeoutMs);
+        state[greet].role = Role::Greeting;
+        state[greet].node = listed[i].id;
+        AddMember(listed[i].id, greet, listed[i].address);
+    }
+    if (count == 0) FinishJoin(NetStatus::Ok);
+}
+
+void Engine::OnGreeting(int link, const std::uint8_t* data, std::uint32_t size) {
+    WireReader r(data, size);
+    const std::uint32_t type = r.U8();
+    const bool hasPlayer = r.U8() != 0;
+    char name[kNetNameSize];
+    r.Name(name, sizeof name);
+    if (type != static_cast<std::uint8_t>(Frame::HelloAck) || !r.Done())
+        return Violation(link, "a malformed greeting answer");
+    Establish(link, state[link].node, hasPlayer, name, false);
+    if (!joining) return;
+    for (const Member& m : members)
+        if (m.used && !m.up) return;
+    FinishJoin(NetStatus::Ok);
+}
+
+void Engine::OnMember(int link, const std::uint8_t* data, std::uint32_t size) {
+    Member* m = FindMember(state[link].node);
+    if (!m) return Violation(link, "a packet from an unknown machine");
+    WireReader r(data, size);
+    const std::uint32_t type = r.U8();
+    if (type == static_cast<std::uint8_t>(Frame::Data)) {
+        if (!m->hasPlayer) return Violation(link, "data without a player");
+        // Sent before the sender learnt that our player is gone: nobody is there to read it.
+        if (!announced) return;
+        if (size < 2 || size - 1 >= kNetMaxData)
+            return Violation(link, "a message of a wrong size");
+        std::lock_guard<std::mutex> lock(t.mu_);
+        RingHeader h;
+        h.type = static_cast<std::uint8_t>(NetMessageType::Data);
+        h.a = m->id;
+        h.b = selfId;
+        h.size = size - 1;
+        if (t.inbox_->Fits(h.size + kSystemReserve * kNetNameSize, kSystemReserve) &&
+            t.inbox_->Push(h, data + 1)) {
+            t.msgCv_.notify_all();
+            return;
+        }
+    } else if (type == static_cast<std::uint8_t>(Frame::PlayerCreated)) {
+        char name[kNetNameSize];
+        r.Name(name, sizeof name);
+        if (!r.Done() || m->hasPlayer) return Violation(link, "a malformed player");
+        return MemberPlayer(*m, name);
+    } else if (type == static_cast<std::uint8_t>(Frame::PlayerDestroyed)) {
+        if (!r.Done() || !m->hasPlayer) return Violation(link, "a malformed player");
+        m->hasPlayer = false;
+        std::memset(m->name, 0, sizeof m->name);
+        Publish();
+        PushMessage(NetMessageType::PlayerDestroyed, 0, m->id, nullptr, 0);
+        return;
+    } else if (type == static_cast<std::uint8_t>(Frame::MemberAdded)) {
+        const std::uint32_t id = r.U32();
+        NetAddress address;
+        address.host = r.U32();
+        address.port = static_cast<std::uint16_t>(r.U16());
+        if (!r.Done() || m->id != hostId || id == 0 || id == selfId || FindMember(id))
+            return Violation(link, "a malformed notice of a machine");
+        if (id >= nextId) nextId = id + 1;
+        for (int i = 0; i < NetLinks::kMaxLinks; ++i) {
+            LinkState& s = state[i];
+            if (s.role != Role::PendingHello || s.node != id) continue;
+            if (!(links->PeerAddress(i) == address)) {
+                Violation(i, "a greeting from a wrong address");
+                break;
+            }
+            if (!AddMember(id, i, address)) return Violation(i, "no room for a machine");
+            Establish(i, id, s.hasPlayer, s.name, true);
+            return;
+        }
+        return ExpectMember(id, address);
+    } else if (type == static_cast<std::uint8_t>(Frame::SessionState)) {
+        const std::uint32_t open = r.U8();
+        if (!r.Done() || m->id != hostId || open > 1)
+            return Violation(link, "a malformed session state");
+        joinable = open != 0;
+        return;
+    } else {
+        return Violation(link, "an unknown packet");
+    }
+    // The inbox is full: whoever fills it faster than the game reads is cut off.
+    Violation(link, "more messages than the queue holds");
+}
+
+void Engine::OnLinkGone(int link) {
+    LinkState s = state[link];
+    state[link] = LinkState{};
+    switch (s.role) {
+    case Role::ToHost:
+        if (joining) FinishJoin(NetStatus::NoSession);
+        else RemoveMember(s.node);
+        return;
+    case Role::Greeting:
+        if (joining) return FinishJoin(NetStatus::Failed);
+        return RemoveMember(s.node);
+    case Role::Member: return RemoveMember(s.node);
+    default: return;
+    }
+}
+
+void Engine::Violation(int link, const char* what) {
+    if (links) {
+        char where[32];
+        FormatNetAddress(links->PeerAddress(link), where, sizeof where);
+        std::fprintf(stderr, "network: dropped the link to %s: %s\n", where, what);
+        links->Drop(link);
+    }
+    const LinkState s = state[link];
+    state[link] = LinkState{};
+    if (s.role == Role::Member) RemoveMember(s.node);
+    else if ((s.role == Role::ToHost || s.role == Role::Greeting) && joining)
+        FinishJoin(NetStatus::Failed);
+}
+
+void Engine::SessionLost() {
+    std::fprintf(stderr, "network: the session is lost\n");
+    const bool wasActive = active;
+    if (joining) FinishJoin(NetStatus::Failed);
+    CloseSession();
+    if (wasActive) PushMessage(NetMessageType::SessionLost, 0, 0, nullptr, 0);
+}
+
+}  // namespace plat

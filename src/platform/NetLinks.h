@@ -1,0 +1,84 @@
+// Reliable, ordered links between the machines of a session: the layer under the session
+// transport. Two implementations: ENet over UDP, and an in-process network for tests.
+// Every call of one NetLinks object comes from one thread (the transport's own).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace plat {
+
+struct NetAddress {
+    std::uint32_t host = 0;  // IPv4, host byte order (127.0.0.1 is 0x7F000001)
+    std::uint16_t port = 0;
+};
+
+constexpr std::uint32_t kLoopbackHost = 0x7F000001;
+constexpr std::uint32_t kAnyHost = 0;
+
+inline bool operator==(const NetAddress& a, const NetAddress& b) {
+    return a.host == b.host && a.port == b.port;
+}
+inline bool IsLoopback(const NetAddress& a) { return (a.host >> 24) == 127; }
+
+// Numeric IPv4 ("a.b.c.d", optionally ":port") or "localhost"; an empty text is 127.0.0.1.
+// No name is looked up. False on anything else.
+bool ParseNetAddress(const char* text, std::uint16_t defaultPort, NetAddress& out);
+// "a.b.c.d:port" into `out` (at least 22 bytes).
+void FormatNetAddress(const NetAddress& address, char* out, std::size_t size);
+
+enum class LinkEventType : std::uint8_t {
+    Connected,     // a link we opened is up, or another machine opened one to us
+    Disconnected,  // the link is gone: closed by the other side, timed out or refused
+    Received,      // a packet arrived on the link
+    Failed,        // the endpoint itself cannot go on
+};
+
+struct LinkEvent {
+    LinkEventType type = LinkEventType::Failed;
+    int link = -1;
+    const std::uint8_t* data = nullptr;  // valid until the next Poll
+    std::uint32_t size = 0;
+    bool reliable = false;
+    std::uint8_t channel = 0;
+};
+
+class NetLinks {
+public:
+    static constexpr int kMaxLinks = 24;
+    // Larger packets are refused on sending and never reassembled on receiving.
+    static constexpr std::uint32_t kMaxPacket = 65536;
+
+    virtual ~NetLinks() = default;
+
+    // Binds the endpoint; port 0 picks a free one. False when the address cannot be bound.
+    virtual bool Open(const NetAddress& bind) = 0;
+    virtual NetAddress Bound() const = 0;
+    // Starts a link; its Connected or Disconnected event follows. -1 when no link is free.
+    virtual int Connect(const NetAddress& to) = 0;
+    virtual bool Send(int link, const std::uint8_t* data, std::uint32_t size, bool reliable,
+                      std::uint8_t channel) = 0;
+    // Closes the link after what was sent on it; no further event comes for it.
+    virtual void Disconnect(int link) = 0;
+    // Closes the link at once; no further event comes for it.
+    virtual void Drop(int link) = 0;
+    virtual NetAddress PeerAddress(int link) const = 0;
+    // A link silent for about this long is reported Disconnected.
+    virtual void SetTimeout(int link, std::uint32_t ms) = 0;
+    // Waits up to `timeoutMs` for one event.
+    virtual bool Poll(LinkEvent& out, std::uint32_t timeoutMs) = 0;
+    // Pushes out what was queued for sending.
+    virtual void Flush() = 0;
+};
+
+using NetLinksFactory = std::unique_ptr<NetLinks> (*)();
+
+std::unique_ptr<NetLinks> NewEnetLinks();
+std::unique_ptr<NetLinks> NewLoopLinks();
+
+// In-process network, for tests: the endpoint bound at `port` fails at once, as a machine that
+// is switched off; its links are reported Disconnected at the other ends.
+bool SeverLoopEndpoint(std::uint16_t port);
+
+}  // namespace plat

@@ -1,0 +1,176 @@
+// The session transport: a session of up to eight machines, each linked to every other, with at
+// most one player per machine whose id is its machine's id. Messages are delivered reliably and
+// in order; a sender is always known by its link, never by what it sends.
+//
+// Threads: every link call runs on one thread of the transport's own. The operations below may
+// be called from any thread; Host, EnumSessions, Join and Leave wait (bounded) for that thread,
+// all the others only take a short internal lock, so none of them waits on the network.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "platform/NetLinks.h"
+
+namespace plat {
+
+class NetRing;
+
+enum class NetStatus : std::uint8_t {
+    Ok,
+    Failed,         // the endpoint could not be opened, or the operation could not run
+    InvalidParams,  // a size, id or name the transport does not accept
+    NoSession,      // nothing is hosted or joined, or the session asked for is not there
+    Refused,        // the host refused the join: closed to joins, or another session
+    Full,           // the session already holds its maximum of machines
+    TimedOut,
+    NotHost,        // only the host may do this
+    Busy,           // a queue is full
+    NoMessages,
+    BufferTooSmall,
+};
+
+enum class NetMessageType : std::uint8_t {
+    Data,             // a player's message; `from` is the sender's player id
+    PlayerCreated,    // `player` was created (its name is the message's bytes)
+    PlayerDestroyed,  // `player` left
+    BecameHost,       // the host left and this machine is the host now
+    SessionLost,      // this machine can no longer take part in the session
+};
+
+struct NetMessage {
+    NetMessageType type = NetMessageType::Data;
+    std::uint32_t from = 0;
+    std::uint32_t player = 0;
+    std::uint32_t size = 0;
+};
+
+constexpr int kNetMaxMachines = 8;
+constexpr int kNetNameSize = 200;           // names are cut to 199 characters
+constexpr std::uint32_t kNetMaxData = 40000;  // a message must be shorter than this
+
+struct NetSessionInfo {
+    std::uint8_t instance[16] = {};
+    char name[kNetNameSize] = {};
+    std::uint32_t flags = 0;
+    std::uint32_t machines = 0;
+    std::uint32_t maxMachines = 0;
+};
+
+struct NetPlayerInfo {
+    std::uint32_t id = 0;
+    char name[kNetNameSize] = {};
+};
+
+class NetTransport {
+public:
+    struct Config {
+        std::uint32_t linkTimeoutMs = 5000;  // a silent machine counts as gone after this
+        std::uint32_t joinTimeoutMs = 2000;
+        std::uint32_t enumTimeoutMs = 1000;
+    };
+
+    explicit NetTransport(NetLinksFactory factory);
+    NetTransport(NetLinksFactory factory, const Config& config);
+    ~NetTransport();
+    NetTransport(const NetTransport&) = delete;
+    NetTransport& operator=(const NetTransport&) = delete;
+
+    // Opens a session at `at` (port 0 picks one). `maxMachines` is capped at eight.
+    NetStatus Host(const NetAddress& at, const char* name, const std::uint8_t app[16],
+                   std::uint32_t flags, std::uint32_t maxMachines);
+    // The sessions of application `app` at `at` that can be joined; none found is Ok.
+    NetStatus EnumSessions(const NetAddress& at, const std::uint8_t app[16], NetSessionInfo* out,
+                           int capacity, int& count);
+    NetStatus Join(const NetAddress& at, const std::uint8_t app[16],
+                   const std::uint8_t instance[16]);
+    // Leaves the session: every link is closed after what was sent on it.
+    void Leave();
+
+    // This machine's player; its id is non-zero and unique in the session.
+    NetStatus CreatePlayer(const char* name, std::uint32_t& id);
+    // Removes this machine's player; the machine stays in the session and may create it again.
+    NetStatus DestroyPlayer();
+    // Host first, then the others in the order they joined.
+    NetStatus ListPlayers(NetPlayerInfo* out, int capacity, int& count) const;
+    // To one player, or with `to` 0 to every player but this machine's own.
+    NetStatus Send(std::uint32_t to, const std::uint8_t* data, std::uint32_t size);
+    // The host can close the session to joins, and open it again.
+    NetStatus SetJoinable(bool joinable);
+
+    // The next queued message; its bytes go to `buffer`. NoMessages when the queue is empty;
+    // BufferTooSmall (message kept, `out.size` set) when it does not fit.
+    NetStatus Receive(NetMessage& out, std::uint8_t* buffer, std::uint32_t capacity);
+    // True as long as a message is queued; waits otherwise, until one is or Stop is called
+    // (false), or `timeoutMs` passes (false; a negative time-out waits without limit).
+    bool WaitMessage(int timeoutMs = -1);
+    // Ends every wait, now and later, until ClearStop.
+    void Stop();
+    void ClearStop();
+
+    bool InSession() const;
+    bool IsHost() const;
+    std::uint32_t OwnId() const;
+    NetAddress BoundAddress() const;
+    // The id of the session this machine is in; false outside a session.
+    bool SessionInstance(std::uint8_t out[16]) const;
+
+    // For tests and the peer tool only: sends `size` bytes as one packet, exactly as given, to
+    // the machine of player `to`, so the receiving side's checks can be tried.
+    NetStatus SendUnchecked(std::uint32_t to, const std::uint8_t* data, std::uint32_t size,
+                            bool reliable, std::uint8_t channel);
+
+    struct Engine;
+
+private:
+    friend struct Engine;
+    enum class OpKind : std::uint8_t { None, Host, Enum, Join, Leave };
+    struct Op {
+        OpKind kind = OpKind::None;
+        NetAddress at;
+        std::uint8_t app[16] = {};
+        std::uint8_t instance[16] = {};
+        char name[kNetNameSize] = {};
+        std::uint32_t flags = 0, maxMachines = 0;
+        NetSessionInfo* out = nullptr;
+        int capacity = 0, count = 0;
+        NetStatus result = NetStatus::Ok;
+        bool done = false;
+    };
+    NetStatus RunOp(Op& op, std::uint32_t waitMs);
+    NetStatus Queue(std::uint8_t kind, std::uint32_t to, const std::uint8_t* data,
+                    std::uint32_t size, std::uint32_t extra = 0);
+    void ThreadMain();
+
+    NetLinksFactory factory_;
+    Config config_;
+
+    // Everything below is guarded by mu_.
+    mutable std::mutex mu_;
+    std::condition_variable opCv_;   // an operation was posted, or finished
+    std::condition_variable msgCv_;  // a message was queued, or Stop
+    std::mutex opMu_;                // one blocking operation at a time
+    Op* op_ = nullptr;
+    bool quit_ = false;
+    bool stopped_ = false;
+    bool inSession_ = false;
+    bool isHost_ = false;
+    std::uint32_t ownId_ = 0;
+    bool ownPlayer_ = false;
+    NetAddress bound_;
+    std::uint8_t instance_[16] = {};
+    char ownName_[kNetNameSize] = {};
+    NetPlayerInfo remote_[kNetMaxMachines - 1];  // the other machines' players, as last known
+    int remoteCount_ = 0;
+    std::uint32_t hostId_ = 0;
+    std::unique_ptr<NetRing> inbox_;   // messages for this machine
+    std::unique_ptr<NetRing> outbox_;  // what the callers asked to send, in order
+
+    std::unique_ptr<Engine> engine_;  // the network thread's own state
+    std::thread thread_;
+};
+
+}  // namespace plat

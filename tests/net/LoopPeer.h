@@ -1,0 +1,116 @@
+// A machine on the in-process network for the tests: a transport and the messages it got.
+#pragma once
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/NetTransport.h"
+
+namespace nettest {
+
+inline const std::uint8_t kApp[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+
+struct Got {
+    plat::NetMessageType type;
+    std::uint32_t from, player;
+    std::string text;
+};
+
+inline plat::NetTransport::Config FastConfig() {
+    plat::NetTransport::Config c;
+    c.linkTimeoutMs = 500;
+    c.joinTimeoutMs = 1000;
+    c.enumTimeoutMs = 300;
+    return c;
+}
+
+class LoopPeer {
+public:
+    explicit LoopPeer(const std::uint8_t* application = kApp)
+        : net(std::make_unique<plat::NetTransport>(&plat::NewLoopLinks, FastConfig())),
+          app(application) {}
+
+    // Hosts a session on 127.0.0.1 at a free port and creates the player `name`.
+    bool Host(const char* name, std::uint32_t maxMachines = 8, std::uint16_t port = 0) {
+        if (net->Host({plat::kLoopbackHost, port}, "Session", app, 0x2044, maxMachines) !=
+            plat::NetStatus::Ok)
+            return false;
+        return !name || net->CreatePlayer(name, id) == plat::NetStatus::Ok;
+    }
+
+    plat::NetStatus Join(std::uint16_t port, const char* name) {
+        plat::NetSessionInfo found[4];
+        int count = 0;
+        net->EnumSessions({plat::kLoopbackHost, port}, app, found, 4, count);
+        if (count == 0) return plat::NetStatus::NoSession;
+        return JoinInstance(port, found[0].instance, name);
+    }
+
+    plat::NetStatus JoinInstance(std::uint16_t port, const std::uint8_t* instance,
+                                 const char* name) {
+        const plat::NetStatus s = net->Join({plat::kLoopbackHost, port}, app, instance);
+        if (s != plat::NetStatus::Ok || !name) return s;
+        return net->CreatePlayer(name, id);
+    }
+
+    std::uint16_t Port() const { return net->BoundAddress().port; }
+
+    // Takes every queued message into `got`.
+    void Drain() {
+        static thread_local std::uint8_t buf[plat::kNetMaxData];
+        plat::NetMessage m;
+        while (net->Receive(m, buf, sizeof buf) == plat::NetStatus::Ok)
+            got.push_back({m.type, m.from, m.player,
+                           std::string(reinterpret_cast<char*>(buf), m.size)});
+    }
+
+    // Waits until `count` messages of `type` (and of `who`, the sender or the player, when
+    // non-zero) have come.
+    bool WaitFor(plat::NetMessageType type, std::uint32_t who = 0, int count = 1,
+                 int timeoutMs = 1000) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            Drain();
+            if (Count(type, who) >= count) return true;
+            if (std::chrono::steady_clock::now() >= end) return false;
+            net->WaitMessage(10);
+        }
+    }
+
+    int Count(plat::NetMessageType type, std::uint32_t who = 0) const {
+        int n = 0;
+        for (const Got& g : got)
+            if (g.type == type &&
+                (!who || (type == plat::NetMessageType::Data ? g.from : g.player) == who))
+                ++n;
+        return n;
+    }
+
+    std::vector<std::uint32_t> PlayerIds() const {
+        plat::NetPlayerInfo players[8];
+        int count = 0;
+        net->ListPlayers(players, 8, count);
+        std::vector<std::uint32_t> ids;
+        for (int i = 0; i < count; ++i) ids.push_back(players[i].id);
+        return ids;
+    }
+
+    bool SendText(std::uint32_t to, const std::string& text) {
+        return net->Send(to, reinterpret_cast<const std::uint8_t*>(text.data()),
+                         static_cast<std::uint32_t>(text.size())) == plat::NetStatus::Ok;
+    }
+
+    std::unique_ptr<plat::NetTransport> net;
+    const std::uint8_t* app;
+    std::uint32_t id = 0;
+    std::vector<Got> got;
+};
+
+// Lets what is in flight arrive.
+inline void Settle(int ms = 100) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+}  // namespace nettest

@@ -1,0 +1,405 @@
+// The session transport on the in-process network: membership, delivery, the host leaving,
+// refusals, and what a link may not send.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+#include "LoopPeer.h"
+#include "platform/NetWire.h"
+
+namespace {
+
+using nettest::LoopPeer;
+using nettest::Settle;
+using plat::NetMessageType;
+using plat::NetStatus;
+
+TEST(Transport, PlayersAreListedHostFirstThenInJoinOrderEverywhere) {
+    LoopPeer host, a, b;
+    ASSERT_TRUE(host.Host("Hostco"));
+    ASSERT_EQ(a.Join(host.Port(), "Alpha"), NetStatus::Ok);
+    ASSERT_EQ(b.Join(host.Port(), "Beta"), NetStatus::Ok);
+    EXPECT_NE(host.id, 0u);
+    EXPECT_NE(a.id, host.id);
+    EXPECT_NE(b.id, a.id);
+    EXPECT_NE(b.id, host.id);
+
+    EXPECT_TRUE(host.WaitFor(NetMessageType::PlayerCreated, a.id));
+    EXPECT_TRUE(host.WaitFor(NetMessageType::PlayerCreated, b.id));
+    EXPECT_TRUE(a.WaitFor(NetMessageType::PlayerCreated, b.id));
+    EXPECT_TRUE(b.WaitFor(NetMessageType::PlayerCreated, a.id));
+    EXPECT_TRUE(b.WaitFor(NetMessageType::PlayerCreated, host.id));
+
+    const std::vector<std::uint32_t> order = {host.id, a.id, b.id};
+    for (LoopPeer* p : {&host, &a, &b}) EXPECT_EQ(p->PlayerIds(), order);
+    EXPECT_TRUE(host.net->IsHost());
+    EXPECT_FALSE(a.net->IsHost());
+
+    plat::NetPlayerInfo players[8];
+    int count = 0;
+    ASSERT_EQ(b.net->ListPlayers(players, 8, count), NetStatus::Ok);
+    ASSERT_EQ(count, 3);
+    EXPECT_STREQ(players[0].name, "Hostco");
+    EXPECT_STREQ(players[1].name, "Alpha");
+    EXPECT_STREQ(players[2].name, "Beta");
+}
+
+TEST(Transport, ToAllSkipsTheSenderAndToOneReachesOnlyThatPlayer) {
+    LoopPeer host, a, b;
+    ASSERT_TRUE(host.Host("H"));
+    ASSERT_EQ(a.Join(host.Port(), "A"), NetStatus::Ok);
+    ASSERT_EQ(b.Join(host.Port(), "B"), NetStatus::Ok);
+    ASSERT_TRUE(a.WaitFor(NetMessageType::PlayerCreated, b.id));
+    ASSERT_TRUE(host.WaitFor(NetMessageType::PlayerCreated, b.id));
+
+    ASSERT_TRUE(a.SendText(0, "to all"));
+    ASSERT_TRUE(host.SendText(b.id, "to b"));
+    EXPECT_TRUE(host.WaitFor(NetMessageType::Data, a.id));
+    EXPECT_TRUE(b.WaitFor(NetMessageType::Data, host.id));
+    EXPECT_TRUE(b.WaitFor(NetMessageType::Data, a.id));
+    Settle();
+    a.Drain();
+    host.Drain();
+    EXPECT_EQ(a.Count(NetMessageType::Data), 0);
+    EXPECT_EQ(host.Count(NetMessageType::Data), 1);
+    EXPECT_EQ(b.Count(NetMessageType::Data), 2);
+    for (const nettest::Got& g : b.got) {
+        if (g.type == NetMessageType::Data) {
+            EXPECT_EQ(g.text, g.from == a.id ? "to all" : "to b");
+        }
+    }
+
+    // Not a player of the session, too long, empty.
+    EXPECT_EQ(a.net->Send(77, reinterpret_cast<const std::uint8_t*>("x"), 1),
+              NetStatus::InvalidParams);
+    std::vector<std::uint8_t> big(plat::kNetMaxData, 'x');
+    EXPECT_EQ(a.net->Send(0, big.data(), plat::kNetMaxData), NetStatus::InvalidParams);
+    EXPECT_EQ(a.net->Send(0, big.data(), 0), NetStatus::InvalidParams);
+    ASSERT_EQ(a.net->Send(host.id, big.data(), plat::kNetMaxData - 1), NetStatus::Ok);
+    ASSERT_TRUE(host.WaitFor(NetMessageType::Data, a.id, 2));
+    EXPECT_EQ(host.got.back().text.size(), plat::kNetMaxData - 1);
+}
+
+TEST(Transport, ManyMessagesArriveInOrder) {
+    LoopPeer host, a;
+    ASSERT_TRUE(host.Host("H"));
+    ASSERT_EQ(a.Join(host.Port(), "A"), NetStatus::Ok);
+    ASSERT_TRUE(a.WaitFor(NetMessageType::PlayerCreated, host.id));
+    for (int i = 0; i < 1000; ++i) ASSERT_TRUE(a.SendText(host.id, "m" + std::to_string(i)));
+    ASSERT_TRUE(host.WaitFor(NetMessageType::Data, a.id, 1000, 3000));
+    int next = 0;
+    for (const nettest::Got& g : host.got) {
+        if (g.type == NetMessageType::Data) {
+            EXPECT_EQ(g.text, "m" + std::to_string(next++));
+        }
+    }
+}
+
+TEST(Transport, ALeavingPlayerIsDestroyedAndNoLongerListed) {
+    LoopPeer host, a, b;
+    ASSERT_TRUE(host.Host("H"));
+    ASSERT_EQ(a.Join(host.Port(), "A"), NetStatus::Ok);
+    ASSERT_EQ(b.Join(host.Port(), "B"), NetStatus::Ok);
+    ASSERT_TRUE(host.WaitFor(NetMessageType::PlayerCreated, b.id));
+    const std::uint32_t aId = a.id;
+    a.net->Leave();
+    EXPECT_TRUE(host.WaitFor(NetMessageType::PlayerDestroyed, aId));
+    EXPECT_TRUE(b.WaitFor(NetMessageType::PlayerDestroyed, aId));
+    EXPECT_EQ(host.PlayerIds(), (std::vector<std::uint32_t>{host.id, b.id}));
+    EXPECT_EQ(b.PlayerIds(), (std::vector<std::uint32_t>{host.id, b.id}));
+    EXPECT_EQ(b.Count(NetMessageType::BecameHost), 0);
+    EXPECT_FALSE(a.net->InSession());
+}
+
+TEST(Transport, ADestroyedPlayerIsGoneWhileItsMachineStays) {
+    LoopPeer host, a;
+    ASSERT_TRUE(host.Host("H"));
+    ASSERT_EQ(a.Join(host.Port(), "A"), NetStatus::Ok);
+    ASSERT_TRUE(host.WaitFor(NetMessageType::PlayerCreated, a.id));
+    ASSERT_TRUE(a.WaitFor(NetMessageType::PlayerCreated, host.id));
+    const std::uint32_t first = a.id;
+    ASSERT_EQ(a.net->DestroyPlayer(), NetStatus::Ok);
+    EXPECT_EQ(a.net->DestroyPlayer(), NetStatus::InvalidParams);
+    EXPECT_FALSE(a.SendText(0, "no player to send from"));
+    // Crossing the notice: dropped quietly, not held against the host.
+    host.SendText(a.id, "too late");
+    EXPECT_TRUE(host.WaitFor(NetMessageType::PlayerDestroyed, first));
+    EXPECT_EQ(host.PlayerIds(), std::vector<std::uint32_t>{host.id});
+    EXPECT_EQ(a.PlayerIds(), std::vector<std::uint32_t>{host.id});
+    EXPECT_TRUE(a.net->InSession());
+
+    ASSERT_EQ(a.net->CreatePlayer("A again", a.id), NetStatus::Ok);
+    EXPECT_EQ(a.id, first);
+    EXPECT_TRUE(host.WaitFor(NetMessageType::PlayerCreated, first, 2));
+    ASSERT_TRUE(a.SendText(host.id, "back"));
+    EXPECT_TRUE(host.WaitFor(NetMessageType::Data, a.id));
+    EXPECT_EQ(host.Count(NetMessageType::PlayerDestroyed), 1);
+}
+
+TEST(Transport, WhenTheHostGoesTheFirstJoinerTakesOverAndTheSessionGoesOn) {
+    LoopPeer host, a, b;
+    ASSERT_TRUE(host.Host("H"));
+    ASSERT_EQ(a.Join(host.Port(), "A"), NetStatus::Ok);
+    ASSERT_EQ(b.Join(host.Port(), "B"), NetStatus::Ok);
+    ASSERT_TRUE(a.WaitFor(NetMessageType::PlayerCreated, b.id));
+    ASSERT_EQ(host.net->SetJoinable(false), NetStatus::Ok);
+    Settle();
+
+    ASSERT_TRUE(plat::SeverLoopEndpoint(host.Port()));
+    EXPECT_TRUE(host.WaitFor(NetMessageType::SessionLost));
+    EXPECT_TRUE(a.WaitFor(NetMessageType::PlayerDestroyed, host.id));
+    EXPECT_TRUE(b.WaitFor(NetMessageType::PlayerDestroyed, host.id));
+    EXPECT_TRUE(a.WaitFor(NetMessageType::BecameHost));
+    Settle();
+    b.Drain();
+    EXPECT_EQ(b.Count(NetMessageType::BecameHost), 0);
+    EXPECT_TRUE(a.net->IsHost());
+    EXPECT_FALSE(b.net->IsHost());
+    EXPECT_EQ(a.PlayerIds(), (std::vector<std::uint32_t>{a.id, b.id}));
+    EXPECT_EQ(b.PlayerIds(), (std::vector<std::uint32_t>{a.id, b.id}));
+
+    // The two go on talking, and the new host keeps the session closed to joins.
+    ASSERT_TRUE(b.SendText(0, "still here"));
+    EXPECT_TRUE(a.WaitFor(NetMessageType::Data, b.id));
+    LoopPeer late;
+    std::uint8_t instance[16];
+    ASSERT_TRUE(a.net->SessionInstance(instance));
+    EXPECT_EQ(late.JoinInstance(a.Port(), instance, "Late"), NetStatus::Refused);
+    ASSERT_EQ(a.net->SetJoinable(true), NetStatus::Ok);
+    Settle();
+    EXPECT_EQ(late.JoinInstance(a.Port(), instance, "Late"), NetStatus::Ok);
+    EXPECT_TRUE(b.WaitFor(NetMessageType::PlayerCreated, late.id));
+    EXPECT_GT(late.id, b.id);
+}
+
+TEST(Transport, ANinthMachineAndAJoinAfterClosingAreRefused) {
+    LoopPeer host;
+    ASSERT_TRUE(host.Host("H", 9));  // capped at eight machines
+    LoopPeer joiners[7];
+    for (int i = 0; i < 7; ++i)
+        ASSERT_EQ(joiners[i].Join(host.Port(), ("P" + std::to_string(i)).c_str()), NetStatus::Ok)
+            << i;
+    ASSERT_TRUE(joiners[0].WaitFor(NetMessageType::PlayerCreated, joiners[6].id));
+    EXPECT_EQ(joiners[6].PlayerIds().size(), 8u);
+
+    std::uint8_t instance[16];
+    ASSERT_TRUE(host.net->SessionInstance(instance));
+    LoopPeer ninth;
+    plat::NetSessionInfo found[4];
+    int count = -1;
+    EXPECT_EQ(ninth.net->EnumSessions({plat::kLoopbackHost, host.Port()}, nettest::kApp, found, 4,
+                                      count),
+              NetStatus::Ok);
+    EXPECT_EQ(count, 0);  // a full session is not offered
+    EXPECT_EQ(ninth.JoinInstance(host.Port(), instance, "Ninth"), NetStatus::Full);
+    EXPECT_FALSE(ninth.net->InSession());
+
+    joiners[6].net->Leave();
+    ASSERT_TRUE(host.WaitFor(NetMessageType::PlayerDestroyed, joiners[6].id));
+    EXPECT_EQ(joiners[1].net->SetJoinable(false), NetStatus::NotHost);
+    ASSERT_EQ(host.net->SetJoinable(false), NetStatus::Ok);
+    Settle();
+    EXPECT_EQ(ninth.JoinInstance(host.Port(), instance, "Ninth"), NetStatus::Refused);
+    ASSERT_EQ(host.net->SetJoinable(true), NetStatus::Ok);
+    Settle();
+    EXPECT_EQ(ninth.JoinInstance(host.Port(), instance, "Ninth"), NetStatus::Ok);
+}
+
+TEST(Transport, EnumeratingWhereNothingIsHostedIsAnEmptySuccess) {
+    LoopPeer alone;
+    plat::NetSessionInfo found[4];
+    int count = -1;
+    EXPECT_EQ(alone.net->EnumSessions({plat::kLoopbackHost, 1}, nettest::kApp, found, 4, count),
+              NetStatus::Ok);
+    EXPECT_EQ(count, 0);
+
+    // A session of another application is not listed either.
+    LoopPeer other;
+    const std::uint8_t otherApp[16] = {9};
+    ASSERT_EQ(other.net->Host({plat::kLoopbackHost, 0}, "Other", otherApp, 0, 8), NetStatus::Ok);
+    EXPECT_EQ(alone.net->EnumSessions({plat::kLoopbackHost, other.Port()}, nettest::kApp, found,
+                                      4, count),
+              NetStatus::Ok);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(alone.Join(other.Port(), "X"), NetStatus::NoSession);
+}
+
+TEST(Transport, NamesAreCutToTheirFields) {
+    LoopPeer host, a;
+    const std::string longName(300, 'n');
+    ASSERT_TRUE(host.Host(longName.c_str()));
+    ASSERT_EQ(a.Join(host.Port(), "A"), NetStatus::Ok);
+    ASSERT_TRUE(a.WaitFor(NetMessageType::PlayerCreated, host.id));
+    plat::NetPlayerInfo players[8];
+    int count = 0;
+    ASSERT_EQ(a.net->ListPlayers(players, 8, count), NetStatus::Ok);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(std::string(players[0].name), longName.substr(0, plat::kNetNameSize - 1));
+}
+
+TEST(Transport, TheWaitIsLevelTriggeredAndAStopEndsIt) {
+    LoopPeer host, a;
+    ASSERT_TRUE(host.Host("H"));
+    ASSERT_EQ(a.Join(host.Port(), "A"), NetStatus::Ok);
+    ASSERT_TRUE(host.WaitFor(NetMessageType::PlayerCreated, a.id));
+    host.got.clear();
+    ASSERT_TRUE(a.SendText(host.id, "one"));
+    ASSERT_TRUE(a.SendText(host.id, "two"));
+    ASSERT_TRUE(host.net->WaitMessage(2000));
+    Settle();
+    // Still queued, so it keeps answering at once.
+    EXPECT_TRUE(host.net->WaitMessage(0));
+    EXPECT_TRUE(host.net->WaitMessage(0));
+    host.Drain();
+    EXPECT_EQ(host.Count(NetMessageType::Data), 2);
+    EXPECT_FALSE(host.net->WaitMessage(20));
+
+    std::atomic<int> ended{-1};
+    std::thread waiter([&] { ended = host.net->WaitMessage() ? 1 : 0; });
+    Settle(50);
+    EXPECT_EQ(ended.load(), -1);
+    host.net->Stop();
+    waiter.join();
+    EXPECT_EQ(ended.load(), 0);
+    ASSERT_TRUE(a.SendText(host.id, "three"));
+    Settle();
+    EXPECT_FALSE(host.net->WaitMessage(0));  // stopped until cleared
+    host.net->ClearStop();
+    EXPECT_TRUE(host.net->WaitMessage(2000));
+}
+
+// A member that breaks the protocol loses its link; none of what it sent reaches the game.
+TEST(Transport, AMemberBreakingTheProtocolIsCutOff) {
+    using plat::Frame;
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        bool reliable;
+        std::uint8_t channel;
+    };
+    std::vector<std::uint8_t> oversized(plat::kNetMaxData + 1, 'x');
+    oversized[0] = static_cast<std::uint8_t>(Frame::Data);
+    const std::uint8_t data = static_cast<std::uint8_t>(Frame::Data);
+    const std::vector<Case> cases = {
+        {"oversized message", oversized, true, 0},
+        {"unreliable message", {data, 'h', 'i'}, false, 0},
+        {"other channel", {data, 'h', 'i'}, true, 1},
+        {"empty packet", {}, true, 0},
+        {"unknown type", {0xEE, 1, 2}, true, 0},
+        {"empty data", {data}, true, 0},
+        {"second player", {static_cast<std::uint8_t>(Frame::PlayerCreated), 1, 'Z'}, true, 0},
+        {"short player", {static_cast<std::uint8_t>(Frame::PlayerCreated), 5, 'Z'}, true, 0},
+        {"long player gone", {static_cast<std::uint8_t>(Frame::PlayerDestroyed), 1}, true, 0},
+        {"member notice from a non-host",
+         {static_cast<std::uint8_t>(Frame::MemberAdded), 9, 0, 0, 0, 1, 0, 0, 127, 1, 0}, true, 0},
+        {"session state from a non-host", {static_cast<std::uint8_t>(Frame::SessionState), 0},
+         true, 0},
+        {"join request from a member",
+         std::vector<std::uint8_t>(33, static_cast<std::uint8_t>(Frame::JoinRequest)), true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoopPeer host, bad;
+        ASSERT_TRUE(host.Host("H"));
+        ASSERT_EQ(bad.Join(host.Port(), "Bad"), NetStatus::Ok);
+        ASSERT_TRUE(host.WaitFor(NetMessageType::PlayerCreated, bad.id));
+        ASSERT_EQ(bad.net->SendUnchecked(host.id, c.bytes.data(),
+                                         static_cast<std::uint32_t>(c.bytes.size()), c.reliable,
+                                         c.channel),
+                  NetStatus::Ok);
+        // Sent after the bad packet: must never arrive.
+        bad.SendText(host.id, "after");
+        EXPECT_TRUE(host.WaitFor(NetMessageType::PlayerDestroyed, bad.id));
+        Settle(50);
+        host.Drain();
+        EXPECT_EQ(host.Count(NetMessageType::Data), 0);
+        EXPECT_EQ(host.PlayerIds(), std::vector<std::uint32_t>{host.id});
+    }
+}
+
+// Packets from a machine outside the session: never a member, never a message.
+TEST(Transport, StrangersAreDroppedWithoutReachingTheQueue) {
+    using plat::Frame;
+    LoopPeer host, a;
+    ASSERT_TRUE(host.Host("H"));
+    ASSERT_EQ(a.Join(host.Port(), "A"), NetStatus::Ok);
+    ASSERT_TRUE(host.WaitFor(NetMessageType::PlayerCreated, a.id));
+    std::uint8_t instance[16];
+    ASSERT_TRUE(host.net->SessionInstance(instance));
+
+    auto hello = [&](std::uint32_t id, bool rightInstance) {
+        std::vector<std::uint8_t> f(1 + 16 + 4 + 2, 0);
+        plat::WireWriter w(f.data(), static_cast<std::uint32_t>(f.size()));
+        w.U8(static_cast<std::uint8_t>(Frame::Hello));
+        std::uint8_t inst[16] = {};
+        if (rightInstance) std::memcpy(inst, instance, 16);
+        w.Bytes(inst, 16);
+        w.U32(id);
+        w.U8(0);
+        w.U8(0);
+        return f;
+    };
+    const std::vector<std::vector<std::uint8_t>> firsts = {
+        {static_cast<std::uint8_t>(Frame::Data), 'h', 'i'},
+        {static_cast<std::uint8_t>(Frame::PlayerCreated), 1, 'Z'},
+        {static_cast<std::uint8_t>(Frame::JoinAccept), 0, 0},
+        {static_cast<std::uint8_t>(Frame::EnumRequest), 1, 2},  // short
+        hello(a.id, true),                                     // a member's id, taken
+        hello(host.id, true),                                  // the host's own id
+        hello(50, false),                                      // another session
+    };
+    for (const std::vector<std::uint8_t>& first : firsts) {
+        std::unique_ptr<plat::NetLinks> stranger = plat::NewLoopLinks();
+        ASSERT_TRUE(stranger->Open({plat::kLoopbackHost, 0}));
+        const int link = stranger->Connect({plat::kLoopbackHost, host.Port()});
+        plat::LinkEvent ev;
+        ASSERT_TRUE(stranger->Poll(ev, 200));
+        ASSERT_EQ(ev.type, plat::LinkEventType::Connected);
+        ASSERT_TRUE(stranger->Send(link, first.data(), static_cast<std::uint32_t>(first.size()),
+                                   true, 0));
+        const std::uint8_t more[] = {static_cast<std::uint8_t>(Frame::Data), 'x'};
+        stranger->Send(link, more, 2, true, 0);
+        ASSERT_TRUE(stranger->Poll(ev, 500)) << int(first[0]);
+        EXPECT_EQ(ev.type, plat::LinkEventType::Disconnected) << int(first[0]);
+    }
+    Settle(50);
+    host.Drain();
+    EXPECT_EQ(host.Count(NetMessageType::Data), 0);
+    EXPECT_EQ(host.Count(NetMessageType::PlayerDestroyed), 0);
+    EXPECT_EQ(host.PlayerIds(), (std::vector<std::uint32_t>{host.id, a.id}));
+}
+
+TEST(Transport, AddressesAreNumericOrLocalhost) {
+    struct Case {
+        const char* text;
+        bool ok;
+        std::uint32_t host;
+        std::uint16_t port;
+    };
+    const Case cases[] = {
+        {"", true, plat::kLoopbackHost, 4000},
+        {"  ", true, plat::kLoopbackHost, 4000},
+        {"localhost", true, plat::kLoopbackHost, 4000},
+        {"10.1.2.3", true, 0x0A010203, 4000},
+        {"10.1.2.3:77", true, 0x0A010203, 77},
+        {"127.0.0.1 ", true, plat::kLoopbackHost, 4000},
+        {":5", true, plat::kLoopbackHost, 5},
+        {"10.1.2.3:", false, 0, 0},
+        {"10.1.2.3:70000", false, 0, 0},
+        {"10.1.2.3:8x", false, 0, 0},
+        {"256.1.1.1", false, 0, 0},
+        {"example.com", false, 0, 0},
+        {"1.2.3", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        plat::NetAddress a;
+        EXPECT_EQ(plat::ParseNetAddress(c.text, 4000, a), c.ok) << c.text;
+        if (!c.ok) continue;
+        EXPECT_EQ(a.host, c.host) << c.text;
+        EXPECT_EQ(a.port, c.port) << c.text;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+#include "PeerGroup.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+
+extern char** environ;
+
+namespace nettest {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int MsLeft(Clock::time_point end) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+}  // namespace
+
+bool LoopbackUdpWorks() {
+    const int s = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (s < 0) return false;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    bool ok = bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+              getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0 &&
+              sendto(s, "p", 1, 0, reinterpret_cast<sockaddr*>(&a), sizeof a) == 1;
+    if (ok) {
+        pollfd p{s, POLLIN, 0};
+        char c;
+        ok = poll(&p, 1, 500) == 1 && recv(s, &c, 1, 0) == 1;
+    }
+    close(s);
+    return ok;
+}
+
+PeerGroup::PeerGroup() {
+    // A command written to a peer that was just killed must not end the test.
+    signal(SIGPIPE, SIG_IGN);
+}
+
+PeerGroup::~PeerGroup() {
+    if (group_ > 0) kill(-group_, SIGKILL);
+    for (Peer& p : peers_) {
+        if (p.pid > 0 && !p.reaped) {
+            kill(p.pid, SIGKILL);
+            waitpid(p.pid, nullptr, 0);
+        }
+        if (p.in >= 0) close(p.in);
+        if (p.out >= 0) close(p.out);
+    }
+}
+
+int PeerGroup::Start(const std::vector<std::string>& args) {
+    int toChild[2], fromChild[2];
+    if (pipe2(toChild, O_CLOEXEC) != 0) return -1;
+    if (pipe2(fromChild, O_CLOEXEC) != 0) {
+        close(toChild[0]);
+        close(toChild[1]);
+        return -1;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, toChild[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attr, group_);
+
+    std::vector<std::string> argv = {LARKMOOR_NETPEER};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> cargv;
+    for (std::string& a : argv) cargv.push_back(a.data());
+    cargv.push_back(nullptr);
+
+    Peer p;
+    const int rc = posix_spawn(&p.pid, cargv[0], &actions, &attr, cargv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    close(toChild[0]);
+    close(fromChild[1]);
+    if (rc != 0) {
+        close(toChild[1]);
+        close(fromChild[0]);
+        return -1;
+    }
+    if (group_ == 0) group_ = p.pid;
+    p.in = toChild[1];
+    p.out = fromChild[0];
+    fcntl(p.out, F_SETFL, O_NONBLOCK);
+    peers_.push_back(std::move(p));
+    return static_cast<int>(peers_.size()) - 1;
+}
+
+void PeerGroup::Read(int peer, int waitMs) {
+    Peer& p = peers_[peer];
+    if (p.out < 0) return;
+    pollfd fd{p.out, POLLIN, 0};
+    if (poll(&fd, 1, waitMs) <= 0) return;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = read(p.out, buf, sizeof buf);
+        if (n <= 0) {
+            if (n == 0) {
+                close(p.out);
+                p.out = -1;
+            }
+            return;
+        }
+        p.partial.append(buf, static_cast<std::size_t>(n));
+        for (std::size_t nl; (nl = p.partial.find('\n')) != std::string::npos;) {
+            p.lines.push_back(p.partial.substr(0, nl));
+            p.partial.erase(0, nl + 1);
+        }
+    }
+}
+
+bool PeerGroup::Expect(int peer, const std::string& line, int timeoutMs) {
+    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (Count(peer, line) > 0) return true;
+        if (peers_[peer].out < 0 || MsLeft(end) == 0) return false;
+        Read(peer, MsLeft(end) < 20 ? MsLeft(end) : 20);
+    }
+}
+
+bool PeerGroup::ExpectPrefix(int peer, const std::string& prefix, std::string& rest,
+                             int timeoutMs) {
+    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        for (const std::string& l : peers_[peer].lines)
+            if (l.rfind(prefix, 0) == 0) {
+                rest = l.substr(prefix.size());
+                return true;
+            }
+        if (peers_[peer].out < 0 || MsLeft(end) == 0) return false;
+        Read(peer, MsLeft(end) < 20 ? MsLeft(end) : 20);
+    }
+}
+
+void PeerGroup::Pump(int ms) {
+    const auto end = Clock::now() + std::chrono::milliseconds(ms);
+    do {
+        for (std::size_t i = 0; i < peers_.size(); ++i) Read(static_cast<int>(i), 0);
+        usleep(5000);
+    } while (MsLeft(end) > 0);
+}
+
+int PeerGroup::Count(int peer, const std::string& line) const {
+    int n = 0;
+    for (const std::string& l : peers_[peer].lines) n += l == line ? 1 : 0;
+    return n;
+}
+
+int PeerGroup::CountPrefix(int peer, const std::string& prefix) const {
+    int n = 0;
+    for (const std::string& l : peers_[peer].lines) n += l.rfind(prefix, 0) == 0 ? 1 : 0;
+    return n;
+}
+
+std::string PeerGroup::Log(int peer) const {
+    std::string all;
+    for (const std::string& l : peers_[peer].lines) all += l + "\n";
+    return all;
+}
+
+void PeerGroup::Send(int peer, const std::string& command) {
+    const std::string line = command + "\n";
+    if (peers_[peer].in >= 0) (void)!write(peers_[peer].in, line.data(), line.size());
+}
+
+void PeerGroup::Kill(int peer) {
+    Peer& p = peers_[peer];
+    if (p.pid <= 0 || p.reaped) return;
+    kill(p.pid, SIGKILL);
+    waitpid(p.pid, nullptr, 0);
+    p.reaped = true;
+}
+
+}  // namespace nettest
