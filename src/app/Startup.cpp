@@ -18,6 +18,8 @@
 #include "sim/SimHooks.h"
 #include "sim/Tables.h"
 #include "viewer3d/Math3D.h"
+#include "viewer3d/PreviewContent.h"
+#include "viewer3d/Scene3D.h"
 
 namespace startup {
 
@@ -43,6 +45,11 @@ const GlobalStep kGlobals[] = {
     {"cd audio", [] { g_cdAudio.Construct(); }, nullptr},
     {"music playlist", [] { g_musicPlaylist.Construct(); }, nullptr},
     {"sound", [] { ConstructSoundObjects(); }, [] { ReleaseSoundObjects(); }},
+    {"3d scene", [] {
+         g_scene3d.Construct();
+         InitProductMeshes();
+         InitPreviewSlots();
+     }, nullptr},
     {"simulation tables", [] { ConstructSimTables(); }, nullptr},
     {"game", [] { g_game.Construct(); }, nullptr},
 };

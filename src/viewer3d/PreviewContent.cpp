@@ -22,7 +22,7 @@ struct MeshEntry {
 };
 
 // Mesh k of each product line: file and material.
-constexpr MeshEntry kMeshes[kProductLineCount][kProductMeshCount] = {
+constexpr MeshEntry kMeshes[kPreviewLineCount][kProductMeshCount] = {
     {
         {"Cartemeretel.3ds", 2, 1, 0},
         {"Antennetel.3ds", 3, 0, 41},
@@ -156,7 +156,7 @@ constexpr PictureTable SetTopPictures() {
 }
 
 // Selector k of each product line.
-constexpr PictureTable kPictures[kProductLineCount] = {PhonePictures(), ConsolePictures(),
+constexpr PictureTable kPictures[kPreviewLineCount] = {PhonePictures(), ConsolePictures(),
                                                        SetTopPictures()};
 
 struct MaterialChange {
@@ -258,7 +258,7 @@ constexpr ModelRow kRows[kLastPreviewModelId + 1] = {
     Row({10}, {9}),                   // 73
 };
 
-bool IsLine(i32 productLine) { return productLine >= 0 && productLine < kProductLineCount; }
+bool IsLine(i32 productLine) { return productLine >= 0 && productLine < kPreviewLineCount; }
 
 }  // namespace
 

@@ -12,7 +12,7 @@
 class Surface;
 
 constexpr int kProductMeshCount = 19;
-constexpr int kProductLineCount = 3;  // 0 phones, 1 consoles, 2 set-top boxes
+constexpr int kPreviewLineCount = 3;  // 0 phones, 1 consoles, 2 set-top boxes
 constexpr int kPreviewSlotCount = 4;  // one per component slot of the product
 // Model ids from 0 up to this one may have a row; any other id shows nothing.
 constexpr i32 kLastPreviewModelId = 73;

@@ -49,6 +49,12 @@ struct Edge {
         x = WrapAdd(x, dx);
         for (int k = 0; k < N; ++k) c[k] = WrapAdd(c[k], dc[k]);
     }
+    // `rows` steps at once; modular like the single steps.
+    void Skip(i32 rows) {
+        const u32 n = static_cast<u32>(rows);
+        x = static_cast<i32>(static_cast<u32>(x) + static_cast<u32>(dx) * n);
+        for (int k = 0; k < N; ++k) c[k] = static_cast<i32>(static_cast<u32>(c[k]) + static_cast<u32>(dc[k]) * n);
+    }
 };
 
 inline u32 TexelIndex(u32 u, u32 v) { return ((u >> 16) & 0xFF) | ((v >> 8) & 0xFF00); }
@@ -89,26 +95,31 @@ struct LitSpan {
 
 template <int N, typename Span>
 void DrawSpan(u16* row, i32 width, const Edge<N>& left, const Edge<N>& right, const Span& span) {
-    const std::int64_t w = static_cast<std::int64_t>(right.x) - left.x;
-    i32 step[N];
-    i32 c[N];
-    for (int k = 0; k < N; ++k) {
-        step[k] = MulDivWide(static_cast<std::int64_t>(right.c[k]) - left.c[k], kFixedOne, w);
-        c[k] = left.c[k];
-    }
     std::int64_t start = left.x >> 16;
     std::int64_t count = (right.x >> 16) - start;
     if (count < 1) count = 1;
+    std::int64_t skip = 0;
     if (start < 0) {
-        const std::int64_t skip = -start;
+        skip = -start;
         if (skip >= count) return;
-        for (int k = 0; k < N; ++k)
-            c[k] = static_cast<i32>(static_cast<u32>(c[k]) + static_cast<u32>(step[k] * skip));
         count -= skip;
         start = 0;
     }
     if (start >= width) return;
     if (count > width - start) count = width - start;
+    i32 c[N];
+    i32 step[N];
+    for (int k = 0; k < N; ++k) c[k] = left.c[k];
+    // The per-pixel steps cost a division each; a span of one pixel never takes one.
+    if (count > 1 || skip > 0) {
+        const std::int64_t w = static_cast<std::int64_t>(right.x) - left.x;
+        for (int k = 0; k < N; ++k)
+            step[k] = MulDivWide(static_cast<std::int64_t>(right.c[k]) - left.c[k], kFixedOne, w);
+        for (int k = 0; k < N; ++k)
+            c[k] = static_cast<i32>(static_cast<u32>(c[k]) + static_cast<u32>(step[k] * skip));
+    } else {
+        for (int k = 0; k < N; ++k) step[k] = 0;
+    }
     span(row + start, static_cast<int>(count), c, step);
 }
 
@@ -116,15 +127,19 @@ void DrawSpan(u16* row, i32 width, const Edge<N>& left, const Edge<N>& right, co
 template <int N, typename Span>
 void DrawRows(const FillTarget& target, i32& row, i32 end, Edge<N>& left, Edge<N>& right,
               const Span& span) {
+    if (row < 0 && row < end) {
+        const i32 skipped = (end < 0 ? end : 0) - row;
+        left.Skip(skipped);
+        right.Skip(skipped);
+        row += skipped;
+    }
     for (; row < end; ++row) {
         if (row >= target.height) {
             row = end;  // every later row is below the target too
             return;
         }
-        if (row >= 0) {
-            u16* line = target.pixels + static_cast<std::ptrdiff_t>(row) * target.pitch;
-            DrawSpan(line, target.width, left, right, span);
-        }
+        u16* line = target.pixels + static_cast<std::ptrdiff_t>(row) * target.pitch;
+        DrawSpan(line, target.width, left, right, span);
         left.Step();
         right.Step();
     }

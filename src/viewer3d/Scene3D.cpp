@@ -186,7 +186,7 @@ void Scene3D::SortFaces() {
 void Scene3D::ForgetFaces() { faceCount = 0; }
 
 void Scene3D::DrawFaces(const SceneModelList& list, const FillTarget& target) const {
-    if (faceCount <= 0 || !target.pixels) return;
+    if (!list.head || faceCount <= 0 || !target.pixels) return;
     for (i32 i = 0; i < faceCount; ++i) {
         const Face3D& f = *faceList[i];
         const Model3D& m = *f.model;
