@@ -17,6 +17,7 @@
 #include "sim/Game.h"
 #include "sim/SimHooks.h"
 #include "sim/Tables.h"
+#include "ui/ClipRegion.h"
 #include "viewer3d/Math3D.h"
 #include "viewer3d/PreviewContent.h"
 #include "viewer3d/Scene3D.h"
@@ -50,6 +51,7 @@ const GlobalStep kGlobals[] = {
          InitProductMeshes();
          InitPreviewSlots();
      }, nullptr},
+    {"clip region", [] { g_clipRect = kInitialClipRect; }, nullptr},
     {"simulation tables", [] { ConstructSimTables(); }, nullptr},
     {"game", [] { g_game.Construct(); }, nullptr},
 };
