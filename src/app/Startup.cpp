@@ -102,6 +102,14 @@ void BindHooks() {
 
     // The office, screens and sound bind theirs as they land.
     g_simHooks = SimHooks{};
+    // The preview is drawn into the back buffer, so its textures take that surface's format.
+    g_simHooks.loadProductTypeData = [](i32 line) {
+        LoadProductTypeData(line, PixelFormatOf(g_display.backBuffer));
+    };
+    g_simHooks.setPreviewSlot = [](i32 slot, i32 modelId) { SetPreviewSlot(slot, modelId); };
+    g_simHooks.showPreviewSlots = [](i32 line) {
+        ShowPreviewSlots(line, PixelFormatOf(g_display.backBuffer));
+    };
     NetHooks& n = g_netHooks;
     n = NetHooks{};
     n.companyPlayerId = [](i32 slot) -> u32 {

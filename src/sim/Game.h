@@ -41,6 +41,14 @@ public:
     void StartClock();
     void ResumeClock() { clockRunning = 1; }
 
+    // Fills the freshly reset tables for a new game of the product line: the market, the
+    // catalogue and the preview content, every company's starting design, the labour pool and
+    // the candidates. Runs on every machine of the game, each drawing its own numbers.
+    void SetupNetworkGame();
+    // The set-up, then the starting design in the preview, the region items of the own company's
+    // regions and the inbox screen reset. Called with the network lock held.
+    void NewNetworkGame();
+
     // Puts the player's product on the market: the old stock is sold off, the design released,
     // the open space back at work and the test desks idle.
     void LaunchOwnProduct();
