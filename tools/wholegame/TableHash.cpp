@@ -1,0 +1,100 @@
+// One 64-bit FNV-1a hash over the simulation's state. The tables are words through and through;
+// the mail records, whose small fields leave gaps, are hashed field by field.
+#include <cstring>
+
+#include "sim/Company.h"
+#include "sim/CompetitorPlanner.h"
+#include "sim/CompetitorSpending.h"
+#include "sim/Component.h"
+#include "sim/FinanceMarket.h"
+#include "sim/Game.h"
+#include "sim/HiringMarket.h"
+#include "sim/Mail.h"
+#include "sim/Market.h"
+#include "sim/Person.h"
+#include "sim/Product.h"
+#include "sim/ResearchTable.h"
+#include "sim/SalesModel.h"
+#include "sim/ScenarioEvent.h"
+#include "sim/Workplace.h"
+#include "wholegame/HeadlessGame.h"
+
+namespace headless {
+
+namespace {
+
+class Hash {
+public:
+    void Bytes(const void* data, std::size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) {
+            value_ ^= p[i];
+            value_ *= 1099511628211ull;
+        }
+    }
+    template <typename T>
+    void Of(const T& object) {
+        Bytes(&object, sizeof object);
+    }
+    void Text(const char* text, std::size_t size) { Bytes(text, strnlen(text, size)); }
+
+    void Mail(const MailRecord& m) {
+        Of(m.kind);
+        Of(m.unread);
+        Of(m.delivered);
+        Of(m.id);
+        Of(m.day);
+        Of(m.month);
+        Of(m.year);
+        Text(m.subject, sizeof m.subject);
+        Text(m.shortText, sizeof m.shortText);
+        Text(m.body, sizeof m.body);
+        Text(m.sender, sizeof m.sender);
+        Text(m.number, sizeof m.number);
+    }
+
+    std::uint64_t value() const { return value_; }
+
+private:
+    std::uint64_t value_ = 14695981039346656037ull;
+};
+
+}  // namespace
+
+std::uint64_t HashTables() {
+    Hash h;
+    h.Of(g_game);
+    h.Of(g_ownSlot);
+    h.Of(g_companies);
+    h.Of(g_companySnapshot);
+    h.Of(g_companyHistory);
+    h.Of(g_products);
+    h.Of(g_productSnapshot);
+    h.Of(g_trialProducts);
+    h.Of(g_components);
+    h.Of(g_componentAvailability);
+    h.Of(g_persons);
+    h.Of(g_personPool);
+    h.Of(g_hiringMarket);
+    h.Of(g_workplaces);
+    h.Of(g_deptWork);
+    h.Of(g_dept30Work);
+    h.Of(g_research);
+    h.Of(g_financeMarket);
+    h.Of(g_market);
+    h.Of(g_marketFields);
+    h.Of(g_salesModel);
+    h.Of(g_trialSalesModel);
+    h.Of(g_events);
+    h.Of(g_competitorPlanner);
+    h.Of(g_competitorSpending);
+    h.Of(g_mailStore.count);
+    h.Of(g_mailStore.deliveryCursor);
+    for (i32 i = 0; i < g_mailStore.count && i < kMailCapacity; ++i) h.Mail(g_mailStore.records[i]);
+    h.Of(g_mailInbox);
+    h.Of(g_currentMailId);
+    h.Of(g_nextMessageId);
+    return h.value();
+}
+
+}  // namespace headless
