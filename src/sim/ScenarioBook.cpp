@@ -53,8 +53,8 @@ public:
         // The field's tab is its end, not part of the text.
         const i32 n = static_cast<i32>(std::strlen(dest));
         if (n > 0 && dest[n - 1] == '\t') dest[n - 1] = '\0';
-        const bool endsInTab = length > 0;  // ReadField returns 0 only at the end of the file
-        if (endsInTab && length - 1 > size - 1 && !cut_) cut_ = field;
+        // The length counts the tab; more than the field holds means the text was cut.
+        if (length - 1 > size - 1 && !cut_) cut_ = field;
         return true;
     }
 
