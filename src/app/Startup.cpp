@@ -102,6 +102,11 @@ void BindHooks() {
 
     // The office, screens and sound bind theirs as they land.
     g_simHooks = SimHooks{};
+    g_simHooks.playMailSound = [](i32 sound) {
+        // The mail sounds play on effect channel 1: 0 new mail, 1 researched, 2 ready to test.
+        static const char* const kFiles[] = {"9.wav", "7.wav", "8.wav"};
+        if (sound >= 0 && sound < 3) PlayEffectSound(1, EffectSlotOf(kFiles[sound]));
+    };
     NetHooks& n = g_netHooks;
     n = NetHooks{};
     n.companyPlayerId = [](i32 slot) -> u32 {
