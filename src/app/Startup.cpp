@@ -18,6 +18,7 @@
 #include "sim/SimHooks.h"
 #include "sim/Tables.h"
 #include "ui/ClipRegion.h"
+#include "viewer3d/ComponentTexts.h"
 #include "viewer3d/Math3D.h"
 #include "viewer3d/PreviewContent.h"
 #include "viewer3d/Scene3D.h"
@@ -106,6 +107,10 @@ void BindHooks() {
         // The mail sounds play on effect channel 1: 0 new mail, 1 researched, 2 ready to test.
         static const char* const kFiles[] = {"9.wav", "7.wav", "8.wav"};
         if (sound >= 0 && sound < 3) PlayEffectSound(1, EffectSlotOf(kFiles[sound]));
+    };
+    // The mails name components by the product line's name table of the design texts.
+    g_simHooks.componentName = [](i32 id) -> const char* {
+        return id >= 1 && id < kComponentTextIds ? g_productTexts.componentNames[id] : "";
     };
     NetHooks& n = g_netHooks;
     n = NetHooks{};
