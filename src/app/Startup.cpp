@@ -17,7 +17,10 @@
 #include "sim/Game.h"
 #include "sim/SimHooks.h"
 #include "sim/Tables.h"
+#include "ui/Button.h"
+#include "ui/ButtonBank.h"
 #include "ui/ClipRegion.h"
+#include "ui/MouseCursor.h"
 #include "viewer3d/ComponentTexts.h"
 #include "viewer3d/Math3D.h"
 #include "viewer3d/PreviewContent.h"
@@ -26,6 +29,8 @@
 namespace startup {
 
 namespace {
+
+const char* g_settingsPath = nullptr;
 
 struct GlobalStep {
     const char* name;
@@ -40,10 +45,16 @@ const GlobalStep kGlobals[] = {
     {"network session", [] { g_netSession.Construct(); }, [] { g_netSession.Destroy(); }},
     {"display", [] { g_display.Construct(); }, [] { g_display.Destroy(); }},
     {"input devices", [] { g_input.Construct(); }, [] { g_input.Release(); }},
-    {"settings file", [] { g_iniFile.Construct(); }, nullptr},
+    {"settings file",
+     [] {
+         g_iniFile.Construct();
+         if (g_settingsPath) g_iniFile.SetPath(g_settingsPath);
+     },
+     nullptr},
     {"registry key", [] { CreateRegistryKey(); }, nullptr},
     {"directories", [] { g_directories.Construct(); }, nullptr},
     {"event queue", [] { g_eventQueue.Reset(); }, nullptr},
+    {"mouse cursor", [] { g_mouseCursor.Construct(); }, [] { g_mouseCursor.Destroy(); }},
     {"cd audio", [] { g_cdAudio.Construct(); }, nullptr},
     {"music playlist", [] { g_musicPlaylist.Construct(); }, nullptr},
     {"sound", [] { ConstructSoundObjects(); }, [] { ReleaseSoundObjects(); }},
@@ -53,6 +64,8 @@ const GlobalStep kGlobals[] = {
          InitPreviewSlots();
      }, nullptr},
     {"clip region", [] { g_clipRect = kInitialClipRect; }, nullptr},
+    {"interface banks", nullptr, [] { ReleaseButtonBank(); }},
+    {"buttons", [] { Button::ResetRepeat(); }, nullptr},
     {"simulation tables", [] { ConstructSimTables(); }, nullptr},
     {"game", [] { g_game.Construct(); }, nullptr},
 };
@@ -60,6 +73,8 @@ const GlobalStep kGlobals[] = {
 int g_constructed = 0;
 
 }  // namespace
+
+void SetSettingsPath(const char* path) { g_settingsPath = path; }
 
 void ConstructGlobals() {
     for (const GlobalStep& step : kGlobals) {
@@ -96,6 +111,9 @@ void BindHooks() {
         if (g_input.Create()) g_input.Acquire();
     };
     h.inputPoll = [] { g_input.Poll(); };
+    h.handleMouse = [](Screen* screen) { screen->HandleMouse(); };
+    h.stopSoundChannels = [] { StopSoundChannels(); };
+    h.initCursor = [] { g_mouseCursor.ConvertPixels(&g_display.backBuffer); };
     h.inputAcquire = [] { g_input.Acquire(); };
     h.inputUnacquire = [] { g_input.Unacquire(); };
     h.inputRelease = [] { g_input.Release(); };
