@@ -7,6 +7,7 @@
 #include "media/SoundChannels.h"
 #include "net/NetHooks.h"
 #include "net/NetSession.h"
+#include "screens/VideoScreen.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
@@ -117,7 +118,11 @@ void BindHooks() {
     h.inputAcquire = [] { g_input.Acquire(); };
     h.inputUnacquire = [] { g_input.Unacquire(); };
     h.inputRelease = [] { g_input.Release(); };
-    h.showFirstScreen = [] { g_app.SwitchScreen(&g_blankScreen, false); };
+    // The logo video first; the plain screen follows it until the loading screen exists.
+    h.showFirstScreen = [] {
+        g_videoScreen.keepMusic = 1;
+        PlayVideoScreen("logo.mpg", &g_blankScreen, false);
+    };
 
     // The office, screens and sound bind theirs as they land.
     g_simHooks = SimHooks{};

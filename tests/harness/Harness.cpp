@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/Startup.h"
+#include "media/VideoStream.h"
+#include "screens/VideoScreen.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
@@ -31,7 +33,14 @@ GameHarness::~GameHarness() {
     plat::SetCurrent(nullptr);
 }
 
-bool GameHarness::Launch() { return g_app.Launch(); }
+bool GameHarness::Launch(bool keepLogo) {
+    if (!g_app.Launch()) return false;
+    if (!keepLogo && g_app.layers[0] == &g_videoScreen) {
+        g_videoStream.Stop();
+        RunFrames(1);  // the next Draw ends the video
+    }
+    return true;
+}
 
 void GameHarness::RunFrame() {
     plat::Event event;

@@ -19,7 +19,9 @@ public:
     GameHarness(const GameHarness&) = delete;
     GameHarness& operator=(const GameHarness&) = delete;
 
-    bool Launch();
+    // Launches the game; unless `keepLogo`, the logo video is stopped and its screen left, so
+    // the test starts on the screen that follows it.
+    bool Launch(bool keepLogo = false);
     // Pumps the platform's events, then runs one frame if the window is active.
     void RunFrame();
     void RunFrames(int count, unsigned msPerFrame = 16);
