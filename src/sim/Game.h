@@ -41,9 +41,11 @@ public:
     void StartClock();
     void ResumeClock() { clockRunning = 1; }
 
-    // Fills the freshly reset tables for a new game of the product line: the market, the
-    // catalogue and the preview content, every company's starting design, the labour pool and
-    // the candidates. Runs on every machine of the game, each drawing its own numbers.
+    // Fills the freshly reset tables and the emptied mail store for a new game of the product
+    // line: the market, the scenario book, the catalogue and the preview content, every
+    // company's starting design, the initial report, the labour pool, the event days, the
+    // candidates and the prepared mails. Runs on every machine of the game, each drawing its own
+    // numbers. A missing file leaves its part empty, with a line on stderr.
     void SetupNetworkGame();
     // The set-up, then the starting design in the preview, the region items of the own company's
     // regions and the inbox screen reset. Called with the network lock held.

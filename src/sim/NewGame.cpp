@@ -3,13 +3,16 @@
 #include "sim/CatalogueFile.h"
 #include "sim/Company.h"
 #include "sim/Component.h"
+#include "sim/EventOps.h"
 #include "sim/Game.h"
 #include "sim/HiringMarket.h"
+#include "sim/MailTemplates.h"
 #include "sim/Market.h"
 #include "sim/Person.h"
 #include "sim/PreviewModels.h"
 #include "sim/Product.h"
 #include "sim/ProductDesign.h"
+#include "sim/ScenarioBook.h"
 #include "sim/SimHooks.h"
 
 i32 g_scrollSpeed = 0;
@@ -53,6 +56,7 @@ void Game::SetupNetworkGame() {
     }
     SetNetMarketPreset(productLine);
     SimLoadResearchReports(productLine);
+    LoadScenarioBook(productLine);
     LoadComponentCatalogue(productLine, g_components);
     SimLoadProductTypeData(productLine);
 
@@ -65,11 +69,14 @@ void Game::SetupNetworkGame() {
         }
     }
     productReady = 1;
+    SendInitialReport();
 
     GeneratePersons(g_personPool, g_persons, kPoolSizeLevel);
+    RandomiseEventDays(g_events);
     g_market.Randomise(kMarketNoiseLevel);
     g_hiringMarket.attraction[g_ownSlot.first] = kOwnStartingAttraction;
     g_hiringMarket.DrawCandidates(g_persons, g_personPool);
+    LoadPreparedMails();
     ComputeProductUnitCost(g_products, g_components, g_ownSlot.first);
 }
 

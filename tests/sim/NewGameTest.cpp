@@ -9,15 +9,18 @@
 #include "SimFixture.h"
 #include "harness/Harness.h"
 #include "shell/DataFiles.h"
+#include "shell/TabFile.h"
 #include "sim/CatalogueFile.h"
 #include "sim/Company.h"
 #include "sim/Component.h"
 #include "sim/HiringMarket.h"
+#include "sim/Mail.h"
 #include "sim/Market.h"
 #include "sim/NewGame.h"
 #include "sim/Person.h"
 #include "sim/Product.h"
 #include "sim/ProductDesign.h"
+#include "sim/ScenarioBook.h"
 
 namespace {
 
@@ -64,8 +67,11 @@ protected:
         SimTest::TearDown();
     }
 
-    // What the host does before the set-up: the line chosen, the own company in its regions.
+    // What the host does before the set-up: the line chosen, the store emptied, the tables reset,
+    // the own company in its regions.
     static void Prepare(i32 line, std::initializer_list<i32> regions) {
+        g_mailStore.Clear();
+        g_mailInbox.Clear();
         g_game.Reset();
         g_game.productLine = line;
         for (i32 r : regions) g_companies[g_ownSlot.first].regionPresent[r] = 1;
@@ -110,6 +116,58 @@ TEST_F(NewGame, LineOneGivesEveryCompanyItsStartingDesignAtLevelTwo) {
 
     EXPECT_GT(g_market.Series(MarketDefinition::kDemandBlock, 0, 0), 0.0f);
     EXPECT_EQ(calls, (std::vector<std::string>{"reports 1", "type data 1"}));
+}
+
+TEST_F(NewGame, TheBookWaitsInTheStoreAndTheInboxHoldsOnlyTheInitialReport) {
+    // The book of line 1 as it reads on its own.
+    static MailStore book;
+    static ScenarioEvent bookEvents[kEventCount];
+    book.Construct();
+    TabFile file;
+    file.Reset();
+    ASSERT_TRUE(file.Open("book2.txt", kDataRoot));
+    const i32 records = ReadScenarioBook(file, book, bookEvents, "book2.txt");
+    file.Close();
+    ASSERT_GT(records, 0);
+
+    Prepare(1, {});
+    g_game.SetupNetworkGame();
+
+    ASSERT_EQ(g_mailStore.count, book.count + 1);
+    for (i32 i = 0; i < book.count; ++i) {
+        const MailRecord& m = g_mailStore.records[i];
+        EXPECT_EQ(m.id, book.records[i].id) << i;
+        EXPECT_STREQ(m.subject, book.records[i].subject) << i;
+        EXPECT_EQ(m.delivered, 0u) << i;
+        EXPECT_EQ(g_events[i].monthIndex, bookEvents[i].monthIndex) << i;
+    }
+    const MailRecord& report = g_mailStore.records[book.count];
+    EXPECT_EQ(report.id, 0u);
+    EXPECT_EQ(report.kind, kMailInitialReport);
+    EXPECT_EQ(report.unread, 1);
+    EXPECT_EQ(report.year, 2001);
+    EXPECT_STREQ(report.sender, "imageFd");
+    EXPECT_STREQ(report.body, "Initial Report Text");
+    EXPECT_STREQ(report.subject, "Initial report");  // the first line of InitialReport.src
+
+    ASSERT_EQ(g_mailInbox.count, 1);
+    EXPECT_EQ(g_mailInbox.ids[0], 0u);
+    EXPECT_EQ(g_currentMailId, 0u);
+    EXPECT_EQ(hookCalls, (std::vector<std::string>{"mail sound 0"}));
+
+    // The prepared mails from their templates, the event days drawn.
+    for (const MailRecord* m : {&g_accountingMail, &g_testReadyMail, &g_quitMail, &g_tekReadyMail,
+                                &g_devReadyMail}) {
+        EXPECT_NE(m->subject[0], '\0');
+        EXPECT_EQ(m->id, kPreparedMailId);
+    }
+    i32 laterDays = 0;
+    for (const ScenarioEvent& e : g_events) {
+        EXPECT_GE(e.day, 0);
+        EXPECT_LE(e.day, 21);
+        laterDays += e.day > 0;
+    }
+    EXPECT_GT(laterDays, 0);
 }
 
 TEST_F(NewGame, ThePoolHoldsOneHundredAndFiftyPersonsInTheirQuotas) {
@@ -208,15 +266,22 @@ TEST_F(NewGame, AnUnknownLineSetsUpNoDesignAndNoPreview) {
     EXPECT_EQ(calls, (std::vector<std::string>{"reports 3", "type data 3", "inbox screen"}));
 }
 
-TEST_F(NewGame, AMissingCatalogueLeavesItEmptyAndTheGameGoesOn) {
+TEST_F(NewGame, MissingFilesLeaveTheirPartsEmptyAndTheGameGoesOn) {
     harness::TempDir empty;
     g_directories.Set(empty.Path().c_str(), "", "");
     Prepare(0, {});
     testing::internal::CaptureStderr();
     g_game.SetupNetworkGame();
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("composants.txt"), std::string::npos) << err;
+    for (const char* name : {"composants.txt", "book1.txt", "InitialReport.src", "accounting.src",
+                             "TestReady.src", "Quit.src", "TekReady.src", "DevReady.src"})
+        EXPECT_NE(err.find(name), std::string::npos) << name << "\n" << err;
     for (const Component& c : g_components) EXPECT_EQ(c.id, 0);
+    // Only the initial report, with an empty subject; no scenario.
+    EXPECT_EQ(g_mailStore.count, 1);
+    EXPECT_EQ(g_mailInbox.count, 1);
+    EXPECT_STREQ(g_mailStore.records[0].subject, "");
+    EXPECT_STREQ(g_quitMail.subject, "");
     EXPECT_EQ(g_products[1].componentIds[0], 16);
     EXPECT_EQ(GeneratedPersonCount(g_personPool), 150);
 }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -102,6 +103,8 @@ TEST_P(WholeGame, EveryMonthHoldsAndTheTimeDecidesTheHash) {
         EXPECT_EQ(Field(g.output, "days"), "1320");
         EXPECT_EQ(Field(g.output, "months"), "60");
         EXPECT_EQ(Field(g.output, "failures"), "0");
+        // The book's mails reach the inbox on their days.
+        EXPECT_GT(std::atoi(Field(g.output, "inbox").c_str()), 1) << g.output;
         EXPECT_EQ(Field(g.output, "hash").size(), 16u) << g.output;
     }
     EXPECT_EQ(Field(games[0].output, "hash"), Field(games[1].output, "hash"));

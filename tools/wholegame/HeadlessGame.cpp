@@ -3,8 +3,6 @@
 #include <cstdio>
 
 #include "app/Startup.h"
-#include "shell/DataFiles.h"
-#include "shell/IniFile.h"
 #include "sim/Company.h"
 #include "sim/FinanceMarket.h"
 #include "sim/HiringMarket.h"
@@ -93,9 +91,9 @@ void PlayHost() {
 Session::Session(const char* iniPath) {
     plat::SetCurrent(&platform_);
     plat::SetCurrentAudio(&audio_);
+    // Before the globals: the directories and the cursor art are read as they are constructed.
+    startup::SetSettingsPath(iniPath);
     startup::ConstructGlobals();
-    g_iniFile.SetPath(iniPath);
-    g_directories.Load();
     startup::BindHooks();
 }
 
@@ -117,9 +115,8 @@ void StartGame(const GameOptions& options) {
     g_game.startingRegion = StartingRegion(kHostSlot);
 
     // The host's set-up on the launch command.
-    g_mailStore.count = 0;
-    g_mailStore.deliveryCursor = 0;
-    g_mailInbox.count = 0;
+    g_mailStore.Clear();
+    g_mailInbox.Clear();
     g_game.Reset();
     g_products[kHostSlot].company = kHostSlot;
     g_game.productReady = 0;

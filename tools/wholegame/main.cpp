@@ -5,14 +5,15 @@
 // PATH is the settings file naming the data set, L the product line 0..2, T the fixed time value
 // every seeding of the generator reads (seconds, not 0); --idle leaves the host's company alone;
 // --figures prints each company's cash, units sold and debt at the end of every month.
-// Prints "fail YEAR-MONTH: WHAT" for each broken invariant, then "days D", "months M",
-// "failures F" and "hash HEX". Exit code 0 when all held, 1 when some failed, 2 on bad arguments.
+// Prints "fail YEAR-MONTH: WHAT" for each broken invariant, then "days D", "months M", "mails S"
+// (stored), "inbox I", "failures F" and "hash HEX". Exit code 0 when all held, 1 when some failed, 2 on bad arguments.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "sim/Company.h"
+#include "sim/Mail.h"
 #include "wholegame/HeadlessGame.h"
 
 namespace {
@@ -94,7 +95,8 @@ int main(int argc, char** argv) {
         if (figures) PrintFigures();
         report();
     });
-    std::printf("days %d\nmonths %d\nfailures %d\nhash %016llx\n", days, months, failures,
+    std::printf("days %d\nmonths %d\nmails %d\ninbox %d\nfailures %d\nhash %016llx\n", days,
+                months, g_mailStore.count, g_mailInbox.count, failures,
                 static_cast<unsigned long long>(headless::HashTables()));
     headless::FixRandomTime(0);
     return failures == 0 ? 0 : 1;
