@@ -30,6 +30,7 @@ void NewGame(const headless::GameOptions& options) {
 
 void BM_WholeGame(benchmark::State& state) {
     const headless::GameOptions options = Options(state);
+    TheSession();
     i32 days = 0;
     for (auto _ : state) {
         NewGame(options);
