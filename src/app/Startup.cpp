@@ -18,6 +18,7 @@
 #include "sim/SimHooks.h"
 #include "sim/Tables.h"
 #include "viewer3d/Math3D.h"
+#include "ui/ClipRegion.h"
 
 namespace startup {
 
@@ -43,6 +44,7 @@ const GlobalStep kGlobals[] = {
     {"cd audio", [] { g_cdAudio.Construct(); }, nullptr},
     {"music playlist", [] { g_musicPlaylist.Construct(); }, nullptr},
     {"sound", [] { ConstructSoundObjects(); }, [] { ReleaseSoundObjects(); }},
+    {"clip region", [] { g_clipRect = kInitialClipRect; }, nullptr},
     {"simulation tables", [] { ConstructSimTables(); }, nullptr},
     {"game", [] { g_game.Construct(); }, nullptr},
 };

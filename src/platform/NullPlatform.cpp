@@ -19,9 +19,12 @@ bool NullPlatform::SetFullscreen(bool fullscreen) {
     return true;
 }
 
-void NullPlatform::SetLogicalSize(int width, int height) {
+bool NullPlatform::SetLogicalSize(int width, int height) {
+    for (const auto& refused : refusedSizes)
+        if (refused.first == width && refused.second == height) return false;
     logicalWidth = width;
     logicalHeight = height;
+    return true;
 }
 
 void NullPlatform::Present(const u16* pixels, int width, int height, int pitch) {

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -17,7 +18,7 @@ public:
     void CloseWindow() override { windowOpen = false; }
     bool SetFullscreen(bool fullscreen) override;
     bool IsFullscreen() const override { return fullscreen_; }
-    void SetLogicalSize(int width, int height) override;
+    bool SetLogicalSize(int width, int height) override;
     void Present(const u16* pixels, int width, int height, int pitch) override;
 
     bool PollEvent(Event& out) override;
@@ -46,6 +47,8 @@ public:
     u32 clock = 1000;
     std::deque<Event> events;
     int logicalWidth = 0, logicalHeight = 0;
+    // Sizes SetLogicalSize refuses, as a display without such a mode would.
+    std::vector<std::pair<int, int>> refusedSizes;
     int presentCount = 0;
     int frameWidth = 0, frameHeight = 0;
     std::vector<u16> lastFrame;  // the last picture presented, row by row

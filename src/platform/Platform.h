@@ -55,8 +55,9 @@ public:
     virtual void CloseWindow() = 0;
     virtual bool SetFullscreen(bool fullscreen) = 0;
     virtual bool IsFullscreen() const = 0;
-    // The size the presented picture is scaled from (800x600, or the video screen's smaller one).
-    virtual void SetLogicalSize(int width, int height) = 0;
+    // The size the presented picture is scaled from (800x600, or the video screen's smaller one);
+    // false when the display cannot show that size.
+    virtual bool SetLogicalSize(int width, int height) = 0;
     // Shows an RGB565 picture; pitch in bytes.
     virtual void Present(const u16* pixels, int width, int height, int pitch) = 0;
 

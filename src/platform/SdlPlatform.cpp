@@ -80,10 +80,12 @@ bool SdlPlatform::SetFullscreen(bool fullscreen) {
     return true;
 }
 
-void SdlPlatform::SetLogicalSize(int width, int height) {
+bool SdlPlatform::SetLogicalSize(int width, int height) {
+    if (width <= 0 || height <= 0) return false;
+    if (renderer_ && SDL_RenderSetLogicalSize(renderer_, width, height) != 0) return false;
     logicalW_ = width;
     logicalH_ = height;
-    if (renderer_) SDL_RenderSetLogicalSize(renderer_, width, height);
+    return true;
 }
 
 bool SdlPlatform::EnsureTexture(int width, int height) {

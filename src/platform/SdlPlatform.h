@@ -19,7 +19,7 @@ public:
     void CloseWindow() override;
     bool SetFullscreen(bool fullscreen) override;
     bool IsFullscreen() const override { return fullscreen_; }
-    void SetLogicalSize(int width, int height) override;
+    bool SetLogicalSize(int width, int height) override;
     void Present(const u16* pixels, int width, int height, int pitch) override;
 
     bool PollEvent(Event& out) override;

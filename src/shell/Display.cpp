@@ -46,7 +46,7 @@ bool Display::CreateSurfaces() {
     const Rect screen{0, 0, kWidth, kHeight};
     if (g_app.windowed) {
         platform.SetFullscreen(false);
-        platform.SetLogicalSize(kWidth, kHeight);
+        if (!platform.SetLogicalSize(width, height)) return false;
         sourceRect = screen;
         destRect = windowRect;
         if (!CreateOrReport(primary, kWidth, kHeight, "CreateSurf Primary failed")) return false;
@@ -56,7 +56,7 @@ bool Display::CreateSurfaces() {
         if (!CreateOrReport(pda, kWidth, kHeight, "CreateSurf Pda failed")) return false;
     } else {
         platform.SetFullscreen(true);
-        platform.SetLogicalSize(kWidth, kHeight);
+        if (!platform.SetLogicalSize(width, height)) return false;
         if (!CreateOrReport(primary, kWidth, kHeight, "CreateSurf Primary failed")) return false;
         if (!CreateOrReport(backBuffer, kWidth, kHeight, "CreateSurf Back failed")) return false;
         sourceRect = destRect = screen;
@@ -83,8 +83,10 @@ void Display::ReleaseSurfaces() {
 void Display::Present() {
     if (!directDraw || !backBuffer.Exists()) return;
     // Both modes show the back buffer itself: the platform scales and letterboxes it.
-    plat::Current().Present(backBuffer.Bits(), kWidth, kHeight,
-                            static_cast<int>(backBuffer.BitsPitch()));
+    // A lower display size (the video screen's) shows the top-left part of the back buffer.
+    const int w = width > 0 && width < kWidth ? width : kWidth;
+    const int h = height > 0 && height < kHeight ? height : kHeight;
+    plat::Current().Present(backBuffer.Bits(), w, h, static_cast<int>(backBuffer.BitsPitch()));
 }
 
 bool Display::CreatePanelSurface() {

@@ -20,9 +20,7 @@ f32 CafeCost(f32 level) {
 // Adds the salaries of the company's persons, the running costs of its workplaces and the cafe.
 void AddStaffCostsTo(f32& total, const Company& company, const PersonTable& persons,
                      const WorkplaceTable& workplaces, const Person& pool) {
-    const VisitedPersonRange range = VisitedPersons(pool);
-    for (i32 p = range.first; p < range.end; ++p)
-        if (persons[p].company == company.slot) total += persons[p].salary;
+    AddCompanySalaries(persons, pool, company.slot, total);
     for (const Workplace& w : workplaces)
         if (w.company == company.slot) total += w.runningCost;
     total += CafeCost(company.cafeLevel);

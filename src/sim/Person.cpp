@@ -6,7 +6,7 @@ Person g_personPool;
 void Person::Construct() {
     company = 0;
     salary = 0.0f;
-    workplace = 0;
+    workplace = kNoWorkplace;
     workCompany = 0;
     task = 0;
     department = 0;

@@ -1,9 +1,18 @@
 // Production workplaces, and the daily sums of the marketing and department-30 work.
 #pragma once
 
+#include "sim/Person.h"
 #include "sim/SimTypes.h"
 
+struct Company;
+struct Product;
+
 constexpr i32 kWorkplaceCount = 160;
+constexpr bool IsWorkplaceIndex(i32 index) { return index >= 0 && index < kWorkplaceCount; }
+// A person's workplace field names a record only when it is in the table and not "none".
+constexpr bool NamesWorkplace(i32 workplace) {
+    return workplace != kNoWorkplace && IsWorkplaceIndex(workplace);
+}
 
 struct WorkplaceKind {
     f32 capacity;  // units a day at full rate
@@ -35,6 +44,10 @@ struct DeptWorkTable {
 
     void Construct();  // the blocks
     void Reset();      // the blocks and the extra word
+    // The month's marketing work into the effects of the first (A) and second (B) budget of the
+    // products of the player companies; computer companies' effects come from the rival model.
+    void MonthlyA(Product (&products)[kSlotCount], const Company (&companies)[kSlotCount]);
+    void MonthlyB(Product (&products)[kSlotCount], const Company (&companies)[kSlotCount]);
 
     f32 sums[kBlocks][kSlotRegionCount];
     i32 extraWord;
@@ -43,6 +56,9 @@ struct DeptWorkTable {
 struct Dept30WorkTable {
     void Construct() { Reset(); }
     void Reset();
+
+    // The month's department-30 work into the products of the player companies.
+    void Apply(Product (&products)[kSlotCount], const Company (&companies)[kSlotCount]) const;
 
     f32 sums[kSlotRegionCount];
 };

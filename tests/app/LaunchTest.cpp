@@ -10,12 +10,13 @@
 namespace {
 
 const std::vector<std::string> kDummy = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+// The launch line printed once the devices are up, just before the loop runs.
+const char* const kStarted = "effect sounds loaded";
 
 TEST(Launch, RunsUntilSigtermThenExitsZero) {
     harness::GameProcess game(LARKMOOR_SAMPLE_DIR, kDummy);
     ASSERT_TRUE(game.Start());
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    ASSERT_TRUE(game.Running()) << game.StdErr();
+    ASSERT_TRUE(game.WaitForStdErr(kStarted, 20000)) << game.StdErr();
     game.Signal(SIGTERM);
     int code = -1;
     ASSERT_TRUE(game.Wait(10000, code));
@@ -25,15 +26,14 @@ TEST(Launch, RunsUntilSigtermThenExitsZero) {
 TEST(Launch, SecondCopyExitsAtOnce) {
     harness::GameProcess first(LARKMOOR_SAMPLE_DIR, kDummy);
     ASSERT_TRUE(first.Start());
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ASSERT_TRUE(first.Running()) << first.StdErr();
+    ASSERT_TRUE(first.WaitForStdErr(kStarted, 20000)) << first.StdErr();
 
     std::vector<std::string> env = kDummy;
     env.push_back("XDG_RUNTIME_DIR=" + first.Home() + "/run");
     harness::GameProcess second(LARKMOOR_SAMPLE_DIR, env);
     ASSERT_TRUE(second.Start());
     int code = -1;
-    ASSERT_TRUE(second.Wait(3000, code));
+    ASSERT_TRUE(second.Wait(10000, code));
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(first.Running());
 

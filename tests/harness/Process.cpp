@@ -87,6 +87,15 @@ bool GameProcess::Running() {
     return !Wait(0, code);
 }
 
+bool GameProcess::WaitForStdErr(const std::string& text, int timeoutMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (StdErr().find(text) != std::string::npos) return true;
+        if (!Running() || std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 std::string GameProcess::StdErr() const {
     std::ifstream in(home_.Path() + "/stderr.txt");
     std::stringstream s;

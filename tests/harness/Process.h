@@ -24,6 +24,8 @@ public:
     bool Running();
     const std::string& Home() const { return home_.Path(); }
     std::string StdErr() const;
+    // Waits until standard error holds `text`; false after `timeoutMs` or when the process ended.
+    bool WaitForStdErr(const std::string& text, int timeoutMs);
 
 private:
     std::string workDir_;

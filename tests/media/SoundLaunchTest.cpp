@@ -63,7 +63,8 @@ const std::vector<std::string> kDummy = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIV
 std::string RunBriefly(const std::vector<std::string>& env) {
     harness::GameProcess game(LARKMOOR_SAMPLE_DIR, env);
     if (!game.Start()) return "did not start";
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    // Up once its effect sounds are read; a loaded machine may take a while to get there.
+    EXPECT_TRUE(game.WaitForStdErr("effect sounds loaded", 20000)) << game.StdErr();
     EXPECT_TRUE(game.Running()) << game.StdErr();
     game.Signal(SIGTERM);
     int code = -1;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "harness/Harness.h"
-#include "mkdata/VideoSpec.h"
+#include "mkdata/SampleVideos.h"
 #include "platform/NullAudio.h"
 #include "platform/VideoDecoder.h"
 

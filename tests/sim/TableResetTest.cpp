@@ -191,11 +191,13 @@ TEST_F(TableReset, Products) {
 }
 
 void ExpectPersonReset(const Person& p) {
-    for (i32 v : {p.reservedWord, p.number,     p.company,   p.workplace, p.workCompany,
-                  p.task,         p.department, p.specialty, p.region,    p.moodState,
-                  p.onBreak,      p.portrait,   p.surname,   p.firstName, p.female,
-                  p.mind,         p.look,       p.breakDay,  p.breakDays, p.breakTaken})
+    for (i32 v : {p.reservedWord, p.number,    p.company,   p.workCompany, p.task,
+                  p.department,   p.specialty, p.region,    p.moodState,   p.onBreak,
+                  p.portrait,     p.surname,   p.firstName, p.female,      p.mind,
+                  p.look,         p.breakDay,  p.breakDays, p.breakTaken})
         EXPECT_EQ(v, 0);
+    // Workplace 0 is a real one.
+    EXPECT_EQ(p.workplace, kNoWorkplace);
     for (f32 v : {p.salary, p.askedSalary, p.skill, p.mood, p.personality}) EXPECT_EQ(v, 0.0f);
     EXPECT_EQ(p.constantA, 10.0f);
     EXPECT_EQ(p.constantB, 7.0f);

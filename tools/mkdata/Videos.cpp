@@ -13,7 +13,7 @@ extern "C" {
 
 #include "Generator.h"
 #include "Label.h"
-#include "VideoSpec.h"
+#include "SampleVideos.h"
 
 namespace mkdata {
 

@@ -1,30 +1,42 @@
 // The day and month steps reach the distribution work through these runners. Each hands its
 // operation the tables listed above it; "a copy of" is a private copy taken at the call, whose
-// changes are discarded. A runner without a body has no operation wired in yet.
+// changes are discarded. The operations take those copies as const views of the live tables, so
+// nothing they do can reach them.
+#include "sim/Company.h"
+#include "sim/Distribution.h"
+#include "sim/Person.h"
+#include "sim/Product.h"
+#include "sim/ResearchTable.h"
 #include "sim/Steps.h"
 
 namespace daystep {
 
 // On g_research: g_persons, g_products, a copy of g_personPool
-void RunAccumulateResearchA(Game&) {}
+void RunAccumulateResearchA(Game&) {
+    AccumulateResearchA(g_research, g_persons, g_products, g_personPool);
+}
 
 // On g_research: g_persons, g_products, a copy of g_personPool
-void RunAccumulateResearchB(Game&) {}
+void RunAccumulateResearchB(Game&) {
+    AccumulateResearchB(g_research, g_persons, g_products, g_personPool);
+}
 
 }  // namespace daystep
 
 namespace monthstep {
 
 // g_companies, g_products
-void RunCopyRegionPresenceToProducts(Game&) {}
+void RunCopyRegionPresenceToProducts(Game&) {
+    CopyRegionPresenceToProducts(g_companies, g_products);
+}
 
 // On g_research: g_products, g_companies
-void RunResearchComputeLevels(Game&) {}
+void RunResearchComputeLevels(Game&) { g_research.ComputeLevels(g_products, g_companies); }
 
-// On g_research: g_products, g_persons, a copy of g_personPool, g_companies
-void RunResearchComputeCosts(Game&) {}
+// On g_research: g_products, g_persons, a copy of g_personPool, g_companies (reads no person)
+void RunResearchComputeCosts(Game&) { g_research.ComputeCosts(g_products, g_companies); }
 
 // On g_research: g_products
-void RunResearchMonthlyUpdate(Game&) {}
+void RunResearchMonthlyUpdate(Game&) { g_research.MonthlyUpdate(g_products); }
 
 }  // namespace monthstep
