@@ -15,12 +15,12 @@ constexpr f32 kRecruitingShare = 0.01f;
 constexpr f32 kMostRecruiting = 250000.0f;
 
 // The trial sales model's weight series used by the split.
-constexpr i32 kMarketingA = 0;
-constexpr i32 kMarketingB = 1;
-constexpr i32 kDistributionBudget = 3;
-constexpr i32 kDistribution = 4;
-constexpr i32 kTesting = 5;
-constexpr i32 kDept30 = 10;
+constexpr i32 kWeightMarketingA = 0;
+constexpr i32 kWeightMarketingB = 1;
+constexpr i32 kWeightDistributionBudget = 3;
+constexpr i32 kWeightDistribution = 4;
+constexpr i32 kWeightTesting = 5;
+constexpr i32 kWeightDept30 = 10;
 
 template <int N>
 void Extrapolate(f32 (&to)[N], const f32 (&live)[N], const f32 (&before)[N], f32 growth) {
@@ -66,15 +66,15 @@ void CompetitorSpending::StepA(const MarketDefinition& market, const SalesModel&
         shareF[k] = 0.0f;
         for (i32 r = 0; r < kRegionCount; ++r) {
             const f32 demand = MarketDemand(market, r, m);
-            const f32 aheadA = MarketWeight(market, kMarketingA, r, m + 6);
-            const f32 aheadB = MarketWeight(market, kMarketingB, r, m + 6);
+            const f32 aheadA = MarketWeight(market, kWeightMarketingA, r, m + 6);
+            const f32 aheadB = MarketWeight(market, kWeightMarketingB, r, m + 6);
             auto trial = [&](i32 series) { return trialModel.weights[series][r]; };
-            shareA[k][r] = (kThreeThirteenths * aheadA + trial(kMarketingA)) * demand;
-            shareB[k][r] = (kThreeThirteenths * aheadB + trial(kMarketingB)) * demand;
-            shareC[k][r] = trial(kDistributionBudget) * demand;
-            shareD[k][r] = trial(kDistribution) * demand;
-            shareE[k] += 0.25f * trial(kDept30) * demand;
-            shareF[k] += 0.25f * trial(kTesting) * demand;
+            shareA[k][r] = (kThreeThirteenths * aheadA + trial(kWeightMarketingA)) * demand;
+            shareB[k][r] = (kThreeThirteenths * aheadB + trial(kWeightMarketingB)) * demand;
+            shareC[k][r] = trial(kWeightDistributionBudget) * demand;
+            shareD[k][r] = trial(kWeightDistribution) * demand;
+            shareE[k] += 0.25f * trial(kWeightDept30) * demand;
+            shareF[k] += 0.25f * trial(kWeightTesting) * demand;
         }
         Normalise(*this, k);
     }

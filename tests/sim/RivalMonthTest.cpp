@@ -41,11 +41,14 @@ TEST_F(RivalMonth, AnOwnCompanyInSlotThreeIsRunLikeEveryOtherSlot) {
         EXPECT_GE(p.retailerShare[0], 35.0f);
         EXPECT_LE(p.retailerShare[0], 40.0f);
         EXPECT_FLOAT_EQ(p.retailerShare[4], p.retailerShare[0]);
-        EXPECT_GT(p.marketingBudgetA[0], 0.0f);
-        EXPECT_FLOAT_EQ(p.marketingBudgetA[0], g_products[5].marketingBudgetA[0]);
         EXPECT_NE(g_companies[k].cash, 1.0e6f);
         EXPECT_FLOAT_EQ(g_companies[k].cash, g_companies[5].cash);
     }
+    // The players' products are sold in region 0 and get its budget; the empty slots' products
+    // are sold nowhere.
+    EXPECT_GT(g_products[3].marketingBudgetA[0], 0.0f);
+    EXPECT_FLOAT_EQ(g_products[3].marketingBudgetA[0], g_products[2].marketingBudgetA[0]);
+    EXPECT_FLOAT_EQ(g_products[4].marketingBudgetA[0], 0.0f);
     EXPECT_FLOAT_EQ(g_products[1].retailerShare[0], 25.0f);
     EXPECT_FLOAT_EQ(g_products[1].marketingBudgetA[0], 0.0f);
 }
