@@ -167,6 +167,36 @@ TEST_F(Search, WithNothingToWinTheCheapestFractionIsSpent) {
     }
 }
 
+// Appeal in region 0 only, from the first marketing effect.
+void MarketingAppeal(SalesModel&, ProductTable& products, const CompanyTable&) {
+    for (Product& p : products) {
+        for (f32& a : p.appeal) a = 0.0f;
+        p.appeal[0] = p.effectMarketingA[0] * static_cast<f32>(p.regionActive[0]);
+        for (i32& active : p.regionActive) active = 0;
+    }
+}
+
+TEST_F(Search, TheFractionsCloseInOnTheBestSpend) {
+    // Company 4 spends all on the first marketing in region 0: its effect is 18,750 x^2 for a
+    // fraction x of 10,000, against a rival's 4,687.5, so it wins x^2 / (x^2 + 0.25) of sales
+    // worth 20,000. Its result 20,000 x^2 / (x^2 + 0.25) - 10,000 x is best near x = 0.80.
+    Company& c = g_companies[4];
+    c.cash = 1.0e4f;
+    c.regionPresent[0] = 1;
+    g_companies[1].regionPresent[0] = 1;
+    for (i32 r = 0; r < kRegionCount; ++r) {
+        spending.shareA[4][r] = r == 0 ? 1.0f : 0.0f;
+        spending.shareB[4][r] = spending.shareC[4][r] = spending.shareD[4][r] = 0.0f;
+    }
+    g_products[4].effectMarketingA[0] = 0.0f;
+    g_products[4].price[0] = 20.0f;
+    g_marketFields.monthDemand[0] = 1000.0f;
+    g_trialProducts[1].effectMarketingA[0] = 4687.5f;
+    Evaluate(SalesTrial{nullptr, nullptr, MarketingAppeal});
+    EXPECT_NEAR(spending.fraction[4], 0.80f, 0.02f);
+    EXPECT_NEAR(spending.spend[4], spending.fraction[4] / 2.0f * 1.0e4f, 1e-2);
+}
+
 TEST_F(Search, TheAmountIsSpentOnTheLiveProductAtTheMonthsEffectiveness) {
     Evaluate(kNoSales);
     const Product& p = g_products[5];
