@@ -17,8 +17,10 @@
 #include "sim/Game.h"
 #include "sim/SimHooks.h"
 #include "sim/Tables.h"
-#include "viewer3d/Math3D.h"
 #include "ui/ClipRegion.h"
+#include "viewer3d/Math3D.h"
+#include "viewer3d/PreviewContent.h"
+#include "viewer3d/Scene3D.h"
 
 namespace startup {
 
@@ -44,6 +46,11 @@ const GlobalStep kGlobals[] = {
     {"cd audio", [] { g_cdAudio.Construct(); }, nullptr},
     {"music playlist", [] { g_musicPlaylist.Construct(); }, nullptr},
     {"sound", [] { ConstructSoundObjects(); }, [] { ReleaseSoundObjects(); }},
+    {"3d scene", [] {
+         g_scene3d.Construct();
+         InitProductMeshes();
+         InitPreviewSlots();
+     }, nullptr},
     {"clip region", [] { g_clipRect = kInitialClipRect; }, nullptr},
     {"simulation tables", [] { ConstructSimTables(); }, nullptr},
     {"game", [] { g_game.Construct(); }, nullptr},

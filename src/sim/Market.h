@@ -2,7 +2,24 @@
 // start of the game; and the field table that shares each month's demand out among the products.
 #pragma once
 
+#include "sim/Company.h"
+#include "sim/Product.h"
 #include "sim/SimTypes.h"
+
+// A breakpoint of a curve: the value y at month x.
+struct CurvePoint {
+    f32 x;
+    f32 y;
+};
+
+// A period of the regional series: its five regional multipliers from its first month on.
+struct CurvePeriod {
+    f32 multiplier[kRegionCount];
+    f32 month;
+};
+
+constexpr i32 kCurvePoints = 5;
+constexpr i32 kCurvePeriods = 5;
 
 struct MarketDefinition {
     static constexpr i32 kBlocks = 15;
@@ -37,6 +54,16 @@ struct MarketDefinition {
     // All zero, as at program start; a new game's preset fills it.
     void Construct();
 
+    // Fills the criterion's curve from the broken line through the breakpoints (ascending x), to
+    // six values beyond the last one. Another criterion number than 1..14 or 20 changes nothing.
+    void SetCurve(const CurvePoint (&points)[kCurvePoints], u32 criterion);
+    // Fills the regional series of the criterion's block and of every later block, each from its
+    // own curve times the multiplier of the month's period, to six months beyond the last period.
+    void SetCurveScaled(const CurvePeriod (&periods)[kCurvePeriods], u32 criterion);
+    // Adds a small uniform noise, reseeded from the time of day, to the demand and the weights of
+    // months 0..59; level 1..3, any other level changes nothing.
+    void Randomise(u32 level);
+
     f32 values[kValueCount];
 };
 
@@ -45,6 +72,18 @@ static_assert(sizeof(MarketDefinition) == 6480 * 4, "the market definition is 6,
 struct MarketFieldTable {
     void Construct() { Reset(); }
     void Reset();
+
+    // The month's regional demand from the demand block.
+    void TakeFromMarket(const MarketDefinition& market, i32 month);
+    // Shares each region's demand out by squared appeal, each product limited to its stock, and
+    // takes the units sold from the stocks.
+    void Update(ProductTable& products);
+    // Halves the units and shares of products priced above 500, and clears them above 600.
+    void Saturate(ProductTable& products, i32 unused) const;
+    // Cuts the units where the retailers keep less than 35 percent.
+    void ScaleProducts(ProductTable& products) const;
+    // Each company's units sold over all regions.
+    void AddToCompanies(const ProductTable& products, CompanyTable& companies) const;
 
     f32 demand[kRegionCount];
     f32 appealSquares[kRegionCount];
@@ -58,3 +97,10 @@ static_assert(sizeof(MarketFieldTable) == 30 * 4, "the field table is 30 values"
 
 extern MarketDefinition g_market;
 extern MarketFieldTable g_marketFields;
+
+// Fill g_market with the preset of product line 0, 1 or 2, reseeding the generator first.
+void SetNetMarketPresetPhones();
+void SetNetMarketPresetConsoles();
+void SetNetMarketPresetSetTopBoxes();
+// The preset of the product line; false, and nothing changed, for another line.
+bool SetNetMarketPreset(i32 productLine);

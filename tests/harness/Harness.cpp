@@ -120,16 +120,24 @@ bool WritePng565(const std::string& path, const unsigned short* pixels, int widt
 bool GameHarness::MatchesGolden(const std::string& name) const {
     std::vector<u16> pixels;
     if (!BackBufferPixels(pixels)) return false;
+    return MatchesGolden565(name, pixels.data(), Display::kWidth, Display::kHeight, Display::kWidth);
+}
+
+bool MatchesGolden565(const std::string& name, const unsigned short* pixels, int width, int height,
+                      int pitch) {
+    std::vector<u16> packed(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        std::copy_n(pixels + static_cast<size_t>(y) * pitch, width, packed.begin() + static_cast<size_t>(y) * width);
     const std::string golden = std::string(LARKMOOR_SOURCE_DIR) + "/tests/golden/" + name + ".png";
     const char* update = std::getenv("UPDATE_GOLDEN");
     if (update && update[0] == '1') {
         std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
-        return SaveBackBuffer(golden);
+        return WritePng565(golden, packed.data(), width, height);
     }
     std::vector<unsigned char> want, have;
     int w = 0, h = 0;
-    if (!ReadPng(golden, want, w, h) || w != Display::kWidth || h != Display::kHeight) return false;
-    ToRgb(pixels.data(), w * h, have);
+    if (!ReadPng(golden, want, w, h) || w != width || h != height) return false;
+    ToRgb(packed.data(), w * h, have);
     return want == have;
 }
 

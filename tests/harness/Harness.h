@@ -62,4 +62,9 @@ std::string ReadBytes(const std::string& path);
 // Writes an RGB565 picture as a PNG.
 bool WritePng565(const std::string& path, const unsigned short* pixels, int width, int height);
 
+// Compares an RGB565 picture (rows `pitch` pixels apart) with a golden PNG under tests/golden/;
+// UPDATE_GOLDEN=1 rewrites it.
+bool MatchesGolden565(const std::string& name, const unsigned short* pixels, int width, int height,
+                      int pitch);
+
 }  // namespace harness

@@ -6,6 +6,7 @@
 #include "SimFixture.h"
 #include "sim/Company.h"
 #include "sim/Component.h"
+#include "sim/Market.h"
 #include "sim/Person.h"
 #include "sim/Product.h"
 #include "sim/ProductDesign.h"
@@ -128,10 +129,17 @@ protected:
         c.monthlyInstalments = 100.0f;
         c.loanCount = 1;
         c.loans[1] = Loan{2400.0f, 100.0f};
+        // The market sells product 1 alone: 20 units of region 0's demand, halved to 10 by the
+        // retailer share of 25 %.
+        c.regionPresent[0] = 1;
+        g_market.Series(MarketDefinition::kDemandBlock, 0, 1) = 20.0f;
+        g_market.Series(7, 0, 1) = 1.0f;  // the weight of the first component's score
         Product& p = g_products[1];
         p.price[0] = 100.0f;
-        p.unitsSold[0] = 10.0f;
         p.retailerShare[0] = 25.0f;
+        p.regionActive[0] = 1;
+        p.componentPerformance[0] = 1.0f;
+        p.stock = 1000.0f;
         SetDate(21, 0, 2001);
     }
 };

@@ -191,12 +191,13 @@ TEST_F(SimTest, TheFirstMonthStepClearsSlotOnesScoresOnly) {
     }
     EXPECT_EQ(one.scoreQuality, 0.0f);
 
-    // Later month steps leave them alone.
+    // Later month steps do not clear them: the sales model scores slot 1 from its inputs, and as
+    // the best test result of the nine it scores 100.
     mark(g_products[1], 7.0f);
+    g_products[1].testResult = 1.0f;
     SetDate(21, 1, 2001);
     RunDays(1);
-    EXPECT_EQ(g_products[1].scoreMarketingA[0], 7.0f);
-    EXPECT_EQ(g_products[1].scoreQuality, 7.0f);
+    EXPECT_EQ(g_products[1].scoreQuality, 100.0f);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "CatalogueLayout.h"
 #include "Formats.h"
 #include "Generator.h"
 
@@ -29,47 +30,42 @@ constexpr CategoryValues kValues[kCategories] = {
     {25.0, 6.0, 20.0, 8.0, 3.5, 25.0, 12.5},
 };
 
-struct LineCatalogue {
-    const char* file;
-    const char* categories;  // the category of ids 1..39
-    int startIds[kCategories];  // the starting design, available from month 0
-    // Preview model ids per category, all shown by this line's preview content.
-    std::vector<int> previews[kCategories];
-};
+using mkdata::LineCatalogue;
 
-const LineCatalogue kLines[] = {
-    {"composants.txt",
-     "000000111110000011111222222333333332222",
-     {16, 21, 25, 28},
-     {{0, 1, 2, 3, 14, 15, 16, 17},
-      {18, 19, 20, 21, 10, 11, 12, 13, 32},
-      {22, 23, 24, 25, 26, 27},
-      {28, 29, 30, 31, 6, 7, 8, 9}}},
-    {"composants2.txt",
-     "000000111110000111112222222333333332222",
-     {15, 20, 24, 28},
-     {{0, 1, 2, 3, 32, 14, 15, 16, 17},
-      {4, 5, 6, 33, 50, 51, 52, 53},
-      {7, 8, 9, 34},
-      {10, 11, 12, 13, 46, 47, 48}}},
-    {"composants3.txt",
-     "000011111222222223333333330000001111222",
-     {4, 8, 16, 21},
-     {{35, 38, 39, 40, 54},
-      {50, 51, 52, 53, 4, 5, 6},
-      {36, 41, 42, 43, 44, 45},
-      {37, 46, 47, 48, 49, 55}}},
-};
+}  // namespace
+
+namespace mkdata {
+
+const LineCatalogue& CatalogueLine(int line) {
+    static const LineCatalogue kLines[kCatalogueLines] = {
+        {"composants.txt",
+         "000000111110000011111222222333333332222",
+         {16, 21, 25, 28},
+         {{14, 15, 16, 17}, {18, 19, 20, 21}, {22, 23, 24, 25, 26, 27}, {28, 29, 30, 31}}},
+        {"composants2.txt",
+         "000000111110000111112222222333333332222",
+         {15, 20, 24, 28},
+         {{0, 1, 2, 3, 32}, {4, 5, 6, 50, 53}, {7, 8, 9, 34}, {10, 11, 12, 13, 46, 47, 48}}},
+        {"composants3.txt",
+         "000011111222222223333333330000001111222",
+         {4, 8, 16, 21},
+         {{35, 38, 39, 40}, {50, 51, 52, 53, 4, 5, 6}, {36, 41, 42, 43, 44, 45}, {46, 47, 48, 49, 55}}},
+    };
+    return kLines[line];
+}
+
+}  // namespace mkdata
+
+namespace {
 
 // The starting component is the plainest of its category; the others rank by id after it. Two
 // better ones of each category can be bought from later months on; the rest must be researched.
 std::string Catalogue(const LineCatalogue& line) {
     std::string out;
-    int nextRank[kCategories] = {1, 1, 1, 1};
     for (int id = 1; id <= kRecords; ++id) {
-        const int category = line.categories[id - 1] - '0';
+        const int category = mkdata::ComponentCategory(line, id);
         const bool starting = line.startIds[category] == id;
-        const int rank = starting ? 0 : nextRank[category]++;
+        const int rank = mkdata::ComponentRank(line, id);
         const CategoryValues& v = kValues[category];
         int status = 0;
         int firstMonth = 2 * (rank - 1);
@@ -81,8 +77,7 @@ std::string Catalogue(const LineCatalogue& line) {
             firstMonth = rank == 3 ? 10 : 24;
         }
         const double minimum = v.minimum + v.minimumStep * rank;
-        const std::vector<int>& previews = line.previews[category];
-        const int preview = previews[static_cast<size_t>(rank) % previews.size()];
+        const int preview = mkdata::ComponentPreview(line, id);
         out += mkdata::TabRecord(
             {mkdata::TabNumber(category), mkdata::TabNumber(status), mkdata::TabNumber(minimum),
              mkdata::TabNumber(minimum + v.span), mkdata::TabNumber(1),
@@ -98,13 +93,14 @@ std::string Catalogue(const LineCatalogue& line) {
 
 MKDATA_GENERATOR(component_catalogues) {
     bool ok = true;
-    for (const LineCatalogue& line : kLines) {
+    for (int k = 0; k < mkdata::kCatalogueLines; ++k) {
+        const LineCatalogue& line = mkdata::CatalogueLine(k);
         const std::string bytes = Catalogue(line);
         ok = mkdata::WriteFile(paths.data / line.file, bytes) && ok;
         ok = mkdata::WriteFile(paths.corpus / "catalogue" / line.file, bytes) && ok;
     }
     // What the reader must refuse or cut short.
-    const std::string good = Catalogue(kLines[0]);
+    const std::string good = Catalogue(mkdata::CatalogueLine(0));
     const auto dir = paths.corpus / "catalogue";
     ok = mkdata::WriteFile(dir / "cut_short.txt", good.substr(0, good.size() / 2 + 3)) && ok;
     ok = mkdata::WriteFile(dir / "bad_codes.txt",

@@ -1,0 +1,111 @@
+// The product preview's frame on the sample data (transform, sort and fill of each line's starting
+// design) and the textured fillers alone on a large triangle, against a plain copy of as many
+// pixels.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "shell/DataFiles.h"
+#include "sim/CatalogueFile.h"
+#include "sim/Component.h"
+#include "viewer3d/Math3D.h"
+#include "viewer3d/PreviewContent.h"
+#include "viewer3d/Rasterize.h"
+#include "viewer3d/Scene3D.h"
+#include "viewer3d/SceneModelList.h"
+
+namespace {
+
+constexpr int kW = 800, kH = 600;
+
+// The starting design of each line, as the new-game set-up shows it.
+constexpr i32 kStartingDesign[3][4] = {{16, 21, 25, 28}, {15, 20, 24, 28}, {4, 8, 16, 21}};
+
+bool PrepareLine(i32 line) {
+    static bool once = false;
+    if (!once) {
+        BuildSineTable();
+        g_directories.Set(LARKMOOR_SAMPLE_DIR "/data", "", "");
+        g_scene3d.Construct();
+        once = true;
+    }
+    if (!LoadProductTypeData(line, PixelFormat::Rgb565())) return false;
+    static Component catalogue[kComponentSlots];
+    if (LoadComponentCatalogue(line, catalogue) != 39) return false;
+    InitPreviewSlots();
+    for (int slot = 0; slot < 4; ++slot) SetPreviewSlot(slot, catalogue[kStartingDesign[line][slot]].previewModelId);
+    return ShowPreviewSlots(line, PixelFormat::Rgb565());
+}
+
+void BM_PreviewFrame(benchmark::State& state) {
+    const i32 line = static_cast<i32>(state.range(0));
+    if (!PrepareLine(line)) {
+        state.SkipWithError("sample data did not load");
+        return;
+    }
+    std::vector<u16> screen(kW * kH, 0);
+    const FillTarget target{screen.data(), kW, kW, kH};
+    g_scene3d.ResetSpin();
+    for (auto _ : state) {
+        g_scene3d.Transform(g_sceneModels, 16, line);
+        g_scene3d.DrawFaces(g_sceneModels, target);
+        benchmark::DoNotOptimize(screen.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["faces"] = g_scene3d.faceCount;
+    state.counters["points"] = g_scene3d.pointCount;
+}
+BENCHMARK(BM_PreviewFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// A right triangle over the preview rectangle: 320 x 400 / 2 = 64,000 pixels.
+const Vector3 kA{40, 50, 0}, kB{360, 50, 0}, kC{40, 450, 0};
+constexpr std::int64_t kTrianglePixels = 64000;
+
+std::vector<u16> Pattern() {
+    std::vector<u16> t(65536);
+    for (int i = 0; i < 65536; ++i) t[i] = static_cast<u16>(i * 2654435761u >> 16);
+    return t;
+}
+
+void BM_FillTextured(benchmark::State& state) {
+    const std::vector<u16> tex = Pattern();
+    std::vector<u16> screen(kW * kH, 0);
+    const FillTarget target{screen.data(), kW, kW, kH};
+    for (auto _ : state) {
+        RasterizeTexturedTriangle(tex.data(), target, kA, kB, kC, {0, 0}, {255 << 16, 0}, {0, 255 << 16});
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kTrianglePixels);
+}
+BENCHMARK(BM_FillTextured)->Unit(benchmark::kMicrosecond);
+
+void BM_FillLitTextured(benchmark::State& state) {
+    const std::vector<u16> tex = Pattern(), env = Pattern();
+    std::vector<u16> screen(kW * kH, 0);
+    const FillTarget target{screen.data(), kW, kW, kH};
+    for (auto _ : state) {
+        RasterizeLitTexturedTriangle(tex.data(), env.data(), target, kA, kB, kC, {0, 0}, {255 << 16, 0},
+                                     {0, 255 << 16}, {60 << 16, 60 << 16}, {200 << 16, 60 << 16},
+                                     {60 << 16, 200 << 16});
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kTrianglePixels);
+}
+BENCHMARK(BM_FillLitTextured)->Unit(benchmark::kMicrosecond);
+
+// The same pixel count copied row by row (320 x 200) from a texture-sized source.
+void BM_PlainCopy(benchmark::State& state) {
+    const std::vector<u16> tex = Pattern();
+    std::vector<u16> screen(kW * kH, 0);
+    for (auto _ : state) {
+        for (int y = 0; y < 200; ++y)
+            std::memcpy(&screen[static_cast<size_t>(50 + y) * kW + 40], &tex[static_cast<size_t>(y) * 256], 320 * sizeof(u16));
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kTrianglePixels);
+}
+BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
