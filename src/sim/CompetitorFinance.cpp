@@ -12,9 +12,6 @@ constexpr f32 kSmallSaleHolding = 60.0f;
 constexpr f32 kKeptHolding = 5.0f;
 constexpr f32 kDeficitTarget = 1000000.0f;
 
-// PENDING: the finance market's listing operation.
-void ListShares(FinanceMarket&, CompanyTable&, i32, f32, i32) {}
-
 }  // namespace
 
 void DecideCompetitorFinance(CompanyTable& companies, const FinanceMarket& finance) {
@@ -49,8 +46,9 @@ void IssueCompetitorShares(CompanyTable& companies, const FinanceMarket& finance
         Company& c = companies[k];
         if (c.monthRevenue <= kListingRevenue) continue;
         if (RandomInt(100) + 100 * (c.listed != 0 ? 1 : 0) >= 50) continue;
+        // The listing's changes to the market itself are not kept.
         FinanceMarket market = finance;
-        ListShares(market, companies, k, kListedShare, m);
+        market.IssueShares(companies, k, kListedShare, m);
     }
 }
 

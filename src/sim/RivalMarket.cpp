@@ -4,14 +4,9 @@
 
 namespace {
 
-i32 ClampMonth(i32 month) {
-    if (month < 0) return 0;
-    return month >= MarketDefinition::kMonths ? MarketDefinition::kMonths - 1 : month;
-}
-
 f32 BlockValue(const MarketDefinition& market, i32 block, i32 region, i32 month) {
-    if (!IsRegion(region)) return 0.0f;
-    return market.Series(block, region, ClampMonth(month));
+    if (!IsRegion(region) || month < 0 || month >= MarketDefinition::kMonths) return 0.0f;
+    return market.Series(block, region, month);
 }
 
 }  // namespace

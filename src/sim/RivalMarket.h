@@ -3,8 +3,8 @@
 
 #include "sim/Market.h"
 
-// Weight series s (0..11, criterion s + 1) of region r in month m. A month outside the table
-// reads its nearest month, a series or region outside it reads 0.
+// Weight series s (0..11, criterion s + 1) of region r in month m, as the sales model reads it;
+// a series, region or month outside the table reads 0.
 f32 MarketWeight(const MarketDefinition& market, i32 series, i32 region, i32 month);
 // The same, summed over the five regions.
 f32 MarketWeightSum(const MarketDefinition& market, i32 series, i32 month);

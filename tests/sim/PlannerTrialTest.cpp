@@ -7,6 +7,8 @@
 
 #include "RivalFixture.h"
 #include "sim/CompetitorPlanner.h"
+#include "sim/Market.h"
+#include "sim/SalesModel.h"
 
 namespace {
 
@@ -54,17 +56,29 @@ TEST_F(Trials, EachOptionIsMeasuredAgainstTheProductAsItStands) {
 }
 
 TEST_F(Trials, TheTrialsLeaveTheLiveTablesAsTheyWere) {
-    Product products[kSlotCount];
-    Product snapshot[kSlotCount];
-    Component components[kComponentSlots];
-    std::memcpy(products, g_products, sizeof products);
-    std::memcpy(snapshot, g_productSnapshot, sizeof snapshot);
-    std::memcpy(components, g_components, sizeof components);
-    EvaluateBoth(kPlainSales);
-    EXPECT_EQ(std::memcmp(products, g_products, sizeof products), 0);
-    EXPECT_EQ(std::memcmp(snapshot, g_productSnapshot, sizeof snapshot), 0);
-    EXPECT_EQ(std::memcmp(components, g_components, sizeof components), 0);
-    EXPECT_EQ(g_products[3].regionActive[0], 1);  // the trial model cleared only its copies
+    SetNetMarketPresetPhones();
+    for (i32 k = 1; k <= 8; ++k) {
+        g_products[k].price[0] = 100.0f + static_cast<f32>(k);
+        g_products[k].effectMarketingA[0] = static_cast<f32>(k);
+        g_products[k].regionActive[0] = 1;
+    }
+    g_products[4].componentPerformance[0] = 40.0f;  // the best of category 0
+    const SalesModel liveModel = g_salesModel;
+    for (const SalesTrial* sales : {&kPlainSales, &LiveSalesTrial()}) {
+        Product products[kSlotCount];
+        Product snapshot[kSlotCount];
+        Component components[kComponentSlots];
+        std::memcpy(products, g_products, sizeof products);
+        std::memcpy(snapshot, g_productSnapshot, sizeof snapshot);
+        std::memcpy(components, g_components, sizeof components);
+        EvaluateBoth(*sales);
+        EXPECT_EQ(std::memcmp(products, g_products, sizeof products), 0);
+        EXPECT_EQ(std::memcmp(snapshot, g_productSnapshot, sizeof snapshot), 0);
+        EXPECT_EQ(std::memcmp(components, g_components, sizeof components), 0);
+        EXPECT_EQ(std::memcmp(&liveModel, &g_salesModel, sizeof liveModel), 0);
+        EXPECT_EQ(g_products[3].regionActive[0], 1);    // the trial model cleared only its copies
+        EXPECT_GT(planner.upgradeGain[3][0][2], 1.0f);  // a better component appeals more
+    }
 }
 
 TEST_F(Trials, OptionsNotTriedGainNothing) {

@@ -70,6 +70,38 @@ TEST_F(RivalFinance, ShareSalesNeedMoreThanSixtyPercent) {
     }
 }
 
+TEST_F(RivalFinance, AHighRevenueListsOnceAtAboutEvenOdds) {
+    struct Case {
+        const char* what;
+        f32 revenue;
+        i32 listed;
+        i32 rand;  // rand x 100 / 32767 below 50 lists
+        bool lists;
+    };
+    const Case cases[] = {
+        {"lists", 8.5e6f, 0, 16383, true},
+        {"loses the draw", 8.5e6f, 0, 16384, false},
+        {"exactly 8,000,000", 8.0e6f, 0, 0, false},
+        {"already listed", 9.0e6f, 1, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Company& co = g_companies[3];
+        co.monthRevenue = c.revenue;
+        co.listed = c.listed;
+        co.holdingPercent = 100.0f;
+        co.cash = 0.0f;
+        g_financeMarket.sharePrice[3] = 50.0f;  // 20 % raises 20,000,000
+        g_financeMarket.listingMonth[3] = -1;
+        Script({c.rand});
+        IssueCompetitorShares(g_companies, g_financeMarket, 14);
+        EXPECT_EQ(co.listed, c.lists || c.listed ? 1 : 0);
+        EXPECT_FLOAT_EQ(co.holdingPercent, c.lists ? 80.0f : 100.0f);
+        EXPECT_FLOAT_EQ(co.cash, c.lists ? 20.0e6f - 1.5e6f : 0.0f);
+        EXPECT_EQ(g_financeMarket.listingMonth[3], -1);  // the market's copy is discarded
+    }
+}
+
 TEST_F(RivalFinance, ListedCompaniesSellFivePercentAtTheirSharePrice) {
     struct Case {
         i32 listed;

@@ -2,9 +2,16 @@
 // company included when it sits there.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "RivalFixture.h"
+#include "shell/DataFiles.h"
+#include "sim/CatalogueFile.h"
+#include "sim/CompetitorPlanner.h"
+#include "sim/CompetitorSpending.h"
 #include "sim/Game.h"
 #include "sim/Market.h"
+#include "sim/ProductDesign.h"
 #include "sim/Steps.h"
 
 namespace {
@@ -51,6 +58,64 @@ TEST_F(RivalMonth, AnOwnCompanyInSlotThreeIsRunLikeEveryOtherSlot) {
     EXPECT_FLOAT_EQ(g_products[4].marketingBudgetA[0], 0.0f);
     EXPECT_FLOAT_EQ(g_products[1].retailerShare[0], 25.0f);
     EXPECT_FLOAT_EQ(g_products[1].marketingBudgetA[0], 0.0f);
+}
+
+template <int N>
+bool Finite(const f32 (&values)[N]) {
+    for (f32 v : values)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
+// A whole game of phones on the sample catalogue: every rival figure stays a number, and rivals
+// falling behind the design of slot 1 bring out new products.
+TEST_F(RivalMonth, AWholeGameStaysFiniteAndTheRivalsBringOutProducts) {
+    g_directories.Set(LARKMOOR_SAMPLE_DIR "/data", "", "");
+    ASSERT_EQ(LoadComponentCatalogue(0, g_components), 39);
+    g_directories.Set("", "", "");
+    SetNetMarketPresetPhones();
+    SetRandomTimeSource([] { return 77u; });
+    for (i32 s = 1; s <= 8; ++s) {
+        g_companies[s].active = s <= 4 ? 1 : 0;
+        g_companies[s].cash = 2.0e6f;
+        g_companies[s].regionPresent[0] = 1;
+    }
+    // Slot 1 has developed the best component of every category, far ahead of the rivals'
+    // starting designs.
+    i32 best[kCategoryCount] = {};
+    for (i32 id = 1; id <= kLastComponentId; ++id) {
+        const Component& c = g_components[id];
+        if (!best[c.category] || c.maximum > g_components[best[c.category]].maximum)
+            best[c.category] = id;
+    }
+    for (i32 id : best) {
+        g_components[id].status[1] = kStatusDeveloped;
+        g_components[id].currentValue[1] = g_components[id].maximum;
+    }
+    StartProductDevelopment(1, best[0], best[1], best[2], best[3], g_products, g_components,
+                            g_componentAvailability);
+    ReleaseProduct(1, g_products, g_components, g_componentAvailability);
+    g_game.StartClock();
+    while (g_game.year < kEndYear) g_game.DayTick();
+    // Behind slot 1, the rivals developed and released new designs.
+    i32 released = 0;
+    for (i32 k = 2; k <= 8; ++k) released += g_products[k].onMarket;
+    EXPECT_GT(released, 0);
+    for (i32 s = 0; s < kSlotCount; ++s) {
+        SCOPED_TRACE(s);
+        const Company& c = g_companies[s];
+        for (f32 v : {c.cash, c.debt, c.monthlyInstalments, c.holdingPercent, c.largeUnits})
+            EXPECT_TRUE(std::isfinite(v));
+        const Product& p = g_products[s];
+        EXPECT_TRUE(Finite(p.price) && Finite(p.retailerShare) && Finite(p.appeal));
+        EXPECT_TRUE(Finite(p.effectMarketingA) && Finite(p.effectMarketingB));
+        EXPECT_TRUE(Finite(p.distributionStrength) && Finite(p.distributionEffect));
+        EXPECT_TRUE(Finite(p.marketingBudgetA) && Finite(p.componentPerformance));
+        EXPECT_TRUE(std::isfinite(p.unitCost) && std::isfinite(p.remainingDevCost));
+        for (i32 id : p.componentIds) EXPECT_TRUE(IsComponentId(id));
+    }
+    const CompetitorSpending& sp = g_competitorSpending;
+    EXPECT_TRUE(Finite(sp.spend) && Finite(sp.fraction) && std::isfinite(sp.effectiveness));
 }
 
 }  // namespace
