@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "sim/Random.h"
-#include "sim/RivalMarket.h"
+#include "sim/MarketSeries.h"
 #include "sim/ScenarioEvent.h"
 
 CompetitorPlanner g_competitorPlanner;

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "sim/HiringMarket.h"
-#include "sim/RivalMarket.h"
+#include "sim/MarketSeries.h"
 
 CompetitorSpending g_competitorSpending;
 

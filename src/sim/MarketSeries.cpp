@@ -1,4 +1,4 @@
-#include "sim/RivalMarket.h"
+#include "sim/MarketSeries.h"
 
 #include "sim/SalesModel.h"
 
