@@ -1,10 +1,11 @@
-// A screen that shows nothing but a cleared back buffer.
+// A screen that shows nothing but a cleared back buffer and the cursor.
 #pragma once
 
 #include "shell/Screen.h"
 
 class BlankScreen final : public Screen {
 public:
+    void Enter() override;
     void Draw() override;
 };
 

@@ -7,6 +7,7 @@
 #include "media/SoundChannels.h"
 #include "net/NetHooks.h"
 #include "net/NetSession.h"
+#include "screens/VideoScreen.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
@@ -17,7 +18,11 @@
 #include "sim/Game.h"
 #include "sim/SimHooks.h"
 #include "sim/Tables.h"
+#include "ui/Button.h"
+#include "ui/ButtonBank.h"
 #include "ui/ClipRegion.h"
+#include "ui/MouseCursor.h"
+#include "viewer3d/ComponentTexts.h"
 #include "viewer3d/Math3D.h"
 #include "viewer3d/PreviewContent.h"
 #include "viewer3d/Scene3D.h"
@@ -25,6 +30,8 @@
 namespace startup {
 
 namespace {
+
+const char* g_settingsPath = nullptr;
 
 struct GlobalStep {
     const char* name;
@@ -39,10 +46,16 @@ const GlobalStep kGlobals[] = {
     {"network session", [] { g_netSession.Construct(); }, [] { g_netSession.Destroy(); }},
     {"display", [] { g_display.Construct(); }, [] { g_display.Destroy(); }},
     {"input devices", [] { g_input.Construct(); }, [] { g_input.Release(); }},
-    {"settings file", [] { g_iniFile.Construct(); }, nullptr},
+    {"settings file",
+     [] {
+         g_iniFile.Construct();
+         if (g_settingsPath) g_iniFile.SetPath(g_settingsPath);
+     },
+     nullptr},
     {"registry key", [] { CreateRegistryKey(); }, nullptr},
     {"directories", [] { g_directories.Construct(); }, nullptr},
     {"event queue", [] { g_eventQueue.Reset(); }, nullptr},
+    {"mouse cursor", [] { g_mouseCursor.Construct(); }, [] { g_mouseCursor.Destroy(); }},
     {"cd audio", [] { g_cdAudio.Construct(); }, nullptr},
     {"music playlist", [] { g_musicPlaylist.Construct(); }, nullptr},
     {"sound", [] { ConstructSoundObjects(); }, [] { ReleaseSoundObjects(); }},
@@ -52,6 +65,8 @@ const GlobalStep kGlobals[] = {
          InitPreviewSlots();
      }, nullptr},
     {"clip region", [] { g_clipRect = kInitialClipRect; }, nullptr},
+    {"interface banks", nullptr, [] { ReleaseButtonBank(); }},
+    {"buttons", [] { Button::ResetRepeat(); }, nullptr},
     {"simulation tables", [] { ConstructSimTables(); }, nullptr},
     {"game", [] { g_game.Construct(); }, nullptr},
 };
@@ -59,6 +74,8 @@ const GlobalStep kGlobals[] = {
 int g_constructed = 0;
 
 }  // namespace
+
+void SetSettingsPath(const char* path) { g_settingsPath = path; }
 
 void ConstructGlobals() {
     for (const GlobalStep& step : kGlobals) {
@@ -95,13 +112,29 @@ void BindHooks() {
         if (g_input.Create()) g_input.Acquire();
     };
     h.inputPoll = [] { g_input.Poll(); };
+    h.handleMouse = [](Screen* screen) { screen->HandleMouse(); };
+    h.stopSoundChannels = [] { StopSoundChannels(); };
+    h.initCursor = [] { g_mouseCursor.ConvertPixels(&g_display.backBuffer); };
     h.inputAcquire = [] { g_input.Acquire(); };
     h.inputUnacquire = [] { g_input.Unacquire(); };
     h.inputRelease = [] { g_input.Release(); };
-    h.showFirstScreen = [] { g_app.SwitchScreen(&g_blankScreen, false); };
+    // The logo video first; the plain screen follows it until the loading screen exists.
+    h.showFirstScreen = [] {
+        g_videoScreen.keepMusic = 1;
+        PlayVideoScreen("logo.mpg", &g_blankScreen, false);
+    };
 
     // The office, screens and sound bind theirs as they land.
     g_simHooks = SimHooks{};
+    g_simHooks.playMailSound = [](i32 sound) {
+        // The mail sounds play on effect channel 1: 0 new mail, 1 researched, 2 ready to test.
+        static const char* const kFiles[] = {"9.wav", "7.wav", "8.wav"};
+        if (sound >= 0 && sound < 3) PlayEffectSound(1, EffectSlotOf(kFiles[sound]));
+    };
+    // The mails name components by the product line's name table of the design texts.
+    g_simHooks.componentName = [](i32 id) -> const char* {
+        return id >= 1 && id < kComponentTextIds ? g_productTexts.componentNames[id] : "";
+    };
     NetHooks& n = g_netHooks;
     n = NetHooks{};
     n.companyPlayerId = [](i32 slot) -> u32 {

@@ -4,6 +4,9 @@
 
 namespace startup {
 
+// The settings file to read instead of looking for one (tests); null looks again. The string
+// must outlive the globals.
+void SetSettingsPath(const char* path);
 void ConstructGlobals();
 void DestroyGlobals();
 void BindHooks();

@@ -85,6 +85,16 @@ bool SdlPlatform::SetLogicalSize(int width, int height) {
     if (renderer_ && SDL_RenderSetLogicalSize(renderer_, width, height) != 0) return false;
     logicalW_ = width;
     logicalH_ = height;
+    // The pointer's place in the new picture's units, so that the next deltas take the game's
+    // pointer to where the desktop pointer now stands.
+    if (renderer_ && window_ && SDL_GetMouseFocus() == window_) {
+        int wx = 0, wy = 0;
+        SDL_GetMouseState(&wx, &wy);
+        float lx = 0, ly = 0;
+        SDL_RenderWindowToLogical(renderer_, wx, wy, &lx, &ly);
+        mouse_.x = static_cast<int>(lx);
+        mouse_.y = static_cast<int>(ly);
+    }
     return true;
 }
 

@@ -15,6 +15,9 @@ struct ShellHooks {
     void (*inputPoll)() = nullptr;
     void (*handleMouse)(Screen* screen) = nullptr;
 
+    // Screen::Leave stops the sound channels.
+    void (*stopSoundChannels)() = nullptr;
+
     // Activation and shut-down.
     void (*inputAcquire)() = nullptr;
     void (*inputUnacquire)() = nullptr;

@@ -1,8 +1,12 @@
 // Every message of the game lives in the one mail store; the inbox lists the ids of those the
-// player has received.
+// player has received. Every writer of the store and the inbox holds g_netLock: the day step, the
+// receive thread (player mail) and the staff pool (quit mails) may all write.
 #pragma once
 
+#include "sim/ScenarioEvent.h"
 #include "sim/SimTypes.h"
+
+class TabFile;
 
 constexpr i32 kMailCapacity = 255;
 constexpr u32 kFirstMessageId = 501;  // generated and player mails count from here
@@ -14,6 +18,13 @@ enum MailKind : u8 {
     kMailOffer = 52,  // asks for an answer
 };
 
+// The arrival sounds of MailStore::Notify.
+enum MailSound : i32 {
+    kMailSoundNew = 0,    // "9.wav"
+    kMailSoundTek = 1,    // "7.wav"
+    kMailSoundTest = 2,   // "8.wav"
+};
+
 struct MailRecord {
     static constexpr i32 kSubjectSize = 255;
     static constexpr i32 kShortTextSize = 255;
@@ -23,6 +34,9 @@ struct MailRecord {
 
     // Empty texts and date 0, as at program start.
     void Construct();
+    // Kind, unread, id, date and the five texts; not the delivered word. Each text is cut to its
+    // field and terminated, whatever the source holds.
+    void CopyFrom(const MailRecord& source);
 
     u8 kind;  // the tens digit is the inbox category
     u8 unread;
@@ -38,17 +52,51 @@ struct MailRecord {
     char number[kNumberSize];
 };
 
+// Copies a text into a field of `size` bytes, cut and terminated.
+void CopyMailText(char* dest, i32 size, const char* text);
+
 struct MailStore {
     void Construct();
+
+    // Copies the record into the next free slot; false (nothing stored) once 255 are held.
+    bool Append(const MailRecord& record);
+    // The first counted record with that id, or null.
+    MailRecord* FindById(u32 id);
+    const MailRecord* FindById(u32 id) const;
+    // Count and delivery cursor 0; the records keep their contents.
+    void Clear();
+    // The mails of the scheduled events of this month whose day has come join the inbox, each
+    // announced with the new-mail sound; 1 when any was due, so the caller re-sorts the inbox.
+    // Only store indexes that are event indexes are looked at.
+    i32 DeliverDue(ScenarioEvent (&events)[kEventCount], i32 today, i32 monthIndex);
+    // g_currentMailId = id, then the arrival sound 0, 1 or 2 on channel 1; any other value
+    // plays nothing.
+    void Notify(u32 id, i32 sound);
+    // Reads a scenario book into the store and g_events; see ScenarioBook.h.
+    i32 ReadBook(TabFile& file, const char* name);
 
     i32 deliveryCursor;  // first stored mail the delivery still examines
     MailRecord records[kMailCapacity];
     i32 count;  // 0..255
 };
 
-// The inbox: ids, newest first once sorted.
+// The inbox: ids, newest first once sorted. An id may have no record (the store was full); every
+// reader skips it.
 struct MailIdList {
     void Construct() { count = 0; }
+
+    // Appends the id unless 255 are held; false then.
+    bool Add(u32 id);
+    // The record of the i-th id, or null (index outside the list, or no record of that id).
+    MailRecord* GetRecord(i32 i) const;
+    // The record of the next (previous) id after (before) the first occurrence of `id` that has a
+    // record; null when `id` is not listed or none follows (precedes).
+    MailRecord* Next(u32 id) const;
+    MailRecord* Previous(u32 id) const;
+    // Newest first: later year, then month, then day; mails of one date keep their order, and
+    // ids without a record go last.
+    void SortByDate();
+    void Clear();
 
     u32 ids[kMailCapacity];
     i32 count;  // 0..255

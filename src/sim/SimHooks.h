@@ -15,6 +15,10 @@ struct SimHooks {
 
     // Sound: a mail's arrival sound (0 new mail, 1 and 2 the two others).
     void (*playMailSound)(i32 sound) = nullptr;
+
+    // 3D viewer: the name of a catalogue component in the product line's name table (null or
+    // unbound: no name).
+    const char* (*componentName)(i32 componentId) = nullptr;
 };
 
 extern SimHooks g_simHooks;
@@ -33,4 +37,9 @@ inline void SimSetOpenSpaceSeatsWorking() {
 }
 inline void SimPlayMailSound(i32 sound) {
     if (g_simHooks.playMailSound) g_simHooks.playMailSound(sound);
+}
+// Never null: "" when no name is known.
+inline const char* SimComponentName(i32 componentId) {
+    const char* name = g_simHooks.componentName ? g_simHooks.componentName(componentId) : nullptr;
+    return name ? name : "";
 }

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/Startup.h"
+#include "media/VideoStream.h"
+#include "screens/VideoScreen.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
@@ -18,10 +20,10 @@ namespace harness {
 GameHarness::GameHarness() {
     plat::SetCurrent(&platform);
     plat::SetCurrentAudio(&audio);
+    // The sample data set, wherever the test runs from; set before the globals, since the
+    // directories and the cursor art are read as they are constructed.
+    startup::SetSettingsPath(LARKMOOR_SAMPLE_DIR "/larkmoor.ini");
     startup::ConstructGlobals();
-    // The sample data set, wherever the test runs from.
-    g_iniFile.SetPath(LARKMOOR_SAMPLE_DIR "/larkmoor.ini");
-    g_directories.Load();
     startup::BindHooks();
 }
 
@@ -31,7 +33,14 @@ GameHarness::~GameHarness() {
     plat::SetCurrent(nullptr);
 }
 
-bool GameHarness::Launch() { return g_app.Launch(); }
+bool GameHarness::Launch(bool keepLogo) {
+    if (!g_app.Launch()) return false;
+    if (!keepLogo && g_app.layers[0] == &g_videoScreen) {
+        g_videoStream.Stop();
+        RunFrames(1);  // the next Draw ends the video
+    }
+    return true;
+}
 
 void GameHarness::RunFrame() {
     plat::Event event;
@@ -54,12 +63,50 @@ void GameHarness::Click(int x, int y) {
     platform.MoveMouse(x, y);
     RunFrames(1);
     platform.SetButtons(true, false);
-    RunFrames(1);
+    RunFrames(2);
     platform.SetButtons(false, false);
     RunFrames(1);
 }
 
+namespace {
+// The key a character is typed with, by the keyboard's scan codes; any other character comes
+// from the space bar's code, since only the key going down matters to the game.
+int KeyFor(unsigned char c) {
+    static const char* const kRows[] = {"1234567890", "qwertyuiop", "asdfghjkl", "zxcvbnm"};
+    static const int kFirst[] = {0x02, 0x10, 0x1E, 0x2C};
+    if (c == 8) return 0x0E;
+    if (c == 13) return 0x1C;
+    if (c == 9) return 0x0F;
+    if (c == 27) return 0x01;
+    const char lower = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    for (int r = 0; r < 4; ++r)
+        for (int i = 0; kRows[r][i]; ++i)
+            if (kRows[r][i] == lower) return kFirst[r] + i;
+    return 0x39;
+}
+}  // namespace
+
+void GameHarness::PressKey(int code, int character) {
+    platform.SetKey(code, true);
+    if (character >= 0) platform.PushEvent(plat::EventType::Char, static_cast<u32>(character & 0xFF));
+    platform.SetKey(code, false);
+    RunFrames(1);
+}
+
 void GameHarness::Type(const std::string& text) {
+    constexpr size_t kKeysPerFrame = 7;
+    for (size_t at = 0; at < text.size(); at += kKeysPerFrame) {
+        for (size_t i = at; i < text.size() && i < at + kKeysPerFrame; ++i) {
+            const unsigned char c = static_cast<unsigned char>(text[i]);
+            platform.SetKey(KeyFor(c), true);
+            platform.PushEvent(plat::EventType::Char, c);
+            platform.SetKey(KeyFor(c), false);
+        }
+        RunFrames(1);
+    }
+}
+
+void GameHarness::PushChars(const std::string& text) {
     for (unsigned char c : text) platform.PushEvent(plat::EventType::Char, c);
 }
 

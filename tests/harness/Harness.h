@@ -19,15 +19,26 @@ public:
     GameHarness(const GameHarness&) = delete;
     GameHarness& operator=(const GameHarness&) = delete;
 
-    bool Launch();
+    // Launches the game; unless `keepLogo`, the logo video is stopped and its screen left, so
+    // the test starts on the screen that follows it.
+    bool Launch(bool keepLogo = false);
     // Pumps the platform's events, then runs one frame if the window is active.
     void RunFrame();
     void RunFrames(int count, unsigned msPerFrame = 16);
     void Advance(unsigned ms) { platform.Advance(ms); }
 
     void MoveMouse(int x, int y) { platform.MoveMouse(x, y); }
+    // Moves there and runs a frame; then the left button goes down for two frames (pressed,
+    // then held) and comes up in a third.
     void Click(int x, int y);
+    // A key goes down and up again within one frame, typing `character` (a Windows-1252 byte)
+    // when it is not negative; then that frame runs.
+    void PressKey(int code, int character = -1);
+    // Each byte as a key press with its character, seven keys a frame (eight would fill the
+    // keyboard's 16-event buffer, which drops the whole reading); a frame runs after each group.
     void Type(const std::string& text);
+    // Only the character events, no keys and no frame: as the window would get them.
+    void PushChars(const std::string& text);
 
     Screen* CurrentScreen() const;
     bool Quit() const { return quit_; }

@@ -251,7 +251,7 @@ TEST_F(FrameLoop, MinimisedWindowRunsNoFrames) {
 
 TEST_F(FrameLoop, TypedCharactersLastOneFrameAndOverflowIsDropped) {
     std::string many(300, 'x');
-    h.Type(many);
+    h.PushChars(many);
     plat::Event e;
     while (h.platform.PollEvent(e)) g_app.HandleWindowEvent(e);
     EXPECT_EQ(g_app.typedCount, Application::kTypedCapacity);

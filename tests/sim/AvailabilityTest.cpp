@@ -3,6 +3,8 @@
 // persons only. Also the accounts as the month step runs them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "SimFixture.h"
 #include "sim/Company.h"
 #include "sim/Component.h"
@@ -78,7 +80,9 @@ TEST_F(Availability, AReleasedProductWithANewDesignIsFlaggedAgain) {
     // A released latch does not block a design that is in development again.
     g_products[1].inDevelopment = 1;
     RunDays(1);
-    EXPECT_EQ(board.testReady[1], 1);
+    // Slot 1 is the own slot: the day's ready-for-testing mail takes the flag, once per design.
+    EXPECT_EQ(board.testReady[1], 0);
+    EXPECT_EQ(std::count(hookCalls.begin(), hookCalls.end(), "test desks working"), 2);
     EXPECT_EQ(board.testLatch[1], 1);
 }
 

@@ -1,26 +1,38 @@
 // The day and month steps reach the mail store through these runners. Each hands its operation the
 // tables listed above it; "a copy of" is a private copy taken at the call, whose changes are
-// discarded. A runner without a body has no operation wired in yet.
+// discarded.
+#include "sim/Component.h"
+#include "sim/EventOps.h"
+#include "sim/Game.h"
+#include "sim/GeneratedMails.h"
+#include "sim/Mail.h"
 #include "sim/Steps.h"
 
 namespace daystep {
 
 // MailStore::DeliverDue on g_mailStore; when it returns nonzero, MailIdList::SortByDate on
 // g_mailInbox
-void RunDeliverDueMails(Game&) {}
+void RunDeliverDueMails(Game& game) {
+    if (g_mailStore.DeliverDue(g_events, game.dayOfMonth, game.monthsElapsed))
+        g_mailInbox.SortByDate();
+}
 
 // The four generated mails in their order (researched, developed, ready for testing,
 // accounting), from the flags of g_componentAvailability for g_ownSlot.second
-void RunGenerateMails(Game&) {}
+void RunGenerateMails(Game& game) {
+    SendGeneratedMails(game, g_componentAvailability, g_components, g_ownSlot.second);
+}
 
 }  // namespace daystep
 
 namespace monthstep {
 
 // MailStore::DeliverDue on g_mailStore; its result is not used
-void RunDeliverDueMails(Game&) {}
+void RunDeliverDueMails(Game& game) {
+    g_mailStore.DeliverDue(g_events, game.dayOfMonth, game.monthsElapsed);
+}
 
 // Every stored offer whose event still has the answer 0 and whose month has passed gets -1
-void RunExpireOffers(Game&) {}
+void RunExpireOffers(Game& game) { ExpireOffers(g_mailStore, g_events, game.month, game.year); }
 
 }  // namespace monthstep
