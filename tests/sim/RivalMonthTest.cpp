@@ -68,7 +68,7 @@ bool Finite(const f32 (&values)[N]) {
 }
 
 // A whole game of phones on the sample catalogue: every rival figure stays a number, and rivals
-// falling behind the design of slot 1 bring out new products.
+// falling behind the design of another bring out new products.
 TEST_F(RivalMonth, AWholeGameStaysFiniteAndTheRivalsBringOutProducts) {
     g_directories.Set(LARKMOOR_SAMPLE_DIR "/data", "", "");
     ASSERT_EQ(LoadComponentCatalogue(0, g_components), 39);
@@ -80,8 +80,10 @@ TEST_F(RivalMonth, AWholeGameStaysFiniteAndTheRivalsBringOutProducts) {
         g_companies[s].cash = 2.0e6f;
         g_companies[s].regionPresent[0] = 1;
     }
-    // Slot 1 has developed the best component of every category, far ahead of the rivals'
-    // starting designs.
+    g_game.StartClock();
+    // The first six months give the rivals their starting designs; then slot 2 develops the best
+    // component of every category, far ahead of the others.
+    while (g_game.monthsElapsed < 7) g_game.DayTick();
     i32 best[kCategoryCount] = {};
     for (i32 id = 1; id <= kLastComponentId; ++id) {
         const Component& c = g_components[id];
@@ -89,17 +91,16 @@ TEST_F(RivalMonth, AWholeGameStaysFiniteAndTheRivalsBringOutProducts) {
             best[c.category] = id;
     }
     for (i32 id : best) {
-        g_components[id].status[1] = kStatusDeveloped;
-        g_components[id].currentValue[1] = g_components[id].maximum;
+        g_components[id].status[2] = kStatusDeveloped;
+        g_components[id].currentValue[2] = g_components[id].maximum;
     }
-    StartProductDevelopment(1, best[0], best[1], best[2], best[3], g_products, g_components,
+    StartProductDevelopment(2, best[0], best[1], best[2], best[3], g_products, g_components,
                             g_componentAvailability);
-    ReleaseProduct(1, g_products, g_components, g_componentAvailability);
-    g_game.StartClock();
+    ReleaseProduct(2, g_products, g_components, g_componentAvailability);
     while (g_game.year < kEndYear) g_game.DayTick();
-    // Behind slot 1, the rivals developed and released new designs.
+    // The rivals left behind developed and released new designs.
     i32 released = 0;
-    for (i32 k = 2; k <= 8; ++k) released += g_products[k].onMarket;
+    for (i32 k = 3; k <= 8; ++k) released += g_products[k].onMarket;
     EXPECT_GT(released, 0);
     for (i32 s = 0; s < kSlotCount; ++s) {
         SCOPED_TRACE(s);
