@@ -95,6 +95,14 @@ TEST_F(MarketMonth, APresetMarketSellsTheProductsOfActiveRegions) {
         g_companies[s].active = 1;
         g_companies[s].regionPresent[0] = 1;
     }
+    // Slot 2 is run by the rival rules too: it needs the cash for its production capacity, must
+    // not open further regions, and spends nothing on marketing, distribution or department 30,
+    // so that only the prices tell the two products apart; the rules price it from its component
+    // scores, above slot 1's price from the first month on.
+    g_companies[2].cash = 4.0e6f;
+    g_companies[2].factors[2] = 100.0f;
+    for (i32 f = 4; f <= 8; ++f) g_companies[2].factors[f] = 0.0f;
+    for (f32& score : g_products[2].scoreComponent) score = 100.0f;
     for (i32 month = 1; month <= 3; ++month) {
         for (i32 s = 1; s <= 2; ++s) {
             Product& p = g_products[s];
