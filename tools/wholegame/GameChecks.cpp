@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "sim/Company.h"
+#include "sim/CompetitorPlanner.h"
+#include "sim/CompetitorSpending.h"
 #include "sim/Component.h"
 #include "sim/Game.h"
 #include "sim/HiringMarket.h"
@@ -179,6 +181,36 @@ void CheckMailAndEvents(Checker& k) {
     for (i32 i = 0; i < ScenarioEvent::kActiveListSize; ++i)
         k.InRange("active events", 0, "entry", header.activeList[i], 0, kEventCount - 1);
     for (i32 e = 0; e < kEventCount; ++e) k.InRange("event", e, "day", g_events[e].day, 0, 21);
+    for (const auto& row : header.rankTable)
+        for (i32 s = 0; s < kSlotCount; ++s) k.InRange("event ranks", 0, "rank", row[s], 0, 8);
+}
+
+// What the rival model plans and spends ends in the products and the companies' cash.
+void CheckRivals(Checker& k) {
+    const CompetitorPlanner& p = g_competitorPlanner;
+    for (i32 s = 0; s < kSlotCount; ++s) {
+        k.InRange("planner", s, "rank", p.rank[s], 0, kLastCompanySlot);
+        k.Finite("planner", s, "baseUnitCost", p.baseUnitCost[s]);
+        for (i32 j = 0; j < kCategoryCount; ++j) {
+            k.Finite("planner", s, "scoreGap", p.scoreGap[j][s]);
+            k.Finite("planner", s, "upgradeCost", p.upgradeCost[s][j]);
+            k.Finite("planner", s, "newComponentCost", p.newComponentCost[s][j]);
+            k.Finite("planner", s, "upgradeGain", p.upgradeGain[s][j]);
+            k.Finite("planner", s, "newComponentGain", p.newComponentGain[s][j]);
+        }
+    }
+    const CompetitorSpending& c = g_competitorSpending;
+    k.Finite("spending", 0, "effectiveness", c.effectiveness);
+    for (i32 s = 0; s < kSlotCount; ++s) {
+        k.Finite("spending", s, "spend", c.spend[s]);
+        k.Finite("spending", s, "shareA", c.shareA[s]);
+        k.Finite("spending", s, "shareB", c.shareB[s]);
+        k.Finite("spending", s, "shareC", c.shareC[s]);
+        k.Finite("spending", s, "shareD", c.shareD[s]);
+        k.Finite("spending", s, "shareE", c.shareE[s]);
+        k.Finite("spending", s, "shareF", c.shareF[s]);
+        k.Finite("spending", s, "fraction", c.fraction[s]);
+    }
 }
 
 void CheckCalendar(Checker& k) {
@@ -228,6 +260,7 @@ std::vector<std::string> CheckTables() {
     CheckComponents(k);
     CheckPersons(k);
     CheckMailAndEvents(k);
+    CheckRivals(k);
     CheckCalendar(k);
     CheckHostLoans(k);
     return failures;

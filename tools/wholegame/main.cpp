@@ -5,7 +5,7 @@
 // PATH is the settings file naming the data set, L the product line 0..2, T the fixed time value
 // every seeding of the generator reads (seconds, not 0); --idle leaves the host's company alone;
 // --figures prints each company's cash, units sold and debt at the end of every month.
-// Prints "fail YEAR-MONTH: WHAT" for each broken invariant, then "days D", "months M", "mails S"
+// Prints "fail YEAR-MONTH: WHAT" (or "fail set-up: WHAT") for each broken invariant, then "days D", "months M", "mails S"
 // (stored), "inbox I", "failures F" and "hash HEX". Exit code 0 when all held, 1 when some failed, 2 on bad arguments.
 #include <cstdio>
 #include <cstdlib>
@@ -80,12 +80,15 @@ int main(int argc, char** argv) {
 
     int failures = 0;
     int months = 0;
+    // After the set-up, then after each month that closed.
     auto report = [&] {
         for (const std::string& f : headless::CheckTables()) {
-            // The month that just closed.
             const i32 m = g_game.monthsElapsed - 1;
-            std::printf("fail %d-%02d: %s\n", kStartYear + m / kMonthsPerYear,
-                        m % kMonthsPerYear + 1, f.c_str());
+            if (m < 0)
+                std::printf("fail set-up: %s\n", f.c_str());
+            else
+                std::printf("fail %d-%02d: %s\n", kStartYear + m / kMonthsPerYear,
+                            m % kMonthsPerYear + 1, f.c_str());
             ++failures;
         }
     };
