@@ -244,6 +244,7 @@ TEST(Transport, TheWaitIsLevelTriggeredAndAStopEndsIt) {
     ASSERT_TRUE(host.Host("H"));
     ASSERT_EQ(a.Join(host.Port(), "A"), NetStatus::Ok);
     ASSERT_TRUE(host.WaitFor(NetMessageType::PlayerCreated, a.id));
+    ASSERT_TRUE(a.WaitFor(NetMessageType::PlayerCreated, host.id));
     host.got.clear();
     ASSERT_TRUE(a.SendText(host.id, "one"));
     ASSERT_TRUE(a.SendText(host.id, "two"));
