@@ -304,7 +304,8 @@ TEST_F(Events, TheGeneratedBookThroughTheDaySteps) {
 
     // Play until the offer has arrived, accept it, and play on past the answer event's month.
     const i32 offerMonth = g_events[offer].monthIndex;
-    while (g_game.monthsElapsed < offerMonth || g_game.dayOfMonth < 21) RunDays(1);
+    // Its day is drawn at random within the month: play until it comes, or the month is over.
+    while (!g_mailStore.records[offer].delivered && g_game.monthsElapsed <= offerMonth) RunDays(1);
     ASSERT_NE(g_mailStore.records[offer].delivered, 0u);
     bool listed = false;
     for (i32 i = 0; i < g_mailInbox.count; ++i) listed |= g_mailInbox.ids[i] == offerId;
