@@ -21,7 +21,10 @@
 #include "ui/Button.h"
 #include "ui/ButtonBank.h"
 #include "ui/ClipRegion.h"
+#include "ui/JaugeBank.h"
 #include "ui/MouseCursor.h"
+#include "ui/TextFormats.h"
+#include "ui/TitleBanks.h"
 #include "viewer3d/ComponentTexts.h"
 #include "viewer3d/Math3D.h"
 #include "viewer3d/PreviewContent.h"
@@ -65,7 +68,12 @@ const GlobalStep kGlobals[] = {
          InitPreviewSlots();
      }, nullptr},
     {"clip region", [] { g_clipRect = kInitialClipRect; }, nullptr},
-    {"interface banks", nullptr, [] { ReleaseButtonBank(); }},
+    {"interface banks", nullptr, [] {
+         ReleaseJaugeBank();
+         ReleaseButtonBank();
+     }},
+    {"title banks", nullptr, [] { ReleaseTitleBanks(); }},
+    {"text formats", [] { ResetTextFormats(); }, nullptr},
     {"buttons", [] { Button::ResetRepeat(); }, nullptr},
     {"simulation tables", [] { ConstructSimTables(); }, nullptr},
     {"game", [] { g_game.Construct(); }, nullptr},

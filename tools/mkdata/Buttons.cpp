@@ -38,6 +38,24 @@ Rgb Hue(int button) {
     return kHues[button % 6];
 }
 
+// The arrows of the gauge stepper (84 right, 88 left) and of the scroll bar (96 up, 100
+// down) and the scroll bar's thumb (104) show what they do rather than their number.
+bool DrawIcon(SpriteArt& a, int first, int shift) {
+    const std::uint16_t white = ArtColour(Rgb{255, 255, 255});
+    const int cx = a.width / 2 + shift, cy = a.height / 2 + shift, r = (a.width < a.height ? a.width : a.height) / 4;
+    using P = mkdata::Point;
+    switch (first) {
+    case 84: a.FillPolygon({P{cx - r, cy - r - 1}, P{cx + r, cy}, P{cx - r, cy + r + 1}}, white); return true;
+    case 88: a.FillPolygon({P{cx + r, cy - r - 1}, P{cx - r, cy}, P{cx + r, cy + r + 1}}, white); return true;
+    case 96: a.FillPolygon({P{cx - r - 1, cy + r}, P{cx, cy - r}, P{cx + r + 1, cy + r}}, white); return true;
+    case 100: a.FillPolygon({P{cx - r - 1, cy - r}, P{cx, cy + r}, P{cx + r + 1, cy - r}}, white); return true;
+    case 104:
+        for (int k = -1; k <= 1; ++k) a.FillRect(3 + shift, cy + 3 * k, a.width - 6, 1, white);
+        return true;
+    default: return false;
+    }
+}
+
 SpriteArt Face(int w, int h, std::uint16_t fill, std::uint16_t light, std::uint16_t dark,
                bool pushed, int first) {
     SpriteArt a(w, h);
@@ -47,8 +65,9 @@ SpriteArt Face(int w, int h, std::uint16_t fill, std::uint16_t light, std::uint1
     a.FillRect(0, 0, 1, h, pushed ? dark : light);
     a.FillRect(0, h - 1, w, 1, pushed ? light : dark);
     a.FillRect(w - 1, 0, 1, h, pushed ? light : dark);
-    const int size = h - 8 < 11 ? (h - 8 < 6 ? 6 : h - 8) : 11;
     const int shift = pushed ? 1 : 0;
+    if (DrawIcon(a, first, shift)) return a;
+    const int size = h - 8 < 11 ? (h - 8 < 6 ? 6 : h - 8) : 11;
     mkdata::DrawArtLabel(a, w / 2 + shift, h / 2 + size / 2 - 1 + shift, size,
                          std::to_string(first), ArtColour(Rgb{255, 255, 255}), true, true);
     return a;

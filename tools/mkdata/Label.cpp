@@ -7,9 +7,7 @@
 
 namespace mkdata {
 
-namespace {
-
-const char* FontPath(bool bold) {
+const char* DejaVuPath(bool bold) {
     static const char* const kRegular[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                                            "/usr/share/fonts/TTF/DejaVuSans.ttf"};
     static const char* const kBold[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
@@ -22,11 +20,9 @@ const char* FontPath(bool bold) {
     return nullptr;
 }
 
-}  // namespace
-
 bool DrawLabel(Picture& picture, int x, int baseline, int pixelSize, const std::string& text,
                Rgb colour, bool centred, bool bold) {
-    const char* path = FontPath(bold);
+    const char* path = DejaVuPath(bold);
     if (!path) {
         std::fprintf(stderr, "mkdata: no DejaVu font; labels left out\n");
         return false;

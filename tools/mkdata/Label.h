@@ -7,6 +7,9 @@
 
 namespace mkdata {
 
+// The DejaVu Sans file (bold or regular) of this system, or null without it.
+const char* DejaVuPath(bool bold);
+
 // Draws `text` (ASCII) at `pixelSize`, its baseline at `baseline`, starting at x (or centred on
 // x with `centred`), blended into the picture. False (and nothing drawn) without the font.
 bool DrawLabel(Picture& picture, int x, int baseline, int pixelSize, const std::string& text,
