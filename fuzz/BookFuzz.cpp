@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "MemoryFile.h"
+#include "MemoryTab.h"
 #include "shell/TabFile.h"
 #include "sim/EventOps.h"
 #include "sim/FinanceMarket.h"
@@ -33,10 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (ScenarioEvent& e : g_events) e.Reset();
     fuzz::MemoryFile memory(data, size);
     TabFile tab;
-    tab.Reset();
-    tab.file = memory.Release();
-    if (!tab.file) return 0;
-    tab.open = 1;
+    if (!fuzz::OpenTab(memory, tab)) return 0;
     const i32 read = ReadScenarioBook(tab, g_mailStore, g_events, "fuzz");
     tab.Close();
     Check(read >= 0 && read <= kEventCount && g_mailStore.count == read);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "MemoryFile.h"
+#include "MemoryTab.h"
 #include "shell/TabFile.h"
 #include "sim/CatalogueFile.h"
 #include "sim/PreviewModels.h"
@@ -23,10 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (Component& c : g_catalogue) c.Reset();
         fuzz::MemoryFile memory(data, size);
         TabFile tab;
-        tab.Reset();
-        tab.file = memory.Release();
-        if (!tab.file) return 0;
-        tab.open = 1;
+        if (!fuzz::OpenTab(memory, tab)) return 0;
         const i32 added = ReadComponentRecords(tab, line, g_catalogue, "fuzz");
         tab.Close();
         i32 filled = 0;

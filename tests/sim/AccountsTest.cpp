@@ -21,10 +21,7 @@ class Accounts : public SimTest {
 protected:
     void SetUp() override {
         SimTest::SetUp();
-        for (i32 s = 0; s < kSlotCount; ++s) {
-            g_companies[s].slot = s;
-            g_products[s].company = s;
-        }
+        NumberSlots();
     }
 
     // A person of company c at the given salary, record p of the pool.

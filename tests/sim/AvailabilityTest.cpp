@@ -21,10 +21,7 @@ class Availability : public SimTest {
 protected:
     void SetUp() override {
         SimTest::SetUp();
-        for (i32 s = 0; s < kSlotCount; ++s) {
-            g_companies[s].slot = s;
-            g_products[s].company = s;
-        }
+        NumberSlots();
         // One component per category, available from the start, and a second one of category 3
         // still to be researched.
         for (i32 j = 0; j < kCategoryCount; ++j)

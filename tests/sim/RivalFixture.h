@@ -62,10 +62,7 @@ class RivalTest : public SimTest {
 protected:
     void SetUp() override {
         SimTest::SetUp();
-        for (i32 s = 0; s < kSlotCount; ++s) {
-            g_companies[s].slot = s;
-            g_products[s].company = s;
-        }
+        NumberSlots();
         g_preparedMonth = -1;
     }
 

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "sim/Company.h"
 #include "sim/Game.h"
 #include "sim/NetLock.h"
+#include "sim/Product.h"
 #include "sim/Random.h"
 #include "sim/SimHooks.h"
 #include "sim/Steps.h"
@@ -60,6 +62,14 @@ protected:
         SetRandomScript(nullptr, 0);
         SetRandomTimeSource(nullptr);
         current_ = nullptr;
+    }
+
+    // Each company and product record names its own slot, as the new-game set-up leaves them.
+    static void NumberSlots() {
+        for (i32 s = 0; s < kSlotCount; ++s) {
+            g_companies[s].slot = s;
+            g_products[s].company = s;
+        }
     }
 
     void RunDays(int days) {
