@@ -289,9 +289,6 @@ TEST_F(Events, AnAnswerWakesItsFollowUpWhenItsEventIsActivated) {
 }
 
 TEST_F(Events, TheGeneratedBookThroughTheDaySteps) {
-    // The event days and the market noise are drawn from a clock seed: fixed, so the run is
-    // the same every time.
-    SetRandomTimeSource([] { return 1000u; });
     g_directories.Set(LARKMOOR_SAMPLE_DIR "/data", "", "");
     ASSERT_GT(LoadScenarioBook(0), 16);
     RandomiseEventDays(g_events);
@@ -317,13 +314,27 @@ TEST_F(Events, TheGeneratedBookThroughTheDaySteps) {
     while (g_game.monthsElapsed <= answer.monthIndex) RunDays(1);
     EXPECT_EQ(g_events[accepted].dormant, 0);
     EXPECT_EQ(g_events[refused].dormant, 1);
-    // The book's mails are listed newest first. Generated mails (ids from 501) are appended as
-    // they come and only find their place at the next sort, as the inbox has it.
+    // Every mail is listed newest first, also one delivered on the first day of a month.
     i32 previous = 1 << 30;
     for (i32 i = 0; i < g_mailInbox.count; ++i) {
         const MailRecord* m = g_mailInbox.GetRecord(i);
         ASSERT_TRUE(m);
-        if (m->id >= 501) continue;
+        const i32 date = m->year * 1000 + m->month * 32 + m->day;
+        EXPECT_LE(date, previous) << "mail " << m->id;
+        previous = date;
+    }
+}
+
+TEST_F(Events, AMailDeliveredOnTheFirstDayOfAMonthIsListedFirst) {
+    g_directories.Set(LARKMOOR_SAMPLE_DIR "/data", "", "");
+    ASSERT_GT(LoadScenarioBook(0), 16);
+    for (ScenarioEvent& e : g_events) e.day = 0;  // every mail comes with the month step
+    while (g_game.monthsElapsed < 10) RunDays(1);
+    ASSERT_GT(g_mailInbox.count, 3);
+    i32 previous = 1 << 30;
+    for (i32 i = 0; i < g_mailInbox.count; ++i) {
+        const MailRecord* m = g_mailInbox.GetRecord(i);
+        ASSERT_TRUE(m);
         const i32 date = m->year * 1000 + m->month * 32 + m->day;
         EXPECT_LE(date, previous) << "mail " << m->id;
         previous = date;

@@ -27,9 +27,12 @@ void RunGenerateMails(Game& game) {
 
 namespace monthstep {
 
-// MailStore::DeliverDue on g_mailStore; its result is not used
+// MailStore::DeliverDue on g_mailStore. A mail it delivers on the first day of a month takes its
+// place in the inbox at once, as the day step's do: left unsorted, it stayed below older mails
+// until the next delivery.
 void RunDeliverDueMails(Game& game) {
-    g_mailStore.DeliverDue(g_events, game.dayOfMonth, game.monthsElapsed);
+    if (g_mailStore.DeliverDue(g_events, game.dayOfMonth, game.monthsElapsed))
+        g_mailInbox.SortByDate();
 }
 
 // Every stored offer whose event still has the answer 0 and whose month has passed gets -1
