@@ -288,6 +288,18 @@ TEST_F(Events, AnAnswerWakesItsFollowUpWhenItsEventIsActivated) {
     EXPECT_EQ(g_events[7].scheduled, 0);
 }
 
+// Each listed mail is dated no later than the one above it.
+void ExpectInboxNewestFirst() {
+    i32 previous = 1 << 30;
+    for (i32 i = 0; i < g_mailInbox.count; ++i) {
+        const MailRecord* m = g_mailInbox.GetRecord(i);
+        ASSERT_TRUE(m);
+        const i32 date = m->year * 1000 + m->month * 32 + m->day;
+        EXPECT_LE(date, previous) << "mail " << m->id;
+        previous = date;
+    }
+}
+
 TEST_F(Events, TheGeneratedBookThroughTheDaySteps) {
     g_directories.Set(LARKMOOR_SAMPLE_DIR "/data", "", "");
     ASSERT_GT(LoadScenarioBook(0), 16);
@@ -315,14 +327,7 @@ TEST_F(Events, TheGeneratedBookThroughTheDaySteps) {
     EXPECT_EQ(g_events[accepted].dormant, 0);
     EXPECT_EQ(g_events[refused].dormant, 1);
     // Every mail is listed newest first, also one delivered on the first day of a month.
-    i32 previous = 1 << 30;
-    for (i32 i = 0; i < g_mailInbox.count; ++i) {
-        const MailRecord* m = g_mailInbox.GetRecord(i);
-        ASSERT_TRUE(m);
-        const i32 date = m->year * 1000 + m->month * 32 + m->day;
-        EXPECT_LE(date, previous) << "mail " << m->id;
-        previous = date;
-    }
+    ExpectInboxNewestFirst();
 }
 
 TEST_F(Events, AMailDeliveredOnTheFirstDayOfAMonthIsListedFirst) {
@@ -331,14 +336,7 @@ TEST_F(Events, AMailDeliveredOnTheFirstDayOfAMonthIsListedFirst) {
     for (ScenarioEvent& e : g_events) e.day = 0;  // every mail comes with the month step
     while (g_game.monthsElapsed < 10) RunDays(1);
     ASSERT_GT(g_mailInbox.count, 3);
-    i32 previous = 1 << 30;
-    for (i32 i = 0; i < g_mailInbox.count; ++i) {
-        const MailRecord* m = g_mailInbox.GetRecord(i);
-        ASSERT_TRUE(m);
-        const i32 date = m->year * 1000 + m->month * 32 + m->day;
-        EXPECT_LE(date, previous) << "mail " << m->id;
-        previous = date;
-    }
+    ExpectInboxNewestFirst();
 }
 
 TEST_F(Events, AnUnansweredOfferExpiresAndWakesTheRefusal) {
