@@ -107,7 +107,8 @@ int g_constructed = 0;
 // stand-in joins the table at its place when it is built.
 Screen* const kTextScreens[] = {
     &g_virtualDeskScreen, &g_officeScreen, &g_mainMenuScreen, &g_mapScreen,
-    &g_inboxScreen,       &g_finaScreen,   &g_marktScreen,    &g_messgScreen,
+    &g_gNetworkScreen,    &g_siteScreen,   &g_inboxScreen,    &g_finaScreen,
+    &g_marktScreen,       &g_messgScreen,
 };
 
 }  // namespace

@@ -3,10 +3,12 @@
 // takes the place of its line below.
 #pragma once
 
+#include "screens/GNetworkScreen.h"
 #include "screens/InboxScreen.h"
 #include "screens/LoadingScreen.h"
 #include "screens/MessgScreen.h"
 #include "screens/ProdScreen.h"
+#include "screens/SiteScreen.h"
 #include "screens/StandInScreen.h"
 #include "screens/VideoScreen.h"
 #include "screens/VirtualDeskScreen.h"
@@ -18,8 +20,7 @@ extern StandInScreen g_officeScreen;
 extern StandInScreen g_mainMenuScreen;
 extern StandInScreen g_marktScreen;
 
-// The competitor network screen, once it is built; until then the commands that lead there
-// only play their sound.
+// Where the inbox's and the reader's network commands lead: the competitor network.
 extern Screen* g_competitorScreen;
 
 extern GameOverStandIn g_gameOverScreen;
