@@ -109,6 +109,8 @@ Screen* const kTextScreens[] = {
     &g_virtualDeskScreen, &g_officeScreen, &g_mainMenuScreen, &g_mapScreen,
     &g_gNetworkScreen,    &g_siteScreen,   &g_inboxScreen,    &g_finaScreen,
     &g_marktScreen,       &g_messgScreen,
+    &g_distribScreens[0], &g_distribScreens[1], &g_distribScreens[3], &g_distribScreens[4],
+    &g_distribScreens[2],
 };
 
 }  // namespace

@@ -30,6 +30,8 @@ void ConstructGameScreens() {
                       static_cast<Screen*>(&g_gNetworkScreen), static_cast<Screen*>(&g_siteScreen),
                       &g_interPanel.openList, &g_interPanel.closedList})
         Forget(*s);
+    for (DistribScreen& s : g_distribScreens) Forget(s);
+    ConstructDistribScreens();
     g_interPanel.Construct();
     std::memset(g_deskHelpLines, 0, sizeof g_deskHelpLines);
     std::memset(g_taskNames, 0, sizeof g_taskNames);
@@ -48,4 +50,13 @@ void ConstructGameScreens() {
     g_gNetworkTab = 0;
     g_gNetworkScreen.rowCount = 0;
     g_siteScreen.viewedCompany = 0;
+    g_finaScreen.chartMonths = 0;
+    g_finaScreen.ResetChartCounts();
+    g_finaScreen.loanAccepted = false;
+    g_finaScreen.amountField.digits[0] = '\0';
+    g_finaScreen.amountField.digitCount = 0;
+    g_marktRegion = 0;
+    g_marktCompany = -1;
+    g_marktShownCompany = -1;
+    g_marktSplit = 0;
 }

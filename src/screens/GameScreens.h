@@ -3,9 +3,13 @@
 // takes the place of its line below.
 #pragma once
 
+#include "screens/DistribScreen.h"
+#include "screens/FinaScreen.h"
 #include "screens/GNetworkScreen.h"
 #include "screens/InboxScreen.h"
 #include "screens/LoadingScreen.h"
+#include "screens/MapScreen.h"
+#include "screens/MarktScreen.h"
 #include "screens/MessgScreen.h"
 #include "screens/ProdScreen.h"
 #include "screens/SiteScreen.h"
@@ -14,11 +18,8 @@
 #include "screens/VirtualDeskScreen.h"
 
 // The desk's targets.
-extern StandInScreen g_finaScreen;
-extern StandInScreen g_mapScreen;
 extern StandInScreen g_officeScreen;
 extern StandInScreen g_mainMenuScreen;
-extern StandInScreen g_marktScreen;
 
 // Where the inbox's and the reader's network commands lead: the competitor network.
 extern Screen* g_competitorScreen;

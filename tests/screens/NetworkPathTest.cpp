@@ -53,7 +53,7 @@ TEST_F(NetworkPath, FromTheInboxToASiteAndAMailToAnotherMachine) {
     EXPECT_EQ(Clicks(), 2);
     h().MoveMouse(700, 420);
     h().RunFrames(2, 0);
-    EXPECT_TRUE(h().MatchesGolden("screens/network_advertising_region_1"));
+    EXPECT_TRUE(h().MatchesGolden("screens/network_advertising_region_0"));
 
     Press(557, 146);  // the all-regions tab
     for (int i = 0; i < 5; ++i) Press(179, 212);  // next, to the market share

@@ -243,3 +243,48 @@ TEST_F(Network, WhereEachCommandLeadsAndWhatItSays) {
 }
 
 }  // namespace
+
+namespace {
+
+class NetworkArt : public netfix::NetworkGame {};
+
+// Art that is missing leaves its sprites undrawn; a missing background is read again each
+// frame but reported once.
+TEST_F(NetworkArt, MissingArtIsLeftUndrawnAndAMissingBackgroundReportedOnce) {
+    screenfix::DataCopy data;
+    data.OwnFolder("News");
+    for (const char* ext : {".bnk", ".dsc", ".gfx"}) {
+        data.Remove(std::string("News/messg010") + ext);
+        data.Remove(std::string("picto20") + ext);
+        data.Remove(std::string("picto12") + ext);
+    }
+    data.Remove("Z_messg3.tga");
+    data.Use();
+    SetActive({1, 3});  // slot 3 has look 2
+
+    testing::internal::CaptureStderr();
+    Open(g_gNetworkScreen);
+    h().RunFrames(5, 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Z_messg3"), std::string::npos) << err;
+    EXPECT_EQ(err.find("Z_messg3"), err.rfind("Z_messg3")) << err;
+    EXPECT_FALSE(g_gNetworkScreen.animation.loaded);
+    // No earlier screen shows through where the picture would be.
+    EXPECT_EQ(screenfix::Pixel(700, 300), 0);
+    EXPECT_EQ(g_gNetworkScreen.rowCount, 2);
+
+    g_siteScreen.viewedCompany = 3;
+    Open(g_siteScreen);
+    h().RunFrames(2, 0);
+    EXPECT_FALSE(g_siteScreen.logo.loaded);
+    EXPECT_FALSE(g_siteScreen.companyAnimation.loaded);
+    EXPECT_FALSE(g_siteScreen.animation.loaded);
+    // The background shows where the logo and the animation would be.
+    const u16 plain = screenfix::Pixel(160, 300);
+    EXPECT_EQ(screenfix::Pixel(200, 300), plain);
+    EXPECT_EQ(screenfix::Pixel(140, 100), screenfix::Pixel(115, 100));
+    EXPECT_EQ(h().CurrentScreen(), &g_siteScreen);
+    g_directories = directories;
+}
+
+}  // namespace

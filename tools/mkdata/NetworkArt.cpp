@@ -66,7 +66,7 @@ Picture NetworkPicture() {
 
     // The region strip: every place drawn as the chosen tab, joined to the page below it.
     mkdata::DrawLabel(p, 150, 152, 13, "Region", kInk, false, true);
-    const char* const tabs[6] = {"Reg 1", "Reg 2", "Reg 3", "Reg 4", "Reg 5", "All"};
+    const char* const tabs[6] = {"Reg 0", "Reg 1", "Reg 2", "Reg 3", "Reg 4", "All"};
     p.FillRect(130, 158, 460, 1, kFrame);
     for (int t = 0; t < 6; ++t) {
         const int x = 284 + 50 * t;
