@@ -51,9 +51,10 @@ constexpr Caption kCaptions[] = {
     {20, "Region", "0", 10}, {24, "Region", "1", 10}, {28, "Region", "2", 10}, {32, "Region", "3", 10},
     {36, "Region", "4", 10}, {64, "Split", nullptr, 11},   {108, "Loan", nullptr, 11},
     {112, "Inves-", "tors", 10}, {116, "Stock", nullptr, 11}, {308, "OK", nullptr, 12},
-    {312, "Can-", "cel", 10}, {124, "Inbox", nullptr, 11}, {184, "Reg 0", nullptr, 11},
-    {188, "Reg 1", nullptr, 11}, {192, "Reg 2", nullptr, 11}, {196, "Reg 3", nullptr, 11},
-    {200, "Reg 4", nullptr, 11}, {204, "All", nullptr, 11},
+    {312, "Can-", "cel", 10}, {372, "OK", nullptr, 12}, {380, "Quit", nullptr, 12},
+    {124, "Inbox", nullptr, 11}, {184, "Reg 0", nullptr, 11}, {188, "Reg 1", nullptr, 11},
+    {192, "Reg 2", nullptr, 11}, {196, "Reg 3", nullptr, 11}, {200, "Reg 4", nullptr, 11},
+    {204, "All", nullptr, 11},
 };
 
 bool DrawCaption(SpriteArt& a, int first, int shift) {
