@@ -45,7 +45,9 @@ using plat::NetMessage;
 using plat::NetMessageType;
 using plat::NetStatus;
 
-constexpr int kWaitMs = 3000;
+// Waits end as soon as what they wait for comes; they are long so that a loaded machine (a
+// parallel test run under the sanitizers) is not taken for a broken one.
+constexpr int kWaitMs = 20000;
 constexpr std::uint8_t kApp[16] = {'l', 'a', 'r', 'k', 'm', 'o', 'o', 'r', 0, 1, 2, 3, 4, 5, 6, 7};
 constexpr std::uint8_t kJoinInstance[16] = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 1, 2, 3, 4, 5, 6};
 constexpr char kInstanceMark[] = "session-instance";
@@ -237,8 +239,9 @@ std::vector<Bytes> Packets(const std::uint8_t* data, std::size_t size,
 
 plat::NetTransport::Config Config() {
     plat::NetTransport::Config c;
-    c.linkTimeoutMs = 5000;
-    c.joinTimeoutMs = 1000;
+    // The raw machines answer no keep-alive: no link may time out while an input is handled.
+    c.linkTimeoutMs = 120000;
+    c.joinTimeoutMs = 10000;
     c.enumTimeoutMs = 300;
     return c;
 }

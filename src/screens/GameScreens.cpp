@@ -45,4 +45,13 @@ void ConstructGameScreens() {
     g_currentMail = nullptr;
     g_messgReturnScreen = nullptr;
     g_gameOverScreen.reason = 0;
+    g_finaScreen.chartMonths = 0;
+    g_finaScreen.ResetChartCounts();
+    g_finaScreen.loanAccepted = false;
+    g_finaScreen.amountField.digits[0] = '\0';
+    g_finaScreen.amountField.digitCount = 0;
+    g_marktRegion = 0;
+    g_marktCompany = -1;
+    g_marktShownCompany = -1;
+    g_marktSplit = 0;
 }

@@ -4,9 +4,11 @@
 #pragma once
 
 #include "screens/DistribScreen.h"
+#include "screens/FinaScreen.h"
 #include "screens/InboxScreen.h"
 #include "screens/LoadingScreen.h"
 #include "screens/MapScreen.h"
+#include "screens/MarktScreen.h"
 #include "screens/MessgScreen.h"
 #include "screens/ProdScreen.h"
 #include "screens/StandInScreen.h"
@@ -14,10 +16,8 @@
 #include "screens/VirtualDeskScreen.h"
 
 // The desk's targets.
-extern StandInScreen g_finaScreen;
 extern StandInScreen g_officeScreen;
 extern StandInScreen g_mainMenuScreen;
-extern StandInScreen g_marktScreen;
 
 // The competitor network screen, once it is built; until then the commands that lead there
 // only play their sound.

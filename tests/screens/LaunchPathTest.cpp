@@ -65,13 +65,11 @@ TEST_F(LaunchPathTest, AStartedGameReachesTheDeskAndEveryHotspotLeadsThereAndBac
         h.Click(spot.x, spot.y);
         h.RunFrames(2);
         EXPECT_EQ(h.CurrentScreen(), spot.target);
-        if (spot.target == &g_finaScreen) {
-            EXPECT_TRUE(h.MatchesGolden("screens/finance_stand_in"));
-        }
         // A stand-in goes back at any click; a built screen through its back button.
-        if (spot.target == &g_prodScreen) h.Click(20, 579);
-        else if (spot.target == &g_mapScreen) h.Click(20, 578);
-        else if (spot.target == &g_inboxScreen) h.Click(20, 580);
+        const bool built = spot.target == &g_prodScreen || spot.target == &g_finaScreen ||
+                           spot.target == &g_marktScreen || spot.target == &g_inboxScreen ||
+                           spot.target == &g_mapScreen;
+        if (built) h.Click(20, 579);
         else h.Click(400, 300);
         h.RunFrames(2);
         ASSERT_EQ(h.CurrentScreen(), &g_virtualDeskScreen);
@@ -94,8 +92,8 @@ TEST_F(LaunchPathTest, AStandInOfARunningGameAnswersALostSession) {
 
 TEST_F(LaunchPathTest, EveryStandInsNameFitsTheScreen) {
     ASSERT_TRUE(h.Launch());
-    const StandInScreen* const standIns[] = {&g_finaScreen,     &g_officeScreen, &g_mainMenuScreen,
-                                             &g_marktScreen,    &g_gameOverScreen, &g_rezoSetupScreen};
+    const StandInScreen* const standIns[] = {&g_officeScreen, &g_mainMenuScreen, &g_gameOverScreen,
+                                             &g_rezoSetupScreen};
     for (const StandInScreen* s : standIns) {
         const i32 width = LargeTextWidth(1, s->title);
         EXPECT_GT(width, 200) << s->title;
