@@ -1,7 +1,7 @@
 // Seed inputs of the fuzz targets of the settings file, the text-mode layer, the wave reader,
-// the sound settings, the screens' text files, the mail templates, the shared format files, the
-// typed network address and the .3ds meshes other tools write: files as the game's own, and the
-// awkward ones each reader must take or refuse.
+// the sound settings, the screens' text files, the choice screens' start texts, the mail
+// templates, the shared format files, the typed network address and the .3ds meshes other tools
+// write: files as the game's own, and the awkward ones each reader must take or refuse.
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -128,6 +128,23 @@ bool WriteReaderTexts(const mkdata::Paths& paths) {
     return put.ok;
 }
 
+bool WriteStartTexts(const mkdata::Paths& paths) {
+    // Eighteen lines: the product lines' heading, names and descriptions, the regions'.
+    Folder put{paths.corpus / "start_texts"};
+    std::vector<std::string> lines;
+    for (int i = 0; i < 18; ++i) lines.push_back("line " + std::to_string(i));
+    put("crlf.src", mkdata::SrcFile(lines));
+    lines[10] = std::string(299, 'd');
+    lines[14] = std::string(150, 'r');
+    lines[6] = std::string(120, 'n');
+    put("long_lines.src", mkdata::SrcFile(lines, "\n"));
+    put("short.src", "only a heading");
+    put("odd_bytes.src", Bytes("a\xff" "b\r\r\n\0c\n\x1a\n"));
+    put("many_lines.src", std::string(40, '\n'));
+    put("empty.src", "");
+    return put.ok;
+}
+
 bool WriteMailTemplates(const mkdata::Paths& paths) {
     Folder put{paths.corpus / "mail_templates"};
     put("accounting.src", mkdata::SrcFile({"Finance Department", "Monthly accounts closed",
@@ -187,6 +204,7 @@ MKDATA_GENERATOR(corpus_settings) {
     ok = WriteSoundSettings(paths) && ok;
     ok = WriteScreenTexts(paths) && ok;
     ok = WriteReaderTexts(paths) && ok;
+    ok = WriteStartTexts(paths) && ok;
     ok = WriteMailTemplates(paths) && ok;
     ok = WriteTextFormats(paths) && ok;
     ok = WriteNetAddresses(paths) && ok;
