@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "office/Character.h"
+#include "office/CharacterPool.h"
+#include "office/OfficeItem.h"
 #include "office/OfficeMap.h"
 #include "office/OfficeView.h"
 #include "shell/Application.h"
@@ -57,6 +59,30 @@ struct Walker {
         c.Behave();
     }
 };
+
+// A person hired onto a workplace of a premises as the office screen hires: a figure from the
+// pool, placed on the seat's tile (a desk) or on the item's standing tile facing by the item's
+// direction, a use order, the workplace's AssignUser, entered into its cell. Null when the pool
+// is empty.
+inline Character* HireAt(u16 person, OfficeItem& w, u32 seat, OfficeMap& map) {
+    Character* c = g_characterPool.Allocate();
+    if (!c) return nullptr;
+    c->person = person;
+    c->map = &map;
+    c->SetLook(static_cast<u8>(person % 8));
+    static constexpr u8 kCornerByDirection[5] = {3, 3, 2, 0, 1};
+    const bool desk = !w.IsPlainItem();
+    w.PrepareEvent(desk ? seat : 0);
+    const u8 corner = desk ? 1 : kCornerByDirection[w.direction <= 4 ? w.direction : 0];
+    c->PlaceAt(static_cast<u8>(w.event.kind / 2), static_cast<u8>(w.event.data / 2), corner);
+    c->CutWalk();
+    c->workplace = c->oldWorkplace = &w;
+    c->seat = c->formerSeat = seat;
+    c->PushOrder(kOrderUse, 0, 0);
+    w.AssignUser(seat, c);
+    c->EnterCell();
+    return c;
+}
 
 // What the office screen was asked, in order: "select", "show", "hide", "deselect", "button b=s".
 class ScreenLog {
