@@ -16,6 +16,7 @@
 #include "office/Room.h"
 #include "screens/GameScreens.h"
 #include "screens/InterPanel.h"
+#include "screens/ResearchReports.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
@@ -108,6 +109,8 @@ int g_constructed = 0;
 Screen* const kTextScreens[] = {
     &g_virtualDeskScreen, &g_officeScreen, &g_mainMenuScreen, &g_mapScreen,
     &g_inboxScreen,       &g_finaScreen,   &g_marktScreen,    &g_messgScreen,
+    &g_distribScreens[0], &g_distribScreens[1], &g_distribScreens[3], &g_distribScreens[4],
+    &g_distribScreens[2],
 };
 
 }  // namespace
@@ -174,6 +177,8 @@ void BindHooks() {
     // The office, screens and sound bind theirs as they land.
     g_simHooks = SimHooks{};
     g_simHooks.resetInterPanel = [] { g_interPanel.Reset(); };
+    g_simHooks.resetInboxScreen = [] { InboxScreen::ResetForNewGame(); };
+    g_simHooks.loadResearchReports = [](i32 line) { LoadResearchReports(line); };
     // Player mail arrives on the receive thread, whose sounds wait for the next frame.
     g_simHooks.playMailSound = &PlayMailSoundSafely;
     // The mails name components by the product line's name table of the design texts.

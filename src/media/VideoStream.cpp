@@ -16,7 +16,7 @@ bool VideoStream::Open(const char* name) {
     return true;
 }
 
-bool VideoStream::Update(i32 left, i32 top) {
+bool VideoStream::Update(i32 left, i32 top, bool repaint) {
     if (!IsOpen() || stopped_) return false;
     Surface& back = g_display.backBuffer;
     const i32 right = g_display.width < Display::kWidth ? g_display.width : Display::kWidth;
@@ -26,9 +26,12 @@ bool VideoStream::Update(i32 left, i32 top) {
         return decoder_.Advance(plat::Current().Ticks() - start_, nullptr, 0, 0, 0) !=
                plat::VideoDecoder::Result::End;
     }
+    u16* dst = back.Row(top) + left;
+    const int pitch = static_cast<int>(back.BitsPitch());
     const plat::VideoDecoder::Result r =
-        decoder_.Advance(plat::Current().Ticks() - start_, back.Row(top) + left,
-                         static_cast<int>(back.BitsPitch()), right - left, bottom - top);
+        decoder_.Advance(plat::Current().Ticks() - start_, dst, pitch, right - left, bottom - top);
+    if (r == plat::VideoDecoder::Result::Waiting && repaint)
+        decoder_.DrawLast(dst, pitch, right - left, bottom - top);
     return r != plat::VideoDecoder::Result::End;
 }
 

@@ -18,8 +18,10 @@ public:
     int Height() const { return decoder_.Height(); }
 
     // Shows the picture due now with its top-left corner at (left, top) of the back buffer, cut
-    // to the display's size; false once the video has ended or was stopped.
-    bool Update(i32 left, i32 top);
+    // to the display's size; false once the video has ended or was stopped. With `repaint`, the
+    // last picture is shown again while the next is not due, for a screen that paints its
+    // background over it every frame.
+    bool Update(i32 left, i32 top, bool repaint = false);
     // The next Update reports the end.
     void Stop() { stopped_ = true; }
     // Stops picture and sound and frees everything.

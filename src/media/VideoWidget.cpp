@@ -35,7 +35,8 @@ bool VideoWidget::Open() {
 
 void VideoWidget::Draw(Screen*) {
     if (!playing) return;
-    if (!g_videoStream.Update(left, top)) {
+    // Its screen paints the background every frame: the picture is shown again each time.
+    if (!g_videoStream.Update(left, top, true)) {
         Release();
         if (owner) owner->RequestRedraw();
     }

@@ -255,15 +255,21 @@ VideoDecoder::Result VideoDecoder::Advance(std::uint32_t elapsedMs, std::uint16_
         d->haveNext = false;
     }
 
+    ++d->shown;
+    DrawLast(dst, pitchBytes, maxWidth, maxHeight);
+    return Result::Picture;
+}
+
+bool VideoDecoder::DrawLast(std::uint16_t* dst, int pitchBytes, int maxWidth, int maxHeight) const {
+    const Impl* d = impl_;
+    if (!d || d->shown == 0 || !dst) return false;
     const int w = std::min(d->width, maxWidth);
     const int h = std::min(d->height, maxHeight);
-    if (dst && w > 0 && h > 0)
-        for (int y = 0; y < h; ++y)
-            std::memcpy(reinterpret_cast<uint8_t*>(dst) + static_cast<size_t>(y) * pitchBytes,
-                        &d->picture[static_cast<size_t>(y) * d->width],
-                        static_cast<size_t>(w) * 2);
-    ++d->shown;
-    return Result::Picture;
+    if (w <= 0 || h <= 0) return false;
+    for (int y = 0; y < h; ++y)
+        std::memcpy(reinterpret_cast<uint8_t*>(dst) + static_cast<size_t>(y) * pitchBytes,
+                    &d->picture[static_cast<size_t>(y) * d->width], static_cast<size_t>(w) * 2);
+    return true;
 }
 
 }  // namespace plat

@@ -26,6 +26,8 @@ public:
     // (cut to `maxWidth` x `maxHeight`). Pictures that fell behind are skipped.
     Result Advance(std::uint32_t elapsedMs, std::uint16_t* dst, int pitchBytes, int maxWidth,
                    int maxHeight);
+    // The picture written last, again, cut the same way; false before the first one.
+    bool DrawLast(std::uint16_t* dst, int pitchBytes, int maxWidth, int maxHeight) const;
     int PicturesShown() const;
 
 private:

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "screens/InterPanel.h"
+#include "screens/ResearchReports.h"
 
 namespace {
 
@@ -17,6 +18,8 @@ void Forget(Screen& s) {
 
 }  // namespace
 
+constinit Screen* g_competitorScreen = nullptr;
+
 void ConstructGameScreens() {
     for (Screen* s : {static_cast<Screen*>(&g_virtualDeskScreen), static_cast<Screen*>(&g_loadingScreen),
                       static_cast<Screen*>(&g_finaScreen), static_cast<Screen*>(&g_mapScreen),
@@ -26,12 +29,29 @@ void ConstructGameScreens() {
                       static_cast<Screen*>(&g_gameOverScreen), static_cast<Screen*>(&g_rezoSetupScreen),
                       &g_interPanel.openList, &g_interPanel.closedList})
         Forget(*s);
+    for (DistribScreen& s : g_distribScreens) Forget(s);
+    ConstructDistribScreens();
     g_interPanel.Construct();
     std::memset(g_deskHelpLines, 0, sizeof g_deskHelpLines);
     std::memset(g_taskNames, 0, sizeof g_taskNames);
     g_deskHelpIndex = 0;
     g_gameOver = 0;
+    std::memset(g_researchCaptions, 0, sizeof g_researchCaptions);
+    std::memset(g_researchReports, 0, sizeof g_researchReports);
+    g_inboxScreen.keepScroll = 0;
+    g_inboxFirstRow = 0;
+    g_inboxFilledCount = 0;
+    g_inboxSavedScroll = 0;
     g_currentMail = nullptr;
     g_messgReturnScreen = nullptr;
     g_gameOverScreen.reason = 0;
+    g_finaScreen.chartMonths = 0;
+    g_finaScreen.ResetChartCounts();
+    g_finaScreen.loanAccepted = false;
+    g_finaScreen.amountField.digits[0] = '\0';
+    g_finaScreen.amountField.digitCount = 0;
+    g_marktRegion = 0;
+    g_marktCompany = -1;
+    g_marktShownCompany = -1;
+    g_marktSplit = 0;
 }

@@ -3,27 +3,25 @@
 // takes the place of its line below.
 #pragma once
 
+#include "screens/DistribScreen.h"
+#include "screens/FinaScreen.h"
+#include "screens/InboxScreen.h"
 #include "screens/LoadingScreen.h"
+#include "screens/MapScreen.h"
+#include "screens/MarktScreen.h"
+#include "screens/MessgScreen.h"
 #include "screens/ProdScreen.h"
 #include "screens/StandInScreen.h"
 #include "screens/VideoScreen.h"
 #include "screens/VirtualDeskScreen.h"
 
-struct MailRecord;
-
 // The desk's targets.
-extern StandInScreen g_finaScreen;
-extern StandInScreen g_mapScreen;
 extern StandInScreen g_officeScreen;
-extern StandInScreen g_inboxScreen;
 extern StandInScreen g_mainMenuScreen;
-extern StandInScreen g_marktScreen;
 
-// The message reader, with the mail it shows and the screen its return button goes back to;
-// the opener sets both before it switches there.
-extern MessgStandIn g_messgScreen;
-extern MailRecord* g_currentMail;
-extern Screen* g_messgReturnScreen;
+// The competitor network screen, once it is built; until then the commands that lead there
+// only play their sound.
+extern Screen* g_competitorScreen;
 
 extern GameOverStandIn g_gameOverScreen;
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "media/SoundChannels.h"
 #include "office/OfficeArt.h"
@@ -14,6 +15,7 @@
 #include "shell/Tga.h"
 #include "sim/company/Company.h"
 #include "sim/core/Game.h"
+#include "sim/core/NetLock.h"
 #include "sim/mail/Mail.h"
 #include "ui/Blitters.h"
 #include "ui/ButtonBank.h"
@@ -227,7 +229,13 @@ bool InterPanel::HandleEvent(const UiEvent* event) {
         return false;
     }
     if (event->kind != kEventPressed) return false;
-    if (MailRecord* mail = g_mailStore.FindById(g_currentMailId)) {
+    MailRecord* mail = nullptr;
+    {
+        // The day step and the receive thread write the store under the lock.
+        std::lock_guard<std::recursive_mutex> hold(g_netLock);
+        mail = g_mailStore.FindById(g_currentMailId);
+    }
+    if (mail) {
         g_currentMail = mail;
         g_messgReturnScreen = owner;
         g_app.SwitchScreen(&g_messgScreen, true);
@@ -285,6 +293,21 @@ void InterPanel::DrawBackground() {
     d.blitX = 0;
     d.blitY = 568;
     d.BlitFast(pda, d.backBuffer);
+}
+
+bool InterPanel::CoveredArea(Rect& out) const {
+    const SurfaceImage& picture = g_panelImage;
+    if (!picture.loaded || !picture.surface || picture.width < kPanelWidth || picture.height < kPanelRows + kBarRows)
+        return false;
+    if (state == kOpen) {
+        out = Rect{kPanelLeft, 98, Display::kWidth, Display::kHeight};
+        return true;
+    }
+    if (state == kClosed) {
+        out = Rect{kPanelLeft, 568, Display::kWidth, Display::kHeight};
+        return true;
+    }
+    return false;
 }
 
 void InterPanel::DrawArt(u32 frame, i32 x, i32 y, RunStyle style) {
@@ -402,6 +425,7 @@ void InterPanel::PlaceAtY(i32 y) {
 
 void InterPanel::DrawWidgets(Surface* target) {
     if (g_currentMailId != shownMailId) {
+        std::lock_guard<std::recursive_mutex> hold(g_netLock);
         shownMailId = g_currentMailId;
         if (const MailRecord* mail = g_mailStore.FindById(shownMailId)) SetLabel(mailLine, mail->subject);
     }

@@ -13,6 +13,7 @@
 // widget, BuildLists, SlideIn; to close it, SlideOut.
 #pragma once
 
+#include "shell/Rect.h"
 #include "shell/Screen.h"
 #include "shell/Types.h"
 #include "ui/Blitters.h"
@@ -92,6 +93,10 @@ public:
     bool HandleEvent(const UiEvent* event);
     // The panel picture's part for the state and the mail bar, into the back buffer.
     void DrawBackground();
+    // The rectangle, reaching the screen's right and bottom edges, that DrawBackground covers
+    // wholly with the picture's panel part this frame; false while it slides or has no whole
+    // picture. A screen need not draw under it first.
+    bool CoveredArea(Rect& out) const;
     // The texts, the edges and the slide's progress, the bar overlay and the markers.
     void Draw();
     // The mail line brought up to date, then the list of the state.

@@ -7,22 +7,14 @@
 #include "shell/Application.h"
 #include "shell/Display.h"
 #include "shell/InputDevices.h"
-#include "sim/mail/Mail.h"
 #include "ui/Blitters.h"
 #include "ui/ClipRegion.h"
 #include "ui/GlyphMap.h"
 #include "ui/MouseCursor.h"
 #include "ui/TitleBanks.h"
 
-constinit StandInScreen g_finaScreen("Finance screen: not built yet", StandInScreen::Back::Desk, true);
-constinit StandInScreen g_mapScreen("World map: not built yet", StandInScreen::Back::Desk, true);
 constinit StandInScreen g_officeScreen("Office screen: not built yet", StandInScreen::Back::Desk, true);
-constinit StandInScreen g_inboxScreen("Inbox: not built yet", StandInScreen::Back::Desk, true);
 constinit StandInScreen g_mainMenuScreen("Main menu: not built yet", StandInScreen::Back::Desk, true);
-constinit StandInScreen g_marktScreen("Marketing screen: not built yet", StandInScreen::Back::Desk, true);
-constinit MessgStandIn g_messgScreen;
-constinit MailRecord* g_currentMail = nullptr;
-constinit Screen* g_messgReturnScreen = nullptr;
 constinit GameOverStandIn g_gameOverScreen;
 constinit StandInScreen g_rezoSetupScreen("Network set-up: not built yet", StandInScreen::Back::Stay, false);
 
@@ -119,7 +111,6 @@ void StandInScreen::HandleEvent(const UiEvent* event) {
     Screen* next = nullptr;
     switch (back) {
     case Back::Desk: next = &g_virtualDeskScreen; break;
-    case Back::MessgReturn: next = g_messgReturnScreen ? g_messgReturnScreen : &g_virtualDeskScreen; break;
     case Back::Stay: return;
     }
     g_app.SwitchScreen(next, true);
@@ -133,10 +124,6 @@ void GameOverStandIn::Detail(char* out, int size) const {
     std::snprintf(out, static_cast<size_t>(size), "Reason %d", static_cast<int>(reason));
 }
 
-void MessgStandIn::Detail(char* out, int size) const {
-    std::snprintf(out, static_cast<size_t>(size), "Mail: %.60s", g_currentMail ? g_currentMail->subject : "none");
-}
-
 void StandInScreen::Draw() {
     Surface& screen = g_display.backBuffer;
     target = &screen;
@@ -147,9 +134,7 @@ void StandInScreen::Draw() {
     char detail[96];
     Detail(detail, sizeof detail);
     DrawCentred(kDetailFont, detail, screen, kTitleTop + 70);
-    const char* hint = back == Back::Desk          ? "Click anywhere to go back to the desk."
-                       : back == Back::MessgReturn ? "Click anywhere to go back."
-                                                   : "";
+    const char* hint = back == Back::Desk ? "Click anywhere to go back to the desk." : "";
     DrawCentred(kHintFont, hint, screen, kTitleTop + 110);
 
     DrawWidgets();

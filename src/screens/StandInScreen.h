@@ -1,7 +1,6 @@
 // A screen that is not built yet, so that every path of the game can be walked: its name in
-// large letters over a cleared back buffer, and the cursor. A click goes back to where the
-// screen would lead (the desk, or the screen the reader was opened from) or, for the screens
-// that end a path, nowhere; on the screens of a running game event 753 (the session was lost)
+// large letters over a cleared back buffer, and the cursor. A click goes back to the desk or,
+// for the screens that end a path, nowhere; on the screens of a running game event 753 (the session was lost)
 // opens the game over with reason 6.
 //
 // A stand-in reads no texts. To replace one, build the real screen under the same global name
@@ -15,7 +14,7 @@
 class StandInScreen : public Screen {
 public:
     // Where a click leads.
-    enum class Back : u8 { Desk, MessgReturn, Stay };
+    enum class Back : u8 { Desk, Stay };
 
     static constexpr u16 kClickCommand = 9900;
     static constexpr u16 kSessionLost = 753;
@@ -46,15 +45,6 @@ class GameOverStandIn final : public StandInScreen {
 public:
     constexpr GameOverStandIn() : StandInScreen("Game over: not built yet", Back::Stay, false) {}
     i32 reason = 0;  // written by the opener before the switch
-
-protected:
-    void Detail(char* out, int size) const override;
-};
-
-// The message reader until it is built: it names the mail it was given.
-class MessgStandIn final : public StandInScreen {
-public:
-    constexpr MessgStandIn() : StandInScreen("Message reader: not built yet", Back::MessgReturn, true) {}
 
 protected:
     void Detail(char* out, int size) const override;

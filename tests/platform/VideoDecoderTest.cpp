@@ -84,6 +84,19 @@ TEST_F(Video, SlowDrawsSkipLatePictures) {
     EXPECT_EQ(p.ends, 1);
 }
 
+TEST_F(Video, TheLastPictureCanBeShownAgainBetweenPictures) {
+    plat::VideoDecoder d;
+    ASSERT_TRUE(d.Open(VideoPath("logo.mpg").c_str()));
+    EXPECT_FALSE(d.DrawLast(buffer.data(), 1600, 800, 600));  // none yet
+    ASSERT_EQ(d.Advance(0, buffer.data(), 1600, 800, 600), plat::VideoDecoder::Result::Picture);
+    const std::vector<std::uint16_t> shown = buffer;
+    std::vector<std::uint16_t> again(800 * 600, 0);
+    ASSERT_EQ(d.Advance(10, again.data(), 1600, 800, 600), plat::VideoDecoder::Result::Waiting);
+    EXPECT_TRUE(d.DrawLast(again.data(), 1600, 800, 600));
+    EXPECT_EQ(again, shown);
+    EXPECT_EQ(d.PicturesShown(), 1);
+}
+
 TEST_F(Video, APictureIsCutToTheRoomGiven) {
     plat::VideoDecoder d;
     ASSERT_TRUE(d.Open(VideoPath("logo.mpg").c_str()));

@@ -178,7 +178,22 @@ TEST_F(InterPanelTest, EachStateCopiesItsRowsOfThePictureToItsPlace) {
             ASSERT_EQ(RowOf(Pixel(379, y)), 502 + y - 568) << y;
             ASSERT_EQ(Pixel(380, y), kBackdrop) << y;
         }
+        // What the panel says it covers, it covered: a screen may leave that area undrawn.
+        Rect covered;
+        EXPECT_EQ(panel.CoveredArea(covered), c.state == 1 || c.state == 3);
+        if (c.state == 1 || c.state == 3) {
+            EXPECT_EQ(covered.top, c.atY);
+            EXPECT_EQ(covered.right, 800);
+            EXPECT_EQ(covered.bottom, 600);
+            for (int y = covered.top; y < covered.bottom; ++y)
+                for (int x : {covered.left, covered.right - 1}) ASSERT_NE(Pixel(x, y), kBackdrop) << x << ", " << y;
+        }
     }
+    // A picture short of the panel's size covers nothing whole.
+    g_panelImage.height = 500;
+    Rect covered;
+    panel.SetState(InterPanel::kOpen);
+    EXPECT_FALSE(panel.CoveredArea(covered));
 }
 
 TEST_F(InterPanelTest, ThePictureIsTriedEveryFrameButReportedOnce) {
@@ -304,6 +319,8 @@ TEST_F(InterPanelTest, TheMailZoneOpensTheLatestMailAndARightClickPlaysItsVoice)
     MailRecord mail;
     mail.Construct();
     mail.id = 42;
+    mail.kind = 0;
+    mail.unread = 1;
     CopyMailText(mail.subject, MailRecord::kSubjectSize, "Quarterly figures");
     ASSERT_TRUE(g_mailStore.Append(mail));
     h.RunFrames(1);
@@ -315,9 +332,9 @@ TEST_F(InterPanelTest, TheMailZoneOpensTheLatestMailAndARightClickPlaysItsVoice)
     EXPECT_EQ(g_currentMail, g_mailStore.FindById(42));
     EXPECT_EQ(g_messgReturnScreen, &g_panelScreen);
     h.RunFrames(3);
-    EXPECT_EQ(g_messgScreen.enterCount, 1u);
-    // The event queued before the switch was dropped; a click on the reader returns.
-    h.Click(400, 300);
+    EXPECT_EQ(g_messgScreen.pageKind, kPageNone);  // a mail of kind 0 has no page
+    // The event queued before the switch was dropped; the reader's return button goes back.
+    h.Click(20, 540);
     h.RunFrames(2);
     EXPECT_EQ(h.CurrentScreen(), &g_panelScreen);
     for (const UiEvent& e : g_panelScreen.events) EXPECT_NE(e.id, 7777);

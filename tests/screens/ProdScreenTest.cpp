@@ -330,7 +330,7 @@ TEST_F(ProdTest, OutThroughTheMailLineFromTheBrowserAndBackToAWorkingOverview) {
     Press(TabX(1), kTabY);
     Press(451, 527);  // change
     ASSERT_EQ(g_prodScreen.page, ProdScreen::Page::Browser);
-    // The mail line opens the reader as it is pressed; the release there comes back.
+    // The mail line opens the reader as it is pressed; the reader's return button comes back.
     h.MoveMouse(150, 578);
     h.RunFrames(1);
     h.platform.SetButtons(true, false);
@@ -338,6 +338,9 @@ TEST_F(ProdTest, OutThroughTheMailLineFromTheBrowserAndBackToAWorkingOverview) {
     ASSERT_EQ(h.CurrentScreen(), &g_messgScreen);
     h.platform.SetButtons(false, false);
     h.RunFrames(3);
+    EXPECT_EQ(h.CurrentScreen(), &g_messgScreen);
+    h.Click(20, 540);
+    h.RunFrames(2);
     ASSERT_EQ(h.CurrentScreen(), &g_prodScreen);
     EXPECT_EQ(g_prodScreen.page, ProdScreen::Page::Overview);
     EXPECT_EQ(g_interPanel.state, InterPanel::kFixed);

@@ -39,6 +39,16 @@ public:
         std::filesystem::remove(data_ + "/" + name, ec);
     }
 
+    // The folder becomes one of the copy's own, linking the sample's files, so a test may add
+    // or replace files in it without touching the sample data.
+    void OwnFolder(const std::string& name) const {
+        namespace fs = std::filesystem;
+        Remove(name);
+        fs::create_directories(data_ + "/" + name);
+        for (const auto& entry : fs::directory_iterator(LARKMOOR_SAMPLE_DIR "/data/" + name))
+            fs::create_symlink(entry.path(), data_ + "/" + name + "/" + entry.path().filename().string());
+    }
+
     // A News folder whose clip Hn holds 100 + n frames, so a play tells which clip it was.
     void DistinctVoices() const {
         Remove("News");

@@ -1,6 +1,7 @@
 // The button bank "buttn" at the data directory's root: every button as four keyed frames (a
 // grey disabled look, its normal colour, lighter when highlighted, darker and pushed in when
-// down), each labelled with the button's first frame so a screen shot tells which is which.
+// down), each labelled with the button's first frame so a screen shot tells which is which;
+// the few that only show a thing (arrows, envelopes, spots, video controls) draw that instead.
 #include <string>
 #include <vector>
 
@@ -25,11 +26,11 @@ struct SizeRange {
 // Sizes by the places the screens give their buttons; the side panel's all share frame 0's.
 constexpr SizeRange kSizes[] = {
     {0, 64, 40, 38},    {68, 72, 20, 20},   {76, 80, 24, 24},   {84, 88, 22, 22},
-    {92, 92, 22, 22},  {96, 100, 20, 20},  {104, 104, 14, 22}, {108, 120, 40, 38},
-    {124, 136, 50, 26}, {148, 148, 24, 20}, {184, 204, 46, 24}, {208, 236, 60, 40},
+    {92, 92, 22, 22},   {96, 100, 20, 20},  {104, 104, 14, 22}, {108, 120, 40, 38},
+    {124, 136, 50, 26}, {144, 180, 26, 20}, {184, 204, 46, 24}, {208, 236, 60, 40},
     {240, 244, 22, 22}, {248, 256, 28, 24}, {260, 268, 100, 22}, {304, 304, 16, 16},
     {308, 312, 36, 36}, {316, 320, 30, 30}, {324, 332, 40, 38}, {372, 380, 48, 40},
-    {424, 436, 55, 30}, {500, 504, 22, 22},
+    {424, 436, 55, 30}, {500, 504, 22, 22}, {272, 300, 18, 18}, {440, 496, 18, 18},
 };
 
 Rgb Hue(int button) {
@@ -38,23 +39,73 @@ Rgb Hue(int button) {
     return kHues[button % 6];
 }
 
-// The arrows of the gauge stepper (84 right, 88 left), of the scroll bar (96 up, 100 down) and
-// of the lists' previous and next (500, 504), the scroll bar's thumb (104) and the round choice
-// button a caption stands beside (92) show what they do rather than their number.
+// Buttons whose face names what they do, in one or two lines, instead of their number.
+struct Caption {
+    int first;
+    const char* line1;
+    const char* line2;
+    int size;
+};
+constexpr Caption kCaptions[] = {
+    {20, "Region", "0", 10}, {24, "Region", "1", 10}, {28, "Region", "2", 10}, {32, "Region", "3", 10},
+    {36, "Region", "4", 10}, {64, "Split", nullptr, 11},   {108, "Loan", nullptr, 11},
+    {112, "Inves-", "tors", 10}, {116, "Stock", nullptr, 11}, {308, "OK", nullptr, 12},
+    {312, "Can-", "cel", 10},
+};
+
+bool DrawCaption(SpriteArt& a, int first, int shift) {
+    for (const Caption& c : kCaptions) {
+        if (c.first != first) continue;
+        const std::uint16_t white = ArtColour(Rgb{255, 255, 255});
+        const int cx = a.width / 2 + shift;
+        if (!c.line2) {
+            mkdata::DrawArtLabel(a, cx, a.height / 2 + c.size / 2 - 1 + shift, c.size, c.line1, white, true, true);
+        } else {
+            mkdata::DrawArtLabel(a, cx, a.height / 2 - 2 + shift, c.size, c.line1, white, true, true);
+            mkdata::DrawArtLabel(a, cx, a.height / 2 + c.size - 1 + shift, c.size, c.line2, white, true, true);
+        }
+        return true;
+    }
+    return false;
+}
+
+// The arrows of the gauge stepper (84 right, 88 left), of the scroll bar (96 up, 100 down), of
+// the lists' previous and next (500, 504) and of the marketing screen (68 up, 72 down, 76
+// previous, 80 next), the scroll bar's thumb (104), the round choice button a caption stands
+// beside (92) and the video buttons (248 stop, 252 from the start, 256 full screen) show what
+// they do rather than their number.
 bool DrawIcon(SpriteArt& a, int first, int shift) {
     const std::uint16_t white = ArtColour(Rgb{255, 255, 255});
     const int cx = a.width / 2 + shift, cy = a.height / 2 + shift, r = (a.width < a.height ? a.width : a.height) / 4;
     using P = mkdata::Point;
     switch (first) {
     case 92: a.FillEllipse(cx, cy, r + 1, r + 1, white); return true;
+    case 80:
     case 504:
     case 84: a.FillPolygon({P{cx - r, cy - r - 1}, P{cx + r, cy}, P{cx - r, cy + r + 1}}, white); return true;
+    case 76:
     case 500:
     case 88: a.FillPolygon({P{cx + r, cy - r - 1}, P{cx - r, cy}, P{cx + r, cy + r + 1}}, white); return true;
+    case 68:
     case 96: a.FillPolygon({P{cx - r - 1, cy + r}, P{cx, cy - r}, P{cx + r + 1, cy + r}}, white); return true;
+    case 72:
     case 100: a.FillPolygon({P{cx - r - 1, cy - r}, P{cx, cy + r}, P{cx + r + 1, cy - r}}, white); return true;
     case 104:
         for (int k = -1; k <= 1; ++k) a.FillRect(3 + shift, cy + 3 * k, a.width - 6, 1, white);
+        return true;
+    // The video buttons: stop, play again from the start, full screen.
+    case 248: a.FillRect(cx - 5, cy - 5, 10, 10, white); return true;
+    case 252:
+        a.FillRect(cx - 7, cy - 6, 2, 13, white);
+        a.FillPolygon({P{cx + 6, cy - 6}, P{cx - 4, cy}, P{cx + 6, cy + 6}}, white);
+        return true;
+    case 256:
+        for (int sx : {-1, 1})
+            for (int sy : {-1, 1}) {
+                const int x = cx + sx * 8, y = cy + sy * 6;
+                a.FillRect(sx < 0 ? x : x - 4, y, 5, 1, white);
+                a.FillRect(x, sy < 0 ? y : y - 4, 1, 5, white);
+            }
         return true;
     default: return false;
     }
@@ -70,7 +121,7 @@ SpriteArt Face(int w, int h, std::uint16_t fill, std::uint16_t light, std::uint1
     a.FillRect(0, h - 1, w, 1, pushed ? light : dark);
     a.FillRect(w - 1, 0, 1, h, pushed ? light : dark);
     const int shift = pushed ? 1 : 0;
-    if (DrawIcon(a, first, shift)) return a;
+    if (DrawIcon(a, first, shift) || DrawCaption(a, first, shift)) return a;
     const int size = h - 8 < 11 ? (h - 8 < 6 ? 6 : h - 8) : 11;
     mkdata::DrawArtLabel(a, w / 2 + shift, h / 2 + size / 2 - 1 + shift, size,
                          std::to_string(first), ArtColour(Rgb{255, 255, 255}), true, true);
@@ -83,12 +134,80 @@ void ButtonSize(int first, int& width, int& height) {
         if (first >= r.first && first <= r.last) width = r.width, height = r.height;
 }
 
+// The buttons drawn as what they are rather than as numbered plates, in their four looks
+// (0 disabled, 1 normal, 2 highlighted, 3 down): the mail envelopes of the inbox rows (144 to
+// 160 unread and filled, 164 to 180 read and outlined, a colour per category), the spots on the
+// research pictures (272 to 300, 440 to 496: the product's gold, the rivals' cyan, numbered)
+// and the research tabs' bullet (304).
+bool IsShaped(int first) {
+    return (first >= 144 && first <= 180) || (first >= 272 && first <= 300) ||
+           (first >= 440 && first <= 496) || first == 304;
+}
+
+std::uint16_t Look(Rgb colour, int look) {
+    const std::uint16_t c = ArtColour(colour);
+    switch (look) {
+    case 0: return ArtColour(Rgb{120, 120, 120});
+    case 2: return mkdata::Shade(c, 135);
+    case 3: return mkdata::Shade(c, 70);
+    default: return c;
+    }
+}
+
+void Envelope(SpriteArt& a, int first, int look) {
+    static const Rgb kCategories[] = {{225, 180, 60}, {80, 140, 230}, {170, 90, 210},
+                                      {235, 130, 50}, {70, 180, 90}};
+    const bool read = first >= 164;
+    const std::uint16_t c = Look(kCategories[((first - 144) / 4) % 5], look);
+    const std::uint16_t edge = look == 2 ? ArtColour(Rgb{255, 255, 255}) : mkdata::Shade(c, 55);
+    const int shift = look == 3 ? 1 : 0;
+    const int x = 1 + shift, y = 2 + shift, w = 23, h = 15;
+    if (read) {
+        a.FrameRect(x, y, w, h, 2, c);
+    } else {
+        a.FillRect(x, y, w, h, c);
+        a.FrameRect(x, y, w, h, 1, edge);
+    }
+    const std::uint16_t flap = read ? c : ArtColour(Rgb{250, 250, 245});
+    a.Line(x, y, x + w / 2, y + h / 2 + 1, flap);
+    a.Line(x + w - 1, y, x + w / 2, y + h / 2 + 1, flap);
+}
+
+void Spot(SpriteArt& a, int first, int look) {
+    const bool rivals = (first >= 288 && first <= 300) || (first >= 456 && first <= 468) || first >= 488;
+    const int base = first >= 488 ? 488 : first >= 472 ? 472 : first >= 456 ? 456 : first >= 440 ? 440
+                     : first >= 288 ? 288 : 272;
+    const std::uint16_t c = Look(rivals ? Rgb{60, 200, 220} : Rgb{240, 190, 40}, look);
+    a.FillEllipse(9, 9, 8, 8, ArtColour(Rgb{255, 255, 255}));
+    a.FillEllipse(9, 9, 7, 7, c);
+    if (look == 3) a.FillEllipse(9, 9, 4, 4, ArtColour(Rgb{255, 255, 255}));
+    else
+        mkdata::DrawArtLabel(a, 9, 13, 11, std::to_string((first - base) / 4 + 1), 0, true, true);
+}
+
+SpriteArt ShapedFrame(int first, int w, int h, int look) {
+    SpriteArt a(w, h);
+    if (first == 304) {
+        a.FillEllipse(8, 8, 6, 6, ArtColour(Rgb{20, 30, 50}));
+        a.FillEllipse(8, 8, 5, 5, Look(Rgb{120, 200, 255}, look));
+    } else if (first <= 180) {
+        Envelope(a, first, look);
+    } else {
+        Spot(a, first, look);
+    }
+    return a;
+}
+
 std::vector<SpriteArt> ButtonFrames() {
     std::vector<SpriteArt> frames;
     frames.reserve(kButtonFrames);
     for (int first = 0; first < kButtonFrames; first += 4) {
         int w = 0, h = 0;
         ButtonSize(first, w, h);
+        if (IsShaped(first)) {
+            for (int look = 0; look < 4; ++look) frames.push_back(ShapedFrame(first, w, h, look));
+            continue;
+        }
         const std::uint16_t base = ArtColour(Hue(first / 4));
         const std::uint16_t grey = ArtColour(Rgb{120, 120, 120});
         const std::uint16_t lit = mkdata::Shade(base, 135);

@@ -158,4 +158,21 @@ std::string WaveFile(unsigned rate, unsigned channels, unsigned bits, const std:
     return out + body;
 }
 
+std::vector<std::int16_t> Tone(std::uint32_t rate, double seconds, double from, double to) {
+    const int count = static_cast<int>(rate * seconds);
+    std::vector<std::int16_t> samples(static_cast<size_t>(count));
+    const int fade = static_cast<int>(rate / 100);
+    double phase = 0;
+    for (int i = 0; i < count; ++i) {
+        const double t = static_cast<double>(i) / count;
+        phase += 2 * M_PI * (from + (to - from) * t) / rate;
+        double level = 0.4;
+        if (i < fade) level *= static_cast<double>(i) / fade;
+        if (count - i < fade) level *= static_cast<double>(count - i) / fade;
+        const double value = 32767 * level * std::sin(phase);
+        samples[static_cast<size_t>(i)] = static_cast<std::int16_t>(std::lround(value));
+    }
+    return samples;
+}
+
 }  // namespace mkdata

@@ -71,5 +71,7 @@ std::string PcmBytes(const std::vector<std::int16_t>& samples);
 // extra chunks this is the canonical 44-byte header.
 std::string WaveFile(unsigned rate, unsigned channels, unsigned bits, const std::string& data,
                      const std::vector<WaveChunk>& extra = {});
+// A tone gliding from `from` to `to` Hz, faded in and out so it does not click.
+std::vector<std::int16_t> Tone(std::uint32_t rate, double seconds, double from, double to);
 
 }  // namespace mkdata

@@ -63,4 +63,20 @@ bool DrawLabel(Picture& picture, int x, int baseline, int pixelSize, const std::
     return ok;
 }
 
+int LabelWidth(int pixelSize, const std::string& text, bool bold) {
+    const char* path = DejaVuPath(bold);
+    if (!path) return 0;
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library)) return 0;
+    FT_Face face = nullptr;
+    long advance = 0;
+    if (FT_New_Face(library, path, 0, &face) == 0 &&
+        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) == 0)
+        for (unsigned char c : text)
+            if (FT_Load_Char(face, c, FT_LOAD_DEFAULT) == 0) advance += face->glyph->advance.x;
+    if (face) FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return static_cast<int>(advance >> 6);
+}
+
 }  // namespace mkdata

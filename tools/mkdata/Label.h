@@ -15,4 +15,7 @@ const char* DejaVuPath(bool bold);
 bool DrawLabel(Picture& picture, int x, int baseline, int pixelSize, const std::string& text,
                Rgb colour, bool centred = false, bool bold = false);
 
+// The width `text` takes at `pixelSize`; 0 without the font.
+int LabelWidth(int pixelSize, const std::string& text, bool bold = false);
+
 }  // namespace mkdata

@@ -6,7 +6,7 @@
 namespace mkdata {
 
 struct SampleVideo {
-    const char* file;  // in the video directory; the end-of-game videos have no extension
+    const char* file;  // in the video directory; the end-of-game and news videos have no extension
     int width, height;
     int seconds;
     Rgb field;  // the flat colour that fills most of every picture
@@ -23,6 +23,9 @@ inline constexpr SampleVideo kSampleVideos[] = {
     {"27", 320, 240, 2, Rgb{120, 60, 140}, 392.0, "The end: 27"},
     {"28", 320, 240, 2, Rgb{150, 110, 30}, 523.3, "The end: 28"},
     {"29", 320, 240, 2, Rgb{30, 120, 130}, 587.3, "The end: 29"},
+    // The television news of the books (NewsSenders.h), sized for the reader's TV frame.
+    {"71", 330, 248, 2, Rgb{170, 90, 30}, 659.3, "BBQ TV news"},
+    {"72", 330, 248, 2, Rgb{30, 80, 150}, 698.5, "Vale TV news"},
 };
 
 }  // namespace mkdata

@@ -11,24 +11,6 @@
 
 namespace {
 
-// A tone gliding from `from` to `to` Hz, faded in and out so it does not click.
-std::vector<std::int16_t> Tone(std::uint32_t rate, double seconds, double from, double to) {
-    const int count = static_cast<int>(rate * seconds);
-    std::vector<std::int16_t> samples(static_cast<size_t>(count));
-    const int fade = static_cast<int>(rate / 100);
-    double phase = 0;
-    for (int i = 0; i < count; ++i) {
-        const double t = static_cast<double>(i) / count;
-        phase += 2 * M_PI * (from + (to - from) * t) / rate;
-        double level = 0.4;
-        if (i < fade) level *= static_cast<double>(i) / fade;
-        if (count - i < fade) level *= static_cast<double>(count - i) / fade;
-        const double value = 32767 * level * std::sin(phase);
-        samples[static_cast<size_t>(i)] = static_cast<std::int16_t>(std::lround(value));
-    }
-    return samples;
-}
-
 // The effect files by name, each with a pitch and a length of its own.
 const int kEffects[] = {1, 2, 3, 4, 7, 8, 9, 29, 30, 31, 32, 33, 34};
 
@@ -44,7 +26,7 @@ MKDATA_GENERATOR(sounds) {
     for (int n : kEffects) {
         const double pitch = 330.0 * std::pow(2.0, i / 6.0);
         const double seconds = 0.12 + 0.01 * i;
-        const std::string pcm = mkdata::PcmBytes(Tone(22050, seconds, pitch, pitch * 1.25));
+        const std::string pcm = mkdata::PcmBytes(mkdata::Tone(22050, seconds, pitch, pitch * 1.25));
         ok &= mkdata::WriteFile(paths.data / "Sound" / (std::to_string(n) + ".wav"),
                                 mkdata::WaveFile(22050, 1, 16, pcm));
         ++i;
@@ -55,7 +37,7 @@ MKDATA_GENERATOR(sounds) {
         const double pitch = 180.0 + 6.0 * n;
         std::string name = "H";
         name += std::to_string(n);
-        const std::string pcm = mkdata::PcmBytes(Tone(11025, 0.3, pitch * 1.5, pitch));
+        const std::string pcm = mkdata::PcmBytes(mkdata::Tone(11025, 0.3, pitch * 1.5, pitch));
         ok &= mkdata::WriteFile(paths.data / "News" / name, mkdata::WaveFile(11025, 1, 16, pcm));
     }
     return ok;

@@ -1,0 +1,335 @@
+#include "screens/InboxScreen.h"
+
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+#include "media/EffectSounds.h"
+#include "media/SoundChannels.h"
+#include "screens/GameScreens.h"
+#include "shell/Application.h"
+#include "shell/DataFiles.h"
+#include "shell/Display.h"
+#include "shell/EventQueue.h"
+#include "shell/InputDevices.h"
+#include "shell/SurfaceImage.h"
+#include "shell/Tga.h"
+#include "sim/core/NetLock.h"
+#include "sim/mail/Mail.h"
+#include "ui/ClipRegion.h"
+#include "ui/GlyphMap.h"
+#include "ui/MouseCursor.h"
+#include "ui/TextFormats.h"
+
+constinit InboxScreen g_inboxScreen;
+constinit i32 g_inboxFirstRow = 0;
+constinit i32 g_inboxFilledCount = 0;
+constinit i32 g_inboxSavedScroll = 0;
+constinit InboxRow g_inboxRows[kInboxRowCount];
+constinit ScrollBar g_inboxScrollBar;
+constinit Button g_inboxBackButton;
+constinit Button g_inboxHelpButton;
+constinit Button g_inboxNetworkButton;
+
+namespace {
+
+using Hold = std::lock_guard<std::recursive_mutex>;
+
+constexpr const char* kBackground = "z_messg2.tga";
+constexpr const char* kReloadBackground = "z_Messg2.tga";
+constexpr i32 kUnreadFont = 13;  // "T_Mess01"
+constexpr i32 kReadFont = 14;    // "T_Mess02"
+constexpr i32 kRowPitch = 30;
+constexpr u16 kIconX = 144, kIconY = 183;
+constexpr u16 kZoneLeft = 175, kZoneTop = 184, kZoneRight = 578, kZoneBottom = 203;
+constexpr u16 kSubjectX = 184, kDateX = 495, kLabelY = 186;
+// A subject stops short of the date column.
+constexpr i32 kSubjectWidth = kDateX - kSubjectX - 8;
+constexpr u16 kOffScreen = 900;
+constexpr u16 kDefaultIcon = 148;
+constexpr u16 kBarX = 589, kBarTop = 82, kBarBottom = 577;
+constexpr i32 kBackVoice = 41, kHelpVoice = 24, kStopVoice = 43, kNetworkVoice = 25;
+
+struct IconFrames {
+    u8 firstKind;
+    u16 unread, read;
+};
+// By the tens digit of the kind.
+constexpr IconFrames kIcons[] = {
+    {11, 148, 168}, {21, 156, 176}, {31, 152, 172}, {41, 144, 164}, {51, 160, 180},
+};
+
+void SetLabel(TextLabel& label, const char* text) {
+    const u32 n = static_cast<u32>(std::strlen(text));
+    if (n) label.SetText(text, n);
+    else label.Clear();
+}
+
+// How many bytes of the text fit `width` pixels of the label's font.
+u32 FittingLength(const TextLabel& label, const char* text, u32 n) {
+    const SpriteBank* font = label.font;
+    if (!font) return n;
+    i32 pen = 0;
+    for (u32 i = 0; i < n; ++i) {
+        const SpriteFrame* f = font->Frame(GlyphOf(static_cast<u8>(text[i])));
+        if (!f) continue;
+        pen += static_cast<i32>(f->width) - f->hotX;
+        if (pen > kSubjectWidth) return i;
+    }
+    return n;
+}
+
+void ShowRow(InboxRow& row, int i, const MailRecord& mail) {
+    const u16 y = static_cast<u16>(kIconY + kRowPitch * i);
+    row.zone.left = kZoneLeft;
+    row.zone.top = static_cast<u16>(kZoneTop + kRowPitch * i);
+    row.zone.right = kZoneRight;
+    row.zone.bottom = static_cast<u16>(kZoneBottom + kRowPitch * i);
+    row.zone.event.extra = mail.id;
+    row.icon.event.extra = mail.id;
+    row.icon.shown = kShown;
+
+    const bool unread = mail.unread != 0;
+    const i32 frame = InboxIconFrame(mail.kind, unread);
+    if (frame >= 0) row.icon.firstFrame = static_cast<u16>(frame);
+    row.icon.SetPosition(kIconX, y);
+    const i32 font = unread ? kUnreadFont : kReadFont;
+    row.subject.SetFont(font);
+    row.date.SetFont(font);
+
+    // The store's text may be unterminated only if a writer broke it: never read past it.
+    const void* end = std::memchr(mail.subject, '\0', sizeof mail.subject);
+    const u32 n = end ? static_cast<u32>(static_cast<const char*>(end) - mail.subject)
+                      : static_cast<u32>(sizeof mail.subject - 1);
+    const u32 shown = FittingLength(row.subject, mail.subject, n);
+    if (shown) row.subject.SetText(mail.subject, shown);
+    else SetLabel(row.subject, " ");
+
+    char date[24];
+    FormatInboxDate(mail.month, mail.year, date, sizeof date);
+    SetLabel(row.date, date);
+}
+
+void HideRow(InboxRow& row) {
+    row.icon.shown = kHidden;
+    row.zone.left = row.zone.top = row.zone.right = row.zone.bottom = kOffScreen;
+    SetLabel(row.subject, " ");
+    SetLabel(row.date, " ");
+}
+
+void LoadBackground(const char* name) {
+    SurfaceImage& bg = g_backgroundImage;
+    bool read = false;
+    if (std::FILE* f = OpenDataFile(name, "rb", kDataRoot)) {
+        read = LoadTga(bg, f);
+        std::fclose(f);
+    }
+    if (!read && bg.surface) ColourFill(*bg.surface, 0);
+    g_backgroundLoaded = 1;
+}
+
+void SetBarFromRows() {
+    const i32 count = g_mailInbox.count;
+    g_inboxScrollBar.SetValue(count > 0 ? g_inboxFirstRow * 100 / count : 100);
+}
+
+}  // namespace
+
+i32 InboxIconFrame(u8 kind, bool unread) {
+    for (const IconFrames& f : kIcons)
+        if (kind >= f.firstKind && kind <= f.firstKind + 8) return unread ? f.unread : f.read;
+    return -1;
+}
+
+int FormatInboxDate(i32 month, i32 year, char* out, int outSize) {
+    if (!out || outSize <= 0) return 0;
+    if (month < 0 || month >= kMonthCount)
+        return std::snprintf(out, static_cast<size_t>(outSize), "%i", static_cast<int>(year));
+    char name[kMonthNameSize] = {};
+    std::memcpy(name, g_monthNames[month], 3);
+    return std::snprintf(out, static_cast<size_t>(outSize), "%s %i", name, static_cast<int>(year));
+}
+
+void FillInboxRows() {
+    g_inboxFilledCount = g_mailInbox.count;
+    for (int i = 0; i < kInboxRowCount; ++i) {
+        InboxRow& row = g_inboxRows[i];
+        if (const MailRecord* mail = g_mailInbox.GetRecord(g_inboxFirstRow + i)) ShowRow(row, i, *mail);
+        else HideRow(row);
+    }
+}
+
+void InboxScreen::ResetForNewGame() {
+    g_inboxScreen.keepScroll = 0;
+    g_inboxSavedScroll = 0;
+}
+
+void InboxScreen::LoadTexts() {
+    Screen::LoadTexts();
+    keepScroll = 0;
+}
+
+void InboxScreen::Enter() {
+    Screen::Enter();
+    const bool kept = keepScroll != 0;
+    keepScroll = 0;
+    if (!kept) g_inboxFirstRow = 0;
+    g_clipRect = ClipRegion{0, 0, Display::kWidth, Display::kHeight};
+    LoadBackground(kBackground);
+    redrawCountdown = 3;
+
+    g_inboxBackButton.firstFrame = 0;
+    g_inboxBackButton.SetPosition(0, 560);
+    g_inboxBackButton.SetCommand(kBackCommand, 0, 0, 0);
+    g_inboxHelpButton.firstFrame = 332;
+    g_inboxHelpButton.SetPosition(0, 520);
+    g_inboxHelpButton.SetCommand(kHelpCommand, 0, 0, 0);
+    for (Button* b : {&g_inboxBackButton, &g_inboxHelpButton}) {
+        b->shown = kShown;
+        b->state = kStateNormal;
+        AddWidget(b);
+    }
+    g_mouseCursor.shape = MouseCursor::kShapeArrow;
+
+    for (int i = 0; i < kInboxRowCount; ++i) {
+        InboxRow& row = g_inboxRows[i];
+        const u16 y = static_cast<u16>(kLabelY + kRowPitch * i);
+        for (TextLabel* label : {&row.subject, &row.date}) {
+            label->SetFont(kUnreadFont);
+            label->wrap = 0;
+            label->shown = kShown;
+        }
+        row.subject.SetOrigin(kSubjectX, y);
+        row.date.SetOrigin(kDateX, y);
+        row.zone.SetCommand(kRowCommand, 0, 0, static_cast<u32>(i));
+        row.zone.shown = kShown;
+        row.zone.state = kStateNormal;
+        row.icon.firstFrame = kDefaultIcon;
+        row.icon.SetCommand(kRowCommand, 0, 0, 0);
+        row.icon.shown = kShown;
+        row.icon.state = kStateNormal;
+        AddWidget(&row.subject);
+        AddWidget(&row.date);
+        AddWidget(&row.zone);
+        AddWidget(&row.icon);
+    }
+    {
+        Hold hold(g_netLock);
+        FillInboxRows();
+    }
+
+    ScrollBar& bar = g_inboxScrollBar;
+    bar.left = kBarX;
+    bar.top = kBarTop;
+    bar.right = kBarX;
+    bar.bottom = kBarBottom;
+    bar.SetCommand(kScrollCommand);
+    bar.SetValue(kept ? g_inboxSavedScroll : 0);
+    AddWidget(&bar);
+
+    g_inboxNetworkButton.firstFrame = 128;
+    g_inboxNetworkButton.SetPosition(181, 6);
+    g_inboxNetworkButton.SetCommand(kNetworkCommand, 0, 0, 0);
+    g_inboxNetworkButton.shown = kShown;
+    g_inboxNetworkButton.state = kStateNormal;
+    AddWidget(&g_inboxNetworkButton);
+}
+
+void InboxScreen::HandleEvent(const UiEvent* event) {
+    const bool right = event->kind == kEventRightButton;
+    switch (event->id) {
+    case kBackCommand:
+        if (right) {
+            PlayNewsVoice(kBackVoice);
+            return;
+        }
+        PlayEffectSound(4, kEffectLeave);
+        ShowWaitCursor();
+        g_app.SwitchScreen(&g_virtualDeskScreen, false);
+        return;
+    case kSessionLost:
+        g_gameOverScreen.reason = 6;
+        g_app.SwitchScreen(&g_gameOverScreen, true);
+        return;
+    case kHelpCommand:
+        if (event->kind == kEventReleased) PlayNewsVoice(kHelpVoice);
+        else if (right) PlayNewsVoice(kStopVoice);
+        return;
+    case kNetworkCommand:
+        if (right) {
+            PlayNewsVoice(kNetworkVoice);
+            return;
+        }
+        PlayEffectSound(4, kEffectLeave);
+        if (g_competitorScreen) g_app.SwitchScreen(g_competitorScreen, false);
+        return;
+    case kRowCommand:
+        if (event->kind == kEventReleased) {
+            MailRecord* mail = nullptr;
+            {
+                Hold hold(g_netLock);
+                mail = g_mailStore.FindById(event->extra);
+            }
+            ShowWaitCursor();
+            g_messgReturnScreen = this;
+            g_currentMail = mail;
+            g_inboxSavedScroll = g_inboxScrollBar.value;
+            g_app.SwitchScreen(&g_messgScreen, true);
+        } else if (event->kind == kEventEntered || event->kind == kEventLeft) {
+            if (event->data < static_cast<u32>(kInboxRowCount))
+                g_inboxRows[event->data].icon.state =
+                    event->kind == kEventEntered ? kStateHighlight : kStateNormal;
+        }
+        return;
+    case kScrollCommand: {
+        Hold hold(g_netLock);
+        if (event->extra == ScrollBar::kExtraUp) {
+            if (g_inboxFirstRow > 0) --g_inboxFirstRow;
+            SetBarFromRows();
+            FillInboxRows();
+        } else if (event->extra == ScrollBar::kExtraDown) {
+            if (g_inboxFirstRow < kLastFirstRow) ++g_inboxFirstRow;
+            FillInboxRows();
+            SetBarFromRows();
+        }
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void InboxScreen::Draw() {
+    {
+        Hold hold(g_netLock);
+        if (g_mailInbox.count != g_inboxFilledCount) {
+            g_mailInbox.SortByDate();
+            FillInboxRows();
+        }
+    }
+    Display& d = g_display;
+    Surface& back = d.backBuffer;
+    target = &back;
+    if (d.backBuf.IsLost()) {
+        d.backBuf.Restore();
+        g_backgroundLoaded = 0;
+    }
+    if (!g_backgroundLoaded) LoadBackground(kReloadBackground);
+    BlitWhole(d.backBuf, back);
+
+    const MouseCursor& cursor = g_mouseCursor;
+    previousX = cursorX;
+    previousY = cursorY;
+    cursorX = static_cast<u16>(g_input.mouseX > cursor.lastHotX ? g_input.mouseX - cursor.lastHotX : 0);
+    cursorY = static_cast<u16>(g_input.mouseY > cursor.lastHotY ? g_input.mouseY - cursor.lastHotY : 0);
+    back.LockOnce();
+    DrawWidgets();
+    g_mouseCursor.Draw(g_input.mouseX, g_input.mouseY, target);
+    back.Unlock();
+}
+
+void InboxScreen::Leave() {
+    for (int channel : {1, 2, 3, 5})
+        if (SoundSample* s = SoundChannel(channel)) s->Unload();
+    RemoveAllWidgets();
+}

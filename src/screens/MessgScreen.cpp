@@ -1,0 +1,405 @@
+#include "screens/MessgScreen.h"
+
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+#include "media/EffectSounds.h"
+#include "media/SoundChannels.h"
+#include "screens/GameScreens.h"
+#include "screens/MessgPages.h"
+#include "screens/ResearchReports.h"
+#include "shell/Application.h"
+#include "shell/DataFiles.h"
+#include "shell/Display.h"
+#include "shell/EventQueue.h"
+#include "shell/InputDevices.h"
+#include "shell/SurfaceImage.h"
+#include "shell/Tga.h"
+#include "sim/core/Game.h"
+#include "sim/core/NetLock.h"
+#include "ui/ClipRegion.h"
+#include "ui/MouseCursor.h"
+
+constinit MessgScreen g_messgScreen;
+constinit MailRecord* g_currentMail = nullptr;
+constinit Screen* g_messgReturnScreen = nullptr;
+constinit MessgTexts g_messgTexts = {};
+constinit const char* const kSoftwarePartnerName = "Orrin Vale Software";
+
+namespace messg {
+
+MailRecord g_mail;
+bool g_hasMail = false;
+
+void SetLabel(TextLabel& label, const char* text, i32 font, u16 left, u16 top, u16 right,
+              u16 bottom, bool wrap) {
+    label.SetFont(font);
+    label.left = left;
+    label.top = top;
+    label.right = right;
+    label.bottom = bottom;
+    label.wrap = wrap ? 1 : 0;
+    label.shown = kShown;
+    label.Clear();
+    const u32 n = text ? static_cast<u32>(std::strlen(text)) : 0;
+    if (n) label.SetText(text, n);
+}
+
+bool LoadSprite(SpriteWidget& widget, const char* name, u16 x, u16 y, u16 msPerFrame, bool loop) {
+    widget.drawX = x;
+    widget.drawY = y;
+    widget.cut = 0;
+    widget.shown = kShown;
+    if (!widget.Load(name, kDataNews)) return false;
+    widget.anim.msPerFrame = msPerFrame;
+    if (loop) widget.anim.mode = kAnimLooping;
+    return true;
+}
+
+void StopOnFrame(SpriteWidget& widget, u8 frame) {
+    AnimatedSprite& a = widget.anim;
+    a.mode = kAnimStopped;
+    a.frame = frame;
+    a.index = frame;
+}
+
+void PlaceButton(Button& button, u16 frame, u16 x, u16 y, u16 command) {
+    button.firstFrame = frame;
+    button.SetPosition(x, y);
+    button.SetCommand(command, 0, 0, 0);
+    button.shown = kShown;
+    button.state = kStateNormal;
+}
+
+}  // namespace messg
+
+namespace {
+
+using Hold = std::lock_guard<std::recursive_mutex>;
+using messg::g_hasMail;
+using messg::g_mail;
+
+constexpr const char* kBackground = "z_Messg.tga";
+constexpr const char* kTextFile = "initialreport.src";
+constexpr const char* kEmailFile = "email.src";
+constexpr i32 kBackVoice = 41, kReturnVoice = 54, kInboxVoice = 27, kNetworkVoice = 25;
+constexpr int kVoiceChannel = 5;
+
+struct NavButton {
+    u16 command, frame, x, y;
+};
+constexpr NavButton kNavButtons[] = {
+    {MessgScreen::kNetworkCommand, 128, 181, 6}, {MessgScreen::kNextCommand, 132, 270, 33},
+    {MessgScreen::kInboxCommand, 136, 297, 14},  {MessgScreen::kPreviousCommand, 140, 327, 38},
+    {MessgScreen::kBackCommand, 0, 0, 560},      {MessgScreen::kReturnCommand, 328, 0, 520},
+};
+
+void LoadBackground() {
+    SurfaceImage& bg = g_backgroundImage;
+    bool read = false;
+    if (std::FILE* f = OpenDataFile(kBackground, "rb", kDataRoot)) {
+        read = LoadTga(bg, f);
+        std::fclose(f);
+    }
+    if (!read && bg.surface) ColourFill(*bg.surface, 0);
+    g_backgroundLoaded = 1;
+}
+
+// Line n (1..) of an open text file into a buffer, left as it was when the file ends first.
+void ReadLines(std::FILE* f, char* const* buffers, const int* sizes, int count) {
+    for (int i = 0; i < count; ++i) {
+        char line[256];
+        if (ReadLine(f, line, sizeof line) == 0 && std::feof(f)) return;
+        if (!buffers[i]) continue;
+        CopyMailText(buffers[i], sizes[i], line);
+    }
+}
+
+// The mail the reader shows, copied out of the store, its unread flag cleared.
+void TakeCurrentMail() {
+    Hold hold(g_netLock);
+    g_hasMail = g_currentMail != nullptr;
+    if (!g_hasMail) return;
+    g_mail.CopyFrom(*g_currentMail);
+    g_currentMail->unread = 0;
+}
+
+}  // namespace
+
+u8 MessageKindToPage(u8 kind) {
+    switch (kind) {
+    case 21: return kPageNewsBbq;
+    case 11: return kPageNewsFd;
+    case 15: return kPageNewsPc;
+    case 14: return kPageNewsWt;
+    case 16: return kPageNewsWr;
+    case 32: return kPageNewsVideo;
+    case 12: return kPageNewsWt2;
+    case 31: return kPageNewsVideoBbq;
+    case 18: return kPageNewsWr2;
+    case kMailInitialReport: return kPageResearch;
+    case 17: return kPageAnalyst;
+    case kMailEmail: return kPageEmail;
+    case kMailOffer: return kPageOffer;
+    default: return kPageNone;
+    }
+}
+
+int FormatSenderLine(const char* sender, bool offer, char* out, int outSize) {
+    if (!out || outSize <= 0) return 0;
+    const bool partner = sender && sender[0] == '1';
+    const size_t size = static_cast<size_t>(outSize);
+    const char* fallback = g_messgTexts.defaultSender;
+    if (offer)
+        return partner ? std::snprintf(out, size, "%s, %s", fallback, kSoftwarePartnerName)
+                       : std::snprintf(out, size, "%s", fallback);
+    if (partner) return std::snprintf(out, size, "From: %s", kSoftwarePartnerName);
+    if (sender && sender[0] == '0') return std::snprintf(out, size, "%s", fallback);
+    return std::snprintf(out, size, "From: %s", sender ? sender : "");
+}
+
+void MessgScreen::LoadTexts() {
+    Screen::LoadTexts();
+    std::FILE* f = OpenDataFile(kTextFile, "r", kDataRoot);
+    if (!f) return;
+    char* buffers[kResearchCaptionCount];
+    int sizes[kResearchCaptionCount];
+    for (int i = 0; i < kResearchCaptionCount; ++i) {
+        buffers[i] = g_researchCaptions[i];
+        sizes[i] = kResearchCaptionSize;
+    }
+    ReadLines(f, buffers, sizes, kResearchCaptionCount);
+    std::fclose(f);
+}
+
+void MessgScreen::ReadMailTexts() {
+    std::FILE* f = OpenDataFile(kEmailFile, "r", kDataRoot);
+    if (!f) return;
+    MessgTexts& t = g_messgTexts;
+    const i32 line = g_game.productLine;
+    char* buffers[8] = {};
+    int sizes[8] = {};
+    if (line >= 0 && line < 3) {
+        buffers[line] = t.defaultSender;
+        sizes[line] = sizeof t.defaultSender;
+    }
+    char* rest[] = {t.emailCaption, t.acceptCaption, t.refuseCaption, t.acceptedText, t.refusedText};
+    const int restSizes[] = {sizeof t.emailCaption, sizeof t.acceptCaption, sizeof t.refuseCaption,
+                             sizeof t.acceptedText, sizeof t.refusedText};
+    for (int i = 0; i < 5; ++i) {
+        buffers[3 + i] = rest[i];
+        sizes[3 + i] = restSizes[i];
+    }
+    ReadLines(f, buffers, sizes, 8);
+    std::fclose(f);
+}
+
+void MessgScreen::Enter() {
+    Screen::Enter();
+    g_clipRect = ClipRegion{0, 0, Display::kWidth, Display::kHeight};
+    LoadBackground();
+    redrawCountdown = 3;
+    ReadMailTexts();
+    TakeCurrentMail();
+    ShowPage(g_hasMail ? MessageKindToPage(g_mail.kind) : static_cast<u8>(kPageNone));
+    g_mouseCursor.shape = MouseCursor::kShapeArrow;
+}
+
+void MessgScreen::AddNavigationButtons() {
+    for (int i = 0; i < 6; ++i) {
+        const NavButton& n = kNavButtons[i];
+        messg::PlaceButton(nav[i], n.frame, n.x, n.y, n.command);
+        AddWidget(&nav[i]);
+    }
+    bar.left = bar.right = 589;
+    bar.top = 82;
+    bar.bottom = 577;
+    bar.SetCommand(kScrollCommand);
+    bar.SetValue(0);
+    AddWidget(&bar);
+}
+
+void MessgScreen::ShowPage(u8 page) {
+    RemoveAllWidgets();
+    view.inner.RemoveAllWidgets();
+    AddNavigationButtons();
+    pageKind = page;
+    switch (page) {
+    case kPageNewsBbq: ShowNewsBbqPage(); break;
+    case kPageNewsFd: ShowNewsFdPage(); break;
+    case kPageNewsPc: ShowNewsPcPage(); break;
+    case kPageNewsWt: ShowNewsWtPage(); break;
+    case kPageNewsWr: ShowNewsWrPage(); break;
+    case kPageNewsVideo: ShowNewsVideoPage(); break;
+    case kPageNewsWt2: ShowNewsWt2Page(); break;
+    case kPageNewsVideoBbq: ShowNewsVideoBbqPage(); break;
+    case kPageNewsWr2: ShowNewsWr2Page(); break;
+    case kPageResearch: ShowResearchPage(); break;
+    case kPageAnalyst: ShowAnalystPage(); break;
+    case kPageEmail: ShowEmailPage(false); break;
+    case kPageOffer: ShowEmailPage(true); break;
+    default: break;
+    }
+    g_mouseCursor.shape = MouseCursor::kShapeArrow;
+}
+
+void MessgScreen::PlaceView(u16 left, u16 top, u16 right, u16 bottom, u16 viewLeft, u16 viewTop,
+                            u16 viewRight, u16 viewBottom) {
+    g_display.CreatePanelSurface();
+    view.left = left;
+    view.top = top;
+    view.right = right;
+    view.bottom = bottom;
+    view.viewLeft = viewLeft;
+    view.viewTop = viewTop;
+    view.viewRight = viewRight;
+    view.viewBottom = viewBottom;
+    view.scrollOffset = 0;
+    view.dirty = 1;
+    view.shown = kShown;
+    view.inner.RemoveAllWidgets();
+    AddWidget(&view);
+}
+
+void MessgScreen::PutInView(TextLabel& label) {
+    view.inner.AddWidget(&label);
+    view.dirty = 1;
+}
+
+void MessgScreen::HandleEvent(const UiEvent* event) {
+    const u16 id = event->id;
+    const bool right = event->kind == kEventRightButton;
+    switch (id) {
+    case kBackCommand:
+        if (right) {
+            PlayNewsVoice(kBackVoice);
+            return;
+        }
+        PlayEffectSound(4, kEffectLeave);
+        ShowWaitCursor();
+        g_app.SwitchScreen(&g_virtualDeskScreen, true);
+        return;
+    case kSessionLost:
+        g_gameOverScreen.reason = 6;
+        g_app.SwitchScreen(&g_gameOverScreen, true);
+        return;
+    case kReturnCommand:
+        if (right) {
+            PlayNewsVoice(kReturnVoice);
+            return;
+        }
+        PlayEffectSound(4, kEffectLeave);
+        g_app.Draw();
+        g_app.Present();
+        g_app.SwitchScreen(g_messgReturnScreen ? g_messgReturnScreen : &g_inboxScreen, true);
+        return;
+    case kInboxCommand:
+        g_eventQueue.DropPending();
+        if (right) {
+            PlayNewsVoice(kInboxVoice);
+            return;
+        }
+        PlayEffectSound(4, kEffectLeave);
+        g_inboxScreen.keepScroll = 1;
+        g_app.SwitchScreen(&g_inboxScreen, false);
+        return;
+    case kNetworkCommand:
+        g_eventQueue.DropPending();
+        if (right) {
+            PlayNewsVoice(kNetworkVoice);
+            return;
+        }
+        PlayEffectSound(4, kEffectLeave);
+        if (g_competitorScreen) g_app.SwitchScreen(g_competitorScreen, false);
+        return;
+    case kPreviousCommand:
+    case kNextCommand:
+        StepMail(id == kNextCommand);
+        return;
+    case kScrollCommand:
+        ScrollText(event);
+        return;
+    case kVideoStop:
+    case kVideoRestart:
+    case kVideoFullScreen:
+        if (!right) HandleVideo(id);
+        return;
+    case kAccept:
+    case kRefuse:
+        if (!right) Answer(id == kAccept ? 1 : -1);
+        return;
+    default:
+        break;
+    }
+    if (pageKind != kPageResearch) return;
+    if (id >= kFirstTab && id < kFirstTab + kTabCount) {
+        if (!right) SelectTab(id - kFirstTab);
+    } else if (id >= kFirstTabZone && id < kFirstTabZone + kTabCount) {
+        HandleTabZone(id - kFirstTabZone, event->kind);
+    } else if (id >= kFirstSpot && id < kFirstSpot + 2 * kSpotCount) {
+        if (!right) SelectSpot((id - kFirstSpot) / kSpotCount, (id - kFirstSpot) % kSpotCount);
+    }
+}
+
+void MessgScreen::StepMail(bool next) {
+    SoundChannel(kVoiceChannel)->Unload();
+    MailRecord* other = nullptr;
+    {
+        Hold hold(g_netLock);
+        if (g_currentMail)
+            other = next ? g_mailInbox.Next(g_currentMail->id) : g_mailInbox.Previous(g_currentMail->id);
+    }
+    if (!other) return;
+    ShowWaitCursor();
+    g_currentMail = other;
+    TakeCurrentMail();
+    RemoveAllWidgets();
+    view.inner.RemoveAllWidgets();
+    ShowPage(MessageKindToPage(g_mail.kind));
+}
+
+void MessgScreen::ScrollText(const UiEvent* event) {
+    const i32 step = event->data == Button::kRepeatData ? 4 : 1;
+    if (event->extra == ScrollBar::kExtraUp) {
+        const i32 applied = bar.AddValue(-step);
+        view.ScrollUp(static_cast<u16>(-4 * applied));
+    } else if (event->extra == ScrollBar::kExtraDown) {
+        const i32 applied = bar.AddValue(step);
+        view.ScrollDown(static_cast<u16>(4 * applied));
+    }
+}
+
+void MessgScreen::Draw() {
+    Display& d = g_display;
+    Surface& back = d.backBuffer;
+    target = &back;
+    if (d.backBuf.IsLost()) {
+        d.backBuf.Restore();
+        g_backgroundLoaded = 0;
+    }
+    if (!g_backgroundLoaded) LoadBackground();
+    BlitWhole(d.backBuf, back);
+    if (redrawCountdown > 0) --redrawCountdown;
+
+    back.LockOnce();
+    const MouseCursor& cursor = g_mouseCursor;
+    previousX = cursorX;
+    previousY = cursorY;
+    cursorX = static_cast<u16>(g_input.mouseX > cursor.lastHotX ? g_input.mouseX - cursor.lastHotX : 0);
+    cursorY = static_cast<u16>(g_input.mouseY > cursor.lastHotY ? g_input.mouseY - cursor.lastHotY : 0);
+    DrawWidgets();
+    g_mouseCursor.Draw(g_input.mouseX, g_input.mouseY, target);
+    back.Unlock();
+}
+
+void MessgScreen::Leave() {
+    for (int channel : {1, 2, 3, 5})
+        if (SoundSample* s = SoundChannel(channel)) s->Unload();
+    RemoveAllWidgets();
+    view.inner.RemoveAllWidgets();
+    view.dirty = 1;
+    for (SpriteWidget* w : {&logo, &animation, &background, &picture, &productPicture, &rivalPicture})
+        w->Unload();
+    for (SpriteWidget& w : framePieces) w.Unload();
+}
