@@ -10,13 +10,13 @@
 #include "screens/MapScreen.h"
 #include "screens/MarktScreen.h"
 #include "screens/MessgScreen.h"
+#include "screens/OfficeScreen.h"
 #include "screens/ProdScreen.h"
 #include "screens/StandInScreen.h"
 #include "screens/VideoScreen.h"
 #include "screens/VirtualDeskScreen.h"
 
 // The desk's targets.
-extern StandInScreen g_officeScreen;
 extern StandInScreen g_mainMenuScreen;
 
 // The competitor network screen, once it is built; until then the commands that lead there
