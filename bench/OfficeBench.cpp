@@ -212,6 +212,15 @@ struct WalkingStaff {
             if (!Add(k, a.first, a.second, b.first, b.second)) return;
         }
     }
+    // How many figures are between two sub-cells at the end: the walks really ran.
+    double MidStep() const {
+        int n = 0;
+        for (const Walker& w : walkers) {
+            const Character& c = *w.c;
+            n += c.HasOrder(kOrderWalk) && (c.stepPhaseX != c.stepTargetX || c.stepPhaseY != c.stepTargetY);
+        }
+        return n;
+    }
 };
 
 // The premises of a new game with the open space's fifteen desks, every figure back in the pool.
@@ -239,6 +248,7 @@ void BM_CharacterPoolUpdate(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.counters["figures"] = static_cast<double>(staff.walkers.size());
+    state.counters["mid_step"] = staff.MidStep();
 }
 
 // The office frame on premises 1 at its starting view: the pool's update, then both passes, with
@@ -280,6 +290,7 @@ void BM_OfficeFrameWithStaff(benchmark::State& state) {
     g_clipRect = kInitialClipRect;
     state.counters["in_view"] = inView;
     state.counters["figures"] = static_cast<double>(staff.walkers.size());
+    state.counters["mid_step"] = staff.MidStep();
     state.counters["frames_per_s"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
 }
 

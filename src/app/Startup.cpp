@@ -7,6 +7,7 @@
 #include "media/SoundChannels.h"
 #include "net/NetProtocol.h"
 #include "net/NetReceiveThread.h"
+#include "net/NetScreens.h"
 #include "net/NetSession.h"
 #include "office/Building.h"
 #include "office/CharacterPool.h"
@@ -92,7 +93,10 @@ const GlobalStep kGlobals[] = {
     {"title banks", nullptr, [] { ReleaseTitleBanks(); }},
     {"text formats", [] { ResetTextFormats(); }, nullptr},
     {"buttons", [] { Button::ResetRepeat(); }, nullptr},
-    {"screens", [] { ConstructGameScreens(); }, nullptr},
+    {"screens", [] {
+         ConstructGameScreens();
+         ConstructNetScreens();
+     }, nullptr},
     {"premises maps", [] { ConstructPremisesMaps(); }, nullptr},
     {"buildings", [] { ConstructBuildings(); }, nullptr},
     {"simulation tables", [] { ConstructSimTables(); }, nullptr},
@@ -108,10 +112,11 @@ int g_constructed = 0;
 // error screens. A stand-in reads nothing but holds its screen's place; a screen that has no
 // stand-in joins the table at its place when it is built.
 Screen* const kTextScreens[] = {
-    &g_virtualDeskScreen, &g_officeScreen, &g_mainMenuScreen, &g_mapScreen,
-    &g_inboxScreen,       &g_finaScreen,   &g_marktScreen,    &g_messgScreen,
-    &g_distribScreens[0], &g_distribScreens[1], &g_distribScreens[3], &g_distribScreens[4],
-    &g_distribScreens[2],
+    &g_virtualDeskScreen,     &g_officeScreen,      &g_mainMenuScreen,    &g_mapScreen,
+    &g_inboxScreen,           &g_finaScreen,        &g_marktScreen,       &g_messgScreen,
+    &g_distribScreens[0],     &g_distribScreens[1], &g_distribScreens[3], &g_distribScreens[4],
+    &g_distribScreens[2],     &g_selecProdScreen,   &g_rezoSetupScreen,   &g_rezoSessionScreen,
+    &g_rezoSessionListScreen, &g_rezoPlayersScreen, &g_rezoZoneScreen,    &g_rezoErrorScreen,
 };
 
 }  // namespace
@@ -172,6 +177,9 @@ void BindHooks() {
     g_loadingScreen.textScreens = kTextScreens;
     g_loadingScreen.textScreenCount = static_cast<int>(sizeof kTextScreens / sizeof kTextScreens[0]);
     g_loadingScreen.next = &g_rezoSetupScreen;
+    // The lobby's launch leads to the desk; the choice screens stop the logo's music.
+    g_netScreenHooks.launchedScreen = &g_virtualDeskScreen;
+    g_netScreenHooks.clearVideoKeepMusic = [] { g_videoScreen.keepMusic = 0; };
     // The end-of-game checks ask whether anyone is at work.
     g_deskAnyStaffActive = [] { return g_characterPool.AnyActive() != 0; };
 

@@ -25,6 +25,9 @@ struct NetHooks {
     void (*resetFinanceCharts)() = nullptr;
     // The new game's set-up of a launch, inside g_netLock; unbound: Game::NewNetworkGame.
     void (*newNetworkGame)() = nullptr;
+    // Told on the receive thread, inside g_netLock, once UI event 753 is posted (the session was
+    // lost, or this machine became its host): for tools that follow a game.
+    void (*sessionEnded)() = nullptr;
 };
 
 extern NetHooks g_netHooks;

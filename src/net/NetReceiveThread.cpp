@@ -4,6 +4,7 @@
 #include <mutex>
 #include <thread>
 
+#include "net/NetHooks.h"
 #include "net/NetSession.h"
 #include "net/NetSettings.h"
 #include "net/ProtocolState.h"
@@ -102,4 +103,5 @@ void NetSessionEnded() {
     Hold hold(g_netLock);
     FailLaunch("the session was lost");
     g_eventQueue.PostKept(UiEvent{753, 0, 0, 0, 0});
+    if (g_netHooks.sessionEnded) g_netHooks.sessionEnded();
 }

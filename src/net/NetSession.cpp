@@ -279,3 +279,9 @@ u32 NetSession::HostPlayerId() const { return transport_ ? transport_->HostId() 
 u16 NetSession::BoundPort() const {
     return transport_ && transport_->InSession() ? transport_->BoundAddress().port : 0;
 }
+
+bool NetSession::BoundAddressText(char* out, int size) const {
+    if (!out || size <= 0 || !transport_ || !transport_->InSession()) return false;
+    plat::FormatNetAddress(transport_->BoundAddress(), out, static_cast<size_t>(size));
+    return true;
+}

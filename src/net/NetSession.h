@@ -89,6 +89,8 @@ public:
     u32 HostPlayerId() const;
     // The port the hosted or joined session is reached at on this machine; 0 outside one.
     u16 BoundPort() const;
+    // That address as "A.B.C.D:P"; false outside a session.
+    bool BoundAddressText(char* out, int size) const;
 
     u32 ownPlayerId = 0;
     char ownName[kNetNameLength] = {};

@@ -25,8 +25,5 @@ extern Screen* g_competitorScreen;
 
 extern GameOverStandIn g_gameOverScreen;
 
-// The network set-up screen, where every game starts after loading.
-extern StandInScreen g_rezoSetupScreen;
-
 // The screens' start-up state: the side panel built, no texts read, no game over.
 void ConstructGameScreens();

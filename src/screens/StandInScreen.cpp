@@ -15,7 +15,6 @@
 
 constinit StandInScreen g_mainMenuScreen("Main menu: not built yet", StandInScreen::Back::Desk, true);
 constinit GameOverStandIn g_gameOverScreen;
-constinit StandInScreen g_rezoSetupScreen("Network set-up: not built yet", StandInScreen::Back::Stay, false);
 
 namespace {
 

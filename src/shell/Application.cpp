@@ -27,6 +27,7 @@ void Application::Construct() {
     dayClock = 0;
     exitRequested = false;
     exitCode = 0;
+    failed = false;
 }
 
 bool Application::Launch() {
@@ -84,6 +85,8 @@ void Application::Update() {
 
     g_eventQueue.Dispatch();
     g_eventQueue.Swap();
+    // A handler shut the game down: its surfaces and devices are gone.
+    if (exitRequested) return;
 
     if (h.threadNotices) h.threadNotices();
     if (h.characterPoolUpdate) h.characterPoolUpdate();
@@ -108,12 +111,13 @@ void Application::Update() {
 }
 
 void Application::Draw() {
-    if (!active) return;
+    if (!active || exitRequested) return;
     for (Screen* s : layers)
         if (s) s->Draw();
 }
 
 void Application::Present() {
+    if (exitRequested) return;
     for (Screen* s : layers)
         if (s) s->BeforePresent();
     g_display.Present();
@@ -173,7 +177,7 @@ void Application::ShutDown() {
 
 void Application::RequestExit(int code) {
     exitRequested = true;
-    exitCode = code;
+    exitCode = failed && code == 0 ? 1 : code;
 }
 
 bool Application::HandleWindowEvent(const plat::Event& event) {
@@ -182,7 +186,7 @@ bool Application::HandleWindowEvent(const plat::Event& event) {
     case plat::EventType::Quit:
         ShutDown();
         if (g_shellHooks.cdStop) g_shellHooks.cdStop();
-        exitCode = 0;
+        exitCode = failed ? 1 : 0;
         return true;
     case plat::EventType::Moved:
         g_display.UpdateWindowRects();

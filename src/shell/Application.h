@@ -37,8 +37,12 @@ public:
 
     // What the window procedure does with one platform event; true when the loop must end.
     bool HandleWindowEvent(const plat::Event& event);
-    // Ends the loop after the current frame with this code; the caller has run ShutDown.
+    // Ends the loop after the current frame with this code (1 once a failure was shown); the
+    // caller has run ShutDown, so the frame draws and presents nothing more.
     void RequestExit(int code);
+    // A failure was shown to the player: from now on the program ends with code 1, however it
+    // ends (the window closed, a signal), so a failure never reports success.
+    void NoteFailure() { failed = true; }
 
     u8 active = 0;
     u8 windowed = 0;
@@ -54,6 +58,7 @@ public:
 
     bool exitRequested = false;
     int exitCode = 0;
+    bool failed = false;
 };
 
 extern Application g_app;

@@ -101,6 +101,9 @@ constexpr RunCut kWhole{};
 
 bool FrameFits(const SpriteFrame& frame, const SpriteImage& image) {
     if (!image.loaded || !image.data || frame.offset % 2 != 0) return false;
+    if (image.serial != 0 && frame.fitSerial == image.serial && frame.fitOffset == frame.offset &&
+        frame.fitWidth == frame.width && frame.fitHeight == frame.height)
+        return true;
     const u16* data = image.data.get();
     const u32 size = image.size;
     u32 at = frame.offset / 2;
@@ -111,6 +114,10 @@ bool FrameFits(const SpriteFrame& frame, const SpriteImage& image) {
         if (skip + count > frame.width || count > size - at - 2) return false;
         at += 2 + count;
     }
+    frame.fitSerial = image.serial;
+    frame.fitOffset = frame.offset;
+    frame.fitWidth = frame.width;
+    frame.fitHeight = frame.height;
     return true;
 }
 

@@ -26,7 +26,8 @@ inline RunCut CutsOf(const ClipRegion& region) {
 }
 
 // Whether every row record of the frame lies inside the image's data and inside the frame's
-// width (skip + count <= width); false for an unloaded image or an odd offset.
+// width (skip + count <= width); false for an unloaded image or an odd offset. A frame found to
+// fit an image's content read from its file is not walked again while neither changes.
 bool FrameFits(const SpriteFrame& frame, const SpriteImage& image);
 
 // Mirrored blitters draw the box's exact left-right reflection: the pixel at column c of the

@@ -24,6 +24,12 @@ struct SpriteFrame {
     u16 hotY = 0;
     u16 advance = 0;  // width - hotX: the hot spot's distance from the right edge
     u8 mode = 0;
+    // The image content (its serial) this frame was last found to fit, with the offset and size
+    // it had then: the drawing (main thread) walks a frame's rows once per content.
+    mutable u32 fitSerial = 0;
+    mutable u32 fitOffset = 0;
+    mutable u16 fitWidth = 0;
+    mutable u16 fitHeight = 0;
 };
 
 class SpriteBank : public Resource {

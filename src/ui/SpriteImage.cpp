@@ -1,5 +1,6 @@
 #include "ui/SpriteImage.h"
 
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <new>
@@ -51,6 +52,10 @@ bool SpriteImage::ReadFrom(std::FILE* file) {
     if (!RecordsTile(pixels.get(), words)) return false;
     data = std::move(pixels);
     size = words;
+    // Sets are read on the network thread too (a launch's desk banks); 0 stays "none".
+    static std::atomic<u32> next{0};
+    do serial = next.fetch_add(1, std::memory_order_relaxed) + 1;
+    while (serial == 0);
     return true;
 }
 
@@ -112,6 +117,7 @@ void SpriteImage::ConvertToDisplay(const Surface* surface) {
 bool SpriteImage::Unload() {
     data.reset();
     size = 0;
+    serial = 0;
     loaded = 0;
     return true;
 }

@@ -32,6 +32,9 @@ public:
 
     u32 size = 0;  // 16-bit words of pixel data
     std::unique_ptr<u16[]> data;
+    // Unique to each content ReadFrom took in (0: none, or pixels set by hand), so a frame found
+    // to fit it need not be walked again at every draw.
+    u32 serial = 0;
 };
 
 // How the art of a set is found: its .gfx as stored; failing that its .gf2, converted to the

@@ -23,8 +23,9 @@ check_at() {
   done
   [ -n "$ok" ] || fail "no cursor at $x,$y (pixel $(pixel $((x + 3)) $((y + 10))))"
 }
-check_at 300 200
-check_at 520 410
-black 303 210 || fail "the cursor is still drawn at its old place"
+# Both places lie on the set-up screen's dark field, beside its panel.
+check_at 120 200
+check_at 650 300
+black 123 210 || fail "the cursor is still drawn at its old place"
 
 stop_game

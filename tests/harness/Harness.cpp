@@ -20,12 +20,15 @@
 
 namespace harness {
 
-GameHarness::GameHarness() {
+// The sample data set, wherever the test runs from.
+GameHarness::GameHarness() : GameHarness(LARKMOOR_SAMPLE_DIR "/larkmoor.ini", nullptr) {}
+
+GameHarness::GameHarness(const char* settingsPath, plat::NetLinksFactory network) {
+    if (network) platform.network = network;
     plat::SetCurrent(&platform);
     plat::SetCurrentAudio(&audio);
-    // The sample data set, wherever the test runs from; set before the globals, since the
-    // directories and the cursor art are read as they are constructed.
-    startup::SetSettingsPath(LARKMOOR_SAMPLE_DIR "/larkmoor.ini");
+    // Before the globals: the directories and the cursor art are read as they are constructed.
+    startup::SetSettingsPath(settingsPath);
     startup::ConstructGlobals();
     startup::BindHooks();
 }
@@ -50,7 +53,8 @@ void GameHarness::RunFrame() {
     plat::Event event;
     while (!quit_ && platform.PollEvent(event))
         if (g_app.HandleWindowEvent(event)) quit_ = true;
-    if (quit_ || !g_app.active) return;
+    // A handler that shut the game down ends the run as the message loop would.
+    if (quit_ || g_app.exitRequested || !g_app.active) return;
     g_app.Update();
     g_app.Draw();
     g_app.Present();
@@ -162,6 +166,8 @@ void GameHarness::PushChars(const std::string& text) {
 }
 
 Screen* GameHarness::CurrentScreen() const { return g_app.layers[0]; }
+
+bool GameHarness::Quit() const { return quit_ || g_app.exitRequested; }
 
 namespace {
 // The back buffer row by row without the padding at the end of its rows.

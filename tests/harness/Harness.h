@@ -15,6 +15,8 @@ class GameHarness {
 public:
     // Constructs the globals in order and binds the hooks; Launch() then starts the game.
     GameHarness();
+    // With another settings file and, unless null, another network (ENet between processes).
+    GameHarness(const char* settingsPath, plat::NetLinksFactory network);
     ~GameHarness();
     GameHarness(const GameHarness&) = delete;
     GameHarness& operator=(const GameHarness&) = delete;
@@ -56,7 +58,8 @@ public:
     void PushChars(const std::string& text);
 
     Screen* CurrentScreen() const;
-    bool Quit() const { return quit_; }
+    // The window was closed, or a handler shut the game down.
+    bool Quit() const;
 
     // Writes the back buffer as an RGB PNG; false on failure.
     bool SaveBackBuffer(const std::string& path) const;

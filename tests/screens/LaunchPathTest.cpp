@@ -1,9 +1,10 @@
-// The real screens from the launch on: the logo, the loading picture, the network set-up
-// stand-in; a started game's desk, each hotspot's screen and the way back.
+// The real screens from the launch on: the logo, the loading picture, the network set-up; a
+// started game's desk, each hotspot's screen and the way back.
 #include <gtest/gtest.h>
 
 #include "ScreenFixture.h"
 #include "media/VideoStream.h"
+#include "net/RezoSetupScreen.h"
 #include "screens/GameScreens.h"
 #include "shell/Application.h"
 #include "shell/EventQueue.h"
@@ -30,7 +31,7 @@ TEST_F(LaunchPathTest, TheLogoThenLoadingThenTheNetworkSetUp) {
     EXPECT_TRUE(harness::MatchesGolden565("screens/loading_picture", h.platform.lastFrame.data(), 800, 600, 800));
     h.MoveMouse(600, 420);
     h.RunFrames(2);
-    EXPECT_TRUE(h.MatchesGolden("screens/network_setup_stand_in"));
+    EXPECT_TRUE(h.MatchesGolden("screens/network_setup_after_loading"));
     // The set-up stays where it is when clicked.
     h.Click(400, 300);
     h.RunFrames(3);
@@ -92,8 +93,12 @@ TEST_F(LaunchPathTest, AStandInOfARunningGameAnswersALostSession) {
 
 TEST_F(LaunchPathTest, EveryStandInsNameFitsTheScreen) {
     ASSERT_TRUE(h.Launch());
+<<<<<<< HEAD
     const StandInScreen* const standIns[] = {&g_mainMenuScreen, &g_gameOverScreen,
                                              &g_rezoSetupScreen};
+=======
+    const StandInScreen* const standIns[] = {&g_officeScreen, &g_mainMenuScreen, &g_gameOverScreen};
+>>>>>>> issue27
     for (const StandInScreen* s : standIns) {
         const i32 width = LargeTextWidth(1, s->title);
         EXPECT_GT(width, 200) << s->title;

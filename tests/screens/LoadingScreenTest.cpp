@@ -10,6 +10,7 @@
 #include "ScreenFixture.h"
 #include "media/SoundSample.h"
 #include "media/SoundSettings.h"
+#include "net/RezoSetupScreen.h"
 #include "screens/GameScreens.h"
 #include "shell/Application.h"
 #include "sim/core/NewGame.h"

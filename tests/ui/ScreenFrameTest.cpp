@@ -102,14 +102,16 @@ TEST(FirstScreen, DrawsTheCursorAtThePointer) {
     h.MoveMouse(400, 300);
     h.RunFrames(1);
     const Surface& back = g_display.backBuffer;
+    // What the screen shows there without the cursor: its background picture.
+    auto picture = [](int x, int y) { return g_display.backBuf.Row(y)[x]; };
     ASSERT_NE(g_mouseCursor.bank.Frame(0), nullptr);
-    EXPECT_NE(back.Row(300 + 10)[400 + 3], 0);  // inside the arrow
-    EXPECT_EQ(back.Row(300 - 5)[400 - 5], 0);
+    EXPECT_NE(back.Row(300 + 10)[400 + 3], picture(403, 310));  // inside the arrow
+    EXPECT_EQ(back.Row(300 - 5)[400 - 5], picture(395, 295));
     // Near the corner the arrow is cut to the screen.
     h.MoveMouse(790, 590);
     h.RunFrames(1);
-    EXPECT_EQ(back.Row(310)[403], 0);
-    EXPECT_NE(back.Row(595)[792], 0);
+    EXPECT_EQ(back.Row(310)[403], picture(403, 310));
+    EXPECT_NE(back.Row(595)[792], picture(792, 595));
 }
 
 TEST(FirstScreen, WaitCursorIsPresentedAtOnce) {

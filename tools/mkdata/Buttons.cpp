@@ -51,7 +51,7 @@ constexpr Caption kCaptions[] = {
     {20, "Region", "0", 10}, {24, "Region", "1", 10}, {28, "Region", "2", 10}, {32, "Region", "3", 10},
     {36, "Region", "4", 10}, {64, "Split", nullptr, 11},   {108, "Loan", nullptr, 11},
     {112, "Inves-", "tors", 10}, {116, "Stock", nullptr, 11}, {308, "OK", nullptr, 12},
-    {312, "Can-", "cel", 10},
+    {312, "Can-", "cel", 10}, {372, "OK", nullptr, 12}, {380, "Quit", nullptr, 12},
     // The office's premises buttons and its own side-panel buttons.
     {8, "Open", "space", 10}, {336, "Prem.", "1", 10}, {12, "Prem.", "2", 10}, {16, "Prem.", "3", 10},
     {48, "File", nullptr, 11}, {52, "Add", nullptr, 11}, {56, "Cafe &", "desks", 9},

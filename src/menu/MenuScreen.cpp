@@ -1,0 +1,74 @@
+#include "menu/MenuScreen.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#include "media/SoundChannels.h"
+#include "shell/DataFiles.h"
+#include "shell/Display.h"
+#include "shell/InputDevices.h"
+#include "shell/SurfaceImage.h"
+#include "shell/Tga.h"
+#include "ui/MouseCursor.h"
+#include "ui/TitleBanks.h"
+
+constinit i32 g_isHost = 0;
+constinit i32 g_gameRunning = 0;
+
+namespace {
+constexpr i32 kMenuFont = 1;       // "T_Menu00"
+constexpr i32 kMenuFontLit = 2;    // "T_Menu01"
+}  // namespace
+
+void MenuScreen::Leave() {
+    ClearOpen();
+    for (int channel : {1, 2, 3, 5})
+        if (SoundSample* s = SoundChannel(channel)) s->Unload();
+    UnloadTitleBank(kMenuFont);
+    UnloadTitleBank(kMenuFontLit);
+    RemoveAllWidgets();
+}
+
+void MenuScreen::RestoreUnderCursor() {
+    const MouseCursor& cursor = g_mouseCursor;
+    for (const auto& [x, y] : {std::pair{previousX, previousY}, std::pair{cursorX, cursorY}})
+        CopyBackgroundRect(Rect{x, y, x + cursor.lastWidth, y + cursor.lastHeight});
+}
+
+void MenuScreen::DrawWidgetsAndCursor() {
+    target = &g_display.backBuffer;
+    DrawWidgets();
+    const MouseCursor& cursor = g_mouseCursor;
+    g_mouseCursor.Draw(g_input.mouseX, g_input.mouseY, target);
+    previousX = cursorX;
+    previousY = cursorY;
+    cursorX = static_cast<u16>(std::clamp<i32>(g_input.mouseX - cursor.lastHotX, 0, Display::kWidth));
+    cursorY = static_cast<u16>(std::clamp<i32>(g_input.mouseY - cursor.lastHotY, 0, Display::kHeight));
+}
+
+void PlayMenuClick(int slot) { PlayEffectSound(4, slot); }
+
+bool LoadBackgroundPicture(const char* name) {
+    SurfaceImage& bg = g_backgroundImage;
+    char file[64];
+    std::snprintf(file, sizeof file, "%s.tga", name);
+    bool read = false;
+    if (std::FILE* f = OpenDataFile(file, "rb", kDataRoot)) {
+        read = LoadTga(bg, f);
+        std::fclose(f);
+        if (!read) std::fprintf(stderr, "larkmoor: %s is not a picture the game reads; the screen stays black\n", file);
+    }
+    // Black rather than the picture of the screen before.
+    if (!read && bg.surface) ColourFill(*bg.surface, 0);
+    g_backgroundLoaded = 1;
+    return read;
+}
+
+void CopyBackgroundRect(const Rect& r) {
+    Display& d = g_display;
+    d.blitRect = r;
+    d.blitX = r.left;
+    d.blitY = r.top;
+    d.BlitFast(d.backBuf, d.backBuffer);
+}

@@ -1,0 +1,30 @@
+#include "net/NetScreens.h"
+#include "shell/Application.h"
+
+constinit RezoErrorScreen g_rezoErrorScreen;
+
+void RezoErrorScreen::LoadTexts() {
+    Screen::LoadTexts();
+    ShowText(title, "NETWORK ACCESS");
+    ShowText(heading, "Error");
+    ShowText(message, "A network error occured...");
+}
+
+void RezoErrorScreen::Enter() {
+    g_app.NoteFailure();
+    EnterBackground();
+    PlaceLabel(title, 26, 340, 93);
+    PlaceLabel(heading, 25, 252, 146);
+    PlaceLabel(message, 24, 262, 171, 284, 229);
+    PlaceButton(ok, 380, 711, 521, kOk);
+    for (Widget* w : {static_cast<Widget*>(&title), static_cast<Widget*>(&heading),
+                      static_cast<Widget*>(&message), static_cast<Widget*>(&ok)})
+        AddWidget(w);
+}
+
+void RezoErrorScreen::HandleEvent(const UiEvent* event) {
+    if (g_app.exitRequested || event->id != kOk) return;
+    PlayMenuClick();
+    g_app.ShutDown();
+    g_app.RequestExit(1);
+}

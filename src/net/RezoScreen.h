@@ -1,0 +1,57 @@
+// The base of the network set-up and lobby screens: a full-screen background picture of their
+// own, drawn by the common draw of these screens, and what they need of the screens beyond the
+// network, which the start-up binds (the network layer sees no other screen).
+#pragma once
+
+#include "menu/MenuScreen.h"
+#include "net/NetSession.h"
+#include "shell/Types.h"
+#include "ui/Button.h"
+#include "ui/TextLabel.h"
+
+class RezoScreen : public MenuScreen {
+public:
+    constexpr explicit RezoScreen(const char* background) : background_(background) {}
+
+    // Each frame: the whole background to the back buffer; a background marked unloaded (the
+    // surfaces were made again) is read again and copied for three more frames; then the
+    // widgets and the cursor.
+    void Draw() override;
+
+    const char* Background() const { return background_; }
+
+protected:
+    // What every Enter of these screens starts with: the background read, the countdown, the
+    // clip region over the whole screen.
+    void EnterBackground();
+
+    const char* background_;
+};
+
+struct NetScreenHooks {
+    // Where the launched game begins: the virtual desk.
+    Screen* launchedScreen = nullptr;
+    // The video screen's flag that keeps the music playing across a video.
+    void (*clearVideoKeepMusic)() = nullptr;
+    // The lists the set-up screen and the session list show; unbound, the session's own
+    // (EnumConnections, EnumSessions). Tests put lists of their own here.
+    NetName* (*enumConnections)() = nullptr;
+    NetName* (*enumSessions)() = nullptr;
+};
+
+extern NetScreenHooks g_netScreenHooks;
+
+// The number of names from the first until one that is empty or does not begin with a letter,
+// at most `limit`.
+i32 CountListedNames(const NetName* names, i32 limit);
+
+// A label of one line at (x, y) in a title-bank font; with a width and height, its text wraps
+// within them.
+void PlaceLabel(TextLabel& label, i32 font, u16 x, u16 y, u16 width = 0, u16 height = 0);
+// The label's text, or an empty label for an empty one (SetText keeps the old text then).
+void ShowText(TextLabel& label, const char* text);
+// A button of the bank's frames from `frame` at (x, y), shown and enabled, posting `command`.
+void PlaceButton(Button& button, u16 frame, u16 x, u16 y, u16 command);
+
+// The network screens' start-up state, as at program start: no widgets, nothing chosen.
+void ConstructNetScreens();

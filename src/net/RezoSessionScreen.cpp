@@ -1,0 +1,59 @@
+#include <cstdio>
+#include <cstring>
+
+#include "net/NetScreens.h"
+#include "shell/Application.h"
+#include "ui/MouseCursor.h"
+
+constinit RezoSessionScreen g_rezoSessionScreen;
+
+namespace {
+
+constexpr i32 kTitleFont = 26, kPromptFont = 25, kTextFont = 24;
+
+}  // namespace
+
+void RezoSessionScreen::LoadTexts() {
+    Screen::LoadTexts();
+    ShowText(title, "NETWORK ACCESS");
+    ShowText(prompt, "Enter a name for your session:");
+    ShowText(nameField, "My Session ");
+}
+
+void RezoSessionScreen::Enter() {
+    EnterBackground();
+    PlaceLabel(title, kTitleFont, 340, 93);
+    PlaceLabel(prompt, kPromptFont, 252, 146);
+    PlaceLabel(nameField, kTextFont, 262, 171, 184, 19);
+    nameField.wrap = 0;
+    PlaceButton(ok, 372, 711, 521, kOk);
+    PlaceButton(quit, 380, 661, 521, kQuit);
+    for (Widget* w : {static_cast<Widget*>(&title), static_cast<Widget*>(&prompt),
+                      static_cast<Widget*>(&nameField), static_cast<Widget*>(&ok), static_cast<Widget*>(&quit)})
+        AddWidget(w);
+    g_isHost = 1;
+}
+
+void RezoSessionScreen::HandleEvent(const UiEvent* event) {
+    if (g_app.exitRequested) return;
+    if (event->id == kQuit) {
+        g_app.ShutDown();
+        g_app.RequestExit(0);
+        return;
+    }
+    if (event->id != kOk) return;
+    PlayMenuClick();
+    char name[kNameSize];
+    ReadTypedText(nameField, name, sizeof name);
+    ShowWaitCursor();
+    if (NetFailed(g_netSession.HostSession(name))) {
+        g_app.SwitchScreen(&g_rezoErrorScreen, false);
+        return;
+    }
+    // Where the others reach this session: the typed address with the port the session took.
+    char at[64];
+    if (g_netSession.BoundAddressText(at, sizeof at))
+        std::fprintf(stderr, "larkmoor: hosting the session \"%s\" at %s\n", name, at);
+    g_app.SwitchScreen(&g_selecProdScreen, false);
+    g_mouseCursor.shape = MouseCursor::kShapeArrow;
+}

@@ -1,0 +1,72 @@
+#include <cstring>
+
+#include "media/MusicPlaylist.h"
+#include "net/NetProtocol.h"
+#include "net/NetScreens.h"
+#include "shell/Application.h"
+#include "shell/EventQueue.h"
+#include "sim/core/NewGame.h"
+#include "ui/MouseCursor.h"
+
+constinit RezoZoneScreen g_rezoZoneScreen;
+constinit i32 g_zoneRegion = 0;
+
+void RezoZoneScreen::LoadTexts() {
+    Screen::LoadTexts();
+    char lines[kStartLineCount][kLineDescriptionSize];
+    ReadStartLines(lines);
+    CopyStartLine(regions.headingText, kStartNameSize, lines[5]);
+    for (i32 r = 0; r < kChoiceRegions; ++r) {
+        CopyStartLine(regions.nameTexts[r], kStartNameSize, lines[6 + r]);
+        CopyStartLine(regions.descriptions[r], kRegionDescriptionSize, lines[14 + r]);
+    }
+    ShowText(title, "NETWORK ACCESS");
+}
+
+void RezoZoneScreen::Enter() {
+    EnterBackground();
+    regions.Place(117, 420, 214, 280, -100);
+    PlaceLabel(title, 26, 340, 93);
+    AddWidget(&title);
+    AddWidget(&regions.description);
+    regions.AddList(*this);
+    for (SpriteWidget& a : regions.arrows) AddWidget(&a);
+    regions.map.shown = kShown;
+    regions.AddMap(*this);
+    regions.Choose(0);
+    ShowText(regions.description, regions.descriptions[g_zoneRegion]);
+    regions.map.drawX = 495;
+    if (g_netScreenHooks.clearVideoKeepMusic) g_netScreenHooks.clearVideoKeepMusic();
+    g_musicPlaylist.Reset();
+    PlaceButton(ok, 372, 711, 521, kOk);
+    AddWidget(&ok);
+}
+
+void RezoZoneScreen::HandleEvent(const UiEvent* event) {
+    if (g_app.exitRequested) return;
+    const u16 id = event->id;
+    if (id >= RegionChoice::kFirstCommand && id < RegionChoice::kFirstCommand + kChoiceRegions) {
+        if (event->kind != kEventPressed) return;
+        g_zoneRegion = id - RegionChoice::kFirstCommand;
+        regions.Choose(g_zoneRegion);
+        return;
+    }
+    if (id != kOk) return;
+    PlayMenuClick();
+    g_startRegion = g_zoneRegion;
+    ShowWaitCursor();
+    ResetScreensForNewGame();
+    if (NetFailed(g_netSession.CreatePlayer(g_typedCompanyName))) {
+        g_app.SwitchScreen(&g_rezoErrorScreen, false);
+        return;
+    }
+    g_eventQueue.DropPending();
+    g_app.SwitchScreen(&g_rezoPlayersScreen, false);
+    g_mouseCursor.shape = MouseCursor::kShapeArrow;
+}
+
+void RezoZoneScreen::Leave() {
+    MenuScreen::Leave();
+    regions.map.Unload();
+    regions.arrows[0].Unload();
+}
