@@ -11,6 +11,7 @@
 #include "screens/MapScreen.h"
 #include "screens/MarktScreen.h"
 #include "screens/MessgScreen.h"
+#include "screens/OfficeScreen.h"
 #include "screens/ProdScreen.h"
 #include "screens/SiteScreen.h"
 #include "screens/StandInScreen.h"
@@ -18,7 +19,6 @@
 #include "screens/VirtualDeskScreen.h"
 
 // The desk's targets.
-extern StandInScreen g_officeScreen;
 extern StandInScreen g_mainMenuScreen;
 
 // Where the inbox's and the reader's network commands lead: the competitor network.

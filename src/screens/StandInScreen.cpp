@@ -13,7 +13,6 @@
 #include "ui/MouseCursor.h"
 #include "ui/TitleBanks.h"
 
-constinit StandInScreen g_officeScreen("Office screen: not built yet", StandInScreen::Back::Desk, true);
 constinit StandInScreen g_mainMenuScreen("Main menu: not built yet", StandInScreen::Back::Desk, true);
 constinit GameOverStandIn g_gameOverScreen;
 

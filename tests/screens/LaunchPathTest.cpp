@@ -69,7 +69,7 @@ TEST_F(LaunchPathTest, AStartedGameReachesTheDeskAndEveryHotspotLeadsThereAndBac
         // A stand-in goes back at any click; a built screen through its back button.
         const bool built = spot.target == &g_prodScreen || spot.target == &g_finaScreen ||
                            spot.target == &g_marktScreen || spot.target == &g_inboxScreen ||
-                           spot.target == &g_mapScreen;
+                           spot.target == &g_mapScreen || spot.target == &g_officeScreen;
         if (built) h.Click(20, 579);
         else h.Click(400, 300);
         h.RunFrames(2);
@@ -93,7 +93,7 @@ TEST_F(LaunchPathTest, AStandInOfARunningGameAnswersALostSession) {
 
 TEST_F(LaunchPathTest, EveryStandInsNameFitsTheScreen) {
     ASSERT_TRUE(h.Launch());
-    const StandInScreen* const standIns[] = {&g_officeScreen, &g_mainMenuScreen, &g_gameOverScreen};
+    const StandInScreen* const standIns[] = {&g_mainMenuScreen, &g_gameOverScreen};
     for (const StandInScreen* s : standIns) {
         const i32 width = LargeTextWidth(1, s->title);
         EXPECT_GT(width, 200) << s->title;

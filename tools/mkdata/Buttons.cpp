@@ -32,6 +32,7 @@ constexpr SizeRange kSizes[] = {
     {240, 244, 22, 22}, {248, 256, 28, 24}, {260, 268, 24, 20},  {304, 304, 16, 16},
     {308, 312, 36, 36}, {316, 320, 30, 30}, {324, 332, 40, 38}, {372, 380, 48, 40},
     {424, 436, 55, 30}, {500, 504, 22, 22}, {272, 300, 18, 18}, {440, 496, 18, 18},
+    {336, 336, 40, 38},
 };
 
 Rgb Hue(int button) {
@@ -55,6 +56,10 @@ constexpr Caption kCaptions[] = {
     {124, "Inbox", nullptr, 11}, {184, "Reg 0", nullptr, 11}, {188, "Reg 1", nullptr, 11},
     {192, "Reg 2", nullptr, 11}, {196, "Reg 3", nullptr, 11}, {200, "Reg 4", nullptr, 11},
     {204, "All", nullptr, 11},
+    // The office's premises buttons and its own side-panel buttons.
+    {8, "Open", "space", 10}, {336, "Prem.", "1", 10}, {12, "Prem.", "2", 10}, {16, "Prem.", "3", 10},
+    {48, "File", nullptr, 11}, {52, "Add", nullptr, 11}, {56, "Cafe &", "desks", 9},
+    {324, "Prod-", "uct", 10},
 };
 
 bool DrawCaption(SpriteArt& a, int first, int shift) {
