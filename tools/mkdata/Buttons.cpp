@@ -60,6 +60,8 @@ constexpr Caption kCaptions[] = {
     {8, "Open", "space", 10}, {336, "Prem.", "1", 10}, {12, "Prem.", "2", 10}, {16, "Prem.", "3", 10},
     {48, "File", nullptr, 11}, {52, "Add", nullptr, 11}, {56, "Cafe &", "desks", 9},
     {324, "Prod-", "uct", 10},
+    // The way back to the desk and the spoken help, on nearly every screen.
+    {0, "Desk", nullptr, 11}, {332, "Help", nullptr, 11},
 };
 
 bool DrawCaption(SpriteArt& a, int first, int shift) {
