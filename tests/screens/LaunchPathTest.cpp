@@ -93,12 +93,7 @@ TEST_F(LaunchPathTest, AStandInOfARunningGameAnswersALostSession) {
 
 TEST_F(LaunchPathTest, EveryStandInsNameFitsTheScreen) {
     ASSERT_TRUE(h.Launch());
-<<<<<<< HEAD
-    const StandInScreen* const standIns[] = {&g_mainMenuScreen, &g_gameOverScreen,
-                                             &g_rezoSetupScreen};
-=======
-    const StandInScreen* const standIns[] = {&g_officeScreen, &g_mainMenuScreen, &g_gameOverScreen};
->>>>>>> issue27
+    const StandInScreen* const standIns[] = {&g_mainMenuScreen, &g_gameOverScreen};
     for (const StandInScreen* s : standIns) {
         const i32 width = LargeTextWidth(1, s->title);
         EXPECT_GT(width, 200) << s->title;
