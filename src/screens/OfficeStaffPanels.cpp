@@ -308,7 +308,8 @@ void OfficeScreen::OpenPersonFile() {
 
 void OfficeScreen::StepSalary(i32 delta) {
     i32 value = Saturated(std::int64_t{ReadSalaryField()} + delta);
-    if (value < kSalaryFloor) value = kSalaryFloor;
+    // Down stops at the floor; up has no ceiling.
+    if (delta < 0 && value < kSalaryFloor) value = kSalaryFloor;
     SetSalaryField(value);
 }
 
