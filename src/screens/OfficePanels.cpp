@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
@@ -48,6 +49,13 @@ void SetPrefixed(TextLabel& label, const char* prefix, std::size_t prefixSize, i
     }
     const int m = std::snprintf(text + n, sizeof text - n, "%d", static_cast<int>(magnitude));
     if (m > 0) label.SetText(text, static_cast<u32>(n + static_cast<std::size_t>(m)));
+}
+
+void Show(std::initializer_list<Button*> buttons) {
+    for (Button* b : buttons) {
+        b->shown = kShown;
+        b->state = kStateNormal;
+    }
 }
 
 void Stop(SpriteWidget& s, u8 frame) {
@@ -145,6 +153,7 @@ void OfficeScreen::OpenOpenSpacePanel() {
     DisablePanelButtons();
     confirm.SetCommand(kOpenSpaceConfirm, 0, 0, 0);
     cancel.SetCommand(kOpenSpaceCancel, 0, 0, 0);
+    Show({&confirm, &cancel, &cafeUp, &cafeDown, &deskBUp, &deskAUp, &deskBDown, &deskADown});
 
     if (!cafePicture.loaded) cafePicture.Load("inter020", kDataRoot);
     cafePicture.ShareImages(deskBPicture);
@@ -259,6 +268,8 @@ void OfficeScreen::OpenProductPanel(bool slideIn) {
     if (panel.owner == this) panel.buttons[2].shown = kShownInert;
     cancel.SetCommand(kProductCancel, 0, 0, 0);
     confirm.SetCommand(kProductConfirm, 0, 0, 0);
+    Show({&confirm, &cancel});
+    launchToggle.shown = kShown;
     panel.ClearLists();
     for (Widget* w : {static_cast<Widget*>(&confirm), static_cast<Widget*>(&cancel),
                       static_cast<Widget*>(&productTitle), static_cast<Widget*>(&productRows[0]),

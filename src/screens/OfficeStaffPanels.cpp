@@ -4,6 +4,7 @@
 // card.
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
@@ -55,6 +56,13 @@ void SetNumberText(TextInputField& field, i32 value) {
 
 i32 Saturated(std::int64_t v) {
     return static_cast<i32>(v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v));
+}
+
+void Show(std::initializer_list<Button*> buttons) {
+    for (Button* b : buttons) {
+        b->shown = kShown;
+        b->state = kStateNormal;
+    }
 }
 
 void Stop(SpriteWidget& s, u8 frame) {
@@ -189,6 +197,7 @@ void OfficeScreen::OpenCandidates() {
                       static_cast<Widget*>(&cancel)})
         panel.AddWidget(w);
     confirm.SetCommand(kHire, 0, 0, 0);
+    Show({&previousCandidate, &nextCandidate, &confirm, &cancel});
     panel.AddWidgetToAll(&deskButton);
     panel.BuildLists();
     panel.SlideIn();
@@ -208,6 +217,7 @@ void OfficeScreen::ShowNoCandidate() {
     panel.ClearLists();
     panel.AddWidget(&noCandidate);
     panel.AddWidget(&cancel);
+    Show({&cancel});
     panel.BuildLists();
     panel.SlideIn();
 }
@@ -301,6 +311,7 @@ void OfficeScreen::OpenPersonFile() {
         panel.AddWidget(w);
     confirm.SetCommand(kSetSalary, 0, 0, 0);
     cancel.SetCommand(kCancel, 0, 0, 0);
+    Show({&fire, &salaryDown, &salaryUp, &confirm, &cancel});
     panel.AddWidgetToAll(&deskButton);
     panel.BuildLists();
     panel.SlideIn();
