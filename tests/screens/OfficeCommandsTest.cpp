@@ -306,17 +306,19 @@ TEST_F(OfficeCommands, TheDeskButtonKeepsAndTheLostSessionDropsWhatIsQueued) {
     struct Case {
         u16 command;
         Screen* next;
-        u16 left;
+        bool kept;
     };
-    const Case cases[] = {{700, &g_virtualDeskScreen, 2}, {753, &g_gameOverScreen, 0}};
+    const Case cases[] = {{700, &g_virtualDeskScreen, true}, {753, &g_gameOverScreen, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         ShowPremises(1);
         g_eventQueue.PostFields(150, 0, 0, 0, 0);
         g_eventQueue.PostFields(151, 0, 0, 0, 0);
+        const u16 queued = g_eventQueue.PostedCount();
+        ASSERT_GE(queued, 2);
         Command(c.command);
         EXPECT_EQ(h().CurrentScreen(), c.next);
-        EXPECT_EQ(g_eventQueue.PostedCount(), c.left);
+        EXPECT_EQ(g_eventQueue.PostedCount(), c.kept ? queued : 0);
         g_eventQueue.DropPending();
     }
     EXPECT_EQ(g_gameOverScreen.reason, 6);
