@@ -5,6 +5,7 @@
 
 #include "screens/DistribScreen.h"
 #include "screens/FinaScreen.h"
+#include "screens/GNetworkScreen.h"
 #include "screens/InboxScreen.h"
 #include "screens/LoadingScreen.h"
 #include "screens/MapScreen.h"
@@ -12,6 +13,7 @@
 #include "screens/MessgScreen.h"
 #include "screens/OfficeScreen.h"
 #include "screens/ProdScreen.h"
+#include "screens/SiteScreen.h"
 #include "screens/StandInScreen.h"
 #include "screens/VideoScreen.h"
 #include "screens/VirtualDeskScreen.h"
@@ -19,8 +21,7 @@
 // The desk's targets.
 extern StandInScreen g_mainMenuScreen;
 
-// The competitor network screen, once it is built; until then the commands that lead there
-// only play their sound.
+// Where the inbox's and the reader's network commands lead: the competitor network.
 extern Screen* g_competitorScreen;
 
 extern GameOverStandIn g_gameOverScreen;
