@@ -9,6 +9,7 @@
 #include "net/NetProtocol.h"
 #include "net/NetReceiveThread.h"
 #include "office/OfficeArt.h"
+#include "screens/FinaScreen.h"
 #include "shell/Display.h"
 #include "shell/Hooks.h"
 #include "sim/company/Company.h"
@@ -56,8 +57,9 @@ void BindNetworkHooks() {
     n.stopReceiveThread = &NetStopReceiveThread;
     // On the receive thread: the art is converted to the back buffer's format, nothing drawn.
     n.loadDeskBanks = [](i32 line) { LoadDeskBanks(&g_display.backBuffer, line); };
-    // The finance screen's chart counts are bound as that screen lands; the command skips them
-    // until then.
+    // A new game's finance charts start without points; their month is kept, so the first
+    // frame the screen draws builds again.
+    n.resetFinanceCharts = [] { g_finaScreen.ResetChartCounts(); };
     g_shellHooks.stopNetwork = &NetStopReceiveThread;
     g_shellHooks.threadNotices = &TakeThreadNotices;
     g_pendingMailSounds.store(0);

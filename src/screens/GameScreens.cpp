@@ -26,7 +26,8 @@ void ConstructGameScreens() {
                       static_cast<Screen*>(&g_prodScreen), static_cast<Screen*>(&g_officeScreen),
                       static_cast<Screen*>(&g_inboxScreen), static_cast<Screen*>(&g_mainMenuScreen),
                       static_cast<Screen*>(&g_marktScreen), static_cast<Screen*>(&g_messgScreen),
-                      static_cast<Screen*>(&g_gameOverScreen),
+                      static_cast<Screen*>(&g_gameOverScreen), static_cast<Screen*>(&g_menuConfigScreen),
+                      static_cast<Screen*>(&g_creditsScreen),
                       &g_interPanel.openList, &g_interPanel.closedList})
         Forget(*s);
     for (DistribScreen& s : g_distribScreens) Forget(s);
@@ -45,4 +46,13 @@ void ConstructGameScreens() {
     g_currentMail = nullptr;
     g_messgReturnScreen = nullptr;
     g_gameOverScreen.reason = 0;
+    g_finaScreen.chartMonths = 0;
+    g_finaScreen.ResetChartCounts();
+    g_finaScreen.loanAccepted = false;
+    g_finaScreen.amountField.digits[0] = '\0';
+    g_finaScreen.amountField.digitCount = 0;
+    g_marktRegion = 0;
+    g_marktCompany = -1;
+    g_marktShownCompany = -1;
+    g_marktSplit = 0;
 }

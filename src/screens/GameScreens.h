@@ -3,10 +3,16 @@
 // takes the place of its line below.
 #pragma once
 
+#include "screens/CreditsScreen.h"
 #include "screens/DistribScreen.h"
+#include "screens/FinaScreen.h"
+#include "screens/GameOverScreen.h"
 #include "screens/InboxScreen.h"
 #include "screens/LoadingScreen.h"
+#include "screens/MainMenuScreen.h"
 #include "screens/MapScreen.h"
+#include "screens/MarktScreen.h"
+#include "screens/MenuConfigScreen.h"
 #include "screens/MessgScreen.h"
 #include "screens/ProdScreen.h"
 #include "screens/StandInScreen.h"
@@ -14,16 +20,11 @@
 #include "screens/VirtualDeskScreen.h"
 
 // The desk's targets.
-extern StandInScreen g_finaScreen;
 extern StandInScreen g_officeScreen;
-extern StandInScreen g_mainMenuScreen;
-extern StandInScreen g_marktScreen;
 
 // The competitor network screen, once it is built; until then the commands that lead there
 // only play their sound.
 extern Screen* g_competitorScreen;
-
-extern GameOverStandIn g_gameOverScreen;
 
 // The screens' start-up state: the side panel built, no texts read, no game over.
 void ConstructGameScreens();

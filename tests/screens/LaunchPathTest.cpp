@@ -66,13 +66,12 @@ TEST_F(LaunchPathTest, AStartedGameReachesTheDeskAndEveryHotspotLeadsThereAndBac
         h.Click(spot.x, spot.y);
         h.RunFrames(2);
         EXPECT_EQ(h.CurrentScreen(), spot.target);
-        if (spot.target == &g_finaScreen) {
-            EXPECT_TRUE(h.MatchesGolden("screens/finance_stand_in"));
-        }
         // A stand-in goes back at any click; a built screen through its back button.
-        if (spot.target == &g_prodScreen) h.Click(20, 579);
-        else if (spot.target == &g_mapScreen) h.Click(20, 578);
-        else if (spot.target == &g_inboxScreen) h.Click(20, 580);
+        const bool built = spot.target == &g_prodScreen || spot.target == &g_finaScreen ||
+                           spot.target == &g_marktScreen || spot.target == &g_inboxScreen ||
+                           spot.target == &g_mapScreen;
+        if (built) h.Click(20, 579);
+        else if (spot.target == &g_mainMenuScreen) h.Click(400, 260);  // its back-to-the-desk item
         else h.Click(400, 300);
         h.RunFrames(2);
         ASSERT_EQ(h.CurrentScreen(), &g_virtualDeskScreen);
@@ -82,21 +81,20 @@ TEST_F(LaunchPathTest, AStartedGameReachesTheDeskAndEveryHotspotLeadsThereAndBac
 TEST_F(LaunchPathTest, AStandInOfARunningGameAnswersALostSession) {
     ASSERT_TRUE(h.Launch());
     h.StartGame(1, 3);
-    g_app.SwitchScreen(&g_marktScreen, true);
+    g_app.SwitchScreen(&g_officeScreen, true);
     g_eventQueue.PostFields(753, 0, 0, 0, 0);
     h.RunFrames(2);
     EXPECT_EQ(h.CurrentScreen(), &g_gameOverScreen);
     EXPECT_EQ(g_gameOverScreen.reason, 6);
-    // The game over stays, whatever is clicked.
+    // A click on the game over ends the program, and well.
     h.Click(400, 300);
-    h.RunFrames(2);
-    EXPECT_EQ(h.CurrentScreen(), &g_gameOverScreen);
+    EXPECT_TRUE(h.Quit());
+    EXPECT_EQ(g_app.exitCode, 0);
 }
 
 TEST_F(LaunchPathTest, EveryStandInsNameFitsTheScreen) {
     ASSERT_TRUE(h.Launch());
-    const StandInScreen* const standIns[] = {&g_finaScreen,  &g_officeScreen,   &g_mainMenuScreen,
-                                             &g_marktScreen, &g_gameOverScreen};
+    const StandInScreen* const standIns[] = {&g_officeScreen};
     for (const StandInScreen* s : standIns) {
         const i32 width = LargeTextWidth(1, s->title);
         EXPECT_GT(width, 200) << s->title;

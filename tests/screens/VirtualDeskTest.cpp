@@ -130,9 +130,10 @@ TEST_F(DeskTest, EachHotspotAnimatesSpeaksAndOpensItsScreen) {
         EXPECT_EQ(h.CurrentScreen(), c.target);
 
         // And back to the desk: a stand-in at any click, a built screen through its back button.
-        if (c.target == &g_prodScreen) h.Click(20, 579);
-        else if (c.target == &g_mapScreen) h.Click(20, 578);
-        else if (c.target == &g_inboxScreen) h.Click(20, 580);
+        const bool built = c.target == &g_prodScreen || c.target == &g_finaScreen ||
+                           c.target == &g_marktScreen || c.target == &g_inboxScreen ||
+                           c.target == &g_mapScreen;
+        if (built) h.Click(20, 579);
         else h.Click(400, 300);
         h.RunFrames(2, 0);
         ASSERT_EQ(h.CurrentScreen(), &g_virtualDeskScreen);

@@ -39,21 +39,57 @@ Rgb Hue(int button) {
     return kHues[button % 6];
 }
 
-// The arrows of the gauge stepper (84 right, 88 left), of the scroll bar (96 up, 100 down) and
-// of the lists' previous and next (500, 504), the scroll bar's thumb (104), the round choice
-// button a caption stands beside (92) and the video buttons (248 stop, 252 from the start, 256
-// full screen) show what they do rather than their number.
+// Buttons whose face names what they do, in one or two lines, instead of their number.
+struct Caption {
+    int first;
+    const char* line1;
+    const char* line2;
+    int size;
+};
+constexpr Caption kCaptions[] = {
+    {20, "Region", "0", 10}, {24, "Region", "1", 10}, {28, "Region", "2", 10}, {32, "Region", "3", 10},
+    {36, "Region", "4", 10}, {64, "Split", nullptr, 11},   {108, "Loan", nullptr, 11},
+    {112, "Inves-", "tors", 10}, {116, "Stock", nullptr, 11}, {308, "OK", nullptr, 12},
+    {312, "Can-", "cel", 10}, {424, "OK", nullptr, 13}, {428, "Back", nullptr, 13},
+    {432, "Next", nullptr, 12}, {436, "Previous", nullptr, 11},
+};
+
+bool DrawCaption(SpriteArt& a, int first, int shift) {
+    for (const Caption& c : kCaptions) {
+        if (c.first != first) continue;
+        const std::uint16_t white = ArtColour(Rgb{255, 255, 255});
+        const int cx = a.width / 2 + shift;
+        if (!c.line2) {
+            mkdata::DrawArtLabel(a, cx, a.height / 2 + c.size / 2 - 1 + shift, c.size, c.line1, white, true, true);
+        } else {
+            mkdata::DrawArtLabel(a, cx, a.height / 2 - 2 + shift, c.size, c.line1, white, true, true);
+            mkdata::DrawArtLabel(a, cx, a.height / 2 + c.size - 1 + shift, c.size, c.line2, white, true, true);
+        }
+        return true;
+    }
+    return false;
+}
+
+// The arrows of the gauge stepper (84 right, 88 left), of the scroll bar (96 up, 100 down), of
+// the lists' previous and next (500, 504) and of the marketing screen (68 up, 72 down, 76
+// previous, 80 next), the scroll bar's thumb (104), the round choice button a caption stands
+// beside (92) and the video buttons (248 stop, 252 from the start, 256 full screen) show what
+// they do rather than their number.
 bool DrawIcon(SpriteArt& a, int first, int shift) {
     const std::uint16_t white = ArtColour(Rgb{255, 255, 255});
     const int cx = a.width / 2 + shift, cy = a.height / 2 + shift, r = (a.width < a.height ? a.width : a.height) / 4;
     using P = mkdata::Point;
     switch (first) {
     case 92: a.FillEllipse(cx, cy, r + 1, r + 1, white); return true;
+    case 80:
     case 504:
     case 84: a.FillPolygon({P{cx - r, cy - r - 1}, P{cx + r, cy}, P{cx - r, cy + r + 1}}, white); return true;
+    case 76:
     case 500:
     case 88: a.FillPolygon({P{cx + r, cy - r - 1}, P{cx - r, cy}, P{cx + r, cy + r + 1}}, white); return true;
+    case 68:
     case 96: a.FillPolygon({P{cx - r - 1, cy + r}, P{cx, cy - r}, P{cx + r + 1, cy + r}}, white); return true;
+    case 72:
     case 100: a.FillPolygon({P{cx - r - 1, cy - r}, P{cx, cy + r}, P{cx + r + 1, cy - r}}, white); return true;
     case 104:
         for (int k = -1; k <= 1; ++k) a.FillRect(3 + shift, cy + 3 * k, a.width - 6, 1, white);
@@ -86,7 +122,7 @@ SpriteArt Face(int w, int h, std::uint16_t fill, std::uint16_t light, std::uint1
     a.FillRect(0, h - 1, w, 1, pushed ? light : dark);
     a.FillRect(w - 1, 0, 1, h, pushed ? light : dark);
     const int shift = pushed ? 1 : 0;
-    if (DrawIcon(a, first, shift)) return a;
+    if (DrawIcon(a, first, shift) || DrawCaption(a, first, shift)) return a;
     const int size = h - 8 < 11 ? (h - 8 < 6 ? 6 : h - 8) : 11;
     mkdata::DrawArtLabel(a, w / 2 + shift, h / 2 + size / 2 - 1 + shift, size,
                          std::to_string(first), ArtColour(Rgb{255, 255, 255}), true, true);

@@ -83,6 +83,9 @@ const char* ScreenName(const Screen* s) {
         {&g_rezoErrorScreen, "RezoErrorScreen"},
         {&g_virtualDeskScreen, "VirtualDeskScreen"},
         {&g_gameOverScreen, "GameOverScreen"},
+        {&g_mainMenuScreen, "MainMenuScreen"},
+        {&g_menuConfigScreen, "MenuConfigScreen"},
+        {&g_creditsScreen, "CreditsScreen"},
     };
     for (const auto& n : kNames)
         if (n.screen == s) return n.name;
