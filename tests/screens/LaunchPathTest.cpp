@@ -88,6 +88,7 @@ TEST_F(LaunchPathTest, AStandInOfARunningGameAnswersALostSession) {
     EXPECT_EQ(g_gameOverScreen.reason, 6);
     // A click on the game over ends the program, and well.
     h.Click(400, 300);
+    h.RunFrames(2);
     EXPECT_TRUE(h.Quit());
     EXPECT_EQ(g_app.exitCode, 0);
 }
