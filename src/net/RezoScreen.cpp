@@ -6,6 +6,7 @@
 #include "net/NetScreens.h"
 #include "shell/Display.h"
 #include "shell/SurfaceImage.h"
+#include "sim/company/CompanyLook.h"
 #include "ui/ClipRegion.h"
 
 NetScreenHooks g_netScreenHooks;
@@ -94,4 +95,5 @@ void ConstructNetScreens() {
     g_selecRegion = 0;
     g_zoneRegion = 0;
     g_lobbyRowCount = 0;
+    ResetCompanyLooks();
 }

@@ -50,8 +50,9 @@ constexpr Caption kCaptions[] = {
     {20, "Region", "0", 10}, {24, "Region", "1", 10}, {28, "Region", "2", 10}, {32, "Region", "3", 10},
     {36, "Region", "4", 10}, {64, "Split", nullptr, 11},   {108, "Loan", nullptr, 11},
     {112, "Inves-", "tors", 10}, {116, "Stock", nullptr, 11}, {308, "OK", nullptr, 12},
-    {312, "Can-", "cel", 10}, {424, "OK", nullptr, 13}, {428, "Back", nullptr, 13},
-    {432, "Next", nullptr, 12}, {436, "Previous", nullptr, 11},
+    {312, "Can-", "cel", 10}, {372, "OK", nullptr, 12}, {380, "Quit", nullptr, 12},
+    {424, "OK", nullptr, 13}, {428, "Back", nullptr, 13}, {432, "Next", nullptr, 12},
+    {436, "Previous", nullptr, 11},
 };
 
 bool DrawCaption(SpriteArt& a, int first, int shift) {

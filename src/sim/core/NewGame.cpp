@@ -1,6 +1,7 @@
 #include "sim/core/NewGame.h"
 
 #include "sim/company/Company.h"
+#include "sim/company/CompanyLook.h"
 #include "sim/core/Game.h"
 #include "sim/core/SimHooks.h"
 #include "sim/mail/EventOps.h"
@@ -101,6 +102,9 @@ void AddRegionItems() {
 }
 
 void ResetScreensForNewGame() {
+    // A game set up without passing the set-up screen (a new game from the menu, a test's game)
+    // takes the looks that screen deals, not the last game's.
+    ResetCompanyLooks();
     SimResetOfficeFurniture();
     SimResetOfficeScreen();
     SimResetCharacterPool();

@@ -61,11 +61,15 @@ TEST_F(Lobby, TheLaunchWaitsForASecondRowAndEveryListedNameIsARow) {
     EXPECT_EQ(lobby.launch.state, kStateDisabled);
 }
 
-TEST_F(Lobby, EightMachinesFillEightRows) {
+TEST_F(Lobby, EightMachinesFillEightRowsAndANinthIsRefused) {
     const u16 port = HostInLobby();
     std::vector<std::unique_ptr<LoopPeer>> joiners;
     for (int i = 0; i < 7; ++i) joiners.push_back(Joiner(port, "Player " + std::to_string(i + 2)));
     ASSERT_TRUE(RowsBecome(8));
+    LoopPeer ninth(kNetApplicationId);
+    EXPECT_NE(ninth.Join(port, "Player 9"), plat::NetStatus::Ok);
+    h.RunFrames(3);
+    EXPECT_EQ(g_lobbyRowCount, 8);
     for (i32 i = 1; i < RezoPlayersScreen::kRows; ++i)
         EXPECT_EQ(Text(lobby.rows[i]), "Player " + std::to_string(i + 1));
     EXPECT_EQ(lobby.listed.count, 8);

@@ -10,6 +10,7 @@
 #include "shell/DataFiles.h"
 #include "shell/TabFile.h"
 #include "sim/company/Company.h"
+#include "sim/company/CompanyLook.h"
 #include "sim/core/NewGame.h"
 #include "sim/mail/Mail.h"
 #include "sim/mail/ScenarioBook.h"
@@ -286,10 +287,13 @@ TEST_F(NewGame, MissingFilesLeaveTheirPartsEmptyAndTheGameGoesOn) {
     EXPECT_EQ(GeneratedPersonCount(g_personPool), 150);
 }
 
-TEST_F(NewGame, AJoiningMachineResetsTheOfficeInOrder) {
+TEST_F(NewGame, AJoiningMachineResetsTheOfficeInOrderAndTheLastGamesLooks) {
+    g_companyLook[0] = 5;
+    g_companyLook[7] = 2;
     ResetScreensForNewGame();
     EXPECT_EQ(calls, (std::vector<std::string>{"furniture", "office screen", "character pool",
                                                "side panel"}));
+    for (i32 slot = 1; slot <= kCompanyLookCount; ++slot) EXPECT_EQ(CompanyLookOf(slot), slot - 1) << slot;
 }
 
 TEST(ScrollSpeed, KeepsOnlyTheThreeOptions) {
