@@ -10,6 +10,7 @@
 #include "net/NetScreens.h"
 #include "net/NetSession.h"
 #include "office/Building.h"
+#include "office/CharacterPool.h"
 #include "office/OfficeArt.h"
 #include "office/OfficeMap.h"
 #include "office/Premises.h"
@@ -143,6 +144,7 @@ void BindHooks() {
     ShellHooks& h = g_shellHooks;
     h = ShellHooks{};
     KillAllWindowTimers();  // no callback outlives the game that set it
+    h.characterPoolUpdate = [] { g_characterPool.Update(); };
     h.clockRunning = [] { return g_game.ClockRunningNow(); };
     h.dayInterval = [] { return g_game.GetDayInterval(); };
     h.dayTick = [] { g_game.DayTick(); };
@@ -178,9 +180,8 @@ void BindHooks() {
     // The lobby's launch leads to the desk; the choice screens stop the logo's music.
     g_netScreenHooks.launchedScreen = &g_virtualDeskScreen;
     g_netScreenHooks.clearVideoKeepMusic = [] { g_videoScreen.keepMusic = 0; };
-    // The walking staff answers whether anyone is at work; until then the desk takes it that
-    // someone is.
-    g_deskAnyStaffActive = nullptr;
+    // The end-of-game checks ask whether anyone is at work.
+    g_deskAnyStaffActive = [] { return g_characterPool.AnyActive() != 0; };
 
     // The office, screens and sound bind theirs as they land.
     g_simHooks = SimHooks{};
@@ -206,6 +207,17 @@ void BindHooks() {
     g_simHooks.rebuildPremises = [](i32 premises) { RebuildPremises(premises); };
     g_simHooks.resetOfficeFurniture = [] { ResetOfficeFurniture(); };
     g_simHooks.resetOfficeScreen = [] { OfficeResetForNewGame(); };
+    g_simHooks.resetCharacterPool = [] { g_characterPool.ResetAll(); };
+    // The product's readiness and launch switch the test desk and the open space.
+    g_simHooks.setTestDesksWorking = [] {
+        if (g_testRoom) g_testRoom->SetDesksWorking();
+    };
+    g_simHooks.setTestDesksIdle = [] {
+        if (g_testRoom) g_testRoom->SetDesksIdle();
+    };
+    g_simHooks.setOpenSpaceSeatsWorking = [] {
+        if (g_openSpaceRoom) g_openSpaceRoom->SetAllSeatsWorking();
+    };
     g_simHooks.highlightItemFrames = [](i32 category) {
         if (g_researchRoom && category >= 0 && category <= 255)
             g_researchRoom->HighlightItemFrames(static_cast<u8>(category));

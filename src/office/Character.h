@@ -2,11 +2,16 @@
 // grid, sits, works or stands, with a selection marker and a mood bubble, driven by a queue of
 // up to nine orders (walk to a sub-cell, use the workplace, wait at a standing spot). The
 // furniture, the staff pool and the office screen append orders and set the workplace fields
-// directly.
+// directly; the staff pool runs Behave on every active figure once a frame.
 //
-// This file holds the record, its reset and its order queue. The behaviour (construction, the
-// click, placing and moving, the walk, use and wait orders) belongs to the walking staff, built
-// on these fields; until then a Character is constructed zeroed and Reset makes it usable.
+// Positions. The draw offset is measured from the anchor of the figure's cell (the bottom corner
+// of its diamond, whose other corners lie at (-128, -64), (0, -128) and (128, -64)); a sub-cell
+// step moves the figure 64 pixels sideways and 32 up or down in 32 units of (2, 1) pixels, one
+// unit per 12 ms of frame time whatever the frame rate.
+//
+// Safety. The figure never leaves the walk grid: a step that would is not taken and the figure
+// is put back on the map's centre cell, and a walk order to a target off the grid is refused.
+// Its person is read only when it names a person record (and a board entry, for the flags).
 #pragma once
 
 #include "shell/Types.h"
@@ -14,6 +19,7 @@
 
 class OfficeItem;
 class OfficeMap;
+struct Person;
 
 enum OrderKind : u8 {
     kOrderNone = 0,
@@ -32,6 +38,8 @@ struct Order {
 inline constexpr int kOrderCapacity = 9;
 // The walking direction when there is none (1 x+1, 2 x-1, 3 y+1, 4 y-1 otherwise).
 inline constexpr u16 kNoDirection = 65500;
+// Where a figure that got stuck is put back: the map's centre cell, corner 0.
+inline constexpr u8 kUnstickCell = 80;
 
 // Where a use or wait order found the figure, put back when the order ends.
 struct SavedPosition {
@@ -45,21 +53,65 @@ struct SavedPosition {
 
 class Character : public AnimatedSprite {
 public:
+    // The three sprites pickable (the marker and the bubble post their empty event when
+    // picked), then Reset.
+    Character() { Reset(); }
+
     // Everything back to a fresh hand-out: the walking look of look 0 at offset (0, 0), the
     // marker and bubble defaults, cell (1, 1), no map, no orders, no workplace, not active,
     // not selected. The break workplace and seat, the seat and the former seat keep their values.
     void Reset();
 
-    // Appends {kind, not started, x, y} when fewer than nine orders wait; a full queue drops it.
+    // The map's pick lands here.
+    void PostEvent() override { OnClick(); }
+    // Selects the figure (marker, bubble for two seconds, the person panel and the workplace's
+    // info) or deselects it.
+    void OnClick();
+
+    // Looks 0..7: the look and set _00 of it at offset (0, 0), frame 0. Others are refused.
+    void SetLook(u8 look);
+    // The cell, and by corner 0..3 its sub-cell and the offsets of the three sprites; any other
+    // corner changes only the cell. The caller enters the figure afterwards.
+    void PlaceAt(u8 cellX, u8 cellY, u8 corner);
+    // The figure into its cell's occupant list, with the bubble when shown and the marker when
+    // selected.
+    void EnterCell();
+    // Marker, figure and bubble out of the cell, the bubble hidden; a started use order gives its
+    // chair back to the cell.
+    void LeaveCell();
+    // Selected: the marker leaves the cell. Not selected: the marker stands in it once.
+    void ToggleSelected();
+
+    // Appends {kind, not started, x, y} when fewer than nine orders wait; a full queue drops it,
+    // and so is a walk to a sub-cell off the grid.
     void PushOrder(u8 kind, u32 x, u32 y);
     // When order 0 is a walk, the queue is cut to it alone and the walk's target row becomes
     // the current sub-cell row (the target column stays). Callers cut, then append.
     void CutWalk();
 
+    // One frame: the mood bubble, then order 0 (walk, use or wait), then the stuck check.
+    void Behave();
+    // The next sub-cell step at a sub-cell boundary; true when at the walk target.
+    bool WalkStep();
+    // The greedy choice of the next direction among the sub-cell's exits; the best cost.
+    i32 ChooseStep();
+    // Moves the figure to offset (x, y) of its cell, passing into a neighbouring cell when the
+    // point lies beyond one of the diamond's edges.
+    void MoveTo(i32 x, i32 y);
+    // Back to the map's centre cell, the walk going on from there.
+    void Unstick();
+    // A started use order's figure sits where a chair stood: rebuilding a premises entered the
+    // chairs again, and this takes them out of the figure's cell.
+    void RemoveOverlays();
+
     // Set _00 of the look, looping the ascending sequence over 10 frames at 50 ms, from frame 0.
     void ApplyWalkingLook();
     // The marker's defaults: the Selection ring at (0, 0), looping 16 frames at 15 ms.
     void ApplyMarkerDefaults();
+
+    // The person record when `person` names one, else null.
+    Person* PersonRecord() const;
+    bool HasOrder(u8 kind) const { return orderCount > 0 && orders[0].kind == kind; }
 
     u8 look = 0;         // 0..7, the staff art
     u8 bubbleShown = 0;  // 0 hidden; 1 or 2 while the bubble stands in the cell
@@ -88,4 +140,23 @@ public:
     u32 formerSeat = 0;
     u32 seat = 0;  // 1..3 at a desk, 0 at an item, the spot's index 0..17 at a standing spot
     u32 onBreak = 0;
+
+private:
+    // Order 0 finished: the queue moves up one place.
+    void ShiftOrders();
+    void SavePosition();
+    void RestorePosition();
+    // The chair the seated offset names back into the cell (chairs 1 and 2 clear the mirror).
+    void PutBackChair();
+    // The sprites that stand in the cell now, in and out of it.
+    void EnterSprites();
+    void LeaveSprites();
+    // Each true when the order ended and Behave returns.
+    bool Walk(Order& order);
+    bool Use(Order& order);
+    bool Wait(Order& order);
+    // The end of a use or wait order that has another queued behind it.
+    void EndUseOrWait(const Order& order);
+    void WorkSwitch();
+    void UpdateBubble();
 };

@@ -5,9 +5,8 @@
 // the walking staff and the staff pool read and write the same object.
 //
 // g_officeScreenHooks is what the office world asks of the screen. The office screen binds it;
-// tests bind recording fakes; an entry left empty is skipped. Each office module adds its own
-// entries as it lands (the cafe art with the premises, the selection, person panel and side-panel
-// buttons with the walking staff).
+// tests bind recording fakes; an entry left empty is skipped, except the selection's two, whose
+// view-state part is done without a screen too.
 #pragma once
 
 #include "shell/Types.h"
@@ -38,6 +37,19 @@ struct OfficeScreenHooks {
     // The counter art of a cafe level into the Cafe0 set (nothing when the level is the one
     // shown); the level becomes the view's cafe level.
     void (*loadCafeGraphics)(i32 level) = nullptr;
+
+    // The selection. SelectCharacter: a different character selected before is toggled off
+    // (Character::ToggleSelected), the argument becomes the selected one and a highlighted item
+    // loses its highlight; the caller has toggled the new one on. DeselectIfSelected: when the
+    // character is the selected one, none is, the info bar is hidden and side-panel button 1
+    // disabled.
+    void (*selectCharacter)(Character* character) = nullptr;
+    void (*deselectIfSelected)(Character* character) = nullptr;
+    // The info bar of the selected character's person, and its hiding.
+    void (*showPersonPanel)() = nullptr;
+    void (*hidePersonPanel)() = nullptr;
+    // A side-panel button 0..4 takes a state: 4 normal, 8 disabled.
+    void (*setPanelButtonState)(i32 button, u16 state) = nullptr;
 };
 
 extern OfficeScreenHooks g_officeScreenHooks;
@@ -45,6 +57,32 @@ extern OfficeScreenHooks g_officeScreenHooks;
 inline void OfficeShowItemInfo(i32 mode, OfficeItem* item) {
     if (g_officeScreenHooks.showItemInfo) g_officeScreenHooks.showItemInfo(mode, item);
 }
+inline constexpr u16 kPanelButtonNormal = 4;
+inline constexpr u16 kPanelButtonDisabled = 8;
+
+inline void OfficeShowPersonPanel() {
+    if (g_officeScreenHooks.showPersonPanel) g_officeScreenHooks.showPersonPanel();
+}
+inline void OfficeHidePersonPanel() {
+    if (g_officeScreenHooks.hidePersonPanel) g_officeScreenHooks.hidePersonPanel();
+}
+inline void OfficeSetPanelButton(i32 button, u16 state) {
+    if (g_officeScreenHooks.setPanelButtonState) g_officeScreenHooks.setPanelButtonState(button, state);
+}
+// Through the screen when it is bound, else the view state alone (the defaults below).
+void OfficeSelectCharacter(Character* character);
+void OfficeDeselectIfSelected(Character* character);
+// The view-state parts of the two, for a screen that binds its own around them.
+void SelectCharacterInView(Character* character);
+bool DeselectInView(Character* character);
+
+// The highlighted item's highlight sprite out of the cell where it stands; the item stays.
+void TakeHighlightOffMap();
+// `item` becomes the highlighted item in the current map at its cell (its highlight sprite is not
+// entered); the one before loses its in-use flag and its highlight. Then the info bar shows it
+// and side-panel button 2 is disabled. Nothing when no item was highlighted.
+void MoveHighlightTo(OfficeItem* item, u32 seat, i32 cellX, i32 cellY);
+
 // Without a screen no art is loaded, but the level is still the one the office shows.
 inline void OfficeLoadCafeGraphics(i32 level) {
     if (g_officeScreenHooks.loadCafeGraphics)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "office/Building.h"
+#include "office/CharacterPool.h"
 #include "office/OfficeItem.h"
 #include "office/OfficeMap.h"
 #include "office/OfficeView.h"
@@ -56,10 +57,6 @@ constexpr i32 kStartCandidateCodes[3] = {0, 90, 0};
 constexpr i32 kViewPixelY = 100;
 
 int RoomCount(const Building& b) { return std::clamp(b.roomCount, 0, kBuildingRooms); }
-
-// The seated figures' chair overlays would be taken off the rebuilt furniture here; the
-// walking staff fills this step.
-void RemoveStaffOverlays() {}
 
 void NameSpecialRooms(i32 premises, Building& b) {
     switch (premises) {
@@ -155,7 +152,8 @@ void RebuildPremises(i32 premises) {
     for (Room& r : b.rooms) r.PlaceAllFurniture(m);
     for (int k = 0; k < RoomCount(b); ++k) b.rooms[k].StampWalls(m);
     b.rooms[0].StampCentralWalkGrid(m);
-    RemoveStaffOverlays();
+    // The furniture entered its chairs again, also where seated figures sit.
+    g_characterPool.RemoveAllOverlays();
 }
 
 void ResetOfficeFurniture() {

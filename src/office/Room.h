@@ -117,6 +117,27 @@ public:
     // The highest used slot of the room's kind; 0 when none is used.
     i32 HighestUsedSlot() const;
 
+    // ---- Switching the desks and the open space's seats (every used desk slot)
+
+    void StopAllDesks();   // Desk::StopWork
+    void StartAllDesks();  // Desk::StartWork
+    // The test desk at work: seat 1 in state 1 with a person seated, else 5 (the idle picture).
+    void SetDesksWorking();
+    void SetDesksIdle();  // seat 1 in state 6, not working
+    // Every seat with a person seated in state 1; every desk working.
+    void SetAllSeatsWorking();
+    // One seat of kind A (DeskG30 and DeskG31, type 21) or B (DeskG32 and DeskG33, type 22) for
+    // the workplace: on the last desk of the kind with room for a third seat, else on a new desk
+    // in the first empty slot, entered into the map. A new desk that would need slot 15 or later
+    // is refused, with 0 and nothing changed; otherwise the resize's result.
+    u32 AddSeatA(OfficeMap& map, i32 workplace);
+    u32 AddSeatB(OfficeMap& map, i32 workplace);
+    // The last seat of the last desk of the kind: its workplace (kNoWorkplace for none) into
+    // `workplace`, the desk slot emptied with its only seat, and a person seated there sent to a
+    // standing spot of the map's building without work. 0 when the kind has no desk.
+    u32 RemoveSeatA(OfficeMap& map, i32& workplace);
+    u32 RemoveSeatB(OfficeMap& map, i32& workplace);
+
     // Desks back to their starting state in the desk rooms, items in the others.
     void ResetFurniture();
     void HighlightItemFrames(u8 frame);
@@ -135,4 +156,8 @@ public:
     AnimatedSprite sprites[kRoomSprites];
     OfficeItem* lastPlaced = nullptr;
     Room* neighbours[kRoomNeighbours] = {};
+
+private:
+    u32 AddSeat(OfficeMap& map, i32 workplace, bool kindB);
+    u32 RemoveSeat(OfficeMap& map, i32& workplace, bool kindB);
 };

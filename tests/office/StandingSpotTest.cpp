@@ -159,7 +159,10 @@ TEST(Characters, TheQueueHoldsNineOrdersAndACutKeepsOnlyAWalk) {
     c.Reset();
     c.subCellY = 47;
     c.walkTargetX = 90, c.walkTargetY = 91;
-    for (u32 k = 0; k < 12; ++k) c.PushOrder(k == 0 ? kOrderWalk : kOrderWait, 70000 + k, k);
+    // The walk leads to a sub-cell of the grid (a target off it is refused); the waits' values
+    // are held as 16-bit values.
+    c.PushOrder(kOrderWalk, 70, 0);
+    for (u32 k = 1; k < 12; ++k) c.PushOrder(kOrderWait, 70000 + k, k);
     ASSERT_EQ(c.orderCount, 9);
     EXPECT_EQ(c.orders[8].x, (70000u + 8) & 0xFFFF);  // held as 16-bit values
     EXPECT_EQ(c.orders[8].started, 0);

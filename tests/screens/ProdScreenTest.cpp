@@ -11,6 +11,7 @@
 
 #include "ScreenFixture.h"
 #include "media/EffectSounds.h"
+#include "office/CharacterPool.h"
 #include "screens/GameScreens.h"
 #include "screens/InterPanel.h"
 #include "shell/Application.h"
@@ -81,6 +82,9 @@ protected:
         h.StartGame(Line(), 2);
         BindRecordingOffice();
         own = g_ownSlot.second;
+        // Someone at work, so the desk lets the tests set any month without the game ending for
+        // lack of staff.
+        ASSERT_NE(g_characterPool.Allocate(), nullptr);
     }
     void TearDown() override { ForceDirectoryWritable(WritableAnswer::System); }
     virtual int Line() const { return 0; }

@@ -3,6 +3,10 @@
 #include <cstdio>
 
 #include "app/Startup.h"
+#include "office/Building.h"
+#include "office/CharacterPool.h"
+#include "office/OfficeMap.h"
+#include "office/Premises.h"
 #include "sim/company/Company.h"
 #include "sim/core/NewGame.h"
 #include "sim/core/Random.h"
@@ -49,7 +53,36 @@ i32 FindCandidate(i32 specialty) {
     return 0;
 }
 
-// The office's hire: the person's current department as the code, then a seat.
+// The figure the office's hire gives the person: standing at the first free spot of the open
+// space's premises, waiting there (no random draw, so the simulation's sequence stays the one
+// the script always gave). Without a free spot or a figure the person still works; the desk's
+// end-of-game check only asks whether anyone is at work.
+void GiveFigure(i32 person) {
+    if (!g_premisesMaps || !g_buildings) return;
+    Building& b = g_buildings[kOpenSpacePremises];
+    BuildingSpot* spot = nullptr;
+    for (BuildingSpot& s : b.spots)
+        if (s.free) {
+            spot = &s;
+            break;
+        }
+    if (!spot) return;
+    Character* c = g_characterPool.Allocate();
+    if (!c) return;
+    c->person = static_cast<u16>(person);
+    c->map = &g_premisesMaps[kOpenSpacePremises];
+    c->SetLook(static_cast<u8>(person % 8));
+    static constexpr u8 kCorner[2][2] = {{0, 3}, {1, 2}};  // [x odd][y odd]
+    const u32 x = spot->walkSubCellX, y = spot->walkSubCellY;
+    c->PlaceAt(static_cast<u8>(x / 2), static_cast<u8>(y / 2), kCorner[x % 2][y % 2]);
+    spot->Reserve(0, c);
+    c->workplace = spot;
+    c->seat = static_cast<u32>(spot - b.spots);
+    c->PushOrder(kOrderWait, spot->pose, 0);
+    c->EnterCell();
+}
+
+// The office's hire: the person's current department as the code, then a seat and a figure.
 void HireInto(i32 specialty, i32 department, bool withWorkplace) {
     const i32 p = FindCandidate(specialty);
     if (p == 0) return;
@@ -61,6 +94,7 @@ void HireInto(i32 specialty, i32 department, bool withWorkplace) {
     }
     AssignPerson(g_persons, p, department, workplace, 0, g_game.startingRegion, g_workplaces,
                  g_companies);
+    GiveFigure(p);
 }
 
 // The finance screen's loan: half of what the bank would lend, at the rate it quotes.

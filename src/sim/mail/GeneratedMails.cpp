@@ -11,7 +11,7 @@ namespace {
 // A copy of the prepared mail, dated today, with the next message id; the subject gets the
 // component's name after a blank when one is given.
 MailRecord& BuildMail(const MailRecord& prepared, const Game& game, const char* name) {
-    static MailRecord scratch;  // the day step is the only caller, under the network lock
+    static MailRecord scratch;  // every caller holds the network lock
     scratch.Construct();
     scratch.body[0] = '\0';
     scratch.CopyFrom(prepared);
@@ -86,4 +86,11 @@ void SendGeneratedMails(Game& game, ComponentAvailability& board,
         Deliver(mail);
         Announce(mail, kMailSoundNew);
     }
+}
+
+void SendQuitMail(const Game& game, const char* sender) {
+    MailRecord& mail = BuildMail(g_quitMail, game, nullptr);
+    CopyMailText(mail.sender, MailRecord::kSenderSize, sender ? sender : "");
+    Deliver(mail);
+    Announce(mail, kMailSoundNew);
 }

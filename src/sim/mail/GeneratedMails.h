@@ -13,3 +13,8 @@ class Game;
 // accounting. Each flag of `ownSlot` that sends a mail is cleared.
 void SendGeneratedMails(Game& game, ComponentAvailability& board,
                         const ComponentCatalogue& catalogue, i32 ownSlot);
+
+// A person has left the company: a copy of the prepared quit mail from `sender` (cut to its
+// field), dated today with the next message id, stored, listed and announced with the new-mail
+// sound; the inbox is sorted at once. The caller holds g_netLock.
+void SendQuitMail(const Game& game, const char* sender);

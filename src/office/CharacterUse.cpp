@@ -1,0 +1,206 @@
+// The use order (seated on a chair or working at an item, through eleven animation stages) and
+// the wait order (standing at a spot, moving on to another once the spot's wait is over). Either
+// ends on the frame after another order is queued behind it.
+#include "office/Building.h"
+#include "office/BuildingSpot.h"
+#include "office/Character.h"
+#include "office/OfficeArt.h"
+#include "office/OfficeItem.h"
+#include "office/OfficeMap.h"
+#include "office/OfficeView.h"
+#include "platform/Platform.h"
+#include "shell/Application.h"
+
+namespace {
+
+constexpr u8 kAnimPlayOnce = 2;
+constexpr u16 kStageMs = 200;
+constexpr u32 kLastStage = 10;
+
+constexpr u8 kWorkFrames[20] = {1, 5, 3, 2, 4, 1, 3, 2, 1, 5, 2, 3, 1, 4, 5, 2, 5, 4, 1, 3};
+constexpr u8 kRestFrames[15] = {};
+constexpr FrameSequence kWorkSequence{kWorkFrames, 20};
+constexpr FrameSequence kRest15{kRestFrames, 15};
+constexpr FrameSequence kRest9{kRestFrames, 9};
+constexpr FrameSequence kRest4{kRestFrames, 4};
+
+const FrameSequence& StageSequence(u32 stage) {
+    switch (stage) {
+    case 0: case 4: return kRest15;
+    case 2: case 7: return kRest4;
+    case 9: return kRest9;
+    default: return kWorkSequence;
+    }
+}
+
+void Play(AnimatedSprite& s, u8 mode, const FrameSequence* sequence, u8 count) {
+    s.mode = mode;
+    s.sequence = sequence;
+    s.count = count;
+    s.msPerFrame = kStageMs;
+    s.index = 0;
+    s.frame = 0;
+    s.ended = 0;
+    s.lastTick = 0;
+}
+
+void UseSet(Character& c, u32 set) {
+    ArtSet* art = StaffArt(c.look, set);
+    c.bank = art ? &art->bank : nullptr;
+}
+
+BuildingSpot* AsSpot(OfficeItem* item) { return dynamic_cast<BuildingSpot*>(item); }
+
+u32 Ticks() { return plat::Current().Ticks(); }
+
+}  // namespace
+
+void Character::WorkSwitch() {
+    if (!workplace) return;
+    if (workplace->working) {
+        mode = kAnimPlayOnce;
+        return;
+    }
+    mode = kAnimStopped;
+    index = 0;
+    frame = 0;
+    ended = 0;
+    lastTick = 0;
+}
+
+void Character::EndUseOrWait(const Order& order) {
+    ApplyMarkerDefaults();
+    // An order that never began saved nothing and took no chair.
+    if (order.started && order.kind == kOrderUse) PutBackChair();
+    direction = kNoDirection;
+    if (order.kind == kOrderWait) atSpot = 0;
+    if (order.started) RestorePosition();
+    ApplyWalkingLook();
+    if (oldWorkplace) oldWorkplace->ReleaseUser(formerSeat);
+    formerSeat = seat;
+    ShiftOrders();
+    marker.x = x;
+    marker.y = y - 1;
+}
+
+bool Character::Use(Order& order) {
+    if (orderCount > 1) {
+        EndUseOrWait(order);
+        return true;
+    }
+    if (order.started) {
+        if (ended) {
+            const u32 stage = order.x >= kLastStage ? 0 : order.x + 1;
+            order.x = stage;
+            const FrameSequence& s = StageSequence(stage);
+            Play(*this, kAnimPlayOnce, &s, s.size);
+        }
+        WorkSwitch();
+        return false;
+    }
+
+    SavePosition();
+    if (workplace) {
+        if (map) map->RemoveOccupant(walkTargetX / 2, walkTargetY / 2, &workplace->highlight);
+        workplace->ClearInUse();
+        workplace->busy = 1;
+        workplace->inUseTime = g_app.now;
+        if (selected) {
+            g_officeView.selectedCharacter = nullptr;
+            OfficeHidePersonPanel();
+            if (map) map->RemoveOccupant(cellX, cellY, &marker);
+            selected = 0;
+        }
+        workplace->AssignUser(seat, this);
+    }
+
+    struct Seated {
+        i32 x, y;
+        u8 mirrored;
+        i32 markerX, markerY;
+        i32 bubbleX, bubbleY;
+    };
+    static constexpr Seated kChairs[4] = {
+        {0, -125, 0, -10, -126, 0, -180},
+        {64, -157, 0, 55, -159, 60, -210},
+        {0, -126, 1, -5, -127, -15, -180},
+        {64, -158, 1, 59, -159, 45, -210},
+    };
+    const MapCell* cell = map ? map->CellAt(cellX, cellY) : nullptr;
+    int chair = -1;
+    for (int k = 0; k < 4 && chair < 0; ++k)
+        if (cell && cell->HasOccupant(&g_chairSprites[k])) chair = k;
+    if (chair >= 0) {
+        map->RemoveOccupant(cellX, cellY, &g_chairSprites[chair]);
+        const Seated& s = kChairs[chair];
+        UseSet(*this, 2);
+        x = s.x, y = s.y;
+        mirrored = s.mirrored;
+        marker.bank = &ArtBank(kArtSelecass);
+        marker.mode = kAnimLooping;
+        marker.sequence = ReverseSequence(8);
+        marker.count = 9;
+        marker.msPerFrame = 30;
+        marker.index = 0;
+        marker.frame = 0;
+        marker.x = s.markerX, marker.y = s.markerY;
+        bubble.x = s.bubbleX, bubble.y = s.bubbleY;
+    } else {
+        UseSet(*this, 3);
+        x = 0, y = -96;
+        mirrored = 0;
+        marker.x = 0, marker.y = -96;
+    }
+    if (selected && map) {
+        map->RemoveOccupant(cellX, cellY, &marker);
+        map->AddOccupant(cellX, cellY, &marker);
+    }
+    order.x = 0;
+    order.started = 1;
+    Play(*this, kAnimPlayOnce, &kIdentitySequence, 4);
+    WorkSwitch();
+    return false;
+}
+
+bool Character::Wait(Order& order) {
+    if (orderCount > 1) {
+        EndUseOrWait(order);
+        return true;
+    }
+    BuildingSpot* spot = AsSpot(workplace);
+    if (!order.started) {
+        SavePosition();
+        order.started = 1;
+        frame = 0;
+        atSpot = 1;
+        if (spot) spot->reservedAt = Ticks();
+        const u32 pose = order.x;
+        if (pose <= 3) {
+            UseSet(*this, pose <= 1 ? 4 : 5);
+            mirrored = pose == 1 || pose == 3;
+            Play(*this, kAnimStopped, &kIdentitySequence, 0);
+        } else if (pose <= 5) {
+            UseSet(*this, 3);
+            mirrored = pose == 5;
+            Play(*this, kAnimLooping, &kWorkSequence, 20);
+        }
+        return false;
+    }
+    if (!spot || !spot->building || Ticks() - spot->reservedAt <= spot->wait) return false;
+    u32 cx, cy, sx, sy, pose, index = seat;
+    BuildingSpot* next = spot->building->ReserveRandomSpot(cx, cy, sx, sy, pose, index);
+    if (!next) return false;  // tried again next frame
+    // The fallback found the spot it stands on: it stays there, the spot still its own.
+    if (next == spot) {
+        spot->reservedAt = Ticks();
+        return false;
+    }
+    oldWorkplace = workplace;
+    workplace = next;
+    seat = index;
+    PushOrder(kOrderWalk, sx, sy);
+    PushOrder(kOrderWait, pose, 0);
+    spot->busy = 0;
+    spot->user = nullptr;
+    return false;
+}
