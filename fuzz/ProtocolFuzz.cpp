@@ -158,9 +158,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const u32 player = phase < 4 ? 52 : (phase == 7 ? 12 : 11);
     const u32 from = sender == 0 ? 1 : sender == 1 ? player : 99;
     const std::uint64_t before = Hash();
+    const NetLaunchState stateBefore = NetLaunchStatus();
     const NetHandled handled =
         NetDispatchMessage(reinterpret_cast<const char*>(data + 1), static_cast<u32>(size - 1), from);
-    if (handled == NetHandled::Refused || handled == NetHandled::Ignored) Check(Hash() == before);
+    if (handled == NetHandled::Refused || handled == NetHandled::Ignored) {
+        // Nothing changes, unless the refused message shows that the launch under way cannot go
+        // on here: then that launch has failed, and nothing else changed.
+        if (handled == NetHandled::Refused && stateBefore == NetLaunchState::Launching &&
+            NetLaunchStatus() == NetLaunchState::Failed)
+            SetLaunchState(stateBefore);
+        Check(Hash() == before);
+    }
     Check(g_ownSlot.first >= 1 && g_ownSlot.first <= 8 && g_ownSlot.first == g_ownSlot.second);
     Check(g_mailStore.count >= 0 && g_mailStore.count <= kMailCapacity);
     for (const Company& c : g_companies) Check(std::memchr(c.name, 0, sizeof c.name) != nullptr);

@@ -34,7 +34,7 @@ bool HasExtension(const std::filesystem::path& path, const std::string& ext) {
 }  // namespace
 
 // Arguments: seed files and folders; --ext=.SUFFIX keeps only the folders' files so named;
-// --max-seeds=N replays the first N (by name) of them.
+// --max-seeds=N replays the first N (by name) of each folder's.
 int main(int argc, char** argv) {
     std::vector<std::filesystem::path> seeds;
     std::string ext;
@@ -48,8 +48,12 @@ int main(int argc, char** argv) {
             ext = arg.substr(6);
             for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         } else if (std::filesystem::is_directory(argv[i], ec)) {
+            std::vector<std::filesystem::path> folder;
             for (const auto& e : std::filesystem::directory_iterator(argv[i], ec))
-                if (e.is_regular_file() && HasExtension(e.path(), ext)) seeds.push_back(e.path());
+                if (e.is_regular_file() && HasExtension(e.path(), ext)) folder.push_back(e.path());
+            std::sort(folder.begin(), folder.end());
+            if (maxSeeds && folder.size() > maxSeeds) folder.resize(maxSeeds);
+            seeds.insert(seeds.end(), folder.begin(), folder.end());
         } else if (std::filesystem::is_regular_file(argv[i], ec)) {
             seeds.push_back(argv[i]);
         }
@@ -59,7 +63,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::sort(seeds.begin(), seeds.end());
-    if (maxSeeds && seeds.size() > maxSeeds) seeds.resize(maxSeeds);
 
     std::uint32_t state = 12345;
     auto next = [&state] {

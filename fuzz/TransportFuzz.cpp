@@ -45,7 +45,9 @@ using plat::NetMessage;
 using plat::NetMessageType;
 using plat::NetStatus;
 
-constexpr int kWaitMs = 3000;
+// Waits end as soon as what they wait for comes; they are long so that a loaded machine (a
+// parallel test run under the sanitizers) is not taken for a broken one.
+constexpr int kWaitMs = 20000;
 constexpr std::uint8_t kApp[16] = {'l', 'a', 'r', 'k', 'm', 'o', 'o', 'r', 0, 1, 2, 3, 4, 5, 6, 7};
 constexpr std::uint8_t kJoinInstance[16] = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 1, 2, 3, 4, 5, 6};
 constexpr char kInstanceMark[] = "session-instance";
@@ -162,12 +164,17 @@ struct Got {
     std::string bytes;
 };
 
+// Whether the session's loss was taken from the queue in this input.
+bool g_lossTaken = false;
+
 std::vector<Got> Drain(plat::NetTransport& t) {
     static std::uint8_t buffer[plat::kNetMaxData];
     std::vector<Got> out;
     NetMessage m;
-    while (t.Receive(m, buffer, sizeof buffer) == NetStatus::Ok)
+    while (t.Receive(m, buffer, sizeof buffer) == NetStatus::Ok) {
+        g_lossTaken = g_lossTaken || m.type == NetMessageType::SessionLost;
         out.push_back({m, std::string(reinterpret_cast<char*>(buffer), m.size)});
+    }
     return out;
 }
 
@@ -232,8 +239,9 @@ std::vector<Bytes> Packets(const std::uint8_t* data, std::size_t size,
 
 plat::NetTransport::Config Config() {
     plat::NetTransport::Config c;
-    c.linkTimeoutMs = 5000;
-    c.joinTimeoutMs = 1000;
+    // The raw machines answer no keep-alive: no link may time out while an input is handled.
+    c.linkTimeoutMs = 120000;
+    c.joinTimeoutMs = 10000;
     c.enumTimeoutMs = 300;
     return c;
 }
@@ -243,17 +251,17 @@ plat::NetTransport& Machine() {
     return *machine;
 }
 
-// Ends the machine's session at once (a plain leave lingers to flush its links).
-void TearDown(plat::NetTransport& t) {
-    const std::uint16_t port = t.BoundAddress().port;
-    if (port) plat::SeverLoopEndpoint(port);
-    // The loss is queued once the session is closed.
+// Ends the machine's session at once (a plain leave lingers to flush its links). A session that
+// was joined ends with its loss queued just after it closed: that is taken here, so that it
+// cannot reach the next input.
+void EndSession(plat::NetTransport& t, bool joined) {
+    if (t.InSession()) plat::SeverLoopEndpoint(t.BoundAddress().port);
     const auto until = Deadline();
-    while (t.InSession() && std::chrono::steady_clock::now() < until) {
+    while (joined && !g_lossTaken && std::chrono::steady_clock::now() < until) {
         t.WaitMessage(20);
         Drain(t);
     }
-    Check(!t.InSession(), "a severed machine stayed in its session");
+    Check(!t.InSession() && (!joined || g_lossTaken), "a severed machine stayed in its session");
 }
 
 bool Listed(const std::vector<Player>& players, std::uint32_t id) {
@@ -296,7 +304,8 @@ int Enumerate(const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     Check(!Machine().InSession(), "the machine is still in a session");
-    Drain(Machine());
+    Check(Drain(Machine()).empty(), "messages of an earlier session came late");
+    g_lossTaken = false;
     const State state = static_cast<State>((data[0] & 7) % 5);
     if (state == kEnumerating) return Enumerate(data + 1, size - 1);
     Sender sender = static_cast<Sender>(std::min((data[0] >> 3) & 3, 2));
@@ -429,7 +438,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Check(!t.InSession() && Players(t).empty(), "a failed join left a session");
             Check(Drain(t).empty(), "a failed join left messages");
         }
-        TearDown(t);
+        EndSession(t, joinResult == static_cast<int>(NetStatus::Ok));
         return 0;
     }
 
@@ -458,7 +467,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!t.InSession()) {
         Check(mayEnd, "one machine's packets ended the session");
-        TearDown(t);
+        EndSession(t, true);
         return 0;
     }
 
@@ -489,6 +498,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const Player& q : after)
         Check(Listed(before, q.id) || concerns(q.id), "a player appeared");
-    TearDown(t);
+    EndSession(t, true);
     return 0;
 }

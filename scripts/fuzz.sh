@@ -76,19 +76,19 @@ run_target() {
   local log="$build/runs/$t.log"
   mkdir -p "$work" "$art"
   rm -f "$art"/*
-  local seeds=() d
+  # The first max-seeds (by name) of each seed folder, of the extension given.
+  local seeds=() d f n
   IFS='|' read -ra seed_dirs <<<"${dirs[$t]}"
   for d in "${seed_dirs[@]}"; do
     [ -d "$d" ] || continue
+    n=0
     while IFS= read -r -d '' f; do
       if [ "${ext[$t]}" != - ] && [[ ${f,,} != *"${ext[$t]}" ]]; then continue; fi
+      if [ "${max[$t]}" -gt 0 ] && [ "$n" -ge "${max[$t]}" ]; then break; fi
       seeds+=("$f")
+      n=$((n + 1))
     done < <(find "$d" -maxdepth 1 -type f -print0 | sort -z)
   done
-  if [ "${max[$t]}" -gt 0 ] && [ ${#seeds[@]} -gt "${max[$t]}" ]; then
-    seeds=("${seeds[@]:0:${max[$t]}}")
-  fi
-  local f
   for f in "${seeds[@]}"; do
     [ -e "$work/seed-$(basename "$f")" ] || cp "$f" "$work/seed-$(basename "$f")"
   done

@@ -79,7 +79,8 @@ constexpr i32 kPlayerMailBodyMax = 250;
 enum class NetHandled : i32 {
     Accepted,
     Ignored,  // a kind this game does not use
-    Refused,  // a line on stderr says why; nothing changed
+    Refused,  // a line on stderr says why; nothing changed, but a launch it shows to be
+              // impossible here (a game launch that gives this machine no slot) has failed
 };
 // One message of `length` bytes from player `from` (the transport's id of its sender).
 NetHandled NetDispatchMessage(const char* text, u32 length, u32 from);

@@ -45,11 +45,22 @@ struct Endpoint {
     std::deque<Pending> inbox;
 };
 
-std::mutex g_loopMutex;
-std::condition_variable g_loopChanged;
-Endpoint g_endpoints[kMaxEndpoints];
-std::uint32_t g_nextSerial = 1;
-std::uint16_t g_nextPort = 40000;
+// The network lives as long as the process: a transport's thread may still be polling it while
+// the process exits (a test or a fuzz target that keeps its machine for every input), so it is
+// never destroyed.
+struct LoopNetwork {
+    std::mutex mutex;
+    std::condition_variable changed;
+    Endpoint endpoints[kMaxEndpoints];
+    std::uint32_t nextSerial = 1;
+    std::uint16_t nextPort = 40000;
+};
+LoopNetwork& g_loop = *new LoopNetwork;
+std::mutex& g_loopMutex = g_loop.mutex;
+std::condition_variable& g_loopChanged = g_loop.changed;
+Endpoint (&g_endpoints)[kMaxEndpoints] = g_loop.endpoints;
+std::uint32_t& g_nextSerial = g_loop.nextSerial;
+std::uint16_t& g_nextPort = g_loop.nextPort;
 
 Endpoint* FindSerial(std::uint32_t serial) {
     if (!serial) return nullptr;

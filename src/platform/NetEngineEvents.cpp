@@ -316,7 +316,8 @@ void Engine::OnMember(int link, const std::uint8_t* data, std::uint32_t size) {
         m->hasPlayer = false;
         std::memset(m->name, 0, sizeof m->name);
         Publish();
-        PushMessage(NetMessageType::PlayerDestroyed, 0, m->id, nullptr, 0);
+        // A join under way has announced no player yet, so it has none to take back.
+        if (!joining) PushMessage(NetMessageType::PlayerDestroyed, 0, m->id, nullptr, 0);
         return;
     } else if (type == static_cast<std::uint8_t>(Frame::MemberAdded)) {
         const std::uint32_t id = r.U32();

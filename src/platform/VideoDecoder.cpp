@@ -44,6 +44,8 @@ struct VideoDecoder::Impl {
     std::vector<uint8_t> converted; // one decoded frame of sound, resampled
     size_t pcmLen = 0;
     PcmFormat out{};
+    // The sound the resampler was made for; frames of another shape are passed over.
+    int inChannels = 0, inRate = 0, inFormat = -1;
     bool streaming = false;
     int shown = 0;
 
@@ -82,6 +84,9 @@ struct VideoDecoder::Impl {
         AVChannelLayout in;
         if (audio->ch_layout.nb_channels > 0) av_channel_layout_copy(&in, &audio->ch_layout);
         else av_channel_layout_default(&in, 1);
+        inChannels = in.nb_channels;
+        inRate = audio->sample_rate;
+        inFormat = audio->sample_fmt;
         const int made = swr_alloc_set_opts2(&resampler, &layout, AV_SAMPLE_FMT_S16,
                                 static_cast<int>(out.rate), &in, audio->sample_fmt,
                                 audio->sample_rate, 0, nullptr);
@@ -114,7 +119,11 @@ struct VideoDecoder::Impl {
 
     void DecodeSound() {
         while (avcodec_receive_frame(audio, sound) == 0) {
-            if (resampler) {
+            // A stream whose sound changes shape mid-way (a damaged or hostile file) would have
+            // the resampler read planes the frame does not have.
+            const bool sameShape = sound->ch_layout.nb_channels == inChannels &&
+                                   sound->sample_rate == inRate && sound->format == inFormat;
+            if (resampler && sameShape) {
                 const size_t frameBytes = static_cast<size_t>(out.channels) * 2;
                 const int capacity = swr_get_out_samples(resampler, sound->nb_samples);
                 if (capacity > 0 && static_cast<size_t>(capacity) * frameBytes > converted.size())

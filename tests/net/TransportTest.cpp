@@ -375,6 +375,72 @@ TEST(Transport, StrangersAreDroppedWithoutReachingTheQueue) {
     EXPECT_EQ(host.PlayerIds(), (std::vector<std::uint32_t>{host.id, a.id}));
 }
 
+// A join that fails after its host spoke of its player leaves nothing queued: the join had
+// announced no player yet.
+TEST(Transport, AFailedJoinLeavesNoWordOfTheHostsPlayer) {
+    using plat::Frame;
+    struct Case {
+        const char* what;
+        bool hostPlayer;  // in the host's answer
+        std::vector<std::vector<std::uint8_t>> then;
+    };
+    const std::uint8_t created = static_cast<std::uint8_t>(Frame::PlayerCreated);
+    const std::uint8_t destroyed = static_cast<std::uint8_t>(Frame::PlayerDestroyed);
+    const Case cases[] = {
+        {"the host's player gone", true, {{destroyed}}},
+        {"a player created and gone", false, {{created, 1, 'Z'}, {destroyed}}},
+        {"a player created", false, {{created, 1, 'Z'}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A host and a member the joiner greets, which never answers: the join waits.
+        std::unique_ptr<plat::NetLinks> host = plat::NewLoopLinks(), member = plat::NewLoopLinks();
+        ASSERT_TRUE(host->Open({plat::kLoopbackHost, 0}));
+        ASSERT_TRUE(member->Open({plat::kLoopbackHost, 0}));
+        LoopPeer joiner;
+        const std::uint8_t instance[16] = {7};
+        std::atomic<int> result{-1};
+        std::thread join([&] {
+            result = static_cast<int>(joiner.JoinInstance(host->Bound().port, instance, nullptr));
+        });
+        plat::LinkEvent ev;
+        int link = -1;
+        bool asked = false;
+        for (int n = 0; n < 100 && !asked && host->Poll(ev, 100); ++n) {
+            if (ev.type == plat::LinkEventType::Connected) link = ev.link;
+            asked = ev.type == plat::LinkEventType::Received && ev.size == 33 &&
+                    ev.data[0] == static_cast<std::uint8_t>(Frame::JoinRequest);
+        }
+        ASSERT_TRUE(asked);
+        std::uint8_t accept[64];
+        plat::WireWriter w(accept, sizeof accept);
+        w.U8(static_cast<std::uint8_t>(Frame::JoinAccept));
+        w.U32(2);  // the joiner
+        w.U32(1);  // the host
+        w.U8(1);
+        w.U32(0);
+        w.U8(8);
+        w.U32(4);
+        w.Name("S", 10);
+        w.U8(c.hostPlayer ? 1 : 0);
+        w.Name(c.hostPlayer ? "H" : "", 10);
+        w.U8(1);
+        w.U32(3);
+        w.U32(member->Bound().host);
+        w.U16(member->Bound().port);
+        ASSERT_TRUE(host->Send(link, accept, w.Size(), true, 0));
+        for (const std::vector<std::uint8_t>& p : c.then)
+            ASSERT_TRUE(host->Send(link, p.data(), static_cast<std::uint32_t>(p.size()), true, 0));
+        host->Disconnect(link);
+        join.join();
+        EXPECT_NE(result, static_cast<int>(NetStatus::Ok));
+        EXPECT_FALSE(joiner.net->InSession());
+        Settle(50);
+        joiner.Drain();
+        EXPECT_TRUE(joiner.got.empty());
+    }
+}
+
 // A message of 100 bytes that says its number.
 std::string Numbered(int n) {
     std::string text = std::to_string(n) + " ";

@@ -23,10 +23,11 @@ std::string Block(unsigned id, int region, const char* company, const char* prod
     return text;
 }
 
-// Ids of one or two digits still fill their 12 characters: 428 in all.
-std::string GameLaunch() {
+// Ids of one or two digits still fill their 12 characters: 428 in all. `third` is the player
+// in slot 3, this machine (12) unless given.
+std::string GameLaunch(unsigned third = 12) {
     std::string t = "5 1 " + Block(1, 0, "Host", "Box") + Block(52, 1, "Second", "Box") +
-                    Block(12, 2, "Own Co", "Own Phone");
+                    Block(third, 2, "Own Co", "Own Phone");
     for (int s = 4; s <= 8; ++s) t += Block(0, -1, "", "");
     return t;
 }
@@ -57,6 +58,8 @@ MKDATA_GENERATOR(corpus_protocol) {
     put("lobby_launch_of_eight", Seed(kJoinerLobby, kFromHost, "7 1 1 8 2"));
     put("slot_assign", Seed(kJoinerJoined, kFromHost, "0 1 3"));
     put("game_launch", Seed(kJoinerSlotted, kFromHost, GameLaunch()));
+    // The host launches without this machine: refused, and this machine's launch fails.
+    put("game_launch_without_this_machine", Seed(kJoinerJoined, kFromHost, GameLaunch(73)));
     put("join_request", Seed(kHostLaunching, kFromPlayer, "9 11"));
     put("details_ten_letter_name", Seed(kHostSlotted, kFromPlayer, Details(2, "TenLetters")));
     put("details_last_player", Seed(kHostOneDetails, kFromPlayer, Details(3, "Third")));

@@ -1,7 +1,7 @@
 // Seed inputs of the fuzz targets of the settings file, the text-mode layer, the wave reader,
-// the sound settings, the screens' text files, the mail templates, the shared format files, the
-// typed network address and the .3ds meshes other tools write: files as the game's own, and the
-// awkward ones each reader must take or refuse.
+// the sound settings, the screens' text files, the choice screens' start texts, the mail
+// templates, the shared format files, the typed network address and the .3ds meshes other tools
+// write: files as the game's own, and the awkward ones each reader must take or refuse.
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -116,6 +116,35 @@ bool WriteScreenTexts(const mkdata::Paths& paths) {
     return put.ok;
 }
 
+bool WriteReaderTexts(const mkdata::Paths& paths) {
+    // The reader's captions and every research report read the one seed.
+    Folder put{paths.corpus / "reader_texts"};
+    put("captions.src", mkdata::SrcFile({"Initial report", "Your company", "Product", "History",
+                                         "Finance", "Partnerships", "Competition", "Future"}));
+    put("report.src", mkdata::SrcFile({std::string(1300, 'r'), "a second paragraph"}));
+    put("long_lines.src", mkdata::SrcFile({std::string(300, 'c'), std::string(256, 'd')}, "\n"));
+    put("odd_bytes.src", Bytes("\xff\r\n\0x\r\r\n\x1a"));
+    put("empty.src", "");
+    return put.ok;
+}
+
+bool WriteStartTexts(const mkdata::Paths& paths) {
+    // Eighteen lines: the product lines' heading, names and descriptions, the regions'.
+    Folder put{paths.corpus / "start_texts"};
+    std::vector<std::string> lines;
+    for (int i = 0; i < 18; ++i) lines.push_back("line " + std::to_string(i));
+    put("crlf.src", mkdata::SrcFile(lines));
+    lines[10] = std::string(299, 'd');
+    lines[14] = std::string(150, 'r');
+    lines[6] = std::string(120, 'n');
+    put("long_lines.src", mkdata::SrcFile(lines, "\n"));
+    put("short.src", "only a heading");
+    put("odd_bytes.src", Bytes("a\xff" "b\r\r\n\0c\n\x1a\n"));
+    put("many_lines.src", std::string(40, '\n'));
+    put("empty.src", "");
+    return put.ok;
+}
+
 bool WriteMailTemplates(const mkdata::Paths& paths) {
     Folder put{paths.corpus / "mail_templates"};
     put("accounting.src", mkdata::SrcFile({"Finance Department", "Monthly accounts closed",
@@ -174,6 +203,8 @@ MKDATA_GENERATOR(corpus_settings) {
     ok = WriteWaves(paths) && ok;
     ok = WriteSoundSettings(paths) && ok;
     ok = WriteScreenTexts(paths) && ok;
+    ok = WriteReaderTexts(paths) && ok;
+    ok = WriteStartTexts(paths) && ok;
     ok = WriteMailTemplates(paths) && ok;
     ok = WriteTextFormats(paths) && ok;
     ok = WriteNetAddresses(paths) && ok;
