@@ -4,8 +4,15 @@
 // Also the new game's set-up of the four premises and one rebuild of a premises map; and the
 // walking staff: the pool's frame with 300 figures walking over the four premises, and the office
 // frame (that update and both passes, as many figures in view as its cells hold). The goals: the
-// pool under 0.2 ms, the office frame under 2 ms and at most twenty times the copy.
+// pool under 0.2 ms, the office frame under 2 ms and at most twenty times the copy. Last, the
+// office screen's whole frame in a game, premises 1 furnished to the full and all 300 figures on
+// it (the pool, the map, the side panel, the widgets and the cursor), with the allocations it
+// makes (none) and a copy of the composition buffer in the same game beside it.
 #include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
 
 #include <memory>
 #include <utility>
@@ -15,14 +22,38 @@
 #include "office/CharacterPool.h"
 #include "office/OfficeArt.h"
 #include "office/OfficeMap.h"
+#include "office/OfficeView.h"
 #include "office/Premises.h"
 #include "office/Room.h"
+#include "media/VideoStream.h"
+#include "platform/Platform.h"
+#include "screens/GameScreens.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
 #include "shell/Surface.h"
 #include "sim/core/Random.h"
 #include "ui/ClipRegion.h"
+#include "wholegame/HeadlessGame.h"
+
+// Every allocation of the process is counted, so a frame can show that it makes none.
+static std::atomic<unsigned long> g_allocations{0};
+
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -307,6 +338,126 @@ void BM_FullScreenCopy(benchmark::State& state) {
     state.counters["frames_per_s"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// Every figure out of its cell and back in the pool.
+void ClearPool() {
+    for (Character& c : g_characterPool.characters)
+        if (c.active) c.LeaveCell();
+    g_characterPool.ResetAll();
+}
+
+// A game at the office screen on premises 1: the launch and the loading screen once, a game of
+// phones, every room of premises 1 furnished to the most its layout takes, the premises rebuilt.
+bool EnterFurnishedOffice() {
+    static headless::Session session(LARKMOOR_SAMPLE_DIR "/larkmoor.ini");
+    static bool ready = false;
+    if (ready) return g_app.layers[0] == &g_officeScreen;
+    if (!g_app.Launch()) return false;
+    plat::Event e;
+    while (plat::Current().PollEvent(e)) g_app.HandleWindowEvent(e);
+    g_videoStream.Stop();
+    g_app.Update();
+    g_app.Draw();
+    headless::FixRandomTime(1000);
+    headless::GameOptions options;
+    options.playHost = false;
+    headless::StartGame(options);
+    LoadDeskBanks(&g_display.backBuffer, 0);
+    g_game.clockRunning = 0;
+    ClearPool();
+    OfficeMap& map = g_premisesMaps[1];
+    Building& b = g_buildings[1];
+    for (Room& r : b.rooms) {
+        if (r.type == 4 || r.type == 0) continue;
+        for (u32 n = 0; n < kRoomSlots; ++n) {
+            if (r.UsesDesks()) {
+                if (r.desks[n].slotIndex == kEmptySlot) r.AddFurniture(map, r.desks[n], 1);
+            } else {
+                OfficeItem model;
+                model.frame = static_cast<u8>(n % 4);
+                model.objectType = r.items[0].objectType;
+                model.room = &r;
+                r.AddFurniture(map, model, 1);
+            }
+        }
+    }
+    RebuildPremises(1);
+    g_officeView.currentMap = &map;
+    g_officeView.currentBuilding = &b;
+    g_app.SwitchScreen(&g_officeScreen, true);
+    ready = true;
+    return g_app.layers[0] == &g_officeScreen;
+}
+
+// The office screen's frame on premises 1: all 300 figures active there, as many in the view as
+// its open cells hold and the others walking between the premises' places; the pool's update,
+// then the screen's Update and Draw (map, side panel, widgets, cursor) into the back buffer, the
+// clock moved 16 ms. Counts the allocations the frames made.
+void BM_OfficeScreenFrame(benchmark::State& state) {
+    if (!EnterFurnishedOffice()) {
+        state.SkipWithError("the office screen did not open");
+        return;
+    }
+    OfficeMap& map = g_premisesMaps[1];
+    WalkingStaff staff;
+    ViewCell view[kViewCells];
+    const int n = map.VisibleCells(view);
+    int inView = 0;
+    for (int i = 0; i < n; ++i) {
+        const i32 x = 2 * view[i].cx, y = 2 * view[i].cy;
+        bool open = true;
+        for (int s = 0; s < 4; ++s) open = open && !map.walk.IsBlocked(x + s % 2, y + s / 2);
+        if (!open) continue;
+        MapCell& cell = map.cells[view[i].cx][view[i].cy];
+        for (int corner = 0; cell.occupantCount < kCellOccupants && corner < 4; ++corner) {
+            const u16 ax = static_cast<u16>(x + (corner == 1 || corner == 2)), ay = static_cast<u16>(y + (corner >= 2));
+            if (!staff.Add(1, ax, ay, static_cast<u16>(x + (corner == 0 || corner == 3)), ay)) break;
+            ++inView;
+        }
+    }
+    const auto places = WalkingStaff::Places(1);
+    for (size_t i = 0; staff.walkers.size() < static_cast<size_t>(kPoolCharacters); ++i) {
+        const auto& a = places[i % places.size()];
+        const auto& b = places[(i * 7 + 5) % places.size()];
+        if (!staff.Add(1, a.first, a.second, b.first, b.second)) break;
+    }
+    for (int i = 0; i < 50; ++i) {  // the walks under way, the lists sorted once
+        staff.TopUp();
+        g_app.now += 16;
+        g_app.animClock = g_app.now;
+        g_characterPool.Update();
+        g_officeScreen.Update();
+        g_officeScreen.Draw();
+    }
+    const unsigned long before = g_allocations.load();
+    for (auto _ : state) {
+        staff.TopUp();
+        g_app.now += 16;
+        g_app.animClock = g_app.now;
+        g_characterPool.Update();
+        g_officeScreen.Update();
+        g_officeScreen.Draw();
+        benchmark::ClobberMemory();
+    }
+    const unsigned long allocations = g_allocations.load() - before;
+    state.counters["allocations"] = static_cast<double>(allocations);
+    state.counters["in_view"] = inView;
+    state.counters["figures"] = static_cast<double>(staff.walkers.size());
+    state.counters["mid_step"] = staff.MidStep();
+    ClearPool();
+}
+
+// Beside it, in the same game: one copy of the whole composition buffer to the back buffer.
+void BM_CompositionBufferCopy(benchmark::State& state) {
+    if (!EnterFurnishedOffice()) {
+        state.SkipWithError("the office screen did not open");
+        return;
+    }
+    for (auto _ : state) {
+        BlitWhole(g_display.backBuf, g_display.backBuffer);
+        benchmark::ClobberMemory();
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_FullScreenCopy);
@@ -317,3 +468,5 @@ BENCHMARK(BM_SetupPremises)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RebuildPremises)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CharacterPoolUpdate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OfficeFrameWithStaff)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OfficeScreenFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CompositionBufferCopy)->Unit(benchmark::kMicrosecond);

@@ -14,6 +14,7 @@
 #include "office/OfficeArt.h"
 #include "office/OfficeMap.h"
 #include "office/Premises.h"
+#include "office/OfficeView.h"
 #include "office/Room.h"
 #include "screens/GameScreens.h"
 #include "screens/InterPanel.h"
@@ -207,6 +208,9 @@ void BindHooks() {
     g_simHooks.rebuildPremises = [](i32 premises) { RebuildPremises(premises); };
     g_simHooks.resetOfficeFurniture = [] { ResetOfficeFurniture(); };
     g_simHooks.resetOfficeScreen = [] { OfficeResetForNewGame(); };
+    // What the furniture and the staff ask of the office screen.
+    g_officeScreenHooks = OfficeScreenHooks{};
+    BindOfficeScreenHooks();
     g_simHooks.resetCharacterPool = [] { g_characterPool.ResetAll(); };
     // The product's readiness and launch switch the test desk and the open space.
     g_simHooks.setTestDesksWorking = [] {

@@ -27,13 +27,16 @@ struct Recipe {
     i32 layout;
     RoomSize rooms[kBuildingRooms];
     i32 viewCellX, viewCellY;
+    // Pixels the view is then scrolled by: from the view cell alone the central room's walls
+    // and counter stood cut off above the screen's top edge.
+    i32 scrollX, scrollY;
 };
 
 constexpr Recipe kRecipes[kPremisesCount] = {
-    {5, {{4, 5}, {0, 0}, {5, 8}, {0, 0}}, 80, 80},
-    {2, {{4, 5}, {6, 7}, {5, 5}, {6, 6}}, 79, 75},
-    {3, {{4, 5}, {5, 7}, {5, 5}, {6, 6}}, 79, 75},
-    {4, {{4, 5}, {5, 7}, {5, 5}, {5, 4}}, 79, 75},
+    {5, {{4, 5}, {0, 0}, {5, 8}, {0, 0}}, 80, 80, 0, 0},
+    {2, {{4, 5}, {6, 7}, {5, 5}, {6, 6}}, 79, 75, 120, -420},
+    {3, {{4, 5}, {5, 7}, {5, 5}, {6, 6}}, 79, 75, 120, -420},
+    {4, {{4, 5}, {5, 7}, {5, 5}, {5, 4}}, 79, 75, 120, -420},
 };
 
 struct PresetItem {
@@ -115,6 +118,7 @@ void SetupOne(i32 premises) {
     m.viewPixelY = kViewPixelY;
     m.viewPositionX = recipe.viewCellX * 256;
     m.viewPositionY = recipe.viewCellY * 128;
+    m.Scroll(recipe.scrollX, recipe.scrollY);
     b.rooms[0].StampCentralWalkGrid(m);
     NameSpecialRooms(premises, b);
     PlacePresets(premises, m, b);

@@ -33,6 +33,7 @@ void ConstructGameScreens() {
     for (DistribScreen& s : g_distribScreens) Forget(s);
     ConstructDistribScreens();
     g_interPanel.Construct();
+    g_officeScreen.Construct();
     std::memset(g_deskHelpLines, 0, sizeof g_deskHelpLines);
     std::memset(g_taskNames, 0, sizeof g_taskNames);
     g_deskHelpIndex = 0;

@@ -14,13 +14,11 @@
 #include "screens/MarktScreen.h"
 #include "screens/MenuConfigScreen.h"
 #include "screens/MessgScreen.h"
+#include "screens/OfficeScreen.h"
 #include "screens/ProdScreen.h"
 #include "screens/StandInScreen.h"
 #include "screens/VideoScreen.h"
 #include "screens/VirtualDeskScreen.h"
-
-// The desk's targets.
-extern StandInScreen g_officeScreen;
 
 // The competitor network screen, once it is built; until then the commands that lead there
 // only play their sound.

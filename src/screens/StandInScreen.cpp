@@ -13,8 +13,6 @@
 #include "ui/MouseCursor.h"
 #include "ui/TitleBanks.h"
 
-constinit StandInScreen g_officeScreen("Office screen: not built yet", StandInScreen::Back::Desk, true);
-
 namespace {
 
 constexpr i32 kTitleFont = 1;   // "T_Menu00", drawn at twice its size

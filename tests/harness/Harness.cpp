@@ -11,6 +11,7 @@
 #include "app/Startup.h"
 #include "media/VideoStream.h"
 #include "screens/GameScreens.h"
+#include "office/OfficeArt.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
@@ -115,6 +116,8 @@ void GameHarness::StartGame(int productLine, int players) {
     options.players = players;
     options.playHost = false;
     headless::StartGame(options);
+    // The furniture art of the line, as the network launch loads it.
+    LoadDeskBanks(&g_display.backBuffer, productLine);
     // The launch event: the arrow back, pending events dropped, on to the desk.
     g_mouseCursor.shape = MouseCursor::kShapeArrow;
     g_app.SwitchScreen(&g_virtualDeskScreen, true);

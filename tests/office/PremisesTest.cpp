@@ -112,9 +112,21 @@ TEST_F(Premises, EveryMapHasItsSpotsItsCounterAndAViewOnTheCentralRoom) {
         EXPECT_EQ(counter[&g_centralRoomSprites[7]] + counter[&g_centralRoomSprites[8]], 4);
         EXPECT_EQ(std::pair(g_centralRoomSprites[2].event.kind, g_centralRoomSprites[2].event.data), std::pair(160u, 150u));
 
-        const i32 vx = k == 0 ? 80 : 79, vy = k == 0 ? 80 : 75;
+        // The open space from cell (80, 80); the others from cell (79, 75) scrolled by (120, -420),
+        // so that the central room's back corner, with the counter's top above it, is on the screen.
+        const std::vector<i32> view = k == 0 ? std::vector<i32>{80, 80, 0, 100, 80 * 256, 80 * 128}
+                                             : std::vector<i32>{82, 72, 120, 64, 79 * 256 + 120, 75 * 128 + 420};
         EXPECT_EQ((std::vector<i32>{m.viewCellX, m.viewCellY, m.viewPixelX, m.viewPixelY, m.viewPositionX, m.viewPositionY}),
-                  (std::vector<i32>{vx, vy, 0, 100, vx * 256, vy * 128}));
+                  view);
+        if (k != 0) {
+            // The central room's back corner: the top of cell (83, 75).
+            const i32 x = m.CellScreenX(83, 75) + 128, y = m.CellScreenY(83, 75);
+            EXPECT_GT(x, 0);
+            EXPECT_LT(x, 800);
+            // In the view's upper half, with room above it for the counter's top.
+            EXPECT_GE(y, 40);
+            EXPECT_LT(y, 270);
+        }
         // The view starts inside the scroll bounds.
         EXPECT_GE(m.viewPositionX, m.boundMinX * 256);
         EXPECT_LT(m.viewPositionX, m.boundMaxX * 256);

@@ -69,7 +69,7 @@ TEST_F(LaunchPathTest, AStartedGameReachesTheDeskAndEveryHotspotLeadsThereAndBac
         // A stand-in goes back at any click; a built screen through its back button.
         const bool built = spot.target == &g_prodScreen || spot.target == &g_finaScreen ||
                            spot.target == &g_marktScreen || spot.target == &g_inboxScreen ||
-                           spot.target == &g_mapScreen;
+                           spot.target == &g_mapScreen || spot.target == &g_officeScreen;
         if (built) h.Click(20, 579);
         else if (spot.target == &g_mainMenuScreen) h.Click(400, 260);  // its back-to-the-desk item
         else h.Click(400, 300);
@@ -78,10 +78,10 @@ TEST_F(LaunchPathTest, AStartedGameReachesTheDeskAndEveryHotspotLeadsThereAndBac
     }
 }
 
-TEST_F(LaunchPathTest, AStandInOfARunningGameAnswersALostSession) {
+TEST_F(LaunchPathTest, AScreenOfARunningGameAnswersALostSessionAndTheGameOverQuits) {
     ASSERT_TRUE(h.Launch());
     h.StartGame(1, 3);
-    g_app.SwitchScreen(&g_officeScreen, true);
+    g_app.SwitchScreen(&g_marktScreen, true);
     g_eventQueue.PostFields(753, 0, 0, 0, 0);
     h.RunFrames(2);
     EXPECT_EQ(h.CurrentScreen(), &g_gameOverScreen);
@@ -95,7 +95,9 @@ TEST_F(LaunchPathTest, AStandInOfARunningGameAnswersALostSession) {
 
 TEST_F(LaunchPathTest, EveryStandInsNameFitsTheScreen) {
     ASSERT_TRUE(h.Launch());
-    const StandInScreen* const standIns[] = {&g_officeScreen};
+    // The next screen to be built starts as one.
+    const StandInScreen competitors("Competitors: not built yet", StandInScreen::Back::Desk, true);
+    const StandInScreen* const standIns[] = {&competitors};
     for (const StandInScreen* s : standIns) {
         const i32 width = LargeTextWidth(1, s->title);
         EXPECT_GT(width, 200) << s->title;

@@ -132,7 +132,7 @@ TEST_F(DeskTest, EachHotspotAnimatesSpeaksAndOpensItsScreen) {
         // And back to the desk: a stand-in at any click, a built screen through its back button.
         const bool built = c.target == &g_prodScreen || c.target == &g_finaScreen ||
                            c.target == &g_marktScreen || c.target == &g_inboxScreen ||
-                           c.target == &g_mapScreen;
+                           c.target == &g_mapScreen || c.target == &g_officeScreen;
         if (built) h.Click(20, 579);
         else if (c.target == &g_mainMenuScreen) h.Click(400, 260);  // its back-to-the-desk item
         else h.Click(400, 300);

@@ -31,6 +31,7 @@ constexpr SizeRange kSizes[] = {
     {240, 244, 22, 22}, {248, 256, 28, 24}, {260, 268, 100, 22}, {304, 304, 16, 16},
     {308, 312, 36, 36}, {316, 320, 30, 30}, {324, 332, 40, 38}, {372, 380, 48, 40},
     {424, 436, 55, 30}, {500, 504, 22, 22}, {272, 300, 18, 18}, {440, 496, 18, 18},
+    {336, 336, 40, 38},
 };
 
 Rgb Hue(int button) {
@@ -53,6 +54,10 @@ constexpr Caption kCaptions[] = {
     {312, "Can-", "cel", 10}, {372, "OK", nullptr, 12}, {380, "Quit", nullptr, 12},
     {424, "OK", nullptr, 13}, {428, "Back", nullptr, 13}, {432, "Next", nullptr, 12},
     {436, "Previous", nullptr, 11},
+    // The office's premises buttons and its own side-panel buttons.
+    {8, "Open", "space", 10}, {336, "Prem.", "1", 10}, {12, "Prem.", "2", 10}, {16, "Prem.", "3", 10},
+    {48, "File", nullptr, 11}, {52, "Add", nullptr, 11}, {56, "Cafe &", "desks", 9},
+    {324, "Prod-", "uct", 10},
 };
 
 bool DrawCaption(SpriteArt& a, int first, int shift) {

@@ -57,7 +57,7 @@ constexpr FontStyle kFonts[] = {
     {"T_PDA_D1", 12, false, {235, 235, 235}, false},
     {"T_PDA_D2", 12, false, {150, 190, 240}, false},
     {"T_PDA_T", 16, true, {255, 220, 140}, true},
-    {"T_Bar", 11, true, {255, 255, 255}, false},
+    {"T_Bar", 7, true, {255, 255, 255}, false},
     {"T_Menu02", 14, true, {200, 210, 230}, true},
     {"T_Menu03", 14, true, {255, 210, 80}, true},
 };
