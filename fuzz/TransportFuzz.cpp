@@ -246,9 +246,18 @@ plat::NetTransport::Config Config() {
     return c;
 }
 
+plat::NetTransport* g_machine = nullptr;
+
 plat::NetTransport& Machine() {
-    static plat::NetTransport* machine = new plat::NetTransport(&plat::NewLoopLinks, Config());
-    return *machine;
+    if (!g_machine) {
+        g_machine = new plat::NetTransport(&plat::NewLoopLinks, Config());
+        // Its network thread must stop before the link layer's globals are destroyed at exit.
+        std::atexit([] {
+            delete g_machine;
+            g_machine = nullptr;
+        });
+    }
+    return *g_machine;
 }
 
 // Ends the machine's session at once (a plain leave lingers to flush its links). A session that

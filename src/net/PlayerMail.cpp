@@ -116,11 +116,13 @@ PlayerMailResult SendPlayerMail(i32 slot, const char* body) {
         return PlayerMailResult::NotRunning;
     if (!body || !*body) return PlayerMailResult::Empty;
     const u32 own = CurrentNetLink().OwnId();
-    if (slot < 1 || slot > 8 || g_companies[slot].playerId == 0 ||
-        g_companies[slot].playerId == own)
+    // A player who left keeps the id in the company record but not its active flag.
+    if (slot < 1 || slot > 8 || slot == g_ownSlot.first || g_companies[slot].playerId == 0 ||
+        g_companies[slot].playerId == own || !g_companies[slot].active)
         return PlayerMailResult::NoPlayer;
+    // The name is read within its field, terminated or not: at most 26 characters in all.
     char subject[40];
-    const i32 subjectLength = std::snprintf(subject, sizeof subject, "mail from %.15s",
+    const i32 subjectLength = std::snprintf(subject, sizeof subject, "mail from %.16s",
                                             g_companies[g_ownSlot.first].name);
     const i32 bodyLength = static_cast<i32>(strnlen(body, kPlayerMailBodyMax));
     char text[kHeaderLength + sizeof subject + kPlayerMailBodyMax + 1];

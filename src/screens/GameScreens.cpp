@@ -18,7 +18,7 @@ void Forget(Screen& s) {
 
 }  // namespace
 
-constinit Screen* g_competitorScreen = nullptr;
+constinit Screen* g_competitorScreen = &g_gNetworkScreen;
 
 void ConstructGameScreens() {
     for (Screen* s : {static_cast<Screen*>(&g_virtualDeskScreen), static_cast<Screen*>(&g_loadingScreen),
@@ -28,6 +28,7 @@ void ConstructGameScreens() {
                       static_cast<Screen*>(&g_marktScreen), static_cast<Screen*>(&g_messgScreen),
                       static_cast<Screen*>(&g_gameOverScreen), static_cast<Screen*>(&g_menuConfigScreen),
                       static_cast<Screen*>(&g_creditsScreen),
+                      static_cast<Screen*>(&g_gNetworkScreen), static_cast<Screen*>(&g_siteScreen),
                       &g_interPanel.openList, &g_interPanel.closedList})
         Forget(*s);
     for (DistribScreen& s : g_distribScreens) Forget(s);
@@ -47,6 +48,10 @@ void ConstructGameScreens() {
     g_currentMail = nullptr;
     g_messgReturnScreen = nullptr;
     g_gameOverScreen.reason = 0;
+    g_gNetworkPage = 0;
+    g_gNetworkTab = 0;
+    g_gNetworkScreen.rowCount = 0;
+    g_siteScreen.viewedCompany = 0;
     g_finaScreen.chartMonths = 0;
     g_finaScreen.ResetChartCounts();
     g_finaScreen.loanAccepted = false;

@@ -6,6 +6,7 @@
 #include "screens/CreditsScreen.h"
 #include "screens/DistribScreen.h"
 #include "screens/FinaScreen.h"
+#include "screens/GNetworkScreen.h"
 #include "screens/GameOverScreen.h"
 #include "screens/InboxScreen.h"
 #include "screens/LoadingScreen.h"
@@ -16,12 +17,12 @@
 #include "screens/MessgScreen.h"
 #include "screens/OfficeScreen.h"
 #include "screens/ProdScreen.h"
+#include "screens/SiteScreen.h"
 #include "screens/StandInScreen.h"
 #include "screens/VideoScreen.h"
 #include "screens/VirtualDeskScreen.h"
 
-// The competitor network screen, once it is built; until then the commands that lead there
-// only play their sound.
+// Where the inbox's and the reader's network commands lead: the competitor network.
 extern Screen* g_competitorScreen;
 
 // The screens' start-up state: the side panel built, no texts read, no game over.

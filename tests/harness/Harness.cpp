@@ -10,11 +10,14 @@
 
 #include "app/Startup.h"
 #include "media/VideoStream.h"
+#include "net/ProtocolState.h"
 #include "screens/GameScreens.h"
 #include "office/OfficeArt.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
+#include "sim/company/Company.h"
+#include "sim/core/NetLock.h"
 #include "ui/MouseCursor.h"
 #include "wholegame/HeadlessGame.h"
 
@@ -121,6 +124,18 @@ void GameHarness::StartGame(int productLine, int players) {
     // The launch event: the arrow back, pending events dropped, on to the desk.
     g_mouseCursor.shape = MouseCursor::kShapeArrow;
     g_app.SwitchScreen(&g_virtualDeskScreen, true);
+}
+
+unsigned short GameHarness::HostSession() {
+    if (!g_netSession.EnumConnections()) return 0;
+    std::snprintf(g_hostAddressText, sizeof g_hostAddressText, "127.0.0.1:0");
+    if (g_netSession.InitConnection(0) != kNetOk || g_netSession.HostSession("Game") != kNetOk ||
+        g_netSession.CreatePlayer("Host") != kNetOk)
+        return 0;
+    std::lock_guard<std::recursive_mutex> hold(g_netLock);
+    g_companies[g_ownSlot.first].playerId = g_netSession.ownPlayerId;
+    SetLaunchState(NetLaunchState::Running);
+    return g_netSession.BoundPort();
 }
 
 namespace {

@@ -48,6 +48,11 @@ public:
     // fixed, then the switch the launch event makes to the virtual desk, where a player starts.
     // Launch() first. Later screens that need more of a started game add it here.
     void StartGame(int productLine, int players);
+    // After StartGame: this machine hosts a session of the in-process network and its player
+    // holds the own slot, with the game counted as launched, so that player mail travels;
+    // other machines join at the returned port (0 when the session could not be had) and a
+    // test gives them their slots' player ids.
+    unsigned short HostSession();
     // A key goes down and up again within one frame, typing `character` (a Windows-1252 byte)
     // when it is not negative; then that frame runs.
     void PressKey(int code, int character = -1);

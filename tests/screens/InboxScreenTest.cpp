@@ -218,10 +218,10 @@ TEST_F(Inbox, WhereEachCommandLeads) {
     g_inboxScreen.HandleEvent(&leave);
     EXPECT_EQ(g_inboxRows[3].icon.state, kStateNormal);
 
-    // The competitor network is not built: its button only sounds.
+    // The competitor network, the events behind it kept.
     const UiEvent network = Event(InboxScreen::kNetworkCommand);
     g_inboxScreen.HandleEvent(&network);
-    EXPECT_EQ(h().CurrentScreen(), &g_inboxScreen);
+    EXPECT_EQ(h().CurrentScreen(), &g_gNetworkScreen);
 
     g_eventQueue.PostFields(InboxScreen::kSessionLost, 0, 0, 0, 0);
     h().RunFrames(2, 0);

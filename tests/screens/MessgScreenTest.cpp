@@ -294,7 +294,7 @@ TEST_F(Reader, WhereEachCommandLeads) {
     EXPECT_EQ(h().CurrentScreen(), &g_messgScreen);
     Send(MessgScreen::kNetworkCommand);
     h().RunFrames(1, 0);
-    EXPECT_EQ(h().CurrentScreen(), &g_messgScreen);
+    EXPECT_EQ(h().CurrentScreen(), &g_gNetworkScreen);
 
     g_eventQueue.PostFields(MessgScreen::kSessionLost, 0, 0, 0, 0);
     h().RunFrames(2, 0);

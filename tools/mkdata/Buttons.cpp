@@ -1,7 +1,8 @@
 // The button bank "buttn" at the data directory's root: every button as four keyed frames (a
 // grey disabled look, its normal colour, lighter when highlighted, darker and pushed in when
 // down), each labelled with the button's first frame so a screen shot tells which is which;
-// the few that only show a thing (arrows, envelopes, spots, video controls) draw that instead.
+// the few that only show a thing (arrows, envelopes, spots, video controls, page icons, the
+// companies' pictures) draw that instead, and a few say in words what they do.
 #include <string>
 #include <vector>
 
@@ -27,8 +28,8 @@ struct SizeRange {
 constexpr SizeRange kSizes[] = {
     {0, 64, 40, 38},    {68, 72, 20, 20},   {76, 80, 24, 24},   {84, 88, 22, 22},
     {92, 92, 22, 22},   {96, 100, 20, 20},  {104, 104, 14, 22}, {108, 120, 40, 38},
-    {124, 136, 50, 26}, {144, 180, 26, 20}, {184, 204, 46, 24}, {208, 236, 60, 40},
-    {240, 244, 22, 22}, {248, 256, 28, 24}, {260, 268, 100, 22}, {304, 304, 16, 16},
+    {124, 136, 50, 26}, {144, 180, 26, 20}, {184, 204, 46, 24}, {208, 236, 50, 34},
+    {240, 244, 22, 22}, {248, 256, 28, 24}, {260, 268, 24, 20},  {304, 304, 16, 16},
     {308, 312, 36, 36}, {316, 320, 30, 30}, {324, 332, 40, 38}, {372, 380, 48, 40},
     {424, 436, 55, 30}, {500, 504, 22, 22}, {272, 300, 18, 18}, {440, 496, 18, 18},
     {336, 336, 40, 38},
@@ -54,6 +55,9 @@ constexpr Caption kCaptions[] = {
     {312, "Can-", "cel", 10}, {372, "OK", nullptr, 12}, {380, "Quit", nullptr, 12},
     {424, "OK", nullptr, 13}, {428, "Back", nullptr, 13}, {432, "Next", nullptr, 12},
     {436, "Previous", nullptr, 11},
+    {124, "Inbox", nullptr, 11}, {184, "Reg 0", nullptr, 11}, {188, "Reg 1", nullptr, 11},
+    {192, "Reg 2", nullptr, 11}, {196, "Reg 3", nullptr, 11}, {200, "Reg 4", nullptr, 11},
+    {204, "All", nullptr, 11},
     // The office's premises buttons and its own side-panel buttons.
     {8, "Open", "space", 10}, {336, "Prem.", "1", 10}, {12, "Prem.", "2", 10}, {16, "Prem.", "3", 10},
     {48, "File", nullptr, 11}, {52, "Add", nullptr, 11}, {56, "Cafe &", "desks", 9},
@@ -77,10 +81,11 @@ bool DrawCaption(SpriteArt& a, int first, int shift) {
 }
 
 // The arrows of the gauge stepper (84 right, 88 left), of the scroll bar (96 up, 100 down), of
-// the lists' previous and next (500, 504) and of the marketing screen (68 up, 72 down, 76
-// previous, 80 next), the scroll bar's thumb (104), the round choice button a caption stands
-// beside (92) and the video buttons (248 stop, 252 from the start, 256 full screen) show what
-// they do rather than their number.
+// the lists' previous and next (500, 504), of the marketing screen (68 up, 72 down, 76
+// previous, 80 next) and of the network's indicators (240, 244), the scroll bar's thumb (104),
+// the round choice button a caption stands beside (92), the video buttons (248 stop, 252 from
+// the start, 256 full screen) and the web sites' page tabs (260 products, a box; 264 figures, a
+// bar chart; 268 mail, an envelope) show what they do rather than their number.
 bool DrawIcon(SpriteArt& a, int first, int shift) {
     const std::uint16_t white = ArtColour(Rgb{255, 255, 255});
     const int cx = a.width / 2 + shift, cy = a.height / 2 + shift, r = (a.width < a.height ? a.width : a.height) / 4;
@@ -89,9 +94,11 @@ bool DrawIcon(SpriteArt& a, int first, int shift) {
     case 92: a.FillEllipse(cx, cy, r + 1, r + 1, white); return true;
     case 80:
     case 504:
+    case 244:
     case 84: a.FillPolygon({P{cx - r, cy - r - 1}, P{cx + r, cy}, P{cx - r, cy + r + 1}}, white); return true;
     case 76:
     case 500:
+    case 240:
     case 88: a.FillPolygon({P{cx + r, cy - r - 1}, P{cx - r, cy}, P{cx + r, cy + r + 1}}, white); return true;
     case 68:
     case 96: a.FillPolygon({P{cx - r - 1, cy + r}, P{cx, cy - r}, P{cx + r + 1, cy + r}}, white); return true;
@@ -113,6 +120,23 @@ bool DrawIcon(SpriteArt& a, int first, int shift) {
                 a.FillRect(sx < 0 ? x : x - 4, y, 5, 1, white);
                 a.FillRect(x, sy < 0 ? y : y - 4, 1, 5, white);
             }
+        return true;
+    case 260: {
+        // A parcel: its box and the band round it, in the face's colour.
+        const std::uint16_t fill = a.At(2, 2);
+        a.FillRect(cx - 7, cy - 5, 14, 11, white);
+        a.FillRect(cx - 7, cy - 1, 14, 2, fill);
+        a.FillRect(cx - 1, cy - 5, 2, 11, fill);
+        return true;
+    }
+    case 264:
+        for (int k = 0; k < 3; ++k) a.FillRect(cx - 7 + 5 * k, cy + 5 - (3 + 3 * k), 4, 3 + 3 * k, white);
+        a.FillRect(cx - 8, cy + 5, 16, 1, white);
+        return true;
+    case 268:
+        a.FrameRect(cx - 7, cy - 5, 15, 11, 1, white);
+        a.Line(cx - 7, cy - 5, cx, cy + 1, white);
+        a.Line(cx + 7, cy - 5, cx, cy + 1, white);
         return true;
     default: return false;
     }
@@ -145,10 +169,11 @@ void ButtonSize(int first, int& width, int& height) {
 // (0 disabled, 1 normal, 2 highlighted, 3 down): the mail envelopes of the inbox rows (144 to
 // 160 unread and filled, 164 to 180 read and outlined, a colour per category), the spots on the
 // research pictures (272 to 300, 440 to 496: the product's gold, the rivals' cyan, numbered)
-// and the research tabs' bullet (304).
+// the research tabs' bullet (304) and the competitor network's company pictures (208 to 236, by
+// the company's look: a badge in its colour with its number).
 bool IsShaped(int first) {
-    return (first >= 144 && first <= 180) || (first >= 272 && first <= 300) ||
-           (first >= 440 && first <= 496) || first == 304;
+    return (first >= 144 && first <= 180) || (first >= 208 && first <= 236) ||
+           (first >= 272 && first <= 300) || (first >= 440 && first <= 496) || first == 304;
 }
 
 std::uint16_t Look(Rgb colour, int look) {
@@ -180,6 +205,24 @@ void Envelope(SpriteArt& a, int first, int look) {
     a.Line(x + w - 1, y, x + w / 2, y + h / 2 + 1, flap);
 }
 
+// The looks' colours, as the company emblems have them.
+constexpr Rgb kCompanyColours[8] = {
+    {210, 60, 60}, {60, 110, 210}, {60, 170, 90}, {230, 170, 40},
+    {150, 80, 190}, {40, 170, 180}, {230, 120, 50}, {200, 200, 210},
+};
+
+void CompanyPicture(SpriteArt& a, int first, int look) {
+    const int company = (first - 208) / 4;
+    const std::uint16_t c = Look(kCompanyColours[company], look);
+    const std::uint16_t ink = ArtColour(Rgb{20, 20, 28});
+    const int shift = look == 3 ? 1 : 0;
+    const int cx = a.width / 2 + shift, cy = a.height / 2 + shift;
+    a.FillEllipse(cx, cy, a.width / 2 - 2, a.height / 2 - 1, look == 2 ? ArtColour(Rgb{255, 255, 255}) : ink);
+    a.FillEllipse(cx, cy, a.width / 2 - 4, a.height / 2 - 3, c);
+    mkdata::DrawArtLabel(a, cx, cy + 8, 22, std::to_string(company + 1), ArtColour(Rgb{255, 255, 255}), true,
+                         true);
+}
+
 void Spot(SpriteArt& a, int first, int look) {
     const bool rivals = (first >= 288 && first <= 300) || (first >= 456 && first <= 468) || first >= 488;
     const int base = first >= 488 ? 488 : first >= 472 ? 472 : first >= 456 ? 456 : first >= 440 ? 440
@@ -199,6 +242,8 @@ SpriteArt ShapedFrame(int first, int w, int h, int look) {
         a.FillEllipse(8, 8, 5, 5, Look(Rgb{120, 200, 255}, look));
     } else if (first <= 180) {
         Envelope(a, first, look);
+    } else if (first <= 236) {
+        CompanyPicture(a, first, look);
     } else {
         Spot(a, first, look);
     }

@@ -1,0 +1,115 @@
+#include "screens/CompetitorParts.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+#include "shell/DataFiles.h"
+#include "shell/Display.h"
+#include "shell/InputDevices.h"
+#include "shell/Screen.h"
+#include "shell/SurfaceImage.h"
+#include "shell/Tga.h"
+#include "ui/MouseCursor.h"
+
+namespace competitor {
+
+bool ReadBackground(const char* name, bool& reported) {
+    SurfaceImage& bg = g_backgroundImage;
+    // After the first failure a missing file is tried again quietly.
+    std::FILE* f = reported ? OpenDataFileIfPresent(name, "rb", kDataRoot)
+                            : OpenDataFile(name, "rb", kDataRoot);
+    bool read = false;
+    if (f) {
+        read = LoadTga(bg, f);
+        std::fclose(f);
+    }
+    if (read) {
+        reported = false;
+        return true;
+    }
+    // No earlier screen's picture may show through.
+    if (bg.surface) ColourFill(*bg.surface, 0);
+    if (f && !reported) std::fprintf(stderr, "larkmoor: %s is not a picture this screen can show\n", name);
+    reported = true;
+    return false;
+}
+
+bool LoopNewsAnimation(SpriteWidget& widget, const char* name, u16 x, u16 y, u16 msPerFrame) {
+    widget.drawX = x;
+    widget.drawY = y;
+    widget.left = widget.right = x;
+    widget.top = widget.bottom = y;
+    widget.cut = 0;
+    widget.shown = kShown;
+    if (!widget.loaded && !widget.Load(name, kDataNews)) return false;
+    widget.ResetFrames();
+    widget.anim.msPerFrame = msPerFrame;
+    widget.anim.mode = kAnimLooping;
+    return true;
+}
+
+bool LoadRootSprite(SpriteWidget& widget, const char* name, u16 x, u16 y, i32 frame,
+                    u16 msPerFrame) {
+    widget.drawX = x;
+    widget.drawY = y;
+    widget.left = widget.right = x;
+    widget.top = widget.bottom = y;
+    widget.cut = 0;
+    widget.shown = kShown;
+    if (!widget.Load(name, kDataRoot)) return false;
+    AnimatedSprite& a = widget.anim;
+    a.msPerFrame = msPerFrame;
+    if (frame >= 0) {
+        a.mode = kAnimStopped;
+        a.frame = static_cast<u8>(frame);
+        a.index = 0;
+    } else {
+        a.mode = kAnimLooping;
+    }
+    return true;
+}
+
+u32 NameLength(const char* field, u32 size) {
+    const void* end = std::memchr(field, '\0', size);
+    return end ? static_cast<u32>(static_cast<const char*>(end) - field) : size;
+}
+
+void ShowText(TextLabel& label, const char* text, u32 n) {
+    if (text && n) label.SetText(text, n);
+    else label.Clear();
+}
+
+void PlaceLabel(TextLabel& label, i32 font, u16 x, u16 y, u16 right, u16 bottom) {
+    label.SetFont(font);
+    label.left = x;
+    label.top = y;
+    label.right = right;
+    label.bottom = bottom;
+    label.wrap = 0;
+    label.shown = kShown;
+}
+
+i32 TruncateToI32(f32 value) {
+    if (std::isnan(value)) return 0;
+    // 2^31 is exact in a float; every float below it truncates into range.
+    if (value >= 2147483648.0f) return std::numeric_limits<i32>::max();
+    if (value <= -2147483648.0f) return std::numeric_limits<i32>::min();
+    return static_cast<i32>(value);
+}
+
+void DrawWidgetsAndCursor(Screen& screen, CursorTrack& track) {
+    Surface& back = g_display.backBuffer;
+    const MouseCursor& cursor = g_mouseCursor;
+    track.previousX = track.x;
+    track.previousY = track.y;
+    track.x = static_cast<u16>(g_input.mouseX > cursor.lastHotX ? g_input.mouseX - cursor.lastHotX : 0);
+    track.y = static_cast<u16>(g_input.mouseY > cursor.lastHotY ? g_input.mouseY - cursor.lastHotY : 0);
+    back.LockOnce();
+    screen.DrawWidgets();
+    g_mouseCursor.Draw(g_input.mouseX, g_input.mouseY, screen.target);
+    back.Unlock();
+}
+
+}  // namespace competitor

@@ -1,0 +1,45 @@
+// What the competitor network and the company web sites share: their background pictures, read
+// with one diagnostic however often a missing one is tried again, the "messg010" animation of
+// the News folder, company names read within their fields, and the pointer drawn last.
+#pragma once
+
+#include "shell/Types.h"
+#include "ui/SpriteWidget.h"
+#include "ui/TextLabel.h"
+
+namespace competitor {
+
+// Reads the picture into the composition buffer; false, with the buffer black, when it cannot
+// be read. `reported` is set by the first failure, which alone writes a line on stderr, and
+// cleared by a success.
+bool ReadBackground(const char* name, bool& reported);
+
+// Loads the animation from the News folder once (it stays loaded until Unload), restarts it
+// and loops it at `msPerFrame`, its frames keyed at (x, y). False when the art is missing: the
+// widget then draws nothing.
+bool LoopNewsAnimation(SpriteWidget& widget, const char* name, u16 x, u16 y, u16 msPerFrame);
+// The same for a set at the data root; `frame` >= 0 holds that frame still.
+bool LoadRootSprite(SpriteWidget& widget, const char* name, u16 x, u16 y, i32 frame,
+                    u16 msPerFrame);
+
+// A name of a record's 16-byte field: the bytes up to its terminator or its end; names come
+// from peers. Returns their count.
+u32 NameLength(const char* field, u32 size);
+
+// The label shows the first `n` bytes, or nothing for n 0.
+void ShowText(TextLabel& label, const char* text, u32 n);
+// Places a label: font of the title banks, top-left corner, no wrap.
+void PlaceLabel(TextLabel& label, i32 font, u16 x, u16 y, u16 right, u16 bottom);
+
+// A float figure as the gauges and labels take it: truncated toward zero, saturated to the
+// i32 range, NaN as 0.
+i32 TruncateToI32(f32 value);
+
+// Where the pointer was drawn, for the screens that track it.
+struct CursorTrack {
+    u16 x = 0, y = 0, previousX = 0, previousY = 0;
+};
+// Draws the screen's widgets and then the pointer over the locked back buffer.
+void DrawWidgetsAndCursor(class Screen& screen, CursorTrack& track);
+
+}  // namespace competitor

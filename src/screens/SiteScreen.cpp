@@ -1,0 +1,406 @@
+#include "screens/SiteScreen.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "media/EffectSounds.h"
+#include "media/SoundChannels.h"
+#include "net/NetProtocol.h"
+#include "screens/GameScreens.h"
+#include "shell/Application.h"
+#include "shell/DataFiles.h"
+#include "shell/Display.h"
+#include "shell/EventQueue.h"
+#include "shell/SurfaceImage.h"
+#include "sim/company/Company.h"
+#include "sim/company/CompanyLook.h"
+#include "sim/core/Game.h"
+#include "sim/product/Product.h"
+#include "ui/ClipRegion.h"
+#include "ui/MouseCursor.h"
+#include "viewer3d/ComponentTexts.h"
+
+constinit SiteScreen g_siteScreen;
+constinit SiteTexts g_siteTexts = {};
+
+namespace {
+
+using competitor::PlaceLabel;
+using competitor::ShowText;
+
+constexpr const char* kBackground = "z_messg4.tga";
+constexpr const char* kTextFile = "sitdecons.src";
+constexpr i32 kCaptionFont = 10;  // "T_FD00"
+constexpr i32 kValueFont = 24;    // "T_PDA_D1"
+constexpr i32 kSmallFont = 25;    // "T_PDA_D2"
+constexpr i32 kBackVoice = 41, kHelpVoice = 28, kStopVoice = 43;
+
+struct TabPlace {
+    u16 command, frame, buttonX, buttonY, captionX, captionY;
+    u16 zoneLeft, zoneTop, zoneRight, zoneBottom;
+};
+constexpr TabPlace kTabs[kSiteTabs] = {
+    {SiteScreen::kProductsCommand, 260, 293, 175, 319, 175, 315, 175, 460, 193},
+    {SiteScreen::kMailCommand, 268, 286, 199, 314, 199, 308, 201, 455, 218},
+    {SiteScreen::kFiguresCommand, 264, 273, 223, 299, 223, 296, 225, 455, 245},
+};
+
+constexpr u16 kComponentCaptionY[kSiteComponents] = {348, 382, 416, 450};
+constexpr u16 kComponentNameY[kSiteComponents] = {365, 399, 433, 467};
+constexpr u16 kFigureCaptionX[kSiteFigures] = {225, 225, 225, 225, 400, 400, 400};
+constexpr u16 kFigureCaptionY[kSiteFigures] = {280, 340, 400, 460, 280, 340, 400};
+
+void PlaceButton(Button& b, u16 frame, u16 x, u16 y, u16 command) {
+    b.firstFrame = frame;
+    b.SetPosition(x, y);
+    b.SetCommand(command, 0, 0, 0);
+    b.shown = kShown;
+    b.state = kStateNormal;
+}
+
+void PlaceZone(HotZone& z, u16 left, u16 top, u16 right, u16 bottom, u16 command) {
+    z.left = left;
+    z.top = top;
+    z.right = right;
+    z.bottom = bottom;
+    z.SetCommand(command, 0, 0, 0);
+    z.shown = kShown;
+    z.state = kStateNormal;
+}
+
+void ShowLine(TextLabel& label, const char* text) {
+    ShowText(label, text, static_cast<u32>(strnlen(text, kSiteTextSize)));
+}
+
+// The next line of the file into `out`, left as it was when the file has ended.
+bool ReadInto(std::FILE* f, char* out, const char* format) {
+    char line[kSiteTextSize];
+    if (ReadLine(f, line, sizeof line) == 0 && std::feof(f)) return false;
+    std::snprintf(out, kSiteTextSize, format, line);
+    return true;
+}
+
+f32 Sum5(const f32* v) { return v[0] + v[1] + v[2] + v[3] + v[4]; }
+
+void ShowAmount(TextLabel& label, f32 value, u32 mode) {
+    // Room for the widest f32 printed with two decimals.
+    char digits[64];
+    const int n = std::snprintf(digits, sizeof digits, "%.2f", static_cast<double>(value));
+    if (n > 0 && n < static_cast<int>(sizeof digits)) label.SetAmount(digits, static_cast<u32>(n), 0, mode);
+}
+
+}  // namespace
+
+u32 SiteAddress(const char* name, u32 nameSize, char* out, u32 outSize) {
+    if (!out || outSize == 0) return 0;
+    u32 first = 0, end = name ? competitor::NameLength(name, nameSize) : 0;
+    while (first < end && name[first] == ' ') ++first;
+    while (end > first && name[end - 1] == ' ') --end;
+    const int n = std::snprintf(out, outSize, "WWW.%.*s.COM", static_cast<int>(end - first),
+                                name ? name + first : "");
+    const u32 length = n < 0 ? 0 : (static_cast<u32>(n) < outSize ? static_cast<u32>(n) : outSize - 1);
+    for (u32 i = 0; i < length; ++i)
+        if (out[i] >= 'a' && out[i] <= 'z') out[i] = static_cast<char>(out[i] - 'a' + 'A');
+    return length;
+}
+
+u32 MailBodyOf(const TextInputField& field, char* out, u32 outSize) {
+    if (!out || outSize == 0) return 0;
+    u32 n = field.text ? field.length : 0;
+    // While edited the caret (or its blank while it blinks) is the last counted byte; after the
+    // validation it stays behind the text, uncounted.
+    if (field.editState == kEditing && n > 0) --n;
+    if (n > outSize - 1) n = outSize - 1;
+    if (n) std::memcpy(out, field.text, n);
+    out[n] = '\0';
+    return n;
+}
+
+void SiteScreen::LoadTexts() {
+    Screen::LoadTexts();
+    std::FILE* f = OpenDataFile(kTextFile, "rb", kDataRoot);
+    if (!f) return;
+    SiteTexts& t = g_siteTexts;
+    char* order[24] = {};
+    const char* formats[24] = {};
+    for (i32 i = 0; i < kSiteTabs; ++i) order[i] = t.tabCaptions[i];
+    order[3] = t.heading;
+    for (i32 i = 0; i < kSiteComponents; ++i) {
+        order[4 + i] = t.componentCaptions[0][i];
+        order[16 + i] = t.componentCaptions[1][i];
+        order[20 + i] = t.componentCaptions[2][i];
+    }
+    for (i32 i = 0; i < kSiteFigures; ++i) order[8 + i] = t.figureCaptions[i];
+    order[15] = t.noProduct;
+    for (i32 i = 0; i < 24; ++i) {
+        const bool component = (i >= 4 && i < 8) || i >= 16;
+        formats[i] = component ? "- %s" : "%s";
+    }
+    for (i32 i = 0; i < 24; ++i)
+        if (!ReadInto(f, order[i], formats[i])) break;
+    std::fclose(f);
+}
+
+i32 SiteScreen::Slot() const {
+    const i32 v = viewedCompany;
+    return v >= kFirstCompanySlot && v <= kLastCompanySlot ? v : g_ownSlot.first;
+}
+
+void SiteScreen::LoadArt() {
+    const i32 look = CompanyLookOf(Slot());
+    logo.Unload();
+    companyAnimation.Unload();
+    if (look >= 0) {
+        competitor::LoadRootSprite(logo, "picto20", 121, 78, look, 50);
+        char name[16];
+        std::snprintf(name, sizeof name, "picto%d", static_cast<int>(10 + look));
+        competitor::LoadRootSprite(companyAnimation, name, 144, 270, -1, 50);
+    }
+    // A look past the art shows no picture at all.
+    logo.shown = look >= 0 ? kShown : kHidden;
+    companyAnimation.shown = logo.shown;
+}
+
+void SiteScreen::Enter() {
+    Screen::Enter();
+    focus = nullptr;
+    hovered = nullptr;
+    g_mouseCursor.shape = MouseCursor::kShapeArrow;
+    LoadArt();
+    if (competitor::ReadBackground(kBackground, backgroundReported_)) g_backgroundLoaded = 1;
+    redrawCountdown = 3;
+    g_clipRect = ClipRegion{0, 0, Display::kWidth, Display::kHeight};
+    PlaceButton(back, 0, 0, 560, kBackCommand);
+    competitor::LoopNewsAnimation(animation, "messg010", 509, 0, 20);
+    ShowPage(Page::Products);
+}
+
+void SiteScreen::ShowPage(Page shown) {
+    // The field of the mail form may hold the focus; no page but the form may type into it.
+    if (focus) focus->OnFocusLost();
+    focus = nullptr;
+    hovered = nullptr;
+    RemoveAllWidgets();
+    page = shown;
+    ShowPageFrame();
+    switch (shown) {
+    case Page::Products: ShowProductsPage(); break;
+    case Page::Figures: ShowFiguresPage(); break;
+    case Page::Mail: ShowMailForm(); break;
+    }
+}
+
+void SiteScreen::ShowPageFrame() {
+    AddWidget(&logo);
+    AddWidget(&animation);
+    AddWidget(&back);
+    PlaceButton(help, 332, 0, 520, kHelpCommand);
+    AddWidget(&help);
+    scrollBar.left = scrollBar.right = 589;
+    scrollBar.top = 82;
+    scrollBar.bottom = 577;
+    scrollBar.SetCommand(kScrollCommand);
+    scrollBar.SetValue(0);
+    AddWidget(&scrollBar);
+    PlaceButton(inbox, 124, 127, 6, kInboxCommand);
+    AddWidget(&inbox);
+    PlaceButton(networkButtons[0], 132, 270, 33, kNetworkCommand);
+    PlaceButton(networkButtons[1], 136, 297, 14, kNetworkCommand);
+    AddWidget(&networkButtons[0]);
+    AddWidget(&networkButtons[1]);
+    for (i32 i = 0; i < kSiteTabs; ++i) {
+        PlaceButton(tabButtons[i], kTabs[i].frame, kTabs[i].buttonX, kTabs[i].buttonY, kTabs[i].command);
+        AddWidget(&tabButtons[i]);
+    }
+    for (i32 i = 0; i < kSiteTabs; ++i) {
+        PlaceLabel(tabCaptions[i], kCaptionFont, kTabs[i].captionX, kTabs[i].captionY, kTabs[i].zoneRight,
+                   kTabs[i].zoneBottom);
+        ShowLine(tabCaptions[i], g_siteTexts.tabCaptions[i]);
+        AddWidget(&tabCaptions[i]);
+    }
+    for (i32 i = 0; i < kSiteTabs; ++i) {
+        const TabPlace& t = kTabs[i];
+        PlaceZone(tabZones[i], t.zoneLeft, t.zoneTop, t.zoneRight, t.zoneBottom, t.command);
+        AddWidget(&tabZones[i]);
+    }
+    PlaceLabel(address, kCaptionFont, 276, 130, 580, 145);
+    char text[48];
+    const u32 n = SiteAddress(g_companies[Slot()].name, Company::kNameSize, text, sizeof text);
+    ShowText(address, text, n);
+    AddWidget(&address);
+}
+
+void SiteScreen::ShowProductsPage() {
+    const i32 c = Slot();
+    AddWidget(&companyAnimation);
+    const Company& company = g_companies[c];
+    const Product& product = g_products[c];
+    bool onSale = c == g_ownSlot.first;
+    if (!onSale) {
+        onSale = company.active != 0;
+        for (i32 r = 0; r < kRegionCount && onSale; ++r)
+            onSale = product.marketingBudgetA[r] + product.marketingBudgetB[r] + product.price[r] != 0.0f;
+    }
+    PlaceLabel(heading, kCaptionFont, 275, 328, 520, 343);
+    if (!onSale) {
+        ShowLine(heading, g_siteTexts.noProduct);
+        AddWidget(&heading);
+        return;
+    }
+    ShowLine(heading, g_siteTexts.heading);
+    AddWidget(&heading);
+    const i32 line = g_game.productLine;
+    for (i32 i = 0; i < kSiteComponents; ++i) {
+        PlaceLabel(componentCaptions[i], kSmallFont, 275, kComponentCaptionY[i], 520,
+                   static_cast<u16>(kComponentCaptionY[i] + 15));
+        ShowLine(componentCaptions[i], line >= 0 && line < kSiteProductLines
+                                           ? g_siteTexts.componentCaptions[line][i]
+                                           : "");
+        AddWidget(&componentCaptions[i]);
+    }
+    PlaceLabel(productName, kCaptionFont, 275, 294, 520, 309);
+    ShowText(productName, product.name, competitor::NameLength(product.name, Product::kNameSize));
+    AddWidget(&productName);
+    for (i32 i = 0; i < kSiteComponents; ++i) {
+        PlaceLabel(componentNames[i], kValueFont, 302, kComponentNameY[i], 520,
+                   static_cast<u16>(kComponentNameY[i] + 15));
+        const i32 id = product.componentIds[i];
+        const char* name = id >= 1 && id < kComponentTextIds ? g_productTexts.componentNames[id] : "";
+        ShowText(componentNames[i], name, static_cast<u32>(strnlen(name, kComponentNameShown)));
+        AddWidget(&componentNames[i]);
+    }
+}
+
+void SiteScreen::ShowFiguresPage() {
+    const i32 c = Slot();
+    const Company& company = g_companies[c];
+    const Product& p = g_products[c];
+    f32 budgets = 0.0f;
+    for (i32 r = 0; r < kRegionCount; ++r) budgets += p.marketingBudgetA[r] + p.marketingBudgetB[r];
+    const f32 values[kSiteFigures] = {
+        company.cash / 1000.0f,          company.monthRevenue / 1000.0f, company.shareValue,
+        budgets / 1000.0f,               Sum5(p.distributionBudget) / 1000.0f,
+        Sum5(p.marketingBudgetA) / 1000.0f, Sum5(p.marketingBudgetB) / 1000.0f,
+    };
+    for (i32 i = 0; i < kSiteFigures; ++i) {
+        const u16 x = kFigureCaptionX[i], y = kFigureCaptionY[i];
+        PlaceLabel(figureCaptions[i], kSmallFont, x, y, static_cast<u16>(x + 170), static_cast<u16>(y + 15));
+        ShowLine(figureCaptions[i], g_siteTexts.figureCaptions[i]);
+        AddWidget(&figureCaptions[i]);
+        PlaceLabel(figureValues[i], kValueFont, static_cast<u16>(x + 15), static_cast<u16>(y + 20),
+                   static_cast<u16>(x + 170), static_cast<u16>(y + 35));
+        ShowAmount(figureValues[i], values[i], i == 2 ? 0 : 1);
+        AddWidget(&figureValues[i]);
+    }
+}
+
+void SiteScreen::ShowMailForm() {
+    body.SetFont(kValueFont);
+    body.left = 250;
+    body.top = 280;
+    body.right = 520;
+    body.bottom = 465;
+    body.wrap = 1;
+    body.mode = kInputAnyText;
+    body.maxLength = kMailFieldLength;
+    body.shown = kShown;
+    body.editState = kEditIdle;
+    body.Clear();
+    body.SetCommand(0, 0, 0, 0);
+    AddWidget(&body);
+    body.BeginEdit();
+    focus = &body;
+    PlaceLabel(sendLabel, kValueFont, 470, 480, 520, 495);
+    ShowText(sendLabel, "Send", 4);
+    AddWidget(&sendLabel);
+    PlaceZone(sendZone, 468, 478, 520, 500, kSendCommand);
+    AddWidget(&sendZone);
+}
+
+void SiteScreen::Send() {
+    char text[kMailFieldLength + 1];
+    if (MailBodyOf(body, text, sizeof text) == 0) return;  // nothing typed: the form stays
+    const i32 slot = Slot();
+    const PlayerMailResult result = SendPlayerMail(slot, text);
+    if (result != PlayerMailResult::Sent) {
+        // The text stays in the form for another try.
+        std::fprintf(stderr, "larkmoor: the mail to company %d was not sent (%s)\n", static_cast<int>(slot),
+                     result == PlayerMailResult::NoPlayer     ? "no other player holds that company"
+                     : result == PlayerMailResult::NotRunning ? "no game runs"
+                                                              : "the network did not take it");
+        return;
+    }
+    g_eventQueue.DropPending();
+    ShowPage(Page::Products);
+}
+
+void SiteScreen::HandleEvent(const UiEvent* event) {
+    const bool right = event->kind == kEventRightButton;
+    switch (event->id) {
+    case kBackCommand:
+        if (right) {
+            PlayNewsVoice(kBackVoice);
+            return;
+        }
+        PlayEffectSound(4, kEffectLeave);
+        g_app.SwitchScreen(&g_virtualDeskScreen, false);
+        return;
+    case kHelpCommand:
+        PlayNewsVoice(right ? kStopVoice : kHelpVoice);
+        return;
+    case kNetworkCommand:
+        PlayEffectSound(4, kEffectLeave);
+        g_app.SwitchScreen(&g_gNetworkScreen, true);
+        return;
+    case kInboxCommand:
+        PlayEffectSound(4, kEffectLeave);
+        g_app.SwitchScreen(&g_inboxScreen, true);
+        return;
+    case kProductsCommand:
+    case kMailCommand:
+    case kFiguresCommand:
+        if (event->kind != kEventReleased) return;
+        g_eventQueue.DropPending();
+        ShowPage(event->id == kProductsCommand ? Page::Products
+                 : event->id == kMailCommand   ? Page::Mail
+                                               : Page::Figures);
+        return;
+    case kSendCommand:
+        if (event->kind == kEventReleased) Send();
+        return;
+    case kSessionLost:
+        g_gameOverScreen.reason = 6;
+        g_app.SwitchScreen(&g_gameOverScreen, true);
+        return;
+    default: return;
+    }
+}
+
+void SiteScreen::Draw() {
+    Display& d = g_display;
+    Surface& back = d.backBuffer;
+    target = &back;
+    ColourFill(back, 0);
+    if (d.backBuf.IsLost()) {
+        d.backBuf.Restore();
+        g_backgroundLoaded = 0;
+    }
+    if (!g_backgroundLoaded) {
+        if (competitor::ReadBackground(kBackground, backgroundReported_)) g_backgroundLoaded = 1;
+        redrawCountdown = 3;
+    }
+    BlitWhole(d.backBuf, back);
+    competitor::DrawWidgetsAndCursor(*this, cursor_);
+}
+
+void SiteScreen::Leave() {
+    for (int channel : {1, 2, 3, 5})
+        if (SoundSample* s = SoundChannel(channel)) s->Unload();
+    if (focus) focus->OnFocusLost();
+    focus = nullptr;
+    hovered = nullptr;
+    RemoveAllWidgets();
+    animation.Unload();
+    companyAnimation.Unload();
+    logo.Unload();
+}

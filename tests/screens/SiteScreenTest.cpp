@@ -1,0 +1,311 @@
+// The company web sites: the address line, the products page of the own company and of rivals,
+// the figures, the texts of a short file, and the mail form, whose text other machines of the
+// in-process network receive.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "NetworkFixture.h"
+#include "viewer3d/ComponentTexts.h"
+
+namespace {
+
+using nettest::LoopPeer;
+using netfix::TextsFrom;
+
+class Site : public netfix::NetworkGame {
+protected:
+    void OpenSite(i32 slot) {
+        g_siteScreen.viewedCompany = static_cast<u8>(slot);
+        Open(g_siteScreen);
+    }
+    void Send(u16 id, u32 kind = kEventReleased) { Handle(g_siteScreen, id, kind); }
+    static bool Shows(const Widget& w) { return mailfix::Listed(g_siteScreen, &w) == 1; }
+    // A rival's product on sale in every region.
+    static void OnSale(i32 slot) {
+        for (int r = 0; r < 5; ++r) g_products[slot].price[r] = 100.0f;
+    }
+};
+
+TEST_F(Site, TheAddressIsTheNameInCapitalsWithinItsField) {
+    char out[48];
+    const struct {
+        const char* name;
+        const char* address;
+    } kCases[] = {{"tarn", "WWW.TARN.COM"},
+                  {"          Tarn 2", "WWW.TARN 2.COM"},
+                  {"", "WWW..COM"},
+                  {"abcdefghijklmnopqrstu", "WWW.ABCDEFGHIJKLMNOP.COM"}};  // 16 bytes, no end
+    for (const auto& c : kCases) {
+        SiteAddress(c.name, 16, out, sizeof out);
+        EXPECT_STREQ(out, c.address) << c.name;
+    }
+    EXPECT_EQ(SiteAddress("tarn", 16, out, 8), 7u);
+    EXPECT_STREQ(out, "WWW.TAR");
+
+    // A peer's name that fills its field without a terminator is drawn cut to the field.
+    std::memcpy(g_companies[2].name, "ABCDEFGHIJKLMNOP", 16);
+    OnSale(2);
+    OpenSite(2);
+    EXPECT_EQ(Text(g_siteScreen.address), "WWW.ABCDEFGHIJKLMNOP.COM");
+    EXPECT_EQ(Text(g_siteScreen.productName).size(), strnlen(g_products[2].name, 16));
+}
+
+TEST_F(Site, TheProductsPageOfTheOwnCompanyAndOfRivals) {
+    SiteScreen& s = g_siteScreen;
+    g_products[1].componentIds[0] = 3;
+    g_products[1].componentIds[1] = 0;
+    g_products[1].componentIds[2] = 40;
+    g_products[1].componentIds[3] = -1;
+    std::snprintf(g_productTexts.componentNames[3], kTextLength, "%s", std::string(40, 'n').c_str());
+    for (int r = 0; r < 5; ++r) g_products[1].price[r] = 0.0f;
+    // The own site shows its product, on sale or not.
+    OpenSite(1);
+    EXPECT_EQ(s.page, SiteScreen::Page::Products);
+    EXPECT_TRUE(Shows(s.productName));
+    EXPECT_EQ(Text(s.heading), g_siteTexts.heading);
+    EXPECT_EQ(Text(s.componentCaptions[0]), "- Case");
+    EXPECT_EQ(Text(s.componentNames[0]), std::string(30, 'n'));
+    for (int i = 1; i < 4; ++i) EXPECT_EQ(Text(s.componentNames[i]), "") << i;
+    EXPECT_TRUE(Shows(s.companyAnimation));
+
+    // A rival shows its product only when every region has a price or a budget; else line 16.
+    OnSale(3);
+    OpenSite(3);
+    EXPECT_TRUE(Shows(s.productName));
+    g_products[3].price[2] = 0.0f;
+    g_products[3].marketingBudgetA[2] = 5.0f;
+    OpenSite(3);
+    EXPECT_TRUE(Shows(s.productName));
+    g_products[3].marketingBudgetA[2] = 0.0f;
+    OpenSite(3);
+    EXPECT_FALSE(Shows(s.productName));
+    EXPECT_EQ(Text(s.heading), "No product on sale yet");
+    EXPECT_TRUE(Shows(s.heading));
+
+    // An inactive company has none; a slot outside 1..8 is the own company's site.
+    OnSale(5);
+    OpenSite(5);
+    EXPECT_FALSE(Shows(s.productName));
+    OpenSite(12);
+    EXPECT_TRUE(Shows(s.productName));
+    EXPECT_EQ(Text(s.address), "WWW.COMPANY   1.COM");
+}
+
+TEST_F(Site, TheFiguresOfTheRecord) {
+    Company& c = g_companies[3];
+    Product& p = g_products[3];
+    c.cash = 5000000.0f;
+    c.monthRevenue = 123456.0f;
+    c.shareValue = 12.5f;
+    for (int r = 0; r < 5; ++r) {
+        p.marketingBudgetA[r] = 1000.0f * (r + 1);  // 15,000 in all
+        p.marketingBudgetB[r] = 200.0f;             // 1,000
+        p.distributionBudget[r] = 3000.0f;          // 15,000
+    }
+    OpenSite(3);
+    Send(SiteScreen::kFiguresCommand);
+    SiteScreen& s = g_siteScreen;
+    EXPECT_EQ(s.page, SiteScreen::Page::Figures);
+    const f32 values[7] = {5000.0f, 123.456f, 12.5f, 16.0f, 15.0f, 15.0f, 1.0f};
+    for (int i = 0; i < 7; ++i) {
+        char digits[32];
+        std::snprintf(digits, sizeof digits, "%.2f", static_cast<double>(values[i]));
+        TextLabel expected;
+        expected.SetAmount(digits, static_cast<u32>(std::strlen(digits)), 0, i == 2 ? 0 : 1);
+        EXPECT_EQ(Text(s.figureValues[i]), Text(expected)) << i;
+        EXPECT_EQ(Text(s.figureCaptions[i]), g_siteTexts.figureCaptions[i]) << i;
+    }
+    EXPECT_EQ(Text(s.figureValues[0]).front(), 'K');
+    EXPECT_NE(Text(s.figureValues[2]).front(), 'K');
+    EXPECT_FALSE(Shows(s.productName));
+}
+
+TEST_F(Site, AShortTextFileLeavesTheRestEmptyAndAMissingPictureIsReportedOnce) {
+    screenfix::DataCopy data;
+    data.Write("sitdecons.src", "Wares\nLetters\n");
+    data.Write("GNetwork.src", "Only one\n");
+    data.Remove("z_messg4.tga");
+    data.Use();
+    const SiteTexts saved = g_siteTexts;
+    char titles[kIndicatorPages][kIndicatorTitleSize];
+    std::memcpy(titles, g_indicatorTitles, sizeof titles);
+    g_siteTexts = SiteTexts{};
+    std::memset(g_indicatorTitles, 0, sizeof g_indicatorTitles);
+    g_siteScreen.LoadTexts();
+    g_gNetworkScreen.LoadTexts();
+    EXPECT_STREQ(g_siteTexts.tabCaptions[0], "Wares");
+    EXPECT_STREQ(g_siteTexts.tabCaptions[1], "Letters");
+    EXPECT_STREQ(g_siteTexts.tabCaptions[2], "");
+    EXPECT_STREQ(g_siteTexts.componentCaptions[0][0], "");
+    EXPECT_STREQ(g_indicatorTitles[0], "Only one");
+    EXPECT_STREQ(g_indicatorTitles[1], "");
+
+    testing::internal::CaptureStderr();
+    OpenSite(1);
+    h().RunFrames(5, 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("z_messg4"), err.rfind("z_messg4")) << err;
+    EXPECT_NE(err.find("z_messg4"), std::string::npos);
+    EXPECT_EQ(screenfix::Pixel(400, 300), 0);
+    g_siteTexts = saved;
+    std::memcpy(g_indicatorTitles, titles, sizeof titles);
+}
+
+TEST_F(Site, WhereEachCommandLeadsAndWhatItSays) {
+    OpenSite(3);
+    Send(SiteScreen::kBackCommand, kEventRightButton);
+    Send(SiteScreen::kHelpCommand);
+    Send(SiteScreen::kHelpCommand, kEventRightButton);
+    EXPECT_EQ(Voices(), (std::vector<int>{41, 28}));
+    // A page's tab rebuilds the list from the frame, dropping what is pending.
+    g_eventQueue.PostFields(SiteScreen::kHelpCommand, 0, kEventReleased, 0, 0);
+    Send(SiteScreen::kFiguresCommand, kEventEntered);
+    EXPECT_EQ(g_siteScreen.page, SiteScreen::Page::Products);
+    Send(SiteScreen::kFiguresCommand);
+    h().RunFrames(2, 0);
+    EXPECT_TRUE(Voices().empty());
+    EXPECT_EQ(g_siteScreen.widgetCount, 21 + 14);
+    Send(SiteScreen::kProductsCommand);
+    EXPECT_EQ(g_siteScreen.page, SiteScreen::Page::Products);
+
+    // The network and the inbox drop what is pending; the desk keeps it.
+    const struct {
+        u16 command;
+        Screen* to;
+        bool kept;
+    } kWays[] = {{SiteScreen::kNetworkCommand, &g_gNetworkScreen, false},
+                 {SiteScreen::kInboxCommand, &g_inboxScreen, false},
+                 {SiteScreen::kBackCommand, &g_virtualDeskScreen, true}};
+    for (const auto& w : kWays) {
+        OpenSite(3);
+        g_eventQueue.PostFields(w.command, 0, kEventReleased, 0, 0);
+        g_eventQueue.PostFields(SiteScreen::kHelpCommand, 0, kEventReleased, 0, 0);
+        h().RunFrames(2, 0);
+        EXPECT_EQ(h().CurrentScreen(), w.to) << w.command;
+        EXPECT_EQ(Clicks(), 1) << w.command;
+        EXPECT_EQ(Voices().empty(), !w.kept) << w.command;
+    }
+
+    OpenSite(3);
+    g_eventQueue.PostFields(SiteScreen::kSessionLost, 0, 0, 0, 0);
+    h().RunFrames(2, 0);
+    EXPECT_EQ(h().CurrentScreen(), &g_gameOverScreen);
+    EXPECT_EQ(g_gameOverScreen.reason, 6);
+}
+
+class SiteMail : public Site {
+protected:
+    void SetUp() override {
+        Site::SetUp();
+        a = std::make_unique<LoopPeer>(kNetApplicationId);
+        b = std::make_unique<LoopPeer>(kNetApplicationId);
+        ASSERT_EQ(a->Join(port, "A"), plat::NetStatus::Ok);
+        ASSERT_EQ(b->Join(port, "B"), plat::NetStatus::Ok);
+        std::lock_guard<std::recursive_mutex> hold(g_netLock);
+        // This machine plays slot 2, "TARN"; the others slots 3 and 4.
+        g_ownSlot.Set(2);
+        g_companies[1].playerId = 0;
+        g_companies[2].playerId = g_netSession.ownPlayerId;
+        std::snprintf(g_companies[2].name, sizeof g_companies[2].name, "TARN");
+        g_companies[3].playerId = a->id;
+        g_companies[4].playerId = b->id;
+    }
+    void TearDown() override {
+        a.reset();
+        b.reset();
+        Site::TearDown();
+    }
+    // The mail form of slot `slot`'s site, `text` typed into it.
+    void Write(i32 slot, const std::string& text) {
+        OpenSite(slot);
+        Send(SiteScreen::kMailCommand);
+        ASSERT_EQ(g_siteScreen.page, SiteScreen::Page::Mail);
+        ASSERT_EQ(g_siteScreen.focus, &g_siteScreen.body);
+        h().Type(text);
+    }
+    std::string Body() {
+        char out[300];
+        MailBodyOf(g_siteScreen.body, out, sizeof out);
+        return out;
+    }
+    u32 own() const { return g_netSession.ownPlayerId; }
+    std::unique_ptr<LoopPeer> a, b;
+};
+
+TEST_F(SiteMail, WhatArrivesAtTheOtherMachine) {
+    Write(3, "hello");
+    // The release posts 327 first; the focus loss then validates the field.
+    Send(SiteScreen::kSendCommand);
+    EXPECT_EQ(TextsFrom(*a, own()), std::vector<std::string>{"22 2 14 5   mail from TARNhello"});
+    EXPECT_EQ(g_siteScreen.page, SiteScreen::Page::Products);
+
+    // Validated first: the last character arrives all the same, the caret never.
+    Write(3, "world");
+    g_siteScreen.body.Validate();
+    Send(SiteScreen::kSendCommand);
+    EXPECT_EQ(TextsFrom(*a, own(), 2).back(), "22 2 14 5   mail from TARNworld");
+
+    // 248 characters fill the field: typing on changes nothing.
+    const std::string longest(248, 'z');
+    Write(4, longest + "abc");
+    EXPECT_EQ(Body(), longest);
+    Send(SiteScreen::kSendCommand);
+    EXPECT_EQ(TextsFrom(*b, own()), std::vector<std::string>{"22 2 14 248 mail from TARN" + longest});
+    EXPECT_EQ(TextsFrom(*a, own(), 2, 50).size(), 2u);
+}
+
+TEST_F(SiteMail, AMailThatCannotGoKeepsItsText) {
+    // Nothing typed: nothing sent, the form stays.
+    Write(3, "");
+    Send(SiteScreen::kSendCommand);
+    EXPECT_EQ(g_siteScreen.page, SiteScreen::Page::Mail);
+
+    testing::internal::CaptureStderr();
+    // The own slot, and a slot whose record holds no player id (which would reach everyone).
+    Write(2, "to me");
+    Send(SiteScreen::kSendCommand);
+    EXPECT_EQ(g_siteScreen.page, SiteScreen::Page::Mail);
+    EXPECT_EQ(Body(), "to me");
+    {
+        std::lock_guard<std::recursive_mutex> hold(g_netLock);
+        g_companies[3].playerId = 0;
+    }
+    Write(3, "nobody");
+    g_siteScreen.body.Validate();
+    Send(SiteScreen::kSendCommand);
+    EXPECT_EQ(g_siteScreen.page, SiteScreen::Page::Mail);
+    EXPECT_EQ(Body(), "nobody");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("not sent"), std::string::npos) << err;
+    EXPECT_TRUE(TextsFrom(*a, own(), 1, 100).empty());
+    EXPECT_TRUE(TextsFrom(*b, own(), 1, 100).empty());
+
+    // The addressee left: its row stays until the month ends, and the mail fails.
+    b->net->Leave();
+    ASSERT_TRUE(netfix::WaitUntil([] {
+        std::lock_guard<std::recursive_mutex> hold(g_netLock);
+        return g_companies[4].active == 0;
+    }));
+    Write(4, "gone");
+    testing::internal::CaptureStderr();
+    Send(SiteScreen::kSendCommand);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(g_siteScreen.page, SiteScreen::Page::Mail);
+    EXPECT_EQ(Body(), "gone");
+
+    // Backspace on an empty body and Enter do only what a field does.
+    Write(3, "");
+    h().PressKey(0x0E, 8);
+    EXPECT_EQ(Text(g_siteScreen.body), "_");
+    h().Type("ok\r");
+    EXPECT_EQ(Body(), "ok");
+    EXPECT_EQ(g_siteScreen.body.editState, kEditIdle);
+    EXPECT_EQ(g_siteScreen.focus, nullptr);
+    EXPECT_EQ(g_siteScreen.page, SiteScreen::Page::Mail);
+}
+
+}  // namespace
