@@ -20,6 +20,7 @@
 
 #include "office/Building.h"
 #include "office/CharacterPool.h"
+#include "office/Desk.h"
 #include "office/OfficeArt.h"
 #include "office/OfficeMap.h"
 #include "office/OfficeView.h"
@@ -28,11 +29,13 @@
 #include "media/VideoStream.h"
 #include "platform/Platform.h"
 #include "screens/GameScreens.h"
+#include "screens/InterPanel.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
 #include "shell/Surface.h"
 #include "sim/core/Random.h"
+#include "sim/staff/Workplace.h"
 #include "ui/ClipRegion.h"
 #include "wholegame/HeadlessGame.h"
 
@@ -458,6 +461,40 @@ void BM_CompositionBufferCopy(benchmark::State& state) {
     }
 }
 
+// The open-space panel's confirm with +29 desks of kind B into an empty open space: the map
+// taken apart, 29 workplaces bought and their seats placed on ten new desks, the map stamped
+// again. The goal: under 16 ms, so a click never costs a frame. Between runs the room is emptied
+// again, outside the timing.
+void BM_OpenSpaceApply29(benchmark::State& state) {
+    if (!EnterFurnishedOffice() || !g_openSpaceRoom) {
+        state.SkipWithError("the office screen did not open");
+        return;
+    }
+    g_officeView.currentMap = &g_premisesMaps[kOpenSpacePremises];
+    g_officeView.currentBuilding = &g_buildings[kOpenSpacePremises];
+    g_app.SwitchScreen(&g_virtualDeskScreen, true);
+    g_app.SwitchScreen(&g_officeScreen, true);
+    const auto command = [](u16 id) {
+        UiEvent e;
+        e.id = id;
+        e.kind = kEventHeld;
+        g_officeScreen.HandleEvent(&e);
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (Desk& d : g_openSpaceRoom->desks) d.Reset();
+        for (Workplace& w : g_workplaces) w.Reset();
+        RebuildPremises(kOpenSpacePremises);
+        g_interPanel.SetState(InterPanel::kClosed);
+        command(OfficeScreen::kOpenSpacePanel);
+        for (int i = 0; i < 29; ++i) command(OfficeScreen::kDeskBUp);
+        state.ResumeTiming();
+        command(OfficeScreen::kOpenSpaceConfirm);
+        benchmark::ClobberMemory();
+    }
+    state.counters["desks"] = g_openSpaceRoom->CountPlacedDesks();
+}
+
 }  // namespace
 
 BENCHMARK(BM_FullScreenCopy);
@@ -470,3 +507,4 @@ BENCHMARK(BM_CharacterPoolUpdate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OfficeFrameWithStaff)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OfficeScreenFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CompositionBufferCopy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenSpaceApply29)->Unit(benchmark::kMicrosecond);

@@ -183,6 +183,7 @@ void BindOfficeScreenHooks() {
     h.showItemInfo = [](i32 mode, OfficeItem* item) { g_officeScreen.ShowItemInfo(mode, item); };
     h.loadCafeGraphics = [](i32 level) { g_officeScreen.LoadCafeGraphics(level); };
     h.selectCharacter = [](Character* c) { g_officeScreen.SelectCharacter(c); };
+    h.deselectIfSelected = [](Character* c) { g_officeScreen.DeselectIfSelected(c); };
     h.showPersonPanel = [] { g_officeScreen.ShowPersonPanel(); };
     h.hidePersonPanel = [] { g_officeScreen.HidePersonPanel(); };
     h.setPanelButtonState = [](i32 button, u16 state) {

@@ -1,5 +1,4 @@
-// The office screen's texts and widget layout, its Enter and Leave, its frame, and the event
-// answers it has until its commands are built.
+// The office screen's texts and widget layout, its Enter and Leave, and its frame.
 #include "screens/OfficeScreen.h"
 
 #include <cmath>
@@ -562,24 +561,4 @@ void OfficeScreen::Draw() {
     g_mouseCursor.Draw(g_input.mouseX, g_input.mouseY, target);
     g_clipRect = kMapClip;
     back.Unlock();
-}
-
-void OfficeScreen::HandleEvent(const UiEvent* event) {
-    if (g_interPanel.HandleEvent(event)) return;
-    switch (event->id) {
-    case kDesk:
-        if (event->kind == kEventRightButton) {
-            PlayNewsVoice(kDeskVoice);
-            return;
-        }
-        PlayEffectSound(4, kEffectLeave);
-        g_app.SwitchScreen(&g_virtualDeskScreen, false);
-        return;
-    case kSessionLost:
-        g_gameOverScreen.reason = 6;
-        g_app.SwitchScreen(&g_gameOverScreen, true);
-        return;
-    default:
-        return;
-    }
 }

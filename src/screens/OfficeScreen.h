@@ -48,7 +48,10 @@ public:
         kTopLeftCorner = 204,
         kTopRightCorner = 205,
         kBottomRightCorner = 206,
+        kBottomLeftCorner = 207,  // handled, though no zone posts it
+        kDeselect = 307,
         kHelp = 333,
+        kItemClicked = 400,
         kDesk = 700,
         kPremises2 = 701,
         kPremises3 = 702,
@@ -61,7 +64,15 @@ public:
         kPersonFile = 3308,
         kOpenSpacePanel = 3309,
         kProductPanel = 4324,
+        kProductCancel = 4325,
+        kProductConfirm = 4326,
         kLaunchToggle = 4331,
+        kProductAfterHire = 14324,
+        kCounter = 4000,
+        kOpenSpaceConfirm = 4002,
+        kOpenSpaceCancel = 4004,
+        kHire = 2070,
+        kSetSalary = 2082,
         kPreviousCandidate = 2000,
         kNextCandidate = 2001,
         kConfirm = 2002,
@@ -77,6 +88,12 @@ public:
         kDeskAUp = 4316,
     };
     static constexpr i32 kDeskVoice = 41;
+    // Salaries the person file accepts: from the floor up to, not including, the ceiling.
+    static constexpr i32 kSalaryFloor = 10000;
+    static constexpr i32 kSalaryCeiling = 500000;
+    static constexpr i32 kSalaryStep = 1000;
+    // The open-space room takes desk changes up to this many placed desks.
+    static constexpr i32 kDeskChangeLimit = 29;
     // A left press at this row or below never picks on the map: the side panel's strip.
     static constexpr i32 kPickLimitY = 540;
 
@@ -119,6 +136,25 @@ public:
     void DisableStaffButtons();
     // The pending-income label: the own product's pending income, to the nearest whole amount.
     void SetPendingIncome();
+
+    // The highlighted item out of the current building (no refund) and the map rebuilt.
+    void RemoveAndRebuildMap();
+    // A piece like `item` into the current building; when a room took it the map is rebuilt,
+    // the selection dropped and the new piece clicked, so that it is highlighted on the next
+    // frame. True when it was placed.
+    bool PlaceAndRebuildMap(OfficeItem* item);
+    // The pool's answer when a person leaves: the selection, the info bar and button 1.
+    void DeselectIfSelected(Character* character);
+
+    // The person card of the staff panels for person p; a person outside the table, or an
+    // index outside a text table, shows empty texts.
+    void FillPersonCard(i32 p);
+    // The salary field's digits as a number: up to the first non-digit, saturating at the top
+    // of the i32 range; no digits read 0.
+    i32 ReadSalaryField() const;
+    // The candidate's person index at row r of the own column when it matches the premises'
+    // candidate codes (a person 1..600 without an employer), else 0.
+    static i32 MatchingCandidate(i32 row);
 
     static OfficeView& View();
     // The premises on show (0..3), or -1 when the current map is none of the four.
@@ -197,7 +233,45 @@ public:
     ToggleButton launchToggle;
 
 private:
-    static constexpr u8 kSalaryDigits = 10;
+    // Up to 19 digits typed, one byte for the caret.
+    static constexpr u8 kSalaryDigits = 21;
+
+    // The commands, by group; each true when it took the event.
+    bool HandleEdge(const UiEvent& e);
+    bool HandleMapCommand(const UiEvent& e);
+    bool HandleBarCommand(const UiEvent& e);
+    bool HandlePanelCommand(const UiEvent& e);
+    bool HandleStaffCommand(const UiEvent& e);
+
+    void DeselectAll();
+    void SendToSpot();
+    void ClickFurniture(const UiEvent& e);
+    void AddFurniture();
+    void SwitchPremises(i32 premises);
+
+    void SaveButtonStates();
+    void RestoreButtonStates();
+    void DisablePanelButtons();  // 0 to 4
+    void OpenOpenSpacePanel();
+    void ShowCafeLevel();
+    void StepCafe(i32 delta);
+    void StepDesks(i32& change, TextLabel& label, i32 delta);
+    void ApplyOpenSpace();
+    void ChangeOpenSpaceSeats(i32 change, bool kindB);
+    void OpenProductPanel(bool slideIn);
+    void ShowIncomeEstimate();
+    void ApplyProductPanel();
+
+    void OpenCandidates();
+    void ShowCandidate(i32 row, i32 person);
+    void ShowNoCandidate();
+    void BrowseCandidates(i32 step);
+    void HireCandidate();
+    void OpenPersonFile();
+    void StepSalary(i32 delta);
+    void SetSalary();
+    void FirePerson();
+    void SetSalaryField(i32 value);
 
     void PlaceInfoBar();
     void PlaceStaffWidgets();
@@ -225,6 +299,13 @@ void StartAmbientPlaylist();
 void OnAmbientTimer();
 // Forgets which ambient files were reported missing (a new run of the tests).
 void ResetAmbientReports();
+
+// The walking look a hired person's look code gives (0..7): 1, 3, 4, 5, 6, 8, 14, 15 are looks
+// 0..7, a code 0..7 outside those is itself, any other look 0.
+u8 WalkingLookOf(i32 lookCode);
+// The face of the "tetes" bank for a person's character code; -1 when the bank has no such
+// frame.
+i32 PortraitFrameIn(i32 mind, u32 bankFrames);
 
 // The office screen's answers to the office world, bound by the start-up.
 void BindOfficeScreenHooks();

@@ -1,11 +1,5 @@
 #include "sim/staff/PersonCard.h"
 
-i32 MindTextPair(i32 mind) {
-    if (mind >= 1 && mind <= 19) return mind <= 18 ? mind - 1 : 17;
-    if (mind >= 100 && mind <= 107) return mind <= 106 ? 18 + (mind - 100) : 24;
-    return kNoMindPair;
-}
-
 i32 PortraitFrame(i32 code) {
     if (code >= 9 && code <= 17) return code + 3;
     if (code == 18 || code == 19) return code + 6;

@@ -44,3 +44,18 @@ bool RemoveWorkplace(i32 company, Company (&companies)[kSlotCount],
     w.occupant = 0;
     return true;
 }
+
+bool ReturnWorkplace(i32 company, Company (&companies)[kSlotCount],
+                     Workplace (&workplaces)[kWorkplaceCount], i32 index) {
+    if (!IsCompanySlot(company) || !IsWorkplaceIndex(index)) return false;
+    Workplace& w = workplaces[index];
+    if (w.company != company) return false;
+    companies[company].cash += w.price;
+    w.capacity = 0.0f;
+    w.price = 0.0f;
+    w.runningCost = 0.0f;
+    w.company = 0;
+    w.ownerCompany = 0;
+    w.occupant = 0;
+    return true;
+}

@@ -23,3 +23,9 @@ i32 AddWorkplace(i32 company, i32 kind, Company (&companies)[kSlotCount],
 bool RemoveWorkplace(i32 company, Company (&companies)[kSlotCount],
                      Workplace (&workplaces)[kWorkplaceCount], i32 index,
                      Person (&persons)[kPersonRecords]);
+
+// Undoes AddWorkplace for a workplace nobody ever used (a seat for it could not be placed):
+// company c gets the whole price back and the record is free again. Refused (false) for an index
+// outside the table or a workplace c does not own.
+bool ReturnWorkplace(i32 company, Company (&companies)[kSlotCount],
+                     Workplace (&workplaces)[kWorkplaceCount], i32 index);

@@ -120,24 +120,6 @@ TEST_F(PersonWork, SalariesAddUpPerCompany) {
     EXPECT_EQ(total, (1000.0f + 20000.0f) + 15000.5f);
 }
 
-TEST_F(PersonWork, MindCodesGiveTheirTextPairs) {
-    struct Case {
-        i32 mind, pair;
-    };
-    const Case cases[] = {{1, 0},    {18, 17},   {19, 17},  {100, 18}, {106, 24},
-                          {107, 24}, {0, -1},    {20, -1},  {99, -1},  {108, -1},
-                          {-5, -1},  {1000, -1}};
-    for (const Case& c : cases) EXPECT_EQ(MindTextPair(c.mind), c.pair) << "mind " << c.mind;
-
-    // The codes the generator gives nearly always fill the 25 pairs one to one.
-    std::set<i32> pairs;
-    for (i32 m = 1; m <= 18; ++m) pairs.insert(MindTextPair(m));
-    for (i32 m = 100; m <= 106; ++m) pairs.insert(MindTextPair(m));
-    EXPECT_EQ(pairs.size(), 25u);
-    EXPECT_EQ(*pairs.begin(), 0);
-    EXPECT_EQ(*pairs.rbegin(), kMindTextPairs - 1);
-}
-
 TEST_F(PersonWork, PortraitCodesGiveFramesOfTheBank) {
     struct Case {
         i32 code, frame;
