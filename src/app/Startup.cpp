@@ -113,11 +113,11 @@ int g_constructed = 0;
 // stand-in joins the table at its place when it is built.
 Screen* const kTextScreens[] = {
     &g_virtualDeskScreen,     &g_officeScreen,      &g_mainMenuScreen,    &g_mapScreen,
-    &g_gNetworkScreen,        &g_siteScreen,        &g_inboxScreen,       &g_finaScreen,
-    &g_marktScreen,           &g_messgScreen,       &g_distribScreens[0], &g_distribScreens[1],
-    &g_distribScreens[3],     &g_distribScreens[4], &g_distribScreens[2], &g_selecProdScreen,
-    &g_rezoSetupScreen,       &g_rezoSessionScreen, &g_rezoSessionListScreen, &g_rezoPlayersScreen,
-    &g_rezoZoneScreen,        &g_rezoErrorScreen,
+    &g_menuConfigScreen,      &g_gNetworkScreen,    &g_siteScreen,        &g_inboxScreen,
+    &g_finaScreen,            &g_marktScreen,       &g_messgScreen,       &g_distribScreens[0],
+    &g_distribScreens[1],     &g_distribScreens[3], &g_distribScreens[4], &g_distribScreens[2],
+    &g_selecProdScreen,       &g_creditsScreen,     &g_rezoSetupScreen,   &g_rezoSessionScreen,
+    &g_rezoSessionListScreen, &g_rezoPlayersScreen, &g_rezoZoneScreen,    &g_rezoErrorScreen,
 };
 
 }  // namespace

@@ -49,3 +49,15 @@ SoundSettings ReadSoundSettings() {
     std::fclose(f);
     return ParseSoundSettings(bytes, count, kSoundSettingsFile);
 }
+
+void EncodeSoundSettings(const SoundSettings& settings, u8 out[kSoundSettingsBytes]) {
+    const i32 values[] = {settings.effectsVolume, settings.musicVolume, settings.scrollOption};
+    for (int i = 0; i < 3; ++i)
+        for (int b = 0; b < 4; ++b) out[4 * i + b] = static_cast<u8>(static_cast<u32>(values[i]) >> (8 * b));
+}
+
+bool WriteSoundSettings(const SoundSettings& settings) {
+    u8 bytes[kSoundSettingsBytes];
+    EncodeSoundSettings(settings, bytes);
+    return ReplaceDataFile(kSoundSettingsFile, bytes, sizeof bytes, kDataRoot);
+}

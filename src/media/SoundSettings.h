@@ -28,3 +28,9 @@ inline constexpr int kSoundSettingsBytes = 12;
 SoundSettings ReadSoundSettings();
 // The same rules over bytes already read; `name` is the file the lines name.
 SoundSettings ParseSoundSettings(const u8* bytes, int count, const char* name);
+
+// The file's 12 bytes for the settings.
+void EncodeSoundSettings(const SoundSettings& settings, u8 out[kSoundSettingsBytes]);
+// Writes the file in one step (ReplaceDataFile): a failure leaves the old file, with a line on
+// stderr, and returns false; the caller keeps the settings for this run.
+bool WriteSoundSettings(const SoundSettings& settings);

@@ -10,6 +10,7 @@
 #include "shell/InputDevices.h"
 #include "shell/SurfaceImage.h"
 #include "shell/Tga.h"
+#include "ui/ClipRegion.h"
 #include "ui/MouseCursor.h"
 #include "ui/TitleBanks.h"
 
@@ -21,13 +22,60 @@ constexpr i32 kMenuFont = 1;       // "T_Menu00"
 constexpr i32 kMenuFontLit = 2;    // "T_Menu01"
 }  // namespace
 
-void MenuScreen::Leave() {
+void MenuScreen::Leave() { LeaveWith({1, 2, 3, 5}); }
+
+void MenuScreen::LeaveStoppingEveryChannel() { LeaveWith({1, 2, 3, 4, 5}); }
+
+void MenuScreen::LeaveWith(std::initializer_list<int> channels) {
     ClearOpen();
-    for (int channel : {1, 2, 3, 5})
+    for (int channel : channels)
         if (SoundSample* s = SoundChannel(channel)) s->Unload();
     UnloadTitleBank(kMenuFont);
     UnloadTitleBank(kMenuFontLit);
     RemoveAllWidgets();
+}
+
+bool MenuScreen::ReadMenuPicture(const char* picture) {
+    SurfaceImage& bg = g_backgroundImage;
+    char file[64];
+    std::snprintf(file, sizeof file, "%s.tga", picture);
+    bool read = false;
+    if (std::FILE* f = OpenDataFileIfPresent(file, "rb", kDataRoot)) {
+        read = LoadTga(bg, f);
+        std::fclose(f);
+    }
+    if (read) {
+        g_backgroundLoaded = 1;
+        return true;
+    }
+    if (!pictureMissingSaid_)
+        std::fprintf(stderr, "larkmoor: the picture %s is missing or unreadable; the screen stays black\n", file);
+    pictureMissingSaid_ = true;
+    if (bg.surface) ColourFill(*bg.surface, 0);
+    g_backgroundLoaded = 0;  // tried again at the next frame
+    return false;
+}
+
+void MenuScreen::EnterMenuPicture(const char* picture) {
+    Screen::Enter();
+    ReadMenuPicture(picture);
+    g_clipRect = ClipRegion{0, 0, Display::kWidth, Display::kHeight};
+    redrawCountdown = kRedrawFrames;
+}
+
+void MenuScreen::DrawMenu(const char* picture, bool wholeEveryFrame) {
+    Display& d = g_display;
+    target = &d.backBuffer;
+    if (!g_backgroundLoaded) {
+        redrawCountdown = kRedrawFrames;
+        // Still missing: black, not the screen before.
+        if (!ReadMenuPicture(picture)) BlitWhole(d.backBuf, d.backBuffer);
+    } else if (wholeEveryFrame || redrawCountdown > 0) {
+        BlitWhole(d.backBuf, d.backBuffer);
+        if (redrawCountdown > 0) --redrawCountdown;
+    }
+    RestoreUnderCursor();
+    DrawWidgetsAndCursor();
 }
 
 void MenuScreen::RestoreUnderCursor() {

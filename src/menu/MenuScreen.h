@@ -4,6 +4,8 @@
 // sound, and the two flags the network screens and the menus leave for one another.
 #pragma once
 
+#include <initializer_list>
+
 #include "media/EffectSounds.h"
 #include "shell/Rect.h"
 #include "shell/Screen.h"
@@ -26,12 +28,30 @@ public:
     u16 cursorX = 0, cursorY = 0, previousX = 0, previousY = 0;
 
 protected:
+    // What Enter starts with: the picture (".tga" added) read into the composition buffer, the
+    // countdown at 3, the clip region over the whole screen.
+    void EnterMenuPicture(const char* picture);
+    // The menu drawing, once a frame. A background marked unloaded is read again, the countdown
+    // set to 3 and nothing copied in that frame; otherwise the whole background is copied while
+    // the countdown runs (or every frame when `wholeEveryFrame`). Then the background under the
+    // cursor's earlier boxes, the widgets and the cursor. A picture that cannot be read is tried
+    // again each frame, black meanwhile, with one line on stderr for the screen.
+    void DrawMenu(const char* picture, bool wholeEveryFrame);
+    // The Leave of the screens that also stop channel 4 (the options and the game over).
+    void LeaveStoppingEveryChannel();
+
     // Copies the background under the cursor's boxes of the two frames before (the presenter
     // keeps one buffer, so both may still show), clipped to the screen.
     void RestoreUnderCursor();
     // The widgets in list order, then the cursor at the mouse, on the back buffer; records
     // where the cursor's box went.
     void DrawWidgetsAndCursor();
+
+private:
+    bool ReadMenuPicture(const char* picture);
+    void LeaveWith(std::initializer_list<int> channels);
+
+    bool pictureMissingSaid_ = false;
 };
 
 // The menu click: channel 4 emptied, then the in-memory effect (by default "3.wav") played once.

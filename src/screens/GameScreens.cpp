@@ -26,7 +26,8 @@ void ConstructGameScreens() {
                       static_cast<Screen*>(&g_prodScreen), static_cast<Screen*>(&g_officeScreen),
                       static_cast<Screen*>(&g_inboxScreen), static_cast<Screen*>(&g_mainMenuScreen),
                       static_cast<Screen*>(&g_marktScreen), static_cast<Screen*>(&g_messgScreen),
-                      static_cast<Screen*>(&g_gameOverScreen),
+                      static_cast<Screen*>(&g_gameOverScreen), static_cast<Screen*>(&g_menuConfigScreen),
+                      static_cast<Screen*>(&g_creditsScreen),
                       static_cast<Screen*>(&g_gNetworkScreen), static_cast<Screen*>(&g_siteScreen),
                       &g_interPanel.openList, &g_interPanel.closedList})
         Forget(*s);

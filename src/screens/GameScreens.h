@@ -3,13 +3,17 @@
 // takes the place of its line below.
 #pragma once
 
+#include "screens/CreditsScreen.h"
 #include "screens/DistribScreen.h"
 #include "screens/FinaScreen.h"
 #include "screens/GNetworkScreen.h"
+#include "screens/GameOverScreen.h"
 #include "screens/InboxScreen.h"
 #include "screens/LoadingScreen.h"
+#include "screens/MainMenuScreen.h"
 #include "screens/MapScreen.h"
 #include "screens/MarktScreen.h"
+#include "screens/MenuConfigScreen.h"
 #include "screens/MessgScreen.h"
 #include "screens/OfficeScreen.h"
 #include "screens/ProdScreen.h"
@@ -18,13 +22,8 @@
 #include "screens/VideoScreen.h"
 #include "screens/VirtualDeskScreen.h"
 
-// The desk's targets.
-extern StandInScreen g_mainMenuScreen;
-
 // Where the inbox's and the reader's network commands lead: the competitor network.
 extern Screen* g_competitorScreen;
-
-extern GameOverStandIn g_gameOverScreen;
 
 // The screens' start-up state: the side panel built, no texts read, no game over.
 void ConstructGameScreens();

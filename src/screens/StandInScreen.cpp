@@ -13,9 +13,6 @@
 #include "ui/MouseCursor.h"
 #include "ui/TitleBanks.h"
 
-constinit StandInScreen g_mainMenuScreen("Main menu: not built yet", StandInScreen::Back::Desk, true);
-constinit GameOverStandIn g_gameOverScreen;
-
 namespace {
 
 constexpr i32 kTitleFont = 1;   // "T_Menu00", drawn at twice its size
@@ -116,10 +113,6 @@ void StandInScreen::HandleEvent(const UiEvent* event) {
 
 void StandInScreen::Detail(char* out, int size) const {
     if (size > 0) out[0] = '\0';
-}
-
-void GameOverStandIn::Detail(char* out, int size) const {
-    std::snprintf(out, static_cast<size_t>(size), "Reason %d", static_cast<int>(reason));
 }
 
 void StandInScreen::Draw() {

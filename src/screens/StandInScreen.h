@@ -40,16 +40,6 @@ private:
     HotZone zone_;
 };
 
-// The game over until it is built: it shows the reason the opener wrote.
-class GameOverStandIn final : public StandInScreen {
-public:
-    constexpr GameOverStandIn() : StandInScreen("Game over: not built yet", Back::Stay, false) {}
-    i32 reason = 0;  // written by the opener before the switch
-
-protected:
-    void Detail(char* out, int size) const override;
-};
-
 // Text drawn at twice a font's size, its top-left at (x, y); returns the width it took.
 i32 DrawLargeText(i32 font, const char* text, Surface& target, i32 x, i32 y);
 // The width a text takes at twice the font's size.

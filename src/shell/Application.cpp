@@ -25,6 +25,7 @@ void Application::Construct() {
     lastPresent = Now();
     frameTime = 0;
     dayClock = 0;
+    shutDown = false;
     exitRequested = false;
     exitCode = 0;
     failed = false;
@@ -164,6 +165,8 @@ void Application::OnDeactivate() {
 }
 
 void Application::ShutDown() {
+    if (shutDown) return;
+    shutDown = true;
     const ShellHooks& h = g_shellHooks;
     if (h.stopNetwork) h.stopNetwork();
     for (Screen* s : layers)

@@ -33,6 +33,9 @@ public:
 
     void OnActivate();
     void OnDeactivate();
+    // The network thread stopped, every layer's screen left, the game reset, the surfaces and
+    // devices released. It runs once: a quit command and the window's close after it do not
+    // repeat it.
     void ShutDown();
 
     // What the window procedure does with one platform event; true when the loop must end.
@@ -56,6 +59,7 @@ public:
     u32 frameTime = 0;
     u32 dayClock = 0;
 
+    bool shutDown = false;
     bool exitRequested = false;
     int exitCode = 0;
     bool failed = false;

@@ -1,5 +1,6 @@
 #include "shell/DataFiles.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -169,6 +170,49 @@ std::FILE* OpenData(const char* name, const char* mode, int kind, bool quietWhen
 }
 
 }  // namespace
+
+bool ReplaceDataFile(const char* name, const void* bytes, size_t size, int kind) {
+    char rel[paths::kPathSize];
+    if (!SafeName(name) || !Join(rel, SubFolder(kind), name)) {
+        std::fprintf(stderr, "larkmoor: refused data file name \"%s\"\n", name ? name : "(null)");
+        return false;
+    }
+    const Directories& d = g_directories;
+    const char* base = IsDirectoryWritable(d.dataDir) || !d.userDir[0] ? d.dataDir : d.userDir;
+    char path[paths::kPathSize];
+    char temp[paths::kPathSize + 8];
+    bool found = false;
+    if (!paths::Resolve(base, rel, path, sizeof path, found)) {
+        std::fprintf(stderr, "larkmoor: path too long for data file %s\n", rel);
+        return false;
+    }
+    paths::MakeParentDirs(path);
+    // A name of its own each time (never one an older run left behind, nor a link planted there).
+    std::snprintf(temp, sizeof temp, "%s.XXXXXX", path);
+    const int fd = ::mkstemp(temp);
+    if (fd < 0) {
+        std::fprintf(stderr, "larkmoor: cannot write %s: %s\n", path, std::strerror(errno));
+        return false;
+    }
+    ::fchmod(fd, 0644);  // as a file the game opens for writing gets it
+    const char* at = static_cast<const char*>(bytes);
+    size_t left = size;
+    int error = 0;
+    while (!error && left > 0) {
+        const ssize_t n = ::write(fd, at, left);
+        if (n > 0) at += n, left -= static_cast<size_t>(n);
+        else if (n == 0) error = EIO;
+        else if (errno != EINTR) error = errno;
+    }
+    if (!error && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && !error) error = errno;
+    if (!error && std::rename(temp, path) != 0) error = errno;
+    if (error) {
+        std::fprintf(stderr, "larkmoor: cannot write %s: %s; the old file stays\n", path, std::strerror(error));
+        ::unlink(temp);
+    }
+    return error == 0;
+}
 
 std::FILE* OpenDataFile(const char* name, const char* mode, int kind) {
     return OpenData(name, mode, kind, false);

@@ -49,6 +49,11 @@ std::FILE* OpenDataFile(const char* name, const char* mode, int kind);
 // For reading a file the game may not have written yet: as OpenDataFile, but a file that does
 // not exist gives null without a line.
 std::FILE* OpenDataFileIfPresent(const char* name, const char* mode, int kind);
+// Replaces the data file with `size` bytes in one step, in the folder a write would use: the
+// bytes go to a new temporary file beside it, are flushed to the disk and renamed over it, so
+// the file holds the old bytes or the new ones, never a part. False, with a line on stderr and
+// the old file left as it was, when any step fails.
+bool ReplaceDataFile(const char* name, const void* bytes, size_t size, int kind);
 // Opens video directory + name for reading bytes; the same rules for the name.
 std::FILE* OpenVideoFile(const char* name);
 // The path of a video for a library that opens files itself; false when refused or missing.

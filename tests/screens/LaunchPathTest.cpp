@@ -71,13 +71,14 @@ TEST_F(LaunchPathTest, AStartedGameReachesTheDeskAndEveryHotspotLeadsThereAndBac
                            spot.target == &g_marktScreen || spot.target == &g_inboxScreen ||
                            spot.target == &g_mapScreen || spot.target == &g_officeScreen;
         if (built) h.Click(20, 579);
+        else if (spot.target == &g_mainMenuScreen) h.Click(400, 260);  // its back-to-the-desk item
         else h.Click(400, 300);
         h.RunFrames(2);
         ASSERT_EQ(h.CurrentScreen(), &g_virtualDeskScreen);
     }
 }
 
-TEST_F(LaunchPathTest, AStandInOfARunningGameAnswersALostSession) {
+TEST_F(LaunchPathTest, AScreenOfARunningGameAnswersALostSessionAndTheGameOverQuits) {
     ASSERT_TRUE(h.Launch());
     h.StartGame(1, 3);
     g_app.SwitchScreen(&g_marktScreen, true);
@@ -85,15 +86,18 @@ TEST_F(LaunchPathTest, AStandInOfARunningGameAnswersALostSession) {
     h.RunFrames(2);
     EXPECT_EQ(h.CurrentScreen(), &g_gameOverScreen);
     EXPECT_EQ(g_gameOverScreen.reason, 6);
-    // The game over stays, whatever is clicked.
+    // A click on the game over ends the program, and well.
     h.Click(400, 300);
     h.RunFrames(2);
-    EXPECT_EQ(h.CurrentScreen(), &g_gameOverScreen);
+    EXPECT_TRUE(h.Quit());
+    EXPECT_EQ(g_app.exitCode, 0);
 }
 
 TEST_F(LaunchPathTest, EveryStandInsNameFitsTheScreen) {
     ASSERT_TRUE(h.Launch());
-    const StandInScreen* const standIns[] = {&g_mainMenuScreen, &g_gameOverScreen};
+    // The next screen to be built starts as one.
+    const StandInScreen competitors("Competitors: not built yet", StandInScreen::Back::Desk, true);
+    const StandInScreen* const standIns[] = {&competitors};
     for (const StandInScreen* s : standIns) {
         const i32 width = LargeTextWidth(1, s->title);
         EXPECT_GT(width, 200) << s->title;

@@ -134,6 +134,7 @@ TEST_F(DeskTest, EachHotspotAnimatesSpeaksAndOpensItsScreen) {
                            c.target == &g_marktScreen || c.target == &g_inboxScreen ||
                            c.target == &g_mapScreen || c.target == &g_officeScreen;
         if (built) h.Click(20, 579);
+        else if (c.target == &g_mainMenuScreen) h.Click(400, 260);  // its back-to-the-desk item
         else h.Click(400, 300);
         h.RunFrames(2, 0);
         ASSERT_EQ(h.CurrentScreen(), &g_virtualDeskScreen);

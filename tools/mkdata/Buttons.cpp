@@ -53,6 +53,8 @@ constexpr Caption kCaptions[] = {
     {36, "Region", "4", 10}, {64, "Split", nullptr, 11},   {108, "Loan", nullptr, 11},
     {112, "Inves-", "tors", 10}, {116, "Stock", nullptr, 11}, {308, "OK", nullptr, 12},
     {312, "Can-", "cel", 10}, {372, "OK", nullptr, 12}, {380, "Quit", nullptr, 12},
+    {424, "OK", nullptr, 13}, {428, "Back", nullptr, 13}, {432, "Next", nullptr, 12},
+    {436, "Previous", nullptr, 11},
     {124, "Inbox", nullptr, 11}, {184, "Reg 0", nullptr, 11}, {188, "Reg 1", nullptr, 11},
     {192, "Reg 2", nullptr, 11}, {196, "Reg 3", nullptr, 11}, {200, "Reg 4", nullptr, 11},
     {204, "All", nullptr, 11},

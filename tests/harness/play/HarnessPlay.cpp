@@ -83,6 +83,9 @@ const char* ScreenName(const Screen* s) {
         {&g_rezoErrorScreen, "RezoErrorScreen"},
         {&g_virtualDeskScreen, "VirtualDeskScreen"},
         {&g_gameOverScreen, "GameOverScreen"},
+        {&g_mainMenuScreen, "MainMenuScreen"},
+        {&g_menuConfigScreen, "MenuConfigScreen"},
+        {&g_creditsScreen, "CreditsScreen"},
     };
     for (const auto& n : kNames)
         if (n.screen == s) return n.name;
@@ -238,11 +241,14 @@ private:
         return ok;
     }
 
-    // The first player's mail in the inbox.
+    // The first player's mail in the inbox: an e-mail as the game's own are, told apart by the
+    // subject a player's mail is sent with (the welcome mail may already be there).
     const MailRecord* PlayerMail() {
         std::lock_guard<std::recursive_mutex> hold(g_netLock);
-        for (i32 i = 0; i < g_mailInbox.count; ++i)
-            if (const MailRecord* m = g_mailInbox.GetRecord(i); m && m->kind == 51) return m;
+        for (i32 i = 0; i < g_mailInbox.count; ++i) {
+            const MailRecord* m = g_mailInbox.GetRecord(i);
+            if (m && m->kind == kMailEmail && std::strncmp(m->subject, "mail from ", 10) == 0) return m;
+        }
         return nullptr;
     }
 

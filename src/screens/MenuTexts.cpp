@@ -1,0 +1,20 @@
+#include "screens/MenuTexts.h"
+
+#include "shell/DataFiles.h"
+
+int ReadTextLine(std::FILE* file, char* out, int size) {
+    int n = ReadLine(file, out, size);
+    if (n > 0 && out[n - 1] == '\r') out[--n] = '\0';
+    return n;
+}
+
+void PlaceMenuLabel(TextLabel& label, i32 font, u16 x, u16 y, u16 right) {
+    label.SetFont(font);
+    label.left = x;
+    label.top = y;
+    label.right = right ? right : x;
+    label.bottom = y;
+    label.wrap = right ? 1 : 0;
+    label.shown = kShown;
+    label.state = kStateNormal;
+}
