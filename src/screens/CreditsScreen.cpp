@@ -99,8 +99,7 @@ void CreditsScreen::HandleEvent(const UiEvent* event) {
         g_app.SwitchScreen(&g_mainMenuScreen, false);
         break;
     case kSessionLost:
-        g_gameOverScreen.reason = 6;
-        g_app.SwitchScreen(&g_gameOverScreen, true);
+        EndOnNetworkError();
         break;
     default:
         break;

@@ -446,8 +446,7 @@ void DistribScreen::HandleEvent(const UiEvent* event) {
         else LeaveFor(&g_mapScreen, false);
         return;
     case kSessionLost:
-        g_gameOverScreen.reason = 6;
-        g_app.SwitchScreen(&g_gameOverScreen, true);
+        EndOnNetworkError();
         return;
     case kHelpCommand:
         if (event->kind == kEventReleased) PlayNewsVoice(kHelpVoice);

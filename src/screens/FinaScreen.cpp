@@ -313,8 +313,7 @@ void FinaScreen::HandleEvent(const UiEvent* event) {
         g_app.SwitchScreen(&g_virtualDeskScreen, false);
         return;
     case kSessionLost:
-        g_gameOverScreen.reason = 6;
-        g_app.SwitchScreen(&g_gameOverScreen, true);
+        EndOnNetworkError();
         return;
     case kHelp:
         if (right) PlayNewsVoice(kStopVoice);

@@ -285,8 +285,7 @@ void GNetworkScreen::HandleEvent(const UiEvent* event) {
         ShowTitle();
         return;
     case kSessionLost:
-        g_gameOverScreen.reason = 6;
-        g_app.SwitchScreen(&g_gameOverScreen, true);
+        EndOnNetworkError();
         return;
     default: return;
     }

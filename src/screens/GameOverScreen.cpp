@@ -12,6 +12,11 @@
 
 constinit GameOverScreen g_gameOverScreen;
 
+void EndOnNetworkError() {
+    g_gameOverScreen.reason = GameOverScreen::kSessionLostReason;
+    g_app.SwitchScreen(&g_gameOverScreen, true);
+}
+
 namespace {
 
 constexpr const char* kPicture = "z_Messg6";

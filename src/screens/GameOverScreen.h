@@ -31,6 +31,10 @@ public:
 
 extern GameOverScreen g_gameOverScreen;
 
+// The session is gone: whatever screen is up ends the game on the network error, dropping what
+// was queued.
+void EndOnNetworkError();
+
 // What a reason leads to: the end video (empty for none) and the voice clip (-1 for none). A
 // reason outside 1..6 has neither.
 struct GameOverEnding {

@@ -248,8 +248,7 @@ void InboxScreen::HandleEvent(const UiEvent* event) {
         g_app.SwitchScreen(&g_virtualDeskScreen, false);
         return;
     case kSessionLost:
-        g_gameOverScreen.reason = 6;
-        g_app.SwitchScreen(&g_gameOverScreen, true);
+        EndOnNetworkError();
         return;
     case kHelpCommand:
         if (event->kind == kEventReleased) PlayNewsVoice(kHelpVoice);

@@ -87,8 +87,7 @@ void MainMenuScreen::Draw() { DrawMenu(kPicture, false); }
 void MainMenuScreen::HandleEvent(const UiEvent* event) {
     if (g_app.exitRequested) return;
     if (event->id == kSessionLost) {
-        g_gameOverScreen.reason = 6;
-        g_app.SwitchScreen(&g_gameOverScreen, true);
+        EndOnNetworkError();
         return;
     }
     const int item = ItemOf(event->id);

@@ -224,8 +224,7 @@ void MapScreen::HandleEvent(const UiEvent* event) {
         g_mouseCursor.shape = kShapeBrowse;
         return;
     case kSessionLost:
-        g_gameOverScreen.reason = 6;
-        g_app.SwitchScreen(&g_gameOverScreen, true);
+        EndOnNetworkError();
         return;
     case kHelpCommand:
         if (event->kind == kEventReleased) PlayNewsVoice(kHelpVoice);

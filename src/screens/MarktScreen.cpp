@@ -504,8 +504,7 @@ void MarktScreen::HandleEvent(const UiEvent* event) {
         PlayNewsVoice(right ? kStopVoice : kHelpVoice);
         return;
     case kSessionLost:
-        g_gameOverScreen.reason = 6;
-        g_app.SwitchScreen(&g_gameOverScreen, true);
+        EndOnNetworkError();
         return;
     default: return;
     }

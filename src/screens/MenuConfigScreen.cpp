@@ -119,8 +119,7 @@ void MenuConfigScreen::Draw() { DrawMenu(kPicture, true); }
 void MenuConfigScreen::HandleEvent(const UiEvent* event) {
     const u16 id = event->id;
     if (id == kSessionLost) {
-        g_gameOverScreen.reason = 6;
-        g_app.SwitchScreen(&g_gameOverScreen, true);
+        EndOnNetworkError();
         return;
     }
     if (id == kMusicGauge) {

@@ -281,8 +281,7 @@ void MessgScreen::HandleEvent(const UiEvent* event) {
         g_app.SwitchScreen(&g_virtualDeskScreen, true);
         return;
     case kSessionLost:
-        g_gameOverScreen.reason = 6;
-        g_app.SwitchScreen(&g_gameOverScreen, true);
+        EndOnNetworkError();
         return;
     case kReturnCommand:
         if (right) {

@@ -37,8 +37,6 @@ constexpr i32 kHelpStopVoice = 43;
 constexpr i32 kRemoveVoice = 15;
 constexpr i32 kAddVoice = 13;
 
-constexpr i32 kLostConnection = 6;
-
 // The edge zones: command, direction of the scroll and cursor shape.
 struct Edge {
     u16 command;
@@ -130,8 +128,7 @@ bool OfficeScreen::HandleEdge(const UiEvent& e) {
     g_mouseCursor.shape = MouseCursor::kShapeArrow;
     switch (e.id) {
     case kSessionLost:
-        g_gameOverScreen.reason = kLostConnection;
-        g_app.SwitchScreen(&g_gameOverScreen, true);
+        EndOnNetworkError();
         return true;
     case kHelp:
         PlayNewsVoice(RightClick(e) ? kHelpStopVoice : kHelpVoice);

@@ -327,8 +327,7 @@ void ProdScreen::HandleEvent(const UiEvent* event) {
         PlayNewsVoice(right ? kStopVoice : kHelpVoice);
         return;
     case kSessionLost:
-        g_gameOverScreen.reason = 6;
-        g_app.SwitchScreen(&g_gameOverScreen, true);
+        EndOnNetworkError();
         return;
     // A held step repeats with whatever kind its button last posted.
     case kPrevious:

@@ -369,8 +369,7 @@ void SiteScreen::HandleEvent(const UiEvent* event) {
         if (event->kind == kEventReleased) Send();
         return;
     case kSessionLost:
-        g_gameOverScreen.reason = 6;
-        g_app.SwitchScreen(&g_gameOverScreen, true);
+        EndOnNetworkError();
         return;
     default: return;
     }

@@ -98,8 +98,7 @@ void StandInScreen::Leave() {
 
 void StandInScreen::HandleEvent(const UiEvent* event) {
     if (runningGame && event->id == kSessionLost) {
-        g_gameOverScreen.reason = 6;
-        g_app.SwitchScreen(&g_gameOverScreen, true);
+        EndOnNetworkError();
         return;
     }
     if (event->id != kClickCommand || event->kind != kEventReleased) return;

@@ -266,8 +266,7 @@ void VirtualDeskScreen::HandleEvent(const UiEvent* event) {
         if (event->kind == kEventReleased) PlayNewsVoice(kHelpVoice);
         else if (event->kind == kEventRightButton) PlayNewsVoice(kStopVoice);
     } else if (event->id == kSessionLost) {
-        g_gameOverScreen.reason = 6;
-        g_app.SwitchScreen(&g_gameOverScreen, true);
+        EndOnNetworkError();
     }
 }
 

@@ -67,7 +67,9 @@ TEST_F(MailPath, FromTheDeskThroughEveryPageAndBack) {
         EXPECT_EQ(g_currentMail->unread, 0);
         if (seen.insert(page).second)
             for (const auto& g : kGoldens)
-                if (g.page == page) EXPECT_TRUE(h.MatchesGolden(g.golden)) << g.golden;
+                if (g.page == page) {
+                    EXPECT_TRUE(h.MatchesGolden(g.golden)) << g.golden;
+                }
         if (page == kPageOffer && !accepted) {
             EXPECT_TRUE(h.MatchesGolden("screens/offer_page"));
             Press(178, 488);

@@ -106,7 +106,9 @@ TEST_F(Reader, AnOfferShowsWhatItsEventHoldsAndTakesOneAnswer) {
         EXPECT_EQ(m.acceptButton.shown, open ? kShown : kHidden);
         EXPECT_EQ(m.refuseCaption.shown, open ? kShown : kHidden);
         EXPECT_EQ(m.answerLabel.shown, open ? kHidden : kShown);
-        if (!open) EXPECT_STREQ(m.answerLabel.text, answer == 1 ? t.acceptedText : t.refusedText);
+        if (!open) {
+            EXPECT_STREQ(m.answerLabel.text, answer == 1 ? t.acceptedText : t.refusedText);
+        }
     }
 
     g_events[12].answer = 0;

@@ -352,8 +352,12 @@ TEST_F(OfficeScreenTest, AnItemShowsItsTaskNamesAndTheRemoveButtonByItsFlag) {
         S().ShowItemInfo(0, nullptr);
         EXPECT_EQ(S().infoLine1.shown, c.a >= 0 ? kShown : kHidden);
         EXPECT_EQ(S().infoLine2.shown, c.b >= 0 ? kShown : kHidden);
-        if (c.a >= 0) EXPECT_EQ(Text(S().infoLine1), g_taskNames[c.a]);
-        if (c.b >= 0) EXPECT_EQ(Text(S().infoLine2), g_taskNames[c.b]);
+        if (c.a >= 0) {
+            EXPECT_EQ(Text(S().infoLine1), g_taskNames[c.a]);
+        }
+        if (c.b >= 0) {
+            EXPECT_EQ(Text(S().infoLine2), g_taskNames[c.b]);
+        }
         EXPECT_EQ(S().orderLine1.shown, kHidden);
         EXPECT_EQ(S().strip.anim.frame, 1);
         EXPECT_EQ(Button(4), c.remove);
