@@ -64,6 +64,8 @@ constexpr Caption kCaptions[] = {
     {324, "Prod-", "uct", 10},
     // The way back to the desk and the spoken help, on nearly every screen.
     {0, "Desk", nullptr, 11}, {332, "Help", nullptr, 11},
+    // The inbox's and the reader's own: the competitors, the previous mail, back where it was opened.
+    {128, "Rivals", nullptr, 11}, {140, "Prev", nullptr, 10}, {328, "Back", nullptr, 11},
 };
 
 bool DrawCaption(SpriteArt& a, int first, int shift) {
