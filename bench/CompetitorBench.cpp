@@ -3,7 +3,6 @@
 // which every frame makes.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <mutex>
 
@@ -16,11 +15,10 @@
 #include "sim/core/Game.h"
 #include "sim/core/NetLock.h"
 #include "sim/product/Product.h"
+#include "ScreenFrames.h"
 #include "wholegame/HeadlessGame.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // The game, set up once for every benchmark of the run.
 bool StartedGame() {
@@ -53,43 +51,12 @@ bool StartedGame() {
     return true;
 }
 
-// Nanoseconds of one copy of the whole background to the back buffer.
-double CopyNs() {
-    Display& d = g_display;
-    constexpr int kCopies = 2000;
-    BlitWhole(d.backBuf, d.backBuffer);
-    const auto t0 = Clock::now();
-    for (int i = 0; i < kCopies; ++i) {
-        BlitWhole(d.backBuf, d.backBuffer);
-        benchmark::ClobberMemory();
-    }
-    return std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / kCopies;
-}
-
-// Frames of the screen, timed, with their ratio to the background copy as a counter.
-void TimeFrames(benchmark::State& state, Screen& screen) {
-    const double copy = CopyNs();
-    const auto t0 = Clock::now();
-    for (auto _ : state) {
-        screen.Draw();
-        benchmark::ClobberMemory();
-    }
-    const double frame =
-        std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / static_cast<double>(state.iterations());
-    state.counters["copy_us"] = copy / 1000.0;
-    state.counters["vs_copy"] = frame / copy;
-}
-
 void BM_FullScreenCopy(benchmark::State& state) {
     if (!StartedGame()) {
         state.SkipWithError("no game");
         return;
     }
-    Display& d = g_display;
-    for (auto _ : state) {
-        BlitWhole(d.backBuf, d.backBuffer);
-        benchmark::ClobberMemory();
-    }
+    benchframes::TimeCopies(state);
 }
 BENCHMARK(BM_FullScreenCopy)->Unit(benchmark::kMicrosecond);
 
@@ -101,7 +68,7 @@ void BM_NetworkFrameEightCompanies(benchmark::State& state) {
     g_app.SwitchScreen(&g_gNetworkScreen, true);
     g_gNetworkScreen.Draw();
     if (g_gNetworkScreen.rowCount != 8) state.SkipWithError("not eight rows");
-    TimeFrames(state, g_gNetworkScreen);
+    benchframes::TimeFrames(state, g_gNetworkScreen);
     g_app.SwitchScreen(&g_virtualDeskScreen, true);
 }
 BENCHMARK(BM_NetworkFrameEightCompanies)->Unit(benchmark::kMicrosecond);
@@ -116,7 +83,7 @@ void BM_SiteFrameProductsPage(benchmark::State& state) {
     g_siteScreen.Draw();
     if (g_siteScreen.page != SiteScreen::Page::Products || !g_siteScreen.productName.text)
         state.SkipWithError("no product shown");
-    TimeFrames(state, g_siteScreen);
+    benchframes::TimeFrames(state, g_siteScreen);
     g_app.SwitchScreen(&g_virtualDeskScreen, true);
 }
 BENCHMARK(BM_SiteFrameProductsPage)->Unit(benchmark::kMicrosecond);

@@ -3,7 +3,6 @@
 // fourteen months on; each beside the copy of the whole background, which every frame makes.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 
 #include "media/VideoStream.h"
@@ -15,11 +14,10 @@
 #include "sim/company/Company.h"
 #include "sim/core/Game.h"
 #include "sim/product/Product.h"
+#include "ScreenFrames.h"
 #include "wholegame/HeadlessGame.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // The game, set up once for every benchmark of the run.
 bool StartedGame() {
@@ -46,43 +44,12 @@ bool StartedGame() {
     return true;
 }
 
-// Nanoseconds of one copy of the whole background to the back buffer.
-double CopyNs() {
-    Display& d = g_display;
-    constexpr int kCopies = 2000;
-    BlitWhole(d.backBuf, d.backBuffer);
-    const auto t0 = Clock::now();
-    for (int i = 0; i < kCopies; ++i) {
-        BlitWhole(d.backBuf, d.backBuffer);
-        benchmark::ClobberMemory();
-    }
-    return std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / kCopies;
-}
-
-// Frames of the screen, timed, with their ratio to the background copy as a counter.
-void TimeFrames(benchmark::State& state, Screen& screen) {
-    const double copy = CopyNs();
-    const auto t0 = Clock::now();
-    for (auto _ : state) {
-        screen.Draw();
-        benchmark::ClobberMemory();
-    }
-    const double frame =
-        std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / static_cast<double>(state.iterations());
-    state.counters["copy_us"] = copy / 1000.0;
-    state.counters["vs_copy"] = frame / copy;
-}
-
 void BM_FullScreenCopy(benchmark::State& state) {
     if (!StartedGame()) {
         state.SkipWithError("no game");
         return;
     }
-    Display& d = g_display;
-    for (auto _ : state) {
-        BlitWhole(d.backBuf, d.backBuffer);
-        benchmark::ClobberMemory();
-    }
+    benchframes::TimeCopies(state);
 }
 BENCHMARK(BM_FullScreenCopy)->Unit(benchmark::kMicrosecond);
 
@@ -101,7 +68,7 @@ void BM_FinanceFrameLoanFormOpen(benchmark::State& state) {
     g_interPanel.openFlag = 1;
     g_finaScreen.Draw();
     if (g_finaScreen.pointCount != 13) state.SkipWithError("the charts have no 13 points");
-    TimeFrames(state, g_finaScreen);
+    benchframes::TimeFrames(state, g_finaScreen);
     g_app.SwitchScreen(&g_virtualDeskScreen, true);
 }
 BENCHMARK(BM_FinanceFrameLoanFormOpen)->Unit(benchmark::kMicrosecond);
@@ -122,7 +89,7 @@ void BM_MarketingFrameFourCompanies(benchmark::State& state) {
     i32 shown = 0;
     for (i32 slot = 1; slot <= 8; ++slot) shown += IsCompanyShownInRegion(slot) ? 1 : 0;
     if (shown != 4) state.SkipWithError("not four companies in region 0");
-    TimeFrames(state, g_marktScreen);
+    benchframes::TimeFrames(state, g_marktScreen);
     g_app.SwitchScreen(&g_virtualDeskScreen, true);
 }
 BENCHMARK(BM_MarketingFrameFourCompanies)->Unit(benchmark::kMicrosecond);
