@@ -12,6 +12,7 @@
 #include "platform/Platform.h"
 #include "shell/Application.h"
 #include "shell/Display.h"
+#include "ScreenFrames.h"
 #include "wholegame/HeadlessGame.h"
 
 namespace {
@@ -37,27 +38,15 @@ struct Launched {
 
 void BM_CopyWholeScreen(benchmark::State& state) {
     Launched game;
-    for (auto _ : state) {
-        BlitWhole(g_display.backBuf, g_display.backBuffer);
-        benchmark::DoNotOptimize(g_display.backBuffer.Bits());
-    }
+    benchframes::TimeCopies(state);
 }
 BENCHMARK(BM_CopyWholeScreen)->Unit(benchmark::kMicrosecond);
-
-// The frame after the first few, as the player sees it most of the time.
-void DrawFrames(benchmark::State& state, Screen& screen) {
-    for (int i = 0; i < 5; ++i) screen.Draw();
-    for (auto _ : state) {
-        screen.Draw();
-        benchmark::DoNotOptimize(g_display.backBuffer.Bits());
-    }
-}
 
 void BM_SelecProdFrame(benchmark::State& state) {
     Launched game;
     if (!game.ok) return state.SkipWithError("no set-up screen");
     g_app.SwitchScreen(&g_selecProdScreen, true);
-    DrawFrames(state, g_selecProdScreen);
+    benchframes::DrawSteadyFrames(state, g_selecProdScreen);
 }
 BENCHMARK(BM_SelecProdFrame)->Unit(benchmark::kMicrosecond);
 
@@ -73,7 +62,7 @@ void BM_LobbyFrameOfEightRows(benchmark::State& state) {
     }
     players.count = 8;
     g_rezoPlayersScreen.ShowPlayers(players);
-    DrawFrames(state, g_rezoPlayersScreen);
+    benchframes::DrawSteadyFrames(state, g_rezoPlayersScreen);
 }
 BENCHMARK(BM_LobbyFrameOfEightRows)->Unit(benchmark::kMicrosecond);
 

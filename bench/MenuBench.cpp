@@ -10,6 +10,7 @@
 #include "shell/Application.h"
 #include "shell/Display.h"
 #include "shell/InputDevices.h"
+#include "ScreenFrames.h"
 #include "wholegame/HeadlessGame.h"
 
 namespace {
@@ -38,26 +39,15 @@ struct Launched {
 
 void BM_MenuCopyWholeScreen(benchmark::State& state) {
     Launched game;
-    for (auto _ : state) {
-        BlitWhole(g_display.backBuf, g_display.backBuffer);
-        benchmark::DoNotOptimize(g_display.backBuffer.Bits());
-    }
+    benchframes::TimeCopies(state);
 }
 BENCHMARK(BM_MenuCopyWholeScreen)->Unit(benchmark::kMicrosecond);
-
-void DrawFrames(benchmark::State& state, Screen& screen) {
-    for (int i = 0; i < 5; ++i) screen.Draw();
-    for (auto _ : state) {
-        screen.Draw();
-        benchmark::DoNotOptimize(g_display.backBuffer.Bits());
-    }
-}
 
 void BM_MainMenuFrame(benchmark::State& state) {
     Launched game;
     if (!game.ok) return state.SkipWithError("no set-up screen");
     g_app.SwitchScreen(&g_mainMenuScreen, true);
-    DrawFrames(state, g_mainMenuScreen);
+    benchframes::DrawSteadyFrames(state, g_mainMenuScreen);
 }
 BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMicrosecond);
 
@@ -65,7 +55,7 @@ void BM_OptionsFrame(benchmark::State& state) {
     Launched game;
     if (!game.ok) return state.SkipWithError("no set-up screen");
     g_app.SwitchScreen(&g_menuConfigScreen, true);
-    DrawFrames(state, g_menuConfigScreen);
+    benchframes::DrawSteadyFrames(state, g_menuConfigScreen);
 }
 BENCHMARK(BM_OptionsFrame)->Unit(benchmark::kMicrosecond);
 

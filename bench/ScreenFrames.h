@@ -49,4 +49,13 @@ inline void TimeCopies(benchmark::State& state) {
     }
 }
 
+// The frame after the first few, as the player sees it most of the time.
+inline void DrawSteadyFrames(benchmark::State& state, Screen& screen) {
+    for (int i = 0; i < 5; ++i) screen.Draw();
+    for (auto _ : state) {
+        screen.Draw();
+        benchmark::DoNotOptimize(g_display.backBuffer.Bits());
+    }
+}
+
 }  // namespace benchframes
