@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "media/VideoStream.h"
-#include "net/RezoSetupScreen.h"
+#include "screens/lobby/RezoSetupScreen.h"
 #include "platform/Platform.h"
 #include "screens/GameScreens.h"
 #include "shell/Application.h"

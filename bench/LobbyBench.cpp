@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "media/VideoStream.h"
-#include "net/NetScreens.h"
+#include "screens/lobby/NetScreens.h"
 #include "platform/NetTransport.h"
 #include "platform/Platform.h"
 #include "shell/Application.h"

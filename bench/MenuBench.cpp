@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "media/VideoStream.h"
-#include "net/NetScreens.h"
+#include "screens/lobby/NetScreens.h"
 #include "platform/Platform.h"
 #include "screens/GameScreens.h"
 #include "shell/Application.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "TempData.h"
-#include "screens/MessgScreen.h"
-#include "screens/ResearchReports.h"
+#include "screens/mail/MessgScreen.h"
+#include "screens/mail/ResearchReports.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "TempData.h"
-#include "screens/DistribScreen.h"
-#include "screens/LoadingScreen.h"
-#include "screens/VirtualDeskScreen.h"
+#include "screens/world/DistribScreen.h"
+#include "screens/launch/LoadingScreen.h"
+#include "screens/launch/VirtualDeskScreen.h"
 
 namespace {
 

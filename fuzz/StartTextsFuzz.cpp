@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "TempData.h"
-#include "net/ChoiceScreens.h"
+#include "screens/lobby/ChoiceScreens.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "net/NetProtocol.h"
 #include "net/NetReceiveThread.h"
 #include "office/OfficeArt.h"
-#include "screens/FinaScreen.h"
+#include "screens/money/FinaScreen.h"
 #include "shell/Display.h"
 #include "shell/Hooks.h"
 #include "sim/company/Company.h"

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "screens/InterPanel.h"
-#include "screens/ResearchReports.h"
+#include "screens/launch/InterPanel.h"
+#include "screens/mail/ResearchReports.h"
 
 namespace {
 

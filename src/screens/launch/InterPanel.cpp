@@ -1,4 +1,4 @@
-#include "screens/InterPanel.h"
+#include "screens/launch/InterPanel.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "screens/LoadingScreen.h"
+#include "screens/launch/LoadingScreen.h"
 
 #include <cstdio>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include "media/SoundSample.h"
 #include "media/SoundSettings.h"
 #include "office/OfficeArt.h"
-#include "screens/InterPanel.h"
+#include "screens/launch/InterPanel.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"

@@ -1,4 +1,4 @@
-#include "screens/VideoScreen.h"
+#include "screens/launch/VideoScreen.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "screens/VirtualDeskScreen.h"
+#include "screens/launch/VirtualDeskScreen.h"
 
 #include <algorithm>
 #include <cstdio>

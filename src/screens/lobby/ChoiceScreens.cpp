@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "net/NetScreens.h"
+#include "screens/lobby/NetScreens.h"
 #include "shell/DataFiles.h"
 
 namespace {

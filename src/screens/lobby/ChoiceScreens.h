@@ -3,7 +3,7 @@
 // session, which starts the receive thread, and leads to the lobby.
 #pragma once
 
-#include "net/RezoScreen.h"
+#include "screens/lobby/RezoScreen.h"
 #include "ui/Button.h"
 #include "ui/SpriteWidget.h"
 #include "ui/TextLabel.h"

@@ -1,8 +1,8 @@
 // The network set-up and lobby screens, for the start-up that binds them into the game.
 #pragma once
 
-#include "net/ChoiceScreens.h"
-#include "net/RezoPlayersScreen.h"
-#include "net/RezoScreen.h"
-#include "net/RezoSessionScreens.h"
-#include "net/RezoSetupScreen.h"
+#include "screens/lobby/ChoiceScreens.h"
+#include "screens/lobby/RezoPlayersScreen.h"
+#include "screens/lobby/RezoScreen.h"
+#include "screens/lobby/RezoSessionScreens.h"
+#include "screens/lobby/RezoSetupScreen.h"

@@ -1,4 +1,4 @@
-#include "net/NetScreens.h"
+#include "screens/lobby/NetScreens.h"
 #include "shell/Application.h"
 
 constinit RezoErrorScreen g_rezoErrorScreen;

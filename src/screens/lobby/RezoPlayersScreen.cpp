@@ -1,7 +1,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "net/NetScreens.h"
+#include "screens/lobby/NetScreens.h"
 #include "platform/Platform.h"
 #include "shell/Application.h"
 #include "shell/EventQueue.h"

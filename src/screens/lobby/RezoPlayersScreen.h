@@ -3,7 +3,7 @@
 #pragma once
 
 #include "net/NetProtocol.h"
-#include "net/RezoScreen.h"
+#include "screens/lobby/RezoScreen.h"
 #include "ui/Button.h"
 #include "ui/TextLabel.h"
 

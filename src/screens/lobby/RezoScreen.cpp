@@ -1,9 +1,9 @@
-#include "net/RezoScreen.h"
+#include "screens/lobby/RezoScreen.h"
 
 #include <cctype>
 #include <cstring>
 
-#include "net/NetScreens.h"
+#include "screens/lobby/NetScreens.h"
 #include "shell/Display.h"
 #include "shell/SurfaceImage.h"
 #include "sim/company/CompanyLook.h"

@@ -3,7 +3,7 @@
 // network, which the start-up binds (the network layer sees no other screen).
 #pragma once
 
-#include "menu/MenuScreen.h"
+#include "screens/menu/MenuScreen.h"
 #include "net/NetSession.h"
 #include "shell/Types.h"
 #include "ui/Button.h"

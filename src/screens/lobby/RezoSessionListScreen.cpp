@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "net/NetScreens.h"
+#include "screens/lobby/NetScreens.h"
 #include "shell/Application.h"
 #include "shell/EventQueue.h"
 #include "shell/WindowTimers.h"

@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "net/NetScreens.h"
+#include "screens/lobby/NetScreens.h"
 #include "shell/Application.h"
 #include "ui/MouseCursor.h"
 

@@ -3,7 +3,7 @@
 // joins it.
 #pragma once
 
-#include "net/RezoScreen.h"
+#include "screens/lobby/RezoScreen.h"
 #include "ui/Button.h"
 #include "ui/TextInputField.h"
 #include "ui/TextLabel.h"

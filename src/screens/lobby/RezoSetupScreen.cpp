@@ -1,9 +1,9 @@
-#include "net/RezoSetupScreen.h"
+#include "screens/lobby/RezoSetupScreen.h"
 
 #include <cstring>
 
 #include "net/NetProtocol.h"
-#include "net/NetScreens.h"
+#include "screens/lobby/NetScreens.h"
 #include "shell/Application.h"
 #include "shell/EventQueue.h"
 #include "sim/company/CompanyLook.h"

@@ -3,7 +3,7 @@
 // leads the host to the session's name and a joining player to the session list.
 #pragma once
 
-#include "net/RezoScreen.h"
+#include "screens/lobby/RezoScreen.h"
 #include "ui/Button.h"
 #include "ui/TextInputField.h"
 #include "ui/TextLabel.h"

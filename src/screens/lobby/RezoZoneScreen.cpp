@@ -2,7 +2,7 @@
 
 #include "media/MusicPlaylist.h"
 #include "net/NetProtocol.h"
-#include "net/NetScreens.h"
+#include "screens/lobby/NetScreens.h"
 #include "shell/Application.h"
 #include "shell/EventQueue.h"
 #include "sim/core/NewGame.h"

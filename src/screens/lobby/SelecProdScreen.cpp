@@ -3,7 +3,7 @@
 #include "media/MusicPlaylist.h"
 #include "media/SoundChannels.h"
 #include "net/NetProtocol.h"
-#include "net/NetScreens.h"
+#include "screens/lobby/NetScreens.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"

@@ -1,4 +1,4 @@
-#include "screens/InboxScreen.h"
+#include "screens/mail/InboxScreen.h"
 
 #include <cstdio>
 #include <cstring>

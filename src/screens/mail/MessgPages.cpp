@@ -4,8 +4,8 @@
 #include <cstring>
 #include <mutex>
 
-#include "screens/MessgPages.h"
-#include "screens/ResearchReports.h"
+#include "screens/mail/MessgPages.h"
+#include "screens/mail/ResearchReports.h"
 #include "shell/DataFiles.h"
 #include "sim/core/Game.h"
 #include "sim/core/NetLock.h"

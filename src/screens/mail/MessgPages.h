@@ -2,7 +2,7 @@
 // its widgets. Only the reader's own files include it.
 #pragma once
 
-#include "screens/MessgScreen.h"
+#include "screens/mail/MessgScreen.h"
 #include "shell/Types.h"
 #include "sim/mail/Mail.h"
 

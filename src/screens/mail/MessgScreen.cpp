@@ -1,4 +1,4 @@
-#include "screens/MessgScreen.h"
+#include "screens/mail/MessgScreen.h"
 
 #include <cstdio>
 #include <cstring>
@@ -7,8 +7,8 @@
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
 #include "screens/GameScreens.h"
-#include "screens/MessgPages.h"
-#include "screens/ResearchReports.h"
+#include "screens/mail/MessgPages.h"
+#include "screens/mail/ResearchReports.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"

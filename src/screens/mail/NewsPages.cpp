@@ -6,7 +6,7 @@
 #include "media/MusicPlaylist.h"
 #include "media/SoundChannels.h"
 #include "screens/GameScreens.h"
-#include "screens/MessgPages.h"
+#include "screens/mail/MessgPages.h"
 #include "shell/DataFiles.h"
 
 namespace {

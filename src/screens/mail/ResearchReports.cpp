@@ -1,4 +1,4 @@
-#include "screens/ResearchReports.h"
+#include "screens/mail/ResearchReports.h"
 
 #include <cstdio>
 #include <cstring>

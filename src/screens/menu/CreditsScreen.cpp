@@ -1,11 +1,11 @@
-#include "screens/CreditsScreen.h"
+#include "screens/menu/CreditsScreen.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "media/EffectSounds.h"
 #include "screens/GameScreens.h"
-#include "screens/MenuTexts.h"
+#include "screens/menu/MenuTexts.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/EventQueue.h"

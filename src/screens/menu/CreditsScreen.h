@@ -2,7 +2,7 @@
 // animation above them, previous and next with the wrap round, OK and back to the menu.
 #pragma once
 
-#include "menu/MenuScreen.h"
+#include "screens/menu/MenuScreen.h"
 #include "shell/Types.h"
 #include "ui/Button.h"
 #include "ui/SpriteWidget.h"

@@ -1,11 +1,11 @@
-#include "screens/GameOverScreen.h"
+#include "screens/menu/GameOverScreen.h"
 
 #include <cstdio>
 
 #include "media/SoundChannels.h"
 #include "screens/GameScreens.h"
-#include "screens/MainMenuScreen.h"
-#include "screens/MenuTexts.h"
+#include "screens/menu/MainMenuScreen.h"
+#include "screens/menu/MenuTexts.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/EventQueue.h"

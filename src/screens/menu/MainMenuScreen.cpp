@@ -1,9 +1,9 @@
-#include "screens/MainMenuScreen.h"
+#include "screens/menu/MainMenuScreen.h"
 
 #include <cstdio>
 
 #include "screens/GameScreens.h"
-#include "screens/MenuTexts.h"
+#include "screens/menu/MenuTexts.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/EventQueue.h"

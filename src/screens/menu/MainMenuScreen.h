@@ -3,7 +3,7 @@
 // only), the credits, and quit.
 #pragma once
 
-#include "menu/MenuScreen.h"
+#include "screens/menu/MenuScreen.h"
 #include "shell/Types.h"
 #include "ui/TextLabel.h"
 #include "ui/Widget.h"

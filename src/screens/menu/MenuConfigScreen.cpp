@@ -1,4 +1,4 @@
-#include "screens/MenuConfigScreen.h"
+#include "screens/menu/MenuConfigScreen.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include "media/SoundSample.h"
 #include "media/SoundSettings.h"
 #include "screens/GameScreens.h"
-#include "screens/MenuTexts.h"
+#include "screens/menu/MenuTexts.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/EventQueue.h"

@@ -3,7 +3,7 @@
 // and writes "sound.src"; back forgets them.
 #pragma once
 
-#include "menu/MenuScreen.h"
+#include "screens/menu/MenuScreen.h"
 #include "shell/Types.h"
 #include "ui/Button.h"
 #include "ui/Jauge.h"

@@ -1,4 +1,4 @@
-#include "menu/MenuScreen.h"
+#include "screens/menu/MenuScreen.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "screens/MenuTexts.h"
+#include "screens/menu/MenuTexts.h"
 
 #include "shell/DataFiles.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "screens/FinaScreen.h"
+#include "screens/money/FinaScreen.h"
 #include "screens/LabelText.h"
 #include "sim/company/Company.h"
 #include "sim/core/Game.h"

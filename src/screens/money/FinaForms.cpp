@@ -6,8 +6,8 @@
 
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
-#include "screens/FinaScreen.h"
-#include "screens/InterPanel.h"
+#include "screens/money/FinaScreen.h"
+#include "screens/launch/InterPanel.h"
 #include "screens/LabelText.h"
 #include "sim/company/Company.h"
 #include "sim/core/Game.h"

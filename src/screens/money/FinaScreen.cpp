@@ -1,4 +1,4 @@
-#include "screens/FinaScreen.h"
+#include "screens/money/FinaScreen.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
 #include "screens/GameScreens.h"
-#include "screens/InterPanel.h"
+#include "screens/launch/InterPanel.h"
 #include "screens/LabelText.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"

@@ -1,4 +1,4 @@
-#include "screens/MarktScreen.h"
+#include "screens/money/MarktScreen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
 #include "screens/GameScreens.h"
-#include "screens/InterPanel.h"
+#include "screens/launch/InterPanel.h"
 #include "screens/LabelText.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"

@@ -5,7 +5,7 @@
 #include "media/SoundChannels.h"
 #include "media/SoundSample.h"
 #include "office/Premises.h"
-#include "screens/OfficeScreen.h"
+#include "screens/office/OfficeScreen.h"
 #include "shell/DataFiles.h"
 #include "shell/WindowTimers.h"
 

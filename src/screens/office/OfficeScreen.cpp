@@ -1,5 +1,5 @@
 // The office screen's texts and widget layout, its Enter and Leave, and its frame.
-#include "screens/OfficeScreen.h"
+#include "screens/office/OfficeScreen.h"
 
 #include <cmath>
 #include <cstdio>
@@ -16,7 +16,7 @@
 #include "office/Premises.h"
 #include "office/StaffNames.h"
 #include "screens/GameScreens.h"
-#include "screens/InterPanel.h"
+#include "screens/launch/InterPanel.h"
 #include "screens/LabelText.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"

@@ -1,4 +1,4 @@
-#include "screens/ProdBrowse.h"
+#include "screens/product/ProdBrowse.h"
 
 namespace {
 

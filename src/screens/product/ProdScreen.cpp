@@ -1,6 +1,6 @@
 // The product design screen's layout, its Enter and Leave, and its frame: the background, the
 // turning model over the widgets, the side panel in its fixed layout.
-#include "screens/ProdScreen.h"
+#include "screens/product/ProdScreen.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include <initializer_list>
 
 #include "media/SoundChannels.h"
-#include "screens/InterPanel.h"
+#include "screens/launch/InterPanel.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
 #include "shell/InputDevices.h"

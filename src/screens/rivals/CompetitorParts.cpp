@@ -1,4 +1,4 @@
-#include "screens/CompetitorParts.h"
+#include "screens/rivals/CompetitorParts.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "screens/GNetworkScreen.h"
+#include "screens/rivals/GNetworkScreen.h"
 
 #include <cstdio>
 #include <cstring>
@@ -6,7 +6,7 @@
 
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
-#include "screens/CompetitorParts.h"
+#include "screens/rivals/CompetitorParts.h"
 #include "screens/GameScreens.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"

@@ -4,7 +4,7 @@
 // the game month while the screen is shown.
 #pragma once
 
-#include "screens/CompetitorParts.h"
+#include "screens/rivals/CompetitorParts.h"
 #include "shell/Screen.h"
 #include "shell/Types.h"
 #include "ui/Button.h"

@@ -1,4 +1,4 @@
-#include "screens/SiteScreen.h"
+#include "screens/rivals/SiteScreen.h"
 
 #include <cstdio>
 #include <cstring>

@@ -3,7 +3,7 @@
 // to that company's player. Every Enter and every mail sent show the products page.
 #pragma once
 
-#include "screens/CompetitorParts.h"
+#include "screens/rivals/CompetitorParts.h"
 #include "shell/Screen.h"
 #include "shell/Types.h"
 #include "ui/Button.h"

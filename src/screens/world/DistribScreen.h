@@ -5,7 +5,7 @@
 // object per region; the five share one set of buttons and form widgets.
 #pragma once
 
-#include "screens/StoreCrowd.h"
+#include "screens/world/StoreCrowd.h"
 #include "shell/Screen.h"
 #include "shell/Types.h"
 #include "ui/Button.h"

@@ -1,4 +1,4 @@
-#include "screens/MapScreen.h"
+#include "screens/world/MapScreen.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
 #include "screens/GameScreens.h"
-#include "screens/InterPanel.h"
+#include "screens/launch/InterPanel.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"

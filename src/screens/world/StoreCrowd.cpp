@@ -1,4 +1,4 @@
-#include "screens/StoreCrowd.h"
+#include "screens/world/StoreCrowd.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -33,7 +33,7 @@
 #include "harness/Harness.h"
 #include "net/NetHooks.h"
 #include "net/NetProtocol.h"
-#include "net/NetScreens.h"
+#include "screens/lobby/NetScreens.h"
 #include "platform/NetLinks.h"
 #include "screens/GameScreens.h"
 #include "shell/Application.h"

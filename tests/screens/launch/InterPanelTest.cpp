@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "ScreenFixture.h"
+#include "screens/ScreenFixture.h"
 #include "mkdata/Formats.h"
 #include "screens/GameScreens.h"
-#include "screens/InterPanel.h"
+#include "screens/launch/InterPanel.h"
 #include "shell/Application.h"
 #include "shell/EventQueue.h"
 #include "shell/InputDevices.h"

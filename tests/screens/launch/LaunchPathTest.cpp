@@ -2,9 +2,9 @@
 // started game's desk, each hotspot's screen and the way back.
 #include <gtest/gtest.h>
 
-#include "ScreenFixture.h"
+#include "screens/ScreenFixture.h"
 #include "media/VideoStream.h"
-#include "net/RezoSetupScreen.h"
+#include "screens/lobby/RezoSetupScreen.h"
 #include "screens/GameScreens.h"
 #include "shell/Application.h"
 #include "shell/EventQueue.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "ScreenFixture.h"
+#include "screens/ScreenFixture.h"
 #include "media/SoundSample.h"
 #include "media/SoundSettings.h"
-#include "net/RezoSetupScreen.h"
+#include "screens/lobby/RezoSetupScreen.h"
 #include "screens/GameScreens.h"
 #include "shell/Application.h"
 #include "sim/core/NewGame.h"

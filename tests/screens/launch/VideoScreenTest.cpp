@@ -10,7 +10,7 @@
 #include "media/VideoStream.h"
 #include "media/VideoWidget.h"
 #include "mkdata/SampleVideos.h"
-#include "net/RezoSetupScreen.h"
+#include "screens/lobby/RezoSetupScreen.h"
 #include "screens/GameScreens.h"
 #include "shell/Application.h"
 #include "shell/Display.h"

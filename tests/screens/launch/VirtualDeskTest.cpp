@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ScreenFixture.h"
+#include "screens/ScreenFixture.h"
 #include "mkdata/SpriteFormats.h"
 #include "media/EffectSounds.h"
 #include "screens/GameScreens.h"

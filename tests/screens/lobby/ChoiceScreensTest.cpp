@@ -2,7 +2,7 @@
 // confirm that creates this machine's player, and the texts of "start.src".
 #include "NetScreenFixture.h"
 #include "media/MusicPlaylist.h"
-#include "screens/VideoScreen.h"
+#include "screens/launch/VideoScreen.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
 #include "sim/core/Game.h"

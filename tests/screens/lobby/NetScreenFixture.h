@@ -13,7 +13,7 @@
 #include "harness/Harness.h"
 #include "media/EffectSounds.h"
 #include "net/LoopPeer.h"
-#include "net/NetScreens.h"
+#include "screens/lobby/NetScreens.h"
 #include "shell/Application.h"
 #include "ui/MouseCursor.h"
 #include "ui/TitleBanks.h"

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "MailFixture.h"
+#include "screens/MailFixture.h"
 #include "sim/core/SimHooks.h"
 #include "ui/TitleBanks.h"
 

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "MailFixture.h"
+#include "screens/MailFixture.h"
 #include "media/VideoStream.h"
 #include "sim/core/Game.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "MailFixture.h"
-#include "screens/ResearchReports.h"
+#include "screens/MailFixture.h"
+#include "screens/mail/ResearchReports.h"
 #include "sim/core/Game.h"
 #include "sim/mail/EventOps.h"
 

@@ -7,10 +7,10 @@
 #include <set>
 #include <string>
 
-#include "MailFixture.h"
+#include "screens/MailFixture.h"
 #include "media/VideoStream.h"
 #include "mkdata/SpriteFormats.h"
-#include "screens/ResearchReports.h"
+#include "screens/mail/ResearchReports.h"
 #include "shell/Display.h"
 #include "sim/core/Game.h"
 #include "sim/mail/ScenarioBook.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ScreenFixture.h"
+#include "screens/ScreenFixture.h"
 #include "media/EffectSounds.h"
 #include "media/SoundSample.h"
 #include "screens/GameScreens.h"

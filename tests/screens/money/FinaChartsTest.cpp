@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ScreenFixture.h"
+#include "screens/ScreenFixture.h"
 #include "screens/GameScreens.h"
 #include "net/ProtocolState.h"
 #include "screens/LabelText.h"

@@ -10,10 +10,10 @@
 #include <tuple>
 #include <vector>
 
-#include "ScreenFixture.h"
+#include "screens/ScreenFixture.h"
 #include "media/EffectSounds.h"
 #include "screens/GameScreens.h"
-#include "screens/InterPanel.h"
+#include "screens/launch/InterPanel.h"
 #include "screens/LabelText.h"
 #include "shell/Application.h"
 #include "shell/EventQueue.h"

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "ScreenFixture.h"
+#include "screens/ScreenFixture.h"
 #include "screens/GameScreens.h"
-#include "screens/InterPanel.h"
+#include "screens/launch/InterPanel.h"
 #include "shell/Application.h"
 #include "shell/EventQueue.h"
 #include "shell/SurfaceImage.h"

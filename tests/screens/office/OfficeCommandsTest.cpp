@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstring>
 
-#include "OfficeGameFixture.h"
+#include "screens/OfficeGameFixture.h"
 #include "sim/core/NewGame.h"
 #include "sim/product/Product.h"
 #include "sim/staff/WorkplaceOps.h"

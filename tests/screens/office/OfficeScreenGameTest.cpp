@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "ScreenFixture.h"
+#include "screens/ScreenFixture.h"
 #include "office/Building.h"
 #include "office/OfficeArt.h"
 #include "office/CharacterPool.h"
@@ -17,7 +17,7 @@
 #include "office/Premises.h"
 #include "office/Room.h"
 #include "screens/GameScreens.h"
-#include "screens/InterPanel.h"
+#include "screens/launch/InterPanel.h"
 #include "shell/Application.h"
 #include "shell/EventQueue.h"
 #include "shell/InputDevices.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "ScreenFixture.h"
+#include "screens/ScreenFixture.h"
 #include "office/Building.h"
 #include "office/Character.h"
 #include "office/CharacterPool.h"
@@ -22,7 +22,7 @@
 #include "office/Premises.h"
 #include "office/StaffNames.h"
 #include "screens/GameScreens.h"
-#include "screens/InterPanel.h"
+#include "screens/launch/InterPanel.h"
 #include "shell/Application.h"
 #include "shell/EventQueue.h"
 #include "shell/InputDevices.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "OfficeGameFixture.h"
+#include "screens/OfficeGameFixture.h"
 #include "office/StaffNames.h"
 #include "sim/staff/PersonCard.h"
 

@@ -9,11 +9,11 @@
 #include <tuple>
 #include <vector>
 
-#include "ScreenFixture.h"
+#include "screens/ScreenFixture.h"
 #include "media/EffectSounds.h"
 #include "office/CharacterPool.h"
 #include "screens/GameScreens.h"
-#include "screens/InterPanel.h"
+#include "screens/launch/InterPanel.h"
 #include "shell/Application.h"
 #include "shell/Display.h"
 #include "shell/EventQueue.h"

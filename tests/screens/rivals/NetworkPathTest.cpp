@@ -6,7 +6,7 @@
 #include <mutex>
 #include <string>
 
-#include "NetworkFixture.h"
+#include "screens/NetworkFixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "NetworkFixture.h"
+#include "screens/NetworkFixture.h"
 #include "ui/SpriteBank.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "NetworkFixture.h"
+#include "screens/NetworkFixture.h"
 #include "viewer3d/ComponentTexts.h"
 
 namespace {

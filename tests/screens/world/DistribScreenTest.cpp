@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "ScreenFixture.h"
+#include "screens/ScreenFixture.h"
 #include "media/EffectSounds.h"
 #include "office/OfficeArt.h"
 #include "screens/GameScreens.h"
-#include "screens/InterPanel.h"
+#include "screens/launch/InterPanel.h"
 #include "shell/Application.h"
 #include "shell/EventQueue.h"
 #include "shell/SurfaceImage.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ScreenFixture.h"
+#include "screens/ScreenFixture.h"
 #include "media/EffectSounds.h"
 #include "screens/GameScreens.h"
 #include "shell/Application.h"

@@ -9,7 +9,7 @@
 
 #include "mkdata/SpriteFormats.h"
 #include "platform/NullPlatform.h"
-#include "screens/StoreCrowd.h"
+#include "screens/world/StoreCrowd.h"
 #include "shell/Application.h"
 #include "shell/Display.h"
 #include "sim/core/Random.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "ScreenFixture.h"
+#include "screens/ScreenFixture.h"
 #include "office/OfficeArt.h"
 #include "screens/GameScreens.h"
-#include "screens/InterPanel.h"
+#include "screens/launch/InterPanel.h"
 #include "shell/Application.h"
 #include "sim/company/Company.h"
 #include "sim/core/Game.h"
