@@ -126,10 +126,9 @@ bool Character::Use(Order& order) {
         {0, -126, 1, -5, -127, -15, -180},
         {64, -158, 1, 59, -159, 45, -210},
     };
-    const MapCell* cell = map ? map->CellAt(cellX, cellY) : nullptr;
     int chair = -1;
     for (int k = 0; k < 4 && chair < 0; ++k)
-        if (cell && cell->HasOccupant(&g_chairSprites[k])) chair = k;
+        if (map && map->HasOccupant(cellX, cellY, &g_chairSprites[k])) chair = k;
     if (chair >= 0) {
         map->RemoveOccupant(cellX, cellY, &g_chairSprites[chair]);
         const Seated& s = kChairs[chair];

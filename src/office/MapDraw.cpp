@@ -72,11 +72,50 @@ void OfficeMap::DrawFloor(Surface& target) {
     }
 }
 
+void OfficeMap::DrawOccupant(Surface& target, const ClipRegion& region, AnimatedSprite* s, i32 x, i32 y) {
+    if (!s || !s->bank || !s->bank->image) return;
+    const SpriteFrame* f = s->bank->Frame(s->frame);
+    if (!f) return;
+    const bool mirrored = s->mirrored != 0;
+    const std::int64_t hx = std::int64_t{x} + 128 + s->x, hy = std::int64_t{y} + 128 + s->y;
+    if (hx < -kFar || hx > kFar || hy < -kFar || hy > kFar) return;
+    const i32 left = FrameLeft(*f, static_cast<i32>(hx), mirrored);
+    const i32 top = static_cast<i32>(hy) - f->hotY;
+    const i32 right = left + f->width, bottom = top + f->height;
+    // Picked whether or not it shows; a later sprite, drawn in front, wins.
+    const i32 mouseX = g_input.mouseX, mouseY = g_input.mouseY;
+    if (pickRequest && s->pickable && left < mouseX && mouseX < right && top < mouseY && mouseY < bottom)
+        spriteUnderMouse = s;
+    if (!Shows(region, left, top, right, bottom)) return;
+    s->Advance();
+    const SpriteFrame* now = s->bank->Frame(s->frame);
+    if (!now) return;
+    DrawRuns(target, *s->bank->image, *now, left, top, now->mode == kSpriteOpaque ? RunStyle::Opaque : RunStyle::Keyed,
+             mirrored);
+}
+
+int OfficeMap::SpilledCellSprites(i32 cx, i32 cy, AnimatedSprite** out) const {
+    const MapCell& cell = cells[cx][cy];
+    int n = 0;
+    for (int k = 0; k < cell.occupantCount && k < kCellOccupants; ++k)
+        if (cell.occupants[k]) out[n++] = cell.occupants[k];
+    for (u16 i = 0; i < spillCount; ++i)
+        if (spill[i].cx == cx && spill[i].cy == cy) out[n++] = spill[i].sprite;
+    // Into the order of a cell's own sort: an insertion sort, stable for equal depths.
+    for (int i = 1; i < n; ++i) {
+        AnimatedSprite* const sprite = out[i];
+        const std::int64_t key = OccupantDepthKey(sprite);
+        int j = i;
+        for (; j > 0 && OccupantDepthKey(out[j - 1]) > key; --j) out[j] = out[j - 1];
+        out[j] = sprite;
+    }
+    return n;
+}
+
 void OfficeMap::DrawObjects(Surface& target) {
     spriteUnderMouse = nullptr;
     if (target.Bits()) {
         const ClipRegion region = ClipToSurface(g_clipRect, target);
-        const i32 mouseX = g_input.mouseX, mouseY = g_input.mouseY;
         ViewCell view[kViewCells];
         const int n = VisibleCells(view);
         for (int i = 0; i < n; ++i) {
@@ -88,28 +127,14 @@ void OfficeMap::DrawObjects(Surface& target) {
                 DrawLayer(target, cell.rightWall, v.x + 128, v.y - 176, RunStyle::Opaque);
             if (cell.occupantCount == 0) continue;
             cell.SortOccupants();
-            for (int k = 0; k < cell.occupantCount && k < kCellOccupants; ++k) {
-                AnimatedSprite* s = cell.occupants[k];
-                if (!s || !s->bank || !s->bank->image) continue;
-                const SpriteFrame* f = s->bank->Frame(s->frame);
-                if (!f) continue;
-                const bool mirrored = s->mirrored != 0;
-                const std::int64_t hx = std::int64_t{v.x} + 128 + s->x, hy = std::int64_t{v.y} + 128 + s->y;
-                if (hx < -kFar || hx > kFar || hy < -kFar || hy > kFar) continue;
-                const i32 left = FrameLeft(*f, static_cast<i32>(hx), mirrored);
-                const i32 top = static_cast<i32>(hy) - f->hotY;
-                const i32 right = left + f->width, bottom = top + f->height;
-                // Picked whether or not it shows; a later sprite, drawn in front, wins.
-                if (pickRequest && s->pickable && left < mouseX && mouseX < right && top < mouseY &&
-                    mouseY < bottom)
-                    spriteUnderMouse = s;
-                if (!Shows(region, left, top, right, bottom)) continue;
-                s->Advance();
-                const SpriteFrame* now = s->bank->Frame(s->frame);
-                if (!now) continue;
-                DrawRuns(target, *s->bank->image, *now, left, top,
-                         now->mode == kSpriteOpaque ? RunStyle::Opaque : RunStyle::Keyed, mirrored);
+            if (cell.spilled) {
+                AnimatedSprite* sprites[kCellOccupants + kSpilledOccupants];
+                const int count = SpilledCellSprites(v.cx, v.cy, sprites);
+                for (int k = 0; k < count; ++k) DrawOccupant(target, region, sprites[k], v.x, v.y);
+                continue;
             }
+            for (int k = 0; k < cell.occupantCount && k < kCellOccupants; ++k)
+                DrawOccupant(target, region, cell.occupants[k], v.x, v.y);
         }
     }
     if (spriteUnderMouse) {

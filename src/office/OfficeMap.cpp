@@ -66,7 +66,7 @@ void WalkGrid::BlockAll() { std::memset(cells, kExitBlocked, sizeof cells); }
 
 // ---- Cells
 
-MapCell::MapCell() : occupants{}, occupantCount(0), needsSorting(0) {}
+MapCell::MapCell() : occupants{}, occupantCount(0), needsSorting(0), spilled(0) {}
 
 void MapCell::AddOccupant(AnimatedSprite* sprite) {
     // A full cell is refused before its slots are looked at: slot [count] does not exist then.
@@ -98,6 +98,7 @@ void MapCell::ClearOccupants() {
     std::fill(std::begin(occupants), std::end(occupants), nullptr);
     occupantCount = 0;
     needsSorting = 0;
+    spilled = 0;
 }
 
 std::int64_t OccupantDepthKey(const AnimatedSprite* sprite) {
@@ -144,6 +145,7 @@ void OfficeMap::Construct() {
             c.rightWall = AnimatedSprite{};
             c.ClearOccupants();
         }
+    spillCount = 0;
     walk.OpenAll();
     spriteUnderMouse = nullptr;
     building = nullptr;
@@ -171,11 +173,45 @@ void OfficeMap::SetRightWall(i32 cx, i32 cy, SpriteBank* bank, u8 frame) {
 }
 
 void OfficeMap::AddOccupant(i32 cx, i32 cy, AnimatedSprite* sprite) {
-    if (MapCell* c = CellAt(cx, cy)) c->AddOccupant(sprite);
+    MapCell* c = CellAt(cx, cy);
+    if (!c) return;
+    if (c->occupantCount < kCellOccupants) {
+        c->AddOccupant(sprite);
+        return;
+    }
+    // Only past every figure of the pool twice over would a sprite find no room.
+    if (!sprite || spillCount >= kSpilledOccupants) return;
+    spill[spillCount++] = SpilledOccupant{static_cast<u8>(cx), static_cast<u8>(cy), sprite};
+    ++c->spilled;
 }
 
 void OfficeMap::RemoveOccupant(i32 cx, i32 cy, AnimatedSprite* sprite) {
-    if (MapCell* c = CellAt(cx, cy)) c->RemoveOccupant(sprite);
+    MapCell* c = CellAt(cx, cy);
+    if (!c || !sprite) return;
+    c->RemoveOccupant(sprite);
+    if (!c->spilled) return;
+    // The spill keeps no order: the last entry fills a gap.
+    for (u16 i = 0; i < spillCount;) {
+        SpilledOccupant& e = spill[i];
+        const bool here = e.cx == cx && e.cy == cy;
+        if (here && (e.sprite == sprite || c->occupantCount < kCellOccupants)) {
+            if (e.sprite != sprite) c->AddOccupant(e.sprite);  // up into the slot that came free
+            --c->spilled;
+            e = spill[--spillCount];
+            if (!c->spilled) return;
+            continue;
+        }
+        ++i;
+    }
+}
+
+bool OfficeMap::HasOccupant(i32 cx, i32 cy, const AnimatedSprite* sprite) const {
+    const MapCell* c = CellAt(cx, cy);
+    if (!c || !sprite) return false;
+    if (c->HasOccupant(sprite)) return true;
+    for (u16 i = 0; c->spilled && i < spillCount; ++i)
+        if (spill[i].cx == cx && spill[i].cy == cy && spill[i].sprite == sprite) return true;
+    return false;
 }
 
 void OfficeMap::Scroll(i32 dx, i32 dy) {
@@ -238,6 +274,7 @@ void OfficeMap::ClearAll() {
     ClearLayers();
     for (auto& column : cells)
         for (MapCell& c : column) c.ClearOccupants();
+    spillCount = 0;
 }
 
 void OfficeMap::BlockTile(i32 cx, i32 cy) {

@@ -1,6 +1,7 @@
 // The isometric ground of one premises: 130 x 130 cells, each with a floor, two upright walls
-// and up to six sprites standing on it, and a 260 x 260 walk grid of sub-cells whose exits tell
-// the walking staff which moves are open. Four maps exist, one per premises.
+// and six slots for the sprites standing on it (the map spills any more into a list of its own),
+// and a 260 x 260 walk grid of sub-cells whose exits tell the walking staff which moves are open.
+// Four maps exist, one per premises.
 //
 // Geometry. A cell is a 256 x 128 diamond. Cell x + 1 lies 128 pixels right and 64 up, cell
 // y + 1 128 right and 64 down. Cell (x, y) owns sub-cells 2x and 2x + 1 by 2y and 2y + 1:
@@ -21,10 +22,13 @@
 #include "ui/AnimatedSprite.h"
 
 class Building;  // the premises' building, set up by the buildings code
+struct ClipRegion;
 
 inline constexpr i32 kMapCells = 130;
 inline constexpr i32 kWalkSize = 260;
 inline constexpr int kCellOccupants = 6;
+// Room for the sprites of full cells: every figure of the staff pool with its bubble, twice over.
+inline constexpr int kSpilledOccupants = 1200;
 // Cells drawn for one view, in drawing order.
 inline constexpr int kViewCells = 87;
 // The UiEvent posted when a pick finds no sprite.
@@ -83,6 +87,13 @@ struct MapCell {
     AnimatedSprite* occupants[kCellOccupants];
     u8 occupantCount;
     u8 needsSorting;
+    u16 spilled;  // sprites of this cell in its map's spill list, beyond the six slots
+};
+
+// A sprite that stands in a full cell, held by the map beside the cell's own six.
+struct SpilledOccupant {
+    u8 cx, cy;
+    AnimatedSprite* sprite;
 };
 
 // The sort key of an occupant: a selection ring before everything, a mood bubble after
@@ -118,8 +129,13 @@ public:
     void SetFloor(i32 cx, i32 cy, SpriteBank* bank, u8 frame);
     void SetLeftWall(i32 cx, i32 cy, SpriteBank* bank, u8 frame);
     void SetRightWall(i32 cx, i32 cy, SpriteBank* bank, u8 frame);
+    // Into the cell; a cell whose six slots are taken spills the sprite into the map's list, so
+    // however many share a cell each is drawn, in depth order with the others, and picked.
     void AddOccupant(i32 cx, i32 cy, AnimatedSprite* sprite);
+    // Out of the cell and its spill; a spilled sprite moves up into a slot that came free.
     void RemoveOccupant(i32 cx, i32 cy, AnimatedSprite* sprite);
+    // In one of the cell's slots or in its spill.
+    bool HasOccupant(i32 cx, i32 cy, const AnimatedSprite* sprite) const;
 
     // Moves the view by (dx, dy) pixels, held within the scroll bounds: the view position x
     // from min x x 256 to one pixel short of max x x 256, the position y (which dy lowers)
@@ -147,7 +163,7 @@ public:
     // Every floor becomes the empty ground (MursExt frame 4), walls lose their bank, every exit
     // is blocked and the bounds become min 600, 600, max 0, 0. Occupants stay.
     void Clear();
-    // As Clear, and every occupant list is emptied; the bounds are left as they are.
+    // As Clear, and every occupant list (spills too) is emptied; the bounds are left as they are.
     void ClearAll();
     // Blocks a cell: the four exits of its four sub-cells and the eight exits that lead into it.
     void BlockTile(i32 cx, i32 cy);
@@ -164,12 +180,18 @@ public:
     i32 boundMinX, boundMinY, boundMaxX, boundMaxY;  // in cells
     i32 viewPositionX, viewPositionY;  // pixels: 256 a unit of the x bounds, 128 of the y bounds
     MapCell cells[kMapCells][kMapCells];  // [x][y]
+    SpilledOccupant spill[kSpilledOccupants];  // the sprites beyond full cells' slots, any order
+    u16 spillCount;
     WalkGrid walk;
     AnimatedSprite* spriteUnderMouse;
     Building* building;
 
 private:
     void ClearLayers();
+    // The cell's sprites, its slots and its spill, in drawing order; the count.
+    int SpilledCellSprites(i32 cx, i32 cy, AnimatedSprite** out) const;
+    // One occupant of the cell at (x, y) on screen: picked and drawn.
+    void DrawOccupant(Surface& target, const ClipRegion& region, AnimatedSprite* s, i32 x, i32 y);
 };
 
 // The four premises maps, indexed by premises 0..3: null until ConstructPremisesMaps (the

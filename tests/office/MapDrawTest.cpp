@@ -196,6 +196,54 @@ TEST_F(MapDraw, ThePickAnswersTheRequestWithTheFrontMostSpriteOrEvent307) {
     }
 }
 
+// Past a cell's six slots the map holds the sprites in its spill: drawn and picked in depth order
+// with the cell's own, whatever order they came in, and moved up into a slot that comes free.
+TEST_F(MapDraw, ACellsSeventhAndEighthSpritesAreDrawnAndPickedInDepthOrder) {
+    SolidBank art({{40, 40, 20, 40, 2, 0x4444}});
+    AnimatedSprite back, front, crowd[kCellOccupants];
+    for (AnimatedSprite* s : {&back, &front}) {
+        s->bank = &art.bank;
+        s->mode = kAnimLooping;
+        s->count = 2;
+        s->msPerFrame = 10;
+        s->sequence = &kIdentitySequence;
+    }
+    back.y = -64, back.event.id = 501;
+    front.x = 10, front.y = -60, front.event.id = 502;
+    MapCell& cell = map->cells[78][79];
+    for (const bool frontFirst : {false, true}) {
+        SCOPED_TRACE(frontFirst ? "the front one spilled first" : "the back one spilled first");
+        map->ClearAll();
+        ASSERT_EQ(map->spillCount, 0);
+        for (AnimatedSprite& s : crowd) map->AddOccupant(78, 79, &s);
+        map->AddOccupant(78, 79, frontFirst ? &front : &back);
+        map->AddOccupant(78, 79, frontFirst ? &back : &front);
+        EXPECT_EQ(cell.occupantCount, kCellOccupants);
+        EXPECT_EQ(map->spillCount, 2);
+        EXPECT_TRUE(map->HasOccupant(78, 79, &back) && map->HasOccupant(78, 79, &front));
+        EXPECT_FALSE(map->HasOccupant(78, 80, &back));
+        for (AnimatedSprite* s : {&back, &front}) s->index = 0, s->lastTick = 0, s->frame = 0;
+        map->pickRequest = 1;
+        Mouse(385, 270);
+        Draw(Back());
+        EXPECT_EQ(TakePosted(), std::vector<u16>{502});
+        EXPECT_EQ(back.index, 1);  // drawn: its animation stepped
+        EXPECT_EQ(front.index, 1);
+    }
+    // A slot freed takes a spilled sprite; the other stays in the spill until it leaves.
+    map->RemoveOccupant(78, 79, &crowd[2]);
+    EXPECT_EQ(cell.occupantCount, kCellOccupants);
+    EXPECT_EQ(map->spillCount, 1);
+    map->RemoveOccupant(78, 79, &back);
+    map->RemoveOccupant(78, 79, &front);
+    EXPECT_EQ(map->spillCount, 0);
+    EXPECT_EQ(cell.occupantCount, kCellOccupants - 1);
+    EXPECT_FALSE(map->HasOccupant(78, 79, &back) || map->HasOccupant(78, 79, &front));
+    map->pickRequest = 1;
+    Draw(Back());
+    EXPECT_EQ(TakePosted(), std::vector<u16>{307});
+}
+
 // Damaged copies of the sample: each bad set is named once on stderr and left empty (or, when
 // short of frames, kept), the rest loads, and a map drawn from them writes nothing outside the
 // clip region.
