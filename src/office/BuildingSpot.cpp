@@ -22,3 +22,10 @@ void ConstructBuildingSpots(Building& building) {
         spot.building = &building;
     }
 }
+
+bool ReleaseSpotHeldBy(OfficeItem* item, const Character* character) {
+    BuildingSpot* spot = dynamic_cast<BuildingSpot*>(item);
+    if (!spot || (spot->user && spot->user != character)) return false;
+    spot->Release(0);
+    return true;
+}

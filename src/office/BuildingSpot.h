@@ -31,6 +31,11 @@ public:
 // The spots of a building as constructed: every one free, each knowing its building.
 void ConstructBuildingSpots(Building& building);
 
+// Frees `item` when it is a standing spot reserved by `character`, or by nobody: a person sent
+// elsewhere gives up the spot it stands at or walks to, and never one that another person took
+// since. True when a spot was freed.
+bool ReleaseSpotHeldBy(OfficeItem* item, const Character* character);
+
 // The nine counter pieces of the central rooms, shared by the four premises. The central room's
 // floor stamping gives piece k the Cafe0 bank (which the office screen fills with the art of the
 // cafe level), frame k, offset (0, -125) and event 4000, and enters them into its cells.

@@ -4,6 +4,7 @@
 #include "office/Building.h"
 #include "office/BuildingSpot.h"
 #include "office/Character.h"
+#include "office/Desk.h"
 #include "office/OfficeArt.h"
 #include "office/OfficeItem.h"
 #include "office/OfficeMap.h"
@@ -51,6 +52,15 @@ void UseSet(Character& c, u32 set) {
 
 BuildingSpot* AsSpot(OfficeItem* item) { return dynamic_cast<BuildingSpot*>(item); }
 
+// Whether the workplace a use or wait order leaves is still the figure's to release: nobody else
+// stands there, sits there or walks to that seat since the figure was sent away from it.
+bool StillHolds(OfficeItem& w, u32 seat, const Character* self) {
+    if (AsSpot(&w) || w.IsPlainItem()) return !w.user || w.user == self;
+    const Desk& d = static_cast<const Desk&>(w);
+    const Character* sat = d.SeatedCharacter(seat);
+    return sat ? sat == self : !d.SeatInUse(seat);
+}
+
 u32 Ticks() { return plat::Current().Ticks(); }
 
 }  // namespace
@@ -76,7 +86,7 @@ void Character::EndUseOrWait(const Order& order) {
     if (order.kind == kOrderWait) atSpot = 0;
     if (order.started) RestorePosition();
     ApplyWalkingLook();
-    if (oldWorkplace) oldWorkplace->ReleaseUser(formerSeat);
+    if (oldWorkplace && StillHolds(*oldWorkplace, formerSeat, this)) oldWorkplace->ReleaseUser(formerSeat);
     formerSeat = seat;
     ShiftOrders();
     marker.x = x;
@@ -197,9 +207,12 @@ bool Character::Wait(Order& order) {
     oldWorkplace = workplace;
     workplace = next;
     seat = index;
+    next->user = this;
     PushOrder(kOrderWalk, sx, sy);
     PushOrder(kOrderWait, pose, 0);
+    // The spot left is free at once: a person who quits before the wait ends takes no spot
+    // with it.
     spot->busy = 0;
-    spot->user = nullptr;
+    spot->Release(formerSeat);
     return false;
 }

@@ -317,12 +317,15 @@ TEST_F(Orders, AWaitingPersonMovesOnOnceTheWaitIsOverToASpotMoreThanOneAway) {
     EXPECT_EQ(c.orders[1].y, 109u);
     EXPECT_EQ(c.orders[2].kind, kOrderWait);
     EXPECT_EQ(c.orders[2].x, 3u);
+    // The spot left is free at once, the next one held by the person.
     EXPECT_EQ(spots[5].user, nullptr);
-    EXPECT_EQ(spots[5].free, 0u);
+    EXPECT_EQ(spots[5].free, 1u);
     EXPECT_EQ(spots[9].free, 0u);
-    // The next frame ends the wait and frees the spot left.
+    EXPECT_EQ(spots[9].user, &c);
+    // The next frame ends the wait.
     c.Behave();
     EXPECT_EQ(spots[5].free, 1u);
+    EXPECT_EQ(spots[9].user, &c);
     EXPECT_EQ(c.formerSeat, 9u);
     EXPECT_EQ(c.atSpot, 0);
     EXPECT_EQ(c.orders[0].kind, kOrderWalk);

@@ -46,30 +46,38 @@ protected:
     }
 };
 
-TEST_F(Spots, TheRandomTriesKeepTwoSpotsAwayFromTheLastAndFallBackToIt) {
+TEST_F(Spots, TheRandomTriesKeepTwoSpotsAwayFromTheLastThenEverySpotIsLookedAt) {
     struct Case {
         const char* what;
         u32 last;
         std::vector<int> tries;  // spot indices the scripted Rand values land on
         bool allTaken;
+        std::vector<int> keptFree;  // free all the same
         int chosen;
     };
     const std::vector<int> nearZero = {0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 1};
+    const std::vector<int> nearFive = {4, 6, 5, 4, 6, 5, 4, 6, 5, 4, 6, 5, 4, 6, 5, 4, 6};
+    const std::vector<int> threes(17, 3);
     const Case cases[] = {
-        {"last 5: 4, 5 and 6 are passed over", 5, {4, 5, 6, 6, 4, 7}, false, 7},
-        {"last 5: all tries near it fall back to 5", 5, {4, 6, 5, 4, 6, 5, 4, 6, 5, 4, 6, 5, 4, 6, 5, 4, 6}, false, 5},
-        {"last 0: 0 and 1 are passed over", 0, {0, 1, 1, 0, 2}, false, 2},
-        {"last 0: only 0 and 1 tried, none", 0, nearZero, false, -1},
-        {"every spot taken, last 7: 7 again", 7, {1, 3, 9, 12, 15, 17}, true, 7},
-        {"every spot taken, last 0: none", 0, {2, 3, 9, 12, 15, 17}, true, -1},
-        {"17 from the largest value", 0, {17}, false, 17},
-        {"a last index past the spots counts as 0", 40, {0, 1, 3}, false, 3},
-        {"and falls back to nothing", 40, {0, 1, 3}, true, -1},
+        {"last 5: 4, 5 and 6 are passed over", 5, {4, 5, 6, 6, 4, 7}, false, {}, 7},
+        {"last 5: all tries near it, then the first free spot on from the last try", 5, nearFive, false, {}, 7},
+        {"last 5: only 4 and 6 free besides, back to 5", 5, nearFive, true, {4, 6}, 5},
+        {"last 0: 0 and 1 are passed over", 0, {0, 1, 1, 0, 2}, false, {}, 2},
+        {"last 0: only 0 and 1 tried, then the first free spot on", 0, nearZero, false, {}, 2},
+        {"last 0: only 0 and 1 free, nobody stands anywhere: 0", 0, nearZero, true, {0, 1}, 0},
+        {"last 0: the one free spot the tries miss", 0, threes, true, {12}, 12},
+        {"last 3: looking on wraps round to the start", 3, threes, true, {1, 3}, 1},
+        {"every spot taken, last 7: 7 again", 7, {1, 3, 9, 12, 15, 17}, true, {}, 7},
+        {"every spot taken, last 0: none", 0, {2, 3, 9, 12, 15, 17}, true, {}, -1},
+        {"17 from the largest value", 0, {17}, false, {}, 17},
+        {"a last index past the spots counts as 0", 40, {0, 1, 3}, false, {}, 3},
+        {"and falls back to nothing", 40, {0, 1, 3}, true, {}, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (BuildingSpot& s : b().spots) s.free = 1;
         if (c.allTaken) TakeAll();
+        for (int i : c.keptFree) b().spots[i].free = 1;
         std::vector<i32> rand;
         for (int i : c.tries) rand.push_back(RandForSpot(i));
         const Reserved r = Reserve(c.last, rand);

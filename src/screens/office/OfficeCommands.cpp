@@ -294,6 +294,8 @@ void OfficeScreen::ClickFurniture(const UiEvent& e) {
     item->MarkInUse(seat);
     c->formerSeat = c->seat;
     if (c->oldWorkplace) c->oldWorkplace->ClearFlags(c->formerSeat);
+    // A standing spot it stood at or walked to is given up now, not only its flags.
+    ReleaseSpotHeldBy(c->oldWorkplace, c);
     if (v.highlightedItem) {
         v.highlightedItem->ClearFlags(v.highlightedSeat);
         TakeHighlightOffMap();
