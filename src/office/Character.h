@@ -93,7 +93,8 @@ public:
     void Behave();
     // The next sub-cell step at a sub-cell boundary; true when at the walk target.
     bool WalkStep();
-    // The greedy choice of the next direction among the sub-cell's exits; the best cost.
+    // The greedy choice of the next direction among the sub-cell's exits; the best cost. A
+    // figure walled in on every side in its target's row or column heads straight for it.
     i32 ChooseStep();
     // Moves the figure to offset (x, y) of its cell, passing into a neighbouring cell when the
     // point lies beyond one of the diamond's edges.

@@ -159,6 +159,15 @@ i32 Character::ChooseStep() {
         }
     }
     if (best == currentCost) direction = current;
+    // Walled in on every side, in the target's own row or column: the stuck check leaves such a
+    // figure be, so it heads straight for the target through the blocked sub-cells until it
+    // stands where it can walk again.
+    if (best == kNoCost && grid && grid->IsBlocked(subCellX, subCellY) && (dx == 0) != (dy == 0)) {
+        if (dx == 0)
+            direction = dy > 0 ? kDirYMinus : kDirYPlus;
+        else
+            direction = dx > 0 ? kDirXMinus : kDirXPlus;
+    }
     return best;
 }
 

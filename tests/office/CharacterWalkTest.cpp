@@ -171,11 +171,13 @@ TEST(Walk, AWalkToWhereTheFigureStandsEndsOnItsFirstUnit) {
     EXPECT_EQ(w.c.direction, kNoDirection);
 }
 
-TEST(Walk, AFigureBoxedInAwayFromItsTargetsRowAndColumnIsPutOnTheCentreCell) {
+TEST(Walk, AFigureBoxedInIsPutOnTheCentreCellOrInItsTargetsRowOrColumnHeadsStraightOut) {
     struct Case {
         u16 targetX, targetY;
-        bool moved;
-    } cases[] = {{40, 40, true}, {30, 40, false}, {40, 30, false}};
+        bool moved;         // put on the centre cell
+        CellXY firstStep;   // else the sub-cell it steps into first
+    } cases[] = {{40, 40, true, {}}, {30, 40, false, {30, 31}}, {40, 30, false, {31, 30}}, {20, 30, false, {29, 30}},
+                 {30, 22, false, {30, 29}}};
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.targetX << ", " << k.targetY);
         Walker w(15, 15, 0);
@@ -185,11 +187,17 @@ TEST(Walk, AFigureBoxedInAwayFromItsTargetsRowAndColumnIsPutOnTheCentreCell) {
         w.c.PushOrder(kOrderWalk, k.targetX, k.targetY);
         w.Frame(12);
         const CellXY cell = k.moved ? CellXY{80, 80} : CellXY{15, 15};
-        const CellXY sub = k.moved ? CellXY{160, 160} : CellXY{30, 30};
+        const CellXY sub = k.moved ? CellXY{160, 160} : k.firstStep;
         EXPECT_EQ((CellXY{w.c.subCellX, w.c.subCellY}), sub);
         EXPECT_EQ(Holders(*w.map, &w.c), std::vector<CellXY>{cell});
         EXPECT_EQ(Holders(*w.map, &w.c.marker), std::vector<CellXY>{cell});
-        if (!k.moved) continue;
+        if (!k.moved) {
+            // Out of the wall it walks on as anywhere and arrives.
+            for (int frame = 0; frame < 1000 && w.c.orderCount; ++frame) w.Frame(12);
+            EXPECT_EQ(w.c.orderCount, 0);
+            EXPECT_EQ((CellXY{w.c.subCellX, w.c.subCellY}), (CellXY{k.targetX, k.targetY}));
+            continue;
+        }
         EXPECT_EQ((CellXY{w.c.x, w.c.y}), (CellXY{-64, -64}));
         EXPECT_EQ(w.c.walkClock, 0u);
         EXPECT_EQ(w.c.direction, kNoDirection);
