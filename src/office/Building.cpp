@@ -161,7 +161,20 @@ BuildingSpot* SendToStandingSpot(Character& c, Building& building) {
     c.oldWorkplace = c.workplace;
     c.workplace = spot;
     if (g_officeView.selectedCharacter == &c) OfficeShowItemInfo(1, spot);
+    // The seat left is the one its use order gives back when it ends.
+    c.formerSeat = c.seat;
     c.seat = index;
     AssignCharacter(&c, kDeptNoWorkplace, kNoWorkplace);
     return spot;
+}
+
+void SendAwayFromSeat(Character& c, Building& building) {
+    if (SendToStandingSpot(c, building)) return;
+    c.CutWalk();
+    c.PushOrder(kOrderWait, 0, 0);
+    c.oldWorkplace = c.workplace;
+    c.workplace = nullptr;
+    c.formerSeat = c.seat;
+    c.seat = 0;
+    AssignCharacter(&c, kDeptNoWorkplace, kNoWorkplace);
 }

@@ -89,7 +89,9 @@ public:
     // the current sub-cell row (the target column stays). Callers cut, then append.
     void CutWalk();
 
-    // One frame: the mood bubble, then order 0 (walk, use or wait), then the stuck check.
+    // One frame: the mood bubble, then order 0 (walk, use or wait), then the stuck check. A wait
+    // without a workplace (sent off a seat that went while no spot was free) takes the first
+    // free spot of its map's building, and meanwhile leaves a sub-cell that is walled in.
     void Behave();
     // The next sub-cell step at a sub-cell boundary; true when at the walk target.
     bool WalkStep();

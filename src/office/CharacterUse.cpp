@@ -195,6 +195,27 @@ bool Character::Wait(Order& order) {
         }
         return false;
     }
+    // Sent off without a spot, when none was free: it takes the first that is, and meanwhile
+    // does not stand where a room that shrank walled it in.
+    if (!workplace && map && map->building) {
+        u32 cx, cy, sx, sy, pose, index = 0;
+        BuildingSpot* next = map->building->ReserveRandomSpot(cx, cy, sx, sy, pose, index);
+        if (!next) {
+            i32 x, y;
+            if (map->walk.IsBlocked(subCellX, subCellY) && map->NearestOpenSubCell(subCellX, subCellY, x, y)) {
+                PushOrder(kOrderWalk, static_cast<u32>(x), static_cast<u32>(y));
+                PushOrder(kOrderWait, order.x, 0);
+            }
+            return false;
+        }
+        oldWorkplace = nullptr;
+        workplace = next;
+        seat = index;
+        next->user = this;
+        PushOrder(kOrderWalk, sx, sy);
+        PushOrder(kOrderWait, pose, 0);
+        return false;
+    }
     if (!spot || !spot->building || Ticks() - spot->reservedAt <= spot->wait) return false;
     u32 cx, cy, sx, sy, pose, index = seat;
     BuildingSpot* next = spot->building->ReserveRandomSpot(cx, cy, sx, sy, pose, index);

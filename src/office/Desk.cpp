@@ -146,7 +146,7 @@ void Desk::Seat(u32 seat, Character* character) {
     }
     // The seat was removed while its person was on the way (or on a break).
     if (seat > seatCount || slotIndex == kEmptySlot) {
-        if (character && g_buildings) SendToStandingSpot(*character, g_buildings[0]);
+        if (character && g_buildings) SendAwayFromSeat(*character, g_buildings[0]);
         return;
     }
     if (g_game.productionRunning) {

@@ -49,7 +49,7 @@ public:
     // the office desk; at an open-space seat production (70) with the seat's workplace while
     // production runs, else department 100 with it. A seat that no longer exists (above the
     // seat count, or on a desk whose slot was emptied) stays taken, and its person goes to a
-    // standing spot of premises 0 without work.
+    // standing spot of premises 0 without work, or waits for one where it stands.
     void Seat(u32 seat, Character* character);
     // Nobody seated, not in use; the seat stays taken.
     void Unseat(u32 seat);

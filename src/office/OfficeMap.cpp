@@ -317,3 +317,18 @@ void OfficeMap::OpenTile(i32 cx, i32 cy) {
     walk.OpenExit(x - 1, y, kExitXPlus);
     walk.OpenExit(x - 1, y + 1, kExitXPlus);
 }
+
+bool OfficeMap::NearestOpenSubCell(i32 sx, i32 sy, i32& ox, i32& oy) const {
+    const auto open = [&](i32 x, i32 y) { return WalkGrid::Inside(x, y) && !walk.IsBlocked(x, y); };
+    for (i32 r = 0; r < kWalkSize; ++r)
+        for (i32 d = -r; d <= r; ++d) {
+            // The ring's four sides: its top and bottom rows, then its left and right columns.
+            const i32 xs[4] = {sx + d, sx + d, sx - r, sx + r}, ys[4] = {sy - r, sy + r, sy + d, sy + d};
+            for (int k = 0; k < 4; ++k)
+                if (open(xs[k], ys[k])) {
+                    ox = xs[k], oy = ys[k];
+                    return true;
+                }
+        }
+    return false;
+}

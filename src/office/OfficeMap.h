@@ -171,6 +171,9 @@ public:
     void OpenTile(i32 cx, i32 cy);
     // The four sub-cells of a cell with all their exits open; the ways in are left alone.
     void OpenCellSubCells(i32 cx, i32 cy);
+    // The sub-cell nearest (sx, sy), ring by ring, with an open exit: (sx, sy) itself when it has
+    // one. False, leaving the outputs alone, when the whole grid is blocked.
+    bool NearestOpenSubCell(i32 sx, i32 sy, i32& ox, i32& oy) const;
 
     i32 viewCellX;
     i32 viewPixelX;  // kept in 0..256

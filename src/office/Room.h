@@ -134,7 +134,8 @@ public:
     u32 AddSeatB(OfficeMap& map, i32 workplace);
     // The last seat of the last desk of the kind: its workplace (kNoWorkplace for none) into
     // `workplace`, the desk slot emptied with its only seat, and a person seated there sent to a
-    // standing spot of the map's building without work. 0 when the kind has no desk.
+    // standing spot of the map's building without work, or to wait for one where it stands. 0
+    // when the kind has no desk.
     u32 RemoveSeatA(OfficeMap& map, i32& workplace);
     u32 RemoveSeatB(OfficeMap& map, i32& workplace);
 

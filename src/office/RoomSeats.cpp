@@ -99,10 +99,11 @@ u32 Room::RemoveSeat(OfficeMap& map, i32& workplace, bool kindB) {
     const u32 last = d.seatCount;
     if (d.seatCount > 0) --d.seatCount;
     if (d.seatCount == 0) d.slotIndex = kEmptySlot;
-    // Whoever sits there goes to a standing spot; one still on the way finds the seat gone.
+    // Whoever sits there goes to a standing spot, or waits for one without work; one still on
+    // the way finds the seat gone.
     if (Character* c = d.SeatedCharacter(last)) {
         Building* building = map.building ? map.building : g_buildings;
-        if (building) SendToStandingSpot(*c, *building);
+        if (building) SendAwayFromSeat(*c, *building);
     }
     workplace = d.SeatWorkplace(last);
     ResizeForCount(HighestUsedSlot());

@@ -336,7 +336,8 @@ TEST_F(Desks, APersonReachingARemovedSeatGoesToAStandingSpotOfTheOpenSpacePremis
         g_officeView.selectedCharacter = nullptr;
     }
 
-    // With every spot taken the person is left as it was, the seat still recorded as taken.
+    // With every spot taken the person does not work at the seat that is gone: it gets up and
+    // waits where it stands, without work, the seat still recorded as taken.
     Spots(false);
     Character who;
     MakeCharacter(who, 7);
@@ -348,10 +349,13 @@ TEST_F(Desks, APersonReachingARemovedSeatGoesToAStandingSpotOfTheOpenSpacePremis
     shown.clear();
     d.Seat(3, &who);
     EXPECT_TRUE(d.SeatTaken(3));
-    EXPECT_EQ(who.workplace, &d);
-    EXPECT_EQ(who.seat, 3u);
-    EXPECT_EQ(who.orderCount, 1);
-    EXPECT_EQ(g_persons[7].department, kUntouched);
+    EXPECT_EQ(who.workplace, nullptr);
+    EXPECT_EQ(who.oldWorkplace, &d);
+    EXPECT_EQ(who.seat, 0u);
+    ASSERT_EQ(who.orderCount, 2);
+    EXPECT_EQ(who.orders[1].kind, kOrderWait);
+    EXPECT_EQ(g_persons[7].department, 50);
+    EXPECT_EQ(g_persons[7].workplace, kNoWorkplace);
     EXPECT_TRUE(shown.empty());
 }
 
