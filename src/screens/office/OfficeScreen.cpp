@@ -39,6 +39,9 @@ constexpr i32 kGapLeft = 380, kGapRight = 384, kStripTop = 568;
 
 constexpr i32 kMarkerRows[InterPanel::kMarkerCount] = {497, 577, 276};
 
+// The zones' rectangles end before their right and bottom: a hot zone holds both its edges, and
+// a point in two zones would get only their enter and leave events, frame after frame, and
+// scroll neither way. The right edge stops where the bottom-right corner starts.
 struct ZoneInfo {
     u16 command, left, top, right, bottom;
 };
@@ -47,7 +50,7 @@ constexpr ZoneInfo kZones[kEdgeZones] = {
     {OfficeScreen::kMapArea, 30, 30, 770, 540},
     {OfficeScreen::kBottomEdge, 30, 590, 770, 600},
     {OfficeScreen::kLeftEdge, 0, 30, 3, 600},
-    {OfficeScreen::kRightEdge, 770, 30, 800, 576},
+    {OfficeScreen::kRightEdge, 770, 30, 800, 540},
     {OfficeScreen::kTopLeftCorner, 0, 0, 30, 30},
     {OfficeScreen::kTopRightCorner, 770, 0, 800, 30},
     {OfficeScreen::kBottomRightCorner, 770, 540, 800, 590},
@@ -441,8 +444,8 @@ void OfficeScreen::Enter() {
         AddWidget(&z);
         z.left = kZones[i].left;
         z.top = kZones[i].top;
-        z.right = kZones[i].right;
-        z.bottom = kZones[i].bottom;
+        z.right = static_cast<u16>(kZones[i].right - 1);
+        z.bottom = static_cast<u16>(kZones[i].bottom - 1);
         z.shown = kShown;
         z.state = kStateNormal;
     }
