@@ -63,6 +63,18 @@ bool StillHolds(OfficeItem& w, u32 seat, const Character* self) {
 
 u32 Ticks() { return plat::Current().Ticks(); }
 
+// A waiting figure heads for its next spot: the spot becomes its workplace (the one before its
+// old workplace) and names it as user, the spot's index its seat; a walk there, then a wait in
+// the spot's pose.
+void HeadFor(Character& c, BuildingSpot& next, u32 index, u32 subCellX, u32 subCellY, u32 pose) {
+    c.oldWorkplace = c.workplace;
+    c.workplace = &next;
+    c.seat = index;
+    next.user = &c;
+    c.PushOrder(kOrderWalk, subCellX, subCellY);
+    c.PushOrder(kOrderWait, pose, 0);
+}
+
 }  // namespace
 
 void Character::WorkSwitch() {
@@ -208,12 +220,7 @@ bool Character::Wait(Order& order) {
             }
             return false;
         }
-        oldWorkplace = nullptr;
-        workplace = next;
-        seat = index;
-        next->user = this;
-        PushOrder(kOrderWalk, sx, sy);
-        PushOrder(kOrderWait, pose, 0);
+        HeadFor(*this, *next, index, sx, sy, pose);
         return false;
     }
     if (!spot || !spot->building || Ticks() - spot->reservedAt <= spot->wait) return false;
@@ -225,12 +232,7 @@ bool Character::Wait(Order& order) {
         spot->reservedAt = Ticks();
         return false;
     }
-    oldWorkplace = workplace;
-    workplace = next;
-    seat = index;
-    next->user = this;
-    PushOrder(kOrderWalk, sx, sy);
-    PushOrder(kOrderWait, pose, 0);
+    HeadFor(*this, *next, index, sx, sy, pose);
     // The spot left is free at once: a person who quits before the wait ends takes no spot
     // with it.
     spot->busy = 0;

@@ -68,6 +68,14 @@ protected:
         map->DrawObjects(target);
     }
     Surface& Back() { return g_display.backBuffer; }
+    // Two frames of the bank in turn, 10 ms each.
+    static void Looping(AnimatedSprite& s, SpriteBank& bank) {
+        s.bank = &bank;
+        s.mode = kAnimLooping;
+        s.count = 2;
+        s.msPerFrame = 10;
+        s.sequence = &kIdentitySequence;
+    }
     u16 At(int x, int y) { return Back().Row(y)[x]; }
 
     harness::GameHarness h;
@@ -146,13 +154,7 @@ TEST_F(MapDraw, LayersAndOccupantsLandWhereTheCellPutsThem) {
 TEST_F(MapDraw, ThePickAnswersTheRequestWithTheFrontMostSpriteOrEvent307) {
     SolidBank art({{40, 40, 20, 40, 2, 0x4444}});
     AnimatedSprite back, front, low;
-    for (AnimatedSprite* s : {&back, &front, &low}) {
-        s->bank = &art.bank;
-        s->mode = kAnimLooping;
-        s->count = 2;
-        s->msPerFrame = 10;
-        s->sequence = &kIdentitySequence;
-    }
+    for (AnimatedSprite* s : {&back, &front, &low}) Looping(*s, art.bank);
     // In cell (78, 79), anchor (384, 348): back covers (364..404, 244..284), front 10 right and
     // deeper; low stands below the clip region's bottom (568) but inside the screen.
     back.y = -64, back.event.id = 501;
@@ -201,13 +203,7 @@ TEST_F(MapDraw, ThePickAnswersTheRequestWithTheFrontMostSpriteOrEvent307) {
 TEST_F(MapDraw, ACellsSeventhAndEighthSpritesAreDrawnAndPickedInDepthOrder) {
     SolidBank art({{40, 40, 20, 40, 2, 0x4444}});
     AnimatedSprite back, front, crowd[kCellOccupants];
-    for (AnimatedSprite* s : {&back, &front}) {
-        s->bank = &art.bank;
-        s->mode = kAnimLooping;
-        s->count = 2;
-        s->msPerFrame = 10;
-        s->sequence = &kIdentitySequence;
-    }
+    for (AnimatedSprite* s : {&back, &front}) Looping(*s, art.bank);
     back.y = -64, back.event.id = 501;
     front.x = 10, front.y = -60, front.event.id = 502;
     MapCell& cell = map->cells[78][79];

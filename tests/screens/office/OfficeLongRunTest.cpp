@@ -39,7 +39,7 @@
 namespace {
 
 constexpr int kDays = 96;          // a little over three months
-constexpr unsigned kFrameMs = 40;  // 150 frames a day at the speed of 6 s a day
+constexpr unsigned kFrameMs = 60;  // 100 frames a day at the speed of 6 s a day
 constexpr u32 kStillMs = 4000;     // longer than any figure rests on its way
 constexpr int kSpotsPerBuilding = kBuildingSpots;
 
@@ -291,7 +291,7 @@ protected:
             if (k != kOpenSpacePremises) return AddFurniture(k);
             return;
         }
-        if (!Chance(0.08)) return;
+        if (!Chance(0.12)) return;
         switch (Pick(8)) {
         case 0:
         case 1: return Redirect(k);

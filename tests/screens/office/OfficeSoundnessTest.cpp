@@ -100,32 +100,25 @@ public:
         ExpectEverySpotHeld("at its new workplace");
     }
 
-    static void QuitsChoosingItsNextSpot() {
+    // The person leaves in the frame after it chose its next spot: it quits (the day step's flag)
+    // or is fired from its file.
+    static void LeavesChoosingItsNextSpot(bool fired) {
         BuildingSpot* left = nullptr;
-        Character* c = ChoosingItsNextSpot(13, left);
+        Character* c = ChoosingItsNextSpot(fired ? 14 : 13, left);
         ASSERT_NE(c, nullptr);
         auto* next = dynamic_cast<BuildingSpot*>(c->workplace);
-        // The day step finds the person gone that frame.
-        g_componentAvailability.left[c->person] = 1;
-        Frames(1);
+        if (fired) {
+            Select(c);
+            Command(OfficeScreen::kPersonFile);
+            Command(OfficeScreen::kFire);
+        } else {
+            g_componentAvailability.left[c->person] = 1;
+            Frames(1);
+        }
         ASSERT_FALSE(c->active);
         EXPECT_EQ(left->free, 1u);
         EXPECT_EQ(next->free, 1u);
-        ExpectEverySpotHeld("after the quit");
-    }
-
-    static void FiredChoosingItsNextSpot() {
-        BuildingSpot* left = nullptr;
-        Character* c = ChoosingItsNextSpot(14, left);
-        ASSERT_NE(c, nullptr);
-        auto* next = dynamic_cast<BuildingSpot*>(c->workplace);
-        Select(c);
-        Command(OfficeScreen::kPersonFile);
-        Command(OfficeScreen::kFire);
-        ASSERT_FALSE(c->active);
-        EXPECT_EQ(left->free, 1u);
-        EXPECT_EQ(next->free, 1u);
-        ExpectEverySpotHeld("after the firing");
+        ExpectEverySpotHeld("after it left");
     }
 
     // ---- A seat held twice
@@ -251,20 +244,10 @@ public:
         // The bottom-right corner where the right edge ran over it, then the lines where two
         // zones meet, then the middle of edges.
         const Point points[] = {
-            {785, 560, 1, 1, 170},
-            {785, 540, 1, 1, 170},
-            {785, 575, 1, 1, 170},
-            {799, 589, 1, 1, 170},
-            {785, 539, 1, 0, 160},
-            {785, 30, 1, 0, 160},
-            {770, 15, 1, -1, 150},
-            {769, 15, 0, -1, 140},
-            {30, 15, 0, -1, 140},
-            {29, 29, -1, -1, 130},
-            {400, 29, 0, -1, 140},
-            {400, 595, 0, 1, 180},
-            {1, 300, -1, 0, 120},
-            {785, 300, 1, 0, 160},
+            {785, 560, 1, 1, 170}, {785, 540, 1, 1, 170}, {785, 575, 1, 1, 170}, {799, 589, 1, 1, 170},
+            {785, 539, 1, 0, 160}, {785, 30, 1, 0, 160},  {770, 15, 1, -1, 150}, {769, 15, 0, -1, 140},
+            {30, 15, 0, -1, 140},  {29, 29, -1, -1, 130}, {400, 29, 0, -1, 140}, {400, 595, 0, 1, 180},
+            {1, 300, -1, 0, 120},  {785, 300, 1, 0, 160},
         };
         for (const Point& p : points) {
             SCOPED_TRACE(testing::Message() << "at " << p.x << ", " << p.y);
@@ -292,8 +275,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Case{"SpotOfAFigureClickedOntoAnItemOnItsWayThere", [] { OfficeSoundness::RedirectedOnItsWay(false); }},
         Case{"SpotOfAFigureClickedOntoADeskOnItsWayThere", [] { OfficeSoundness::RedirectedOnItsWay(true); }},
-        Case{"SpotsOfAPersonWhoQuitsAsItChoosesItsNextSpot", OfficeSoundness::QuitsChoosingItsNextSpot},
-        Case{"SpotsOfAPersonFiredAsItChoosesItsNextSpot", OfficeSoundness::FiredChoosingItsNextSpot},
+        Case{"SpotsOfAPersonWhoQuitsAsItChoosesItsNextSpot", [] { OfficeSoundness::LeavesChoosingItsNextSpot(false); }},
+        Case{"SpotsOfAPersonFiredAsItChoosesItsNextSpot", [] { OfficeSoundness::LeavesChoosingItsNextSpot(true); }},
         Case{"ASeatRemovedWithNoSpotFreeThenAddedBackHoldsOnePerson",
              OfficeSoundness::SeatRemovedWithNoSpotThenAddedBack},
         Case{"AFigureWalledInInItsTargetsRowArrives", [] { OfficeSoundness::WalledInInItsTargetsLine(true); }},
