@@ -77,6 +77,43 @@ protected:
         Mark(g_market);
         g_game.Reset();
     }
+    // The marker must not reach the next test: the tables as at program start, zeroed and then
+    // constructed.
+    void TearDown() override {
+        Clear(g_companies);
+        Clear(g_companySnapshot);
+        Clear(g_netCompanies);
+        Clear(g_companyHistory);
+        Clear(g_products);
+        Clear(g_productSnapshot);
+        Clear(g_trialProducts);
+        Clear(g_netProducts);
+        Clear(g_components);
+        Clear(g_componentAvailability);
+        Clear(g_persons);
+        Clear(g_personPool);
+        Clear(g_events);
+        Clear(g_workplaces);
+        Clear(g_research);
+        Clear(g_financeMarket);
+        Clear(g_deptWork);
+        Clear(g_dept30Work);
+        Clear(g_salesModel);
+        Clear(g_trialSalesModel);
+        Clear(g_marketFields);
+        Clear(g_hiringMarket);
+        Clear(g_netHiringMarket);
+        Clear(g_competitorPlanner);
+        Clear(g_competitorSpending);
+        Clear(g_market);
+        ConstructSimTables();
+        g_game.Construct();
+        SimTest::TearDown();
+    }
+    template <typename T>
+    static void Clear(T& object) {
+        std::memset(static_cast<void*>(&object), 0, sizeof object);
+    }
 };
 
 void ExpectCompanyReset(const Company& c) {
