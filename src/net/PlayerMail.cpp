@@ -81,12 +81,12 @@ NetHandled HandlePlayerMail(const char* text, u32 length, u32 from) {
     const u32 now = NetNow();
     if (Flooding(slot, now)) return Refuse(kPlayerMail, from, "over 10 mails in a minute");
 
+    if (!ReceivePlayerMail(text)) return Refuse(kPlayerMail, from, "the mail store is full of unread mail");
     NoteMail(slot, now);
-    ReceivePlayerMail(text);
     return NetHandled::Accepted;
 }
 
-void ReceivePlayerMail(const char* text) {
+bool ReceivePlayerMail(const char* text) {
     MailHeader h{};
     ReadHeader(text, kHeaderLength, h);
     MailRecord m;
@@ -104,10 +104,10 @@ void ReceivePlayerMail(const char* text) {
     CopyPart(m.body, text + kHeaderLength + h.subject, h.body);
     CopyMailText(m.sender, MailRecord::kSenderSize, g_companies[h.slot].name);
     CopyMailText(m.number, MailRecord::kNumberSize, "0");
-    g_mailStore.Append(m);
-    g_mailInbox.Add(m.id);
+    if (!StoreMail(m)) return false;
     g_mailStore.Notify(m.id, kMailSoundTek);
     g_mailInbox.SortByDate();
+    return true;
 }
 
 PlayerMailResult SendPlayerMail(i32 slot, const char* body) {

@@ -82,7 +82,8 @@ void SendLobbyLaunch();
 void ReadPlayerDetails(const char* text);
 void SendGameLaunch();
 void ReadGameLaunch(const char* text);
-void ReceivePlayerMail(const char* text);
+// False when the store or the inbox refused it: nothing stored, nothing announced.
+bool ReceivePlayerMail(const char* text);
 
 // What the receive thread does with the session's notices, each inside g_netLock.
 void NetPlayerJoined();
