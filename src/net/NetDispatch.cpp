@@ -34,6 +34,7 @@ enum Kind : i64 {
     kPlayerDetails = 8,
     kJoinRequest = 9,
     kPlayerMail = 22,
+    kMailAnswer = 24,
 };
 
 // The main thread reads these without the lock.
@@ -166,6 +167,7 @@ NetHandled NetDispatchMessage(const char* text, u32 length, u32 from) {
     case kPlayerDetails: return HandlePlayerDetails(text, length, from);
     case kJoinRequest: return HandleJoinRequest(text, length, from);
     case kPlayerMail: return HandlePlayerMail(text, length, from);
+    case kMailAnswer: return HandleMailAnswer(text, length, from);
     default: return NetHandled::Ignored;  // the month sync (1, 2, 3, 6) is not built
     }
 }

@@ -88,6 +88,7 @@ void NetPlayerLeft(u32 id) {
         }
     if (g_playerCount > 0) --g_playerCount;
     g_playerListChanged = 1;
+    WakeMailSenders();
     if (g_protocol.state != static_cast<i32>(NetLaunchState::Launching)) return;
     if (g_protocol.hosting) {
         bool counted = false;
@@ -102,6 +103,7 @@ void NetPlayerLeft(u32 id) {
 void NetSessionEnded() {
     Hold hold(g_netLock);
     FailLaunch("the session was lost");
+    WakeMailSenders();
     g_eventQueue.PostKept(UiEvent{753, 0, 0, 0, 0});
     if (g_netHooks.sessionEnded) g_netHooks.sessionEnded();
 }

@@ -23,6 +23,15 @@ struct ProtocolState {
     u32 mailTimes[9][kMailWindow];
     i32 mailCount[9];
     i32 mailNext[9];
+    // Per addressee slot, the times of this machine's last mails to it, a ring: the same limit
+    // applied where the mail is written.
+    u32 sentTimes[9][kMailWindow];
+    i32 sentCount[9];
+    i32 sentNext[9];
+    // Per addressee slot, the mark of the mail whose answer is awaited (0: none), and the answer
+    // once it came: -1 none yet, 0 refused, 1 stored.
+    u32 awaitedMail[9];
+    i32 mailAnswer[9];
 };
 
 extern ProtocolState g_protocol;
@@ -75,6 +84,7 @@ NetHandled HandleSlotAssign(const char* text, u32 length, u32 from);
 NetHandled HandlePlayerDetails(const char* text, u32 length, u32 from);
 NetHandled HandleGameLaunch(const char* text, u32 length, u32 from);
 NetHandled HandlePlayerMail(const char* text, u32 length, u32 from);
+NetHandled HandleMailAnswer(const char* text, u32 length, u32 from);
 
 // The launch and mail steps, on texts already checked.
 void NetHostSetup();
@@ -84,6 +94,16 @@ void SendGameLaunch();
 void ReadGameLaunch(const char* text);
 // False when the store or the inbox refused it: nothing stored, nothing announced.
 bool ReceivePlayerMail(const char* text);
+
+// What tells the answer to one mail from another's: a hash of the mail's whole text, never 0.
+u32 MailMark(const char* text, u32 length);
+// How long a sender waits for the answer to its mail before it gives up; tests shorten it.
+constexpr u32 kDefaultMailAnswerTimeoutMs = 5000;
+u32 MailAnswerTimeoutMs();
+void SetMailAnswerTimeoutMs(u32 ms);
+// Wakes a sender waiting for an answer to look again: the answer came, a player left or the
+// session ended. Any thread; the state it looks at is written under g_netLock first.
+void WakeMailSenders();
 
 // What the receive thread does with the session's notices, each inside g_netLock.
 void NetPlayerJoined();

@@ -224,11 +224,18 @@ TEST_F(Hostile, TenMailsAMinuteFromOneSenderThenTheRestWaits) {
         g_fakeNow += 1000;
         ASSERT_EQ(Dispatch(MailText(2, "s", std::to_string(i)), 11), NetHandled::Accepted) << i;
     }
+    const size_t answers = link.sent.size();
     const std::uint64_t before = StateHash();
     testing::internal::CaptureStderr();
     EXPECT_EQ(Dispatch(MailText(2, "s", "flood"), 11), NetHandled::Refused);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "network: refused 22 from 11: over 10 mails in a minute\n");
+    // Its sender alone is told, so its form keeps the mail.
+    ASSERT_EQ(link.sent.size(), answers + 1);
+    EXPECT_EQ(link.sent.back().slot, 2);
+    EXPECT_EQ(link.sent.back().text.substr(0, 5), "24 1 ");
+    EXPECT_EQ(link.sent.back().text.substr(link.sent.back().text.size() - 2), " 0");
+    link.sent.pop_back();
     EXPECT_EQ(StateHash(), before);
     // Another sender is not held back; the first one may go on once its oldest mail is a
     // minute old.
