@@ -244,11 +244,10 @@ void SiteScreen::ShowPageFrame() {
 void SiteScreen::ShowProductsPage() {
     const i32 c = Slot();
     AddWidget(&companyAnimation);
-    const Company& company = g_companies[c];
     const Product& product = g_products[c];
     bool onSale = c == g_ownSlot.first;
     if (!onSale) {
-        onSale = company.active != 0;
+        onSale = IsCompanyActive(c);
         for (i32 r = 0; r < kRegionCount && onSale; ++r)
             onSale = product.marketingBudgetA[r] + product.marketingBudgetB[r] + product.price[r] != 0.0f;
     }

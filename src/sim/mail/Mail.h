@@ -1,6 +1,7 @@
 // Every message of the game lives in the one mail store; the inbox lists the ids of those the
 // player has received. Every writer of the store and the inbox holds g_netLock: the day step, the
-// receive thread (player mail) and the staff pool (quit mails) may all write.
+// receive thread (player mail) and the staff pool (quit mails) may all write; the screens read
+// them under it too.
 #pragma once
 
 #include "sim/core/SimTypes.h"
