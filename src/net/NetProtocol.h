@@ -84,7 +84,7 @@ constexpr i32 kPlayerMailBodyMax = 250;
 
 enum class NetHandled : i32 {
     Accepted,
-    Ignored,  // a kind this game does not use
+    Ignored,  // a kind this game does not use: a line on stderr the first time from a sender
     Refused,  // a line on stderr says why; nothing changed, but a launch it shows to be
               // impossible here (a game launch that gives this machine no slot) has failed
 };

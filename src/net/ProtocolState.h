@@ -19,6 +19,8 @@ struct ProtocolState {
     i32 slotAssigned;    // a joiner's steps
     i32 detailsSent;
     u32 launchStart;  // the protocol clock when the launch began
+    u32 sessionHost;  // the session's host when this machine's player came in: a joiner's lobby
+                      // ends when it leaves
     // Per sender slot, the times of its last accepted mails, a ring.
     u32 mailTimes[9][kMailWindow];
     i32 mailCount[9];
@@ -46,6 +48,8 @@ public:
     // To the player of company slot 1..8, or with 0 to every other player.
     virtual i32 Send(i32 slot, const char* text) = 0;
     virtual i32 SetJoinable(bool joinable) = 0;
+    // The ids of the players in the session now, at most `capacity`; their count.
+    virtual i32 SessionPlayers(u32* ids, i32 capacity) = 0;
 
 protected:
     ~NetProtocolLink() = default;
@@ -65,7 +69,8 @@ void NetDiagnostic(const char* format, ...) __attribute__((format(printf, 1, 2))
 
 // State changes, with g_netLock held.
 void SetLaunchState(NetLaunchState state);
-// A launch that cannot end: the state becomes failed, with a line on stderr.
+// A launch that cannot end: the state becomes failed, with a line on stderr. The host tells
+// every player (kind 25), so no joiner waits for the time-out.
 void FailLaunch(const char* reason);
 // "network: refused KIND from ID: RULE" on stderr, at most a few lines a second.
 NetHandled Refuse(i64 kind, u32 from, const char* rule);
@@ -85,6 +90,7 @@ NetHandled HandlePlayerDetails(const char* text, u32 length, u32 from);
 NetHandled HandleGameLaunch(const char* text, u32 length, u32 from);
 NetHandled HandlePlayerMail(const char* text, u32 length, u32 from);
 NetHandled HandleMailAnswer(const char* text, u32 length, u32 from);
+NetHandled HandleLaunchFailed(const char* text, u32 length, u32 from);
 
 // The launch and mail steps, on texts already checked.
 void NetHostSetup();
@@ -106,6 +112,8 @@ void SetMailAnswerTimeoutMs(u32 ms);
 void WakeMailSenders();
 
 // What the receive thread does with the session's notices, each inside g_netLock.
+// The session's host as it is now, for the lobby (NetStartReceiveThread and each join).
+void NetNoteSessionHost();
 void NetPlayerJoined();
 void NetPlayerLeft(u32 id);
 // The session is lost, or the host left and this machine took its place: UI event 753.

@@ -208,14 +208,29 @@ TEST_F(Hostile, EachRefusalChangesNothingAndTheHonestLaunchGoesOn) {
     }
 }
 
-TEST_F(Hostile, UnusedKindsAreIgnoredWithoutALine) {
+TEST_F(Hostile, KindsNoPhaseTakesAreToldOncePerKindAndSender) {
     GoTo(Phase::HostRunning);
     const std::uint64_t before = StateHash();
     testing::internal::CaptureStderr();
-    for (const char* text : {"1 2 3", "2 0", "3 1", "6 2 0.5", "44 x"})
-        EXPECT_EQ(Dispatch(text, 11), NetHandled::Ignored) << text;
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    for (int round = 0; round < 3; ++round)
+        for (const char* text : {"1 2 3", "2 0", "3 1", "4 4", "6 2 0.5", "23 x", "100 y"})
+            EXPECT_EQ(Dispatch(text, 11), NetHandled::Ignored) << text;
+    EXPECT_EQ(Dispatch("23 x", 12), NetHandled::Ignored);
+    std::string want;
+    for (const char* kind : {"1", "2", "3", "4", "6", "23", "100"})
+        want += std::string("network: refused ") + kind + " from 11: a kind no phase takes (its next ones are not shown)\n";
+    want += "network: refused 23 from 12: a kind no phase takes (its next ones are not shown)\n";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), want);
     EXPECT_EQ(StateHash(), before);
+
+    // A flood of new kinds ends in one last line.
+    testing::internal::CaptureStderr();
+    for (int k = 1000; k < 1100; ++k) Dispatch(std::to_string(k) + " z", 11);
+    const std::string flood = testing::internal::GetCapturedStderr();
+    size_t lines = 0;
+    for (char ch : flood) lines += ch == '\n';
+    EXPECT_EQ(lines, 32u - 8u + 1u) << flood;
+    EXPECT_NE(flood.find("(no more such lines)"), std::string::npos);
 }
 
 TEST_F(Hostile, TenMailsAMinuteFromOneSenderThenTheRestWaits) {

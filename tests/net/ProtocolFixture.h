@@ -47,12 +47,27 @@ public:
         joinableCalls.push_back(joinable);
         return kNetOk;
     }
+    // The session's players: `players` when a test set them, else every id the tests' games
+    // use (the host 1, joiners 11.., other players 51..) and this machine.
+    i32 SessionPlayers(u32* ids, i32 capacity) override {
+        std::vector<u32> here = players;
+        if (here.empty()) {
+            here = {1, own};
+            for (u32 k = 11; k <= 18; ++k) here.push_back(k);
+            for (u32 k = 51; k <= 58; ++k) here.push_back(k);
+        }
+        i32 n = 0;
+        for (u32 id : here)
+            if (n < capacity) ids[n++] = id;
+        return n;
+    }
 
     u32 own = 1;
     u32 host = 1;
     i32 sendResult = kNetOk;
     bool answerMails = true;
     bool answerStored = true;
+    std::vector<u32> players;
     std::vector<Sent> sent;
     std::vector<bool> joinableCalls;
 };

@@ -108,10 +108,12 @@ TEST_F(ReceiveThread, TheHostLeavingEndsTheGameOfItsHeirAndLeavesSlotOneInactive
         // The session passes the host's place to the machine that joined first.
         if (!heir) {
             ASSERT_EQ(other.Join(host.Port(), "Other"), plat::NetStatus::Ok);
-        }
-        LaunchAsJoiner(host, 3, heir ? 2 : 3, {});
-        if (heir) {
-            ASSERT_EQ(other.Join(host.Port(), "Other"), plat::NetStatus::Ok);
+            LaunchAsJoiner(host, 3, 3, {other.id});
+        } else {
+            LaunchAsJoiner(host, 3, 2, {}, [&] {
+                EXPECT_EQ(other.Join(host.Port(), "Other"), plat::NetStatus::Ok);
+                return std::vector<u32>{other.id};
+            });
         }
         Delivered();
         events.ids.clear();
