@@ -1,0 +1,117 @@
+// The lobby between processes, each machine the real screens over ENet on 127.0.0.1: a session
+// name no joiner could list is refused on the hosting screen, and the joiners of a lobby whose
+// host quits before the launch reach the network error screen.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "../peers/PeerGroup.h"
+
+namespace {
+
+using nettest::PeerGroup;
+
+constexpr int kWaitMs = 60000;
+const std::string kOk = "click 735 540", kQuit = "click 685 540", kJoin = "click 268 524";
+const std::string kCompanyField = "field 300 180 ", kAddressField = "field 360 435 ";
+const std::string kSessionField = "field 300 180 ";
+
+class LobbyPeers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!nettest::LoopbackUdpWorks()) GTEST_SKIP() << "UDP on 127.0.0.1 is unavailable here";
+        root_ = (std::filesystem::temp_directory_path() / "larkmoor-lobby-XXXXXX").string();
+        ASSERT_NE(mkdtemp(root_.data()), nullptr);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!root_.empty()) std::filesystem::remove_all(root_, ec);
+    }
+    int Machine(const std::string& name) {
+        const std::string home = root_ + "/" + name;
+        std::filesystem::create_directories(home);
+        std::ifstream in(LARKMOOR_SAMPLE_DIR "/larkmoor.ini");
+        std::ofstream(home + "/larkmoor.ini") << in.rdbuf() << "NetTimeout=3000\n";
+        const int m = g.StartProgram(LARKMOOR_HARNESS_PLAY,
+                                     {"--ini", home + "/larkmoor.ini", "--home", home, "--time", "1000", "-"});
+        EXPECT_GE(m, 0);
+        return m;
+    }
+    void Send(int m, std::initializer_list<std::string> commands) {
+        for (const std::string& c : commands) g.Send(m, c);
+    }
+    // The set-up for hosting at a free port, the session named `session`.
+    void HostTo(int m, const std::string& session) {
+        Send(m, {kCompanyField + "Host Co", kAddressField + "127.0.0.1:0", kOk, "wait-screen RezoSessionScreen",
+                 kSessionField + session, kOk});
+    }
+    // From the session's name confirmed to the lobby; the session's port.
+    std::string OnToLobby(int m) {
+        Send(m, {"wait-screen SelecProdScreen", "port", "press 150 169", kOk, "wait-screen RezoPlayersScreen"});
+        std::string port;
+        EXPECT_TRUE(g.ExpectPrefix(m, "port ", port, kWaitMs)) << g.Log(m);
+        return port;
+    }
+    void Join(int m, const std::string& name, const std::string& port, int region) {
+        Send(m, {kCompanyField + name, kAddressField + "127.0.0.1:" + port, kJoin, kOk,
+                 "wait-screen RezoSessionListScreen", "wait-sessions 1", "click 300 176", kOk,
+                 "wait-screen RezoZoneScreen", "press 150 " + std::to_string(139 + 15 * region), kOk,
+                 "wait-screen RezoPlayersScreen"});
+    }
+
+    PeerGroup g;
+    std::string root_;
+};
+
+TEST_F(LobbyPeers, ASessionNamedWithADigitFirstIsRefusedAtHostingAndTheNextNameIsListed) {
+    const int host = Machine("host");
+    HostTo(host, "2001 Cup");
+    Send(host, {"frames 10", "mark refused"});
+    ASSERT_TRUE(g.Expect(host, "mark refused", kWaitMs)) << g.Log(host);
+    EXPECT_TRUE(g.Expect(host, "larkmoor: the session name \"2001 Cup\" does not begin with a letter", 0))
+        << g.Log(host);
+    EXPECT_EQ(g.Count(host, "screen SelecProdScreen"), 0) << g.Log(host);
+    Send(host, {"dump " + root_ + "/refused.png", kSessionField + "Cup 2001", kOk});
+    const std::string port = OnToLobby(host);
+
+    // A joiner's list shows it, and the joiner reaches the lobby with the host.
+    const int joiner = Machine("joiner");
+    Join(joiner, "Joiner", port, 1);
+    ASSERT_TRUE(g.Expect(joiner, "screen RezoPlayersScreen", kWaitMs)) << g.Log(joiner);
+    Send(host, {"wait-players 2", "mark two"});
+    EXPECT_TRUE(g.Expect(host, "mark two", kWaitMs)) << g.Log(host);
+    EXPECT_EQ(g.CountPrefix(host, "fail "), 0) << g.Log(host);
+    EXPECT_EQ(g.CountPrefix(joiner, "fail "), 0) << g.Log(joiner);
+    // The refusal as the host saw it, left beside the other shots of the build.
+    EXPECT_TRUE(std::filesystem::exists(root_ + "/refused.png"));
+    std::error_code ec;
+    std::filesystem::copy_file(root_ + "/refused.png", "lobby_session_refused.png",
+                               std::filesystem::copy_options::overwrite_existing, ec);
+}
+
+TEST_F(LobbyPeers, TheJoinersOfALobbyWhoseHostQuitsReachTheErrorScreen) {
+    const int host = Machine("host");
+    HostTo(host, "Lobby");
+    const std::string port = OnToLobby(host);
+    const int alpha = Machine("alpha"), beta = Machine("beta");
+    Join(alpha, "Alpha", port, 1);
+    Join(beta, "Beta", port, 2);
+    for (int m : {alpha, beta}) ASSERT_TRUE(g.Expect(m, "screen RezoPlayersScreen", kWaitMs)) << g.Log(m);
+    Send(host, {"wait-players 3", kQuit});
+    EXPECT_EQ(g.ExitCode(host, kWaitMs), 0) << g.Log(host);
+    const std::int64_t quit = nettest::MonotonicMs();
+    for (int m : {alpha, beta}) {
+        Send(m, {"wait-screen RezoErrorScreen 10000"});
+        ASSERT_TRUE(g.Expect(m, "screen RezoErrorScreen", kWaitMs)) << g.Log(m);
+        EXPECT_LE(g.TimeOf(m, "screen RezoErrorScreen") - quit, 5000) << g.Log(m);
+        EXPECT_TRUE(g.Expect(m, "network: the host left the lobby", 0)) << g.Log(m);
+        // Its only way out ends the program with exit code 1.
+        Send(m, {kOk, "frames 4"});
+        EXPECT_EQ(g.ExitCode(m, kWaitMs), 1) << g.Log(m);
+    }
+}
+
+}  // namespace
