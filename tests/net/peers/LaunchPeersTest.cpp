@@ -39,8 +39,9 @@ protected:
         if (!nettest::LoopbackUdpWorks()) GTEST_SKIP() << "UDP on 127.0.0.1 is unavailable here";
     }
 
-    int Whole(const std::vector<std::string>& args) {
-        std::vector<std::string> all = {"--ini", kIni, "--days", kDays};
+    int Whole(const std::vector<std::string>& args, bool wholeGame = false) {
+        std::vector<std::string> all = {"--ini", kIni};
+        if (!wholeGame) all.insert(all.end(), {"--days", kDays});
         all.insert(all.end(), args.begin(), args.end());
         const int w = g.StartProgram(LARKMOOR_WHOLEGAME, all);
         EXPECT_GE(w, 0);
@@ -284,5 +285,32 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Inconsistent{"a player in two slots", 3, 0},
                       Inconsistent{"an active slot with no player of the session", 0, 3},
                       Inconsistent{"active slots other than 1..n", 0, 4}));
+
+// Three machines play a whole game to 2006, each mailing the others every month: every player's
+// company stays in every machine's game, every mail arrives, and the joiners, which give no
+// input, keep their companies as launched (the host gives none either, so its company stays
+// too).
+TEST_F(LaunchPeers, ThreeMachinesPlayAWholeGameWithMailBetweenEveryPairEveryMonth) {
+    const int h = Whole({"--time", "1000", "--net", "host", "--port", "0", "--players", "3", "--line", "1",
+                         "--idle", "--mail"},
+                        true);
+    ASSERT_TRUE(g.ExpectPrefix(h, "port ", port, kWaitMs)) << g.Log(h);
+    const int a = Whole({"--time", "2001", "--net", "join", "--addr", "127.0.0.1:" + port, "--name",
+                         "Alpha", "--region", "1", "--mail"},
+                        true);
+    const int b = Whole({"--time", "2002", "--net", "join", "--addr", "127.0.0.1:" + port, "--name",
+                         "Beta", "--region", "2", "--mail"},
+                        true);
+    for (const int w : {h, a, b}) {
+        const Ended e = End(w);
+        EXPECT_EQ(e.exit, 0) << g.Log(w);
+        std::string months, mails;
+        EXPECT_TRUE(g.ExpectPrefix(w, "months ", months, 0));
+        EXPECT_EQ(months, "60") << g.Log(w);
+        // Two other players, sixty months.
+        EXPECT_TRUE(g.ExpectPrefix(w, "player-mails ", mails, 0));
+        EXPECT_EQ(mails, "120") << g.Log(w);
+    }
+}
 
 }  // namespace
