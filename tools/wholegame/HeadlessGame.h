@@ -100,9 +100,9 @@ std::vector<std::string> ExchangeMonthMail(i32 month, u32 waitMs = 30000);
 i32 MonthMailsStored();
 
 // What a network game must hold on every machine, with g_netLock held: each other slot whose
-// player is still in the session active; on a joining machine, that gives no input, its own company
-// as it was launched (its price, its budgets, no development, production units or finance it
-// did not set).
+// player is still in the session active; on a joining machine, that gives no input, its own
+// company as it was launched (its price, its budgets, no development, production units or
+// finance it did not set, no cash spent but on its staff cafe).
 std::vector<std::string> CheckNetGame();
 
 }  // namespace headless

@@ -182,6 +182,11 @@ std::vector<std::string> CheckNetGame() {
     if (c.largeUnits != at.largeUnits || c.smallUnits != at.smallUnits) fail(own, "production units it did not buy");
     if (c.loanCount != 0 || c.debt != 0.0f) fail(own, "a loan it did not take");
     if (c.holdingPercent != at.holdingPercent || c.listed != at.listed) fail(own, "shares it did not sell");
+    // Its one running cost is the staff cafe of level 1, from the second month's accounts on.
+    constexpr f32 kCafeCost = 1000.0f;
+    const i32 charged = g_game.monthsElapsed > 1 ? g_game.monthsElapsed - 1 : 0;
+    if (c.cash < at.cash - kCafeCost * static_cast<f32>(charged) - 1.0f)
+        fail(own, "cash spent on what it did not set");
     return failures;
 }
 
