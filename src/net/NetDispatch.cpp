@@ -80,8 +80,9 @@ NetHandled IgnoreKind(i64 kind, u32 from) {
         if (g_seenKinds[i].kind == kind && g_seenKinds[i].from == from) return NetHandled::Ignored;
     if (g_seenKindCount < kSeenKinds) {
         g_seenKinds[g_seenKindCount++] = {kind, from};
-        NetDiagnostic("network: refused %lld from %u: a kind no phase takes (its next ones are not shown)",
-                      static_cast<long long>(kind), from);
+        NetDiagnostic(
+            "network: refused %lld from %u: a kind no phase takes (its next ones are not shown)",
+            static_cast<long long>(kind), from);
     } else if (!g_seenKindsFull) {
         g_seenKindsFull = true;
         NetDiagnostic("network: refused %lld from %u: a kind no phase takes (no more such lines)",

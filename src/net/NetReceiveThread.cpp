@@ -76,7 +76,8 @@ void NetStopReceiveThread() {
 
 void NetNoteSessionHost() {
     Hold hold(g_netLock);
-    if (g_protocol.state != static_cast<i32>(NetLaunchState::Lobby) || g_protocol.sessionHost) return;
+    if (g_protocol.state != static_cast<i32>(NetLaunchState::Lobby) || g_protocol.sessionHost)
+        return;
     g_protocol.sessionHost = CurrentNetLink().HostId();
 }
 

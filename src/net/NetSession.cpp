@@ -224,7 +224,8 @@ i32 NetSession::SessionPlayers(u32* ids, i32 capacity) const {
     if (!transport_ || !ids || capacity <= 0) return 0;
     plat::NetPlayerInfo players[plat::kNetMaxMachines];
     int count = 0;
-    if (transport_->ListPlayers(players, plat::kNetMaxMachines, count) != plat::NetStatus::Ok) return 0;
+    if (transport_->ListPlayers(players, plat::kNetMaxMachines, count) != plat::NetStatus::Ok)
+        return 0;
     i32 n = 0;
     for (int i = 0; i < count && n < capacity; ++i) ids[n++] = players[i].id;
     return n;

@@ -30,7 +30,8 @@ constexpr u32 kDayMs = 3000;
 std::atomic<u32> g_daysPlayed{0};
 u32 NetTicks() {
     using namespace std::chrono;
-    const u32 real = static_cast<u32>(duration_cast<milliseconds>(Clock::now().time_since_epoch()).count());
+    const auto since = Clock::now().time_since_epoch();
+    const u32 real = static_cast<u32>(duration_cast<milliseconds>(since).count());
     return real + g_daysPlayed.load(std::memory_order_relaxed) * kDayMs;
 }
 
@@ -127,7 +128,8 @@ std::vector<std::string> ExchangeMonthMail(i32 month, u32 waitMs) {
         const PlayerMailResult r = SendPlayerMail(s, body);
         if (r != PlayerMailResult::Sent)
             failures.push_back("mail of month " + std::to_string(month) + " to slot " +
-                               std::to_string(s) + " not kept: " + std::to_string(static_cast<int>(r)));
+                               std::to_string(s) +
+                               " not kept: " + std::to_string(static_cast<int>(r)));
     }
     for (i32 s : others) {
         const bool came = WaitFor(waitMs, [&] {
@@ -171,17 +173,21 @@ std::vector<std::string> CheckNetGame() {
     const Product& p = g_products[own];
     const Product& was = g_netProducts[own];
     for (i32 r = 0; r < kRegionCount; ++r) {
-        if (p.price[r] != was.price[r]) fail(own, "price of region " + std::to_string(r) + " changed");
+        const std::string region = " of region " + std::to_string(r);
+        if (p.price[r] != was.price[r]) fail(own, "the price" + region + " changed");
         if (p.marketingBudgetA[r] != was.marketingBudgetA[r] ||
             p.marketingBudgetB[r] != was.marketingBudgetB[r] ||
             p.distributionBudget[r] != was.distributionBudget[r])
-            fail(own, "a budget of region " + std::to_string(r) + " changed");
-        if (p.retailerShare[r] != 25.0f) fail(own, "retailer share of region " + std::to_string(r) + " changed");
+            fail(own, "a budget" + region + " changed");
+        if (p.retailerShare[r] != 25.0f) fail(own, "the retailer share" + region + " changed");
     }
-    if (p.monthlyDevCharge != 0.0f || p.remainingDevCost != 0.0f) fail(own, "a development it did not start");
-    if (c.largeUnits != at.largeUnits || c.smallUnits != at.smallUnits) fail(own, "production units it did not buy");
+    if (p.monthlyDevCharge != 0.0f || p.remainingDevCost != 0.0f)
+        fail(own, "a development it did not start");
+    if (c.largeUnits != at.largeUnits || c.smallUnits != at.smallUnits)
+        fail(own, "production units it did not buy");
     if (c.loanCount != 0 || c.debt != 0.0f) fail(own, "a loan it did not take");
-    if (c.holdingPercent != at.holdingPercent || c.listed != at.listed) fail(own, "shares it did not sell");
+    if (c.holdingPercent != at.holdingPercent || c.listed != at.listed)
+        fail(own, "shares it did not sell");
     // Its one running cost is the staff cafe of level 1, from the second month's accounts on.
     constexpr f32 kCafeCost = 1000.0f;
     const i32 charged = g_game.monthsElapsed > 1 ? g_game.monthsElapsed - 1 : 0;

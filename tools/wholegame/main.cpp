@@ -106,7 +106,8 @@ int main(int argc, char** argv) {
     if (networked && line < 0) line = 0;
     if (!ini || line < 0 || line > 2 || time <= 0 || time > 0xFFFFFFFFL || players < 1 ||
         players > 8 || (networked && net != "host" && net != "join") ||
-        (net == "join" && addr.empty()) || (net == "host" && players < 2) || (mail && !networked) || port < 0 ||
+        (net == "join" && addr.empty()) || (net == "host" && players < 2) ||
+        (mail && !networked) || port < 0 ||
         port > 65535 || region < 0 || region > 3)
         return Usage();
 
@@ -157,7 +158,8 @@ int main(int argc, char** argv) {
     i32 mailed = -1;
     for (;;) {
         if (days >= 0 && played >= days) break;
-        if (mail && g_game.dayOfMonth == 0 && g_game.monthsElapsed != mailed && g_game.year < kEndYear) {
+        if (mail && g_game.dayOfMonth == 0 && g_game.monthsElapsed != mailed &&
+            g_game.year < kEndYear) {
             mailed = g_game.monthsElapsed;
             const std::vector<std::string> missing = headless::ExchangeMonthMail(mailed);
             hold.lock();

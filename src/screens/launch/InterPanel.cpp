@@ -425,7 +425,8 @@ void InterPanel::DrawWidgets(Surface* target) {
         std::lock_guard<std::recursive_mutex> hold(g_netLock);
         if (g_currentMailId != shownMailId) {
             shownMailId = g_currentMailId;
-            if (const MailRecord* mail = g_mailStore.FindById(shownMailId)) SetLabel(mailLine, mail->subject);
+            if (const MailRecord* mail = g_mailStore.FindById(shownMailId))
+                SetLabel(mailLine, mail->subject);
         }
     }
     closedList.target = target;

@@ -18,7 +18,8 @@ void RezoSessionScreen::LoadTexts() {
     ShowText(title, "NETWORK ACCESS");
     ShowText(prompt, "Enter a name for your session:");
     ShowText(nameField, "My Session ");
-    ShowText(notice, "The name must begin with a letter: the other players' lists of sessions show no other.");
+    ShowText(notice, "The name must begin with a letter: the other players' lists of sessions "
+                     "show no other.");
 }
 
 void RezoSessionScreen::Enter() {
@@ -52,7 +53,8 @@ void RezoSessionScreen::HandleEvent(const UiEvent* event) {
     // A session no joiner could list would leave its host waiting alone: the host types another.
     if (!IsListedName(name)) {
         notice.shown = kShown;
-        std::fprintf(stderr, "larkmoor: the session name \"%s\" does not begin with a letter\n", name);
+        std::fprintf(stderr, "larkmoor: the session name \"%s\" does not begin with a letter\n",
+                     name);
         return;
     }
     notice.shown = kHidden;

@@ -27,7 +27,8 @@ u32 g_inboxChanges = 0;
 // An offer whose event still waits for the player's answer: the only way to answer it is its
 // mail, so it is kept whatever its age.
 bool IsOpenOffer(const MailRecord& m) {
-    return m.kind == kMailOffer && m.id < static_cast<u32>(kEventCount) && g_events[m.id].answer == 0;
+    return m.kind == kMailOffer && m.id < static_cast<u32>(kEventCount) &&
+           g_events[m.id].answer == 0;
 }
 
 bool DatedBefore(const MailRecord& a, const MailRecord& b) {
