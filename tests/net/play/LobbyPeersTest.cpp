@@ -2,39 +2,28 @@
 // name no joiner could list is refused on the hosting screen, and the joiners of a lobby whose
 // host quits before the launch reach the network error screen.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "../peers/PeerGroup.h"
+#include "PlayMachines.h"
 
 namespace {
 
 using nettest::PeerGroup;
+using namespace playtest;
 
 constexpr int kWaitMs = 60000;
-const std::string kOk = "click 735 540", kQuit = "click 685 540", kJoin = "click 268 524";
-const std::string kCompanyField = "field 300 180 ", kAddressField = "field 360 435 ";
-const std::string kSessionField = "field 300 180 ";
 
 class LobbyPeers : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!nettest::LoopbackUdpWorks()) GTEST_SKIP() << "UDP on 127.0.0.1 is unavailable here";
-        root_ = (std::filesystem::temp_directory_path() / "larkmoor-lobby-XXXXXX").string();
-        ASSERT_NE(mkdtemp(root_.data()), nullptr);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        if (!root_.empty()) std::filesystem::remove_all(root_, ec);
+        ASSERT_FALSE(homes.Root().empty());
     }
     int Machine(const std::string& name) {
-        const std::string home = root_ + "/" + name;
-        std::filesystem::create_directories(home);
-        std::ifstream in(LARKMOOR_SAMPLE_DIR "/larkmoor.ini");
-        std::ofstream(home + "/larkmoor.ini") << in.rdbuf() << "NetTimeout=3000\n";
+        const std::string home = homes.Make(name);
         const int m = g.StartProgram(LARKMOOR_HARNESS_PLAY,
                                      {"--ini", home + "/larkmoor.ini", "--home", home, "--time", "1000", "-"});
         EXPECT_GE(m, 0);
@@ -56,14 +45,11 @@ protected:
         return port;
     }
     void Join(int m, const std::string& name, const std::string& port, int region) {
-        Send(m, {kCompanyField + name, kAddressField + "127.0.0.1:" + port, kJoin, kOk,
-                 "wait-screen RezoSessionListScreen", "wait-sessions 1", "click 300 176", kOk,
-                 "wait-screen RezoZoneScreen", "press 150 " + std::to_string(139 + 15 * region), kOk,
-                 "wait-screen RezoPlayersScreen"});
+        for (const std::string& c : JoinCommands(name, port, region)) g.Send(m, c);
     }
 
+    Homes homes;
     PeerGroup g;
-    std::string root_;
 };
 
 TEST_F(LobbyPeers, ASessionNamedWithADigitFirstIsRefusedAtHostingAndTheNextNameIsListed) {
@@ -74,7 +60,7 @@ TEST_F(LobbyPeers, ASessionNamedWithADigitFirstIsRefusedAtHostingAndTheNextNameI
     EXPECT_TRUE(g.Expect(host, "larkmoor: the session name \"2001 Cup\" does not begin with a letter", 0))
         << g.Log(host);
     EXPECT_EQ(g.Count(host, "screen SelecProdScreen"), 0) << g.Log(host);
-    Send(host, {"dump " + root_ + "/refused.png", kSessionField + "Cup 2001", kOk});
+    Send(host, {"dump " + homes.Root() + "/refused.png", kSessionField + "Cup 2001", kOk});
     const std::string port = OnToLobby(host);
 
     // A joiner's list shows it, and the joiner reaches the lobby with the host.
@@ -86,9 +72,9 @@ TEST_F(LobbyPeers, ASessionNamedWithADigitFirstIsRefusedAtHostingAndTheNextNameI
     EXPECT_EQ(g.CountPrefix(host, "fail "), 0) << g.Log(host);
     EXPECT_EQ(g.CountPrefix(joiner, "fail "), 0) << g.Log(joiner);
     // The refusal as the host saw it, left beside the other shots of the build.
-    EXPECT_TRUE(std::filesystem::exists(root_ + "/refused.png"));
+    EXPECT_TRUE(std::filesystem::exists(homes.Root() + "/refused.png"));
     std::error_code ec;
-    std::filesystem::copy_file(root_ + "/refused.png", "lobby_session_refused.png",
+    std::filesystem::copy_file(homes.Root() + "/refused.png", "lobby_session_refused.png",
                                std::filesystem::copy_options::overwrite_existing, ec);
 }
 
