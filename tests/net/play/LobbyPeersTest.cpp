@@ -11,27 +11,10 @@
 
 namespace {
 
-using nettest::PeerGroup;
 using namespace playtest;
 
-constexpr int kWaitMs = 60000;
-
-class LobbyPeers : public ::testing::Test {
+class LobbyPeers : public Machines<> {
 protected:
-    void SetUp() override {
-        if (!nettest::LoopbackUdpWorks()) GTEST_SKIP() << "UDP on 127.0.0.1 is unavailable here";
-        ASSERT_FALSE(homes.Root().empty());
-    }
-    int Machine(const std::string& name) {
-        const std::string home = homes.Make(name);
-        const int m = g.StartProgram(LARKMOOR_HARNESS_PLAY,
-                                     {"--ini", home + "/larkmoor.ini", "--home", home, "--time", "1000", "-"});
-        EXPECT_GE(m, 0);
-        return m;
-    }
-    void Send(int m, std::initializer_list<std::string> commands) {
-        for (const std::string& c : commands) g.Send(m, c);
-    }
     // The set-up for hosting at a free port, the session named `session`.
     void HostTo(int m, const std::string& session) {
         Send(m, {kCompanyField + "Host Co", kAddressField + "127.0.0.1:0", kOk, "wait-screen RezoSessionScreen",
@@ -44,12 +27,6 @@ protected:
         EXPECT_TRUE(g.ExpectPrefix(m, "port ", port, kWaitMs)) << g.Log(m);
         return port;
     }
-    void Join(int m, const std::string& name, const std::string& port, int region) {
-        for (const std::string& c : JoinCommands(name, port, region)) g.Send(m, c);
-    }
-
-    Homes homes;
-    PeerGroup g;
 };
 
 TEST_F(LobbyPeers, ASessionNamedWithADigitFirstIsRefusedAtHostingAndTheNextNameIsListed) {

@@ -2,6 +2,7 @@
 // each machine, and the clicks that take a machine from the set-up screen into a lobby.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -9,7 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "../peers/PeerGroup.h"
+
 namespace playtest {
+
+inline constexpr int kWaitMs = 60000;
 
 // Places on the screens.
 inline const std::string kOk = "click 735 540", kQuit = "click 685 540", kJoin = "click 268 524";
@@ -51,5 +56,38 @@ inline std::vector<std::string> JoinCommands(const std::string& name, const std:
             "wait-screen RezoZoneScreen", "press 150 " + std::to_string(139 + 15 * region), kOk,
             "wait-screen RezoPlayersScreen"};
 }
+
+// Machines of harness_play, each a process with a home of its own; skipped where UDP on
+// 127.0.0.1 does not work.
+template <typename Base = ::testing::Test>
+class Machines : public Base {
+protected:
+    void SetUp() override {
+        if (!nettest::LoopbackUdpWorks()) GTEST_SKIP() << "UDP on 127.0.0.1 is unavailable here";
+        ASSERT_FALSE(homes.Root().empty());
+    }
+    int Machine(const std::string& name) {
+        const std::string home = homes.Make(name);
+        const int m = g.StartProgram(LARKMOOR_HARNESS_PLAY,
+                                     {"--ini", home + "/larkmoor.ini", "--home", home, "--time", "1000", "-"});
+        EXPECT_GE(m, 0);
+        return m;
+    }
+    void Send(int m, std::initializer_list<std::string> commands) {
+        for (const std::string& c : commands) g.Send(m, c);
+    }
+    // The rest of the line that begins with `prefix`, waited for.
+    std::string Line(int m, const std::string& prefix) {
+        std::string rest;
+        EXPECT_TRUE(g.ExpectPrefix(m, prefix, rest, kWaitMs)) << g.Log(m);
+        return rest;
+    }
+    void Join(int m, const std::string& name, const std::string& port, int region) {
+        for (const std::string& c : JoinCommands(name, port, region)) g.Send(m, c);
+    }
+
+    Homes homes;
+    nettest::PeerGroup g;
+};
 
 }  // namespace playtest

@@ -13,39 +13,10 @@
 
 namespace {
 
-using nettest::PeerGroup;
 using namespace playtest;
 
-constexpr int kWaitMs = 60000;
-
 // The signal the host ends with.
-class PlayPeers : public ::testing::TestWithParam<int> {
-protected:
-    void SetUp() override {
-        if (!nettest::LoopbackUdpWorks()) GTEST_SKIP() << "UDP on 127.0.0.1 is unavailable here";
-    }
-    int Machine(const std::string& name) {
-        const std::string home = homes.Make(name);
-        const int m = g.StartProgram(LARKMOOR_HARNESS_PLAY,
-                                     {"--ini", home + "/larkmoor.ini", "--home", home, "--time", "1000", "-"});
-        EXPECT_GE(m, 0);
-        return m;
-    }
-    void Send(int m, std::initializer_list<std::string> commands) {
-        for (const std::string& c : commands) g.Send(m, c);
-    }
-    std::string Line(int m, const std::string& prefix) {
-        std::string rest;
-        EXPECT_TRUE(g.ExpectPrefix(m, prefix, rest, kWaitMs)) << g.Log(m);
-        return rest;
-    }
-    void Join(int m, const std::string& name, const std::string& port, int region) {
-        for (const std::string& c : JoinCommands(name, port, region)) g.Send(m, c);
-    }
-
-    Homes homes;
-    PeerGroup g;
-};
+class PlayPeers : public Machines<::testing::TestWithParam<int>> {};
 
 TEST_P(PlayPeers, ThreeMachinesLaunchPlayAndTwoGoOnWithoutTheHost) {
     const int host = Machine("host");
