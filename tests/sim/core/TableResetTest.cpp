@@ -49,70 +49,14 @@ class TableReset : public SimTest {
 protected:
     void SetUp() override {
         SimTest::SetUp();
-        Mark(g_companies);
-        Mark(g_companySnapshot);
-        Mark(g_netCompanies);
-        Mark(g_companyHistory);
-        Mark(g_products);
-        Mark(g_productSnapshot);
-        Mark(g_trialProducts);
-        Mark(g_netProducts);
-        Mark(g_components);
-        Mark(g_componentAvailability);
-        Mark(g_persons);
-        Mark(g_personPool);
-        Mark(g_events);
-        Mark(g_workplaces);
-        Mark(g_research);
-        Mark(g_financeMarket);
-        Mark(g_deptWork);
-        Mark(g_dept30Work);
-        Mark(g_salesModel);
-        Mark(g_trialSalesModel);
-        Mark(g_marketFields);
-        Mark(g_hiringMarket);
-        Mark(g_netHiringMarket);
-        Mark(g_competitorPlanner);
-        Mark(g_competitorSpending);
-        Mark(g_market);
+        simtest::ForEachSimTable([](auto& table) { Mark(table); });
         g_game.Reset();
     }
-    // The marker must not reach the next test: the tables as at program start, zeroed and then
-    // constructed.
+    // The marker must not reach the next test, fixture of this suite or not.
     void TearDown() override {
-        Clear(g_companies);
-        Clear(g_companySnapshot);
-        Clear(g_netCompanies);
-        Clear(g_companyHistory);
-        Clear(g_products);
-        Clear(g_productSnapshot);
-        Clear(g_trialProducts);
-        Clear(g_netProducts);
-        Clear(g_components);
-        Clear(g_componentAvailability);
-        Clear(g_persons);
-        Clear(g_personPool);
-        Clear(g_events);
-        Clear(g_workplaces);
-        Clear(g_research);
-        Clear(g_financeMarket);
-        Clear(g_deptWork);
-        Clear(g_dept30Work);
-        Clear(g_salesModel);
-        Clear(g_trialSalesModel);
-        Clear(g_marketFields);
-        Clear(g_hiringMarket);
-        Clear(g_netHiringMarket);
-        Clear(g_competitorPlanner);
-        Clear(g_competitorSpending);
-        Clear(g_market);
-        ConstructSimTables();
+        simtest::StartSimTables();
         g_game.Construct();
         SimTest::TearDown();
-    }
-    template <typename T>
-    static void Clear(T& object) {
-        std::memset(static_cast<void*>(&object), 0, sizeof object);
     }
 };
 
