@@ -57,6 +57,13 @@ public:
     u32 HostId() override { return 1; }
     i32 Send(i32, const char*) override { return kNetOk; }
     i32 SetJoinable(bool) override { return kNetOk; }
+    i32 SessionPlayers(u32* ids, i32 capacity) override {
+        const u32 here[] = {1, 11, 12};
+        i32 n = 0;
+        for (u32 id : here)
+            if (n < capacity) ids[n++] = id;
+        return n;
+    }
 };
 
 std::atomic<u32> g_now{1000};

@@ -36,6 +36,13 @@ public:
         return kNetOk;
     }
     i32 SetJoinable(bool) override { return kNetOk; }
+    i32 SessionPlayers(u32* ids, i32 capacity) override {
+        const u32 here[] = {1, 11, 12, 52};
+        i32 n = 0;
+        for (u32 id : here)
+            if (n < capacity) ids[n++] = id;
+        return n;
+    }
     u32 own = 1;
     u32 sent = 0;
 };

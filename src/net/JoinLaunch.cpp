@@ -66,6 +66,40 @@ bool IsGameLaunchText(const char* text, const Block (&blocks)[8]) {
     return at == kGameLaunchLength && std::memcmp(expected, text, kGameLaunchLength) == 0;
 }
 
+bool InSession(const u32* ids, i32 count, u32 id) {
+    for (i32 i = 0; i < count; ++i)
+        if (ids[i] == id) return true;
+    return false;
+}
+
+// What makes a game launch one this machine cannot play, or null: the blocks must hold each
+// player once, in the slots 1..n the lobby launch announced, each a player of the session, and
+// names of printable characters.
+const char* LaunchInconsistency(const char* text, const Block (&blocks)[8]) {
+    u32 here[32];
+    const i32 inSession = CurrentNetLink().SessionPlayers(here, 32);
+    i32 active = 0;
+    for (i32 s = 1; s <= 8; ++s) {
+        const Block& b = blocks[s - 1];
+        const u32 id = static_cast<u32>(b.id);
+        for (i32 t = 1; t < s && id != 0; ++t)
+            if (static_cast<u32>(blocks[t - 1].id) == id) return "a player in two slots";
+        if ((b.active != 0) != (s <= g_protocol.players)) return "active slots other than 1..n";
+        if (b.active) {
+            ++active;
+            if (id == 0 || !InSession(here, inSession, id))
+                return "an active slot with no player of the session";
+        }
+        const char* names = text + BlockStart(s) + kBlockNames;
+        for (i32 i = 0; i < 2 * kWireNameLength; ++i) {
+            const u8 c = static_cast<u8>(names[i]);
+            if (c < 0x20 || c == 0x7F) return "a name with a control character";
+        }
+    }
+    if (active > inSession) return "more players than the session holds";
+    return nullptr;
+}
+
 }  // namespace
 
 NetHandled HandleLobbyLaunch(const char* text, u32 length, u32 from) {
@@ -172,6 +206,13 @@ NetHandled HandleGameLaunch(const char* text, u32 length, u32 from) {
         return Refuse(kGameLaunch, from, "block 1 not the host");
     if (static_cast<u32>(blocks[g_ownSlot.first - 1].id) != own)
         return Refuse(kGameLaunch, from, "own block not this player");
+    // Checked whole before anything of it is taken: a host that sends a launch nobody could
+    // play has no other to send.
+    if (const char* wrong = LaunchInconsistency(text, blocks)) {
+        Refuse(kGameLaunch, from, wrong);
+        FailLaunch(wrong);
+        return NetHandled::Refused;
+    }
 
     ShowLoading();
     ReadGameLaunch(text);

@@ -34,6 +34,8 @@ enum Kind : i64 {
     kPlayerDetails = 8,
     kJoinRequest = 9,
     kPlayerMail = 22,
+    kMailAnswer = 24,
+    kLaunchFailed = 25,
 };
 
 // The main thread reads these without the lock.
@@ -48,6 +50,9 @@ public:
     u32 HostId() override { return g_netSession.HostPlayerId(); }
     i32 Send(i32 slot, const char* text) override { return g_netSession.Send(slot, text, 0); }
     i32 SetJoinable(bool joinable) override { return g_netSession.SetJoinable(joinable); }
+    i32 SessionPlayers(u32* ids, i32 capacity) override {
+        return g_netSession.SessionPlayers(ids, capacity);
+    }
 };
 SessionLink g_sessionLink;
 NetProtocolLink* g_link = nullptr;
@@ -58,6 +63,33 @@ constexpr int kRefusalLinesPerWindow = 10;
 u32 g_refusalWindowStart = 0;
 int g_refusalLines = 0;
 u32 g_refusalsUnshown = 0;
+
+// The kinds no phase takes are told once per kind and sender: a flood of them cannot fill the
+// log, and a new sender or kind still shows.
+struct SeenKind {
+    i64 kind;
+    u32 from;
+};
+constexpr int kSeenKinds = 32;
+SeenKind g_seenKinds[kSeenKinds];
+int g_seenKindCount = 0;
+bool g_seenKindsFull = false;
+
+NetHandled IgnoreKind(i64 kind, u32 from) {
+    for (int i = 0; i < g_seenKindCount; ++i)
+        if (g_seenKinds[i].kind == kind && g_seenKinds[i].from == from) return NetHandled::Ignored;
+    if (g_seenKindCount < kSeenKinds) {
+        g_seenKinds[g_seenKindCount++] = {kind, from};
+        NetDiagnostic(
+            "network: refused %lld from %u: a kind no phase takes (its next ones are not shown)",
+            static_cast<long long>(kind), from);
+    } else if (!g_seenKindsFull) {
+        g_seenKindsFull = true;
+        NetDiagnostic("network: refused %lld from %u: a kind no phase takes (no more such lines)",
+                      static_cast<long long>(kind), from);
+    }
+    return NetHandled::Ignored;
+}
 
 u32 SteadyMs() {
     using namespace std::chrono;
@@ -108,6 +140,16 @@ void FailLaunch(const char* reason) {
     if (g_protocol.state != static_cast<i32>(NetLaunchState::Launching)) return;
     NetDiagnostic("network: the launch failed: %s", reason);
     SetLaunchState(NetLaunchState::Failed);
+    if (g_protocol.hosting) SendTo(0, "25 1", "launch's failure");
+}
+
+NetHandled HandleLaunchFailed(const char* text, u32 length, u32 from) {
+    if (!IsText(text, length, "25 1", 4)) return Refuse(kLaunchFailed, from, "not its format");
+    if (g_protocol.hosting || g_protocol.state != static_cast<i32>(NetLaunchState::Launching))
+        return Refuse(kLaunchFailed, from, "not launching here");
+    if (from != g_protocol.hostId) return Refuse(kLaunchFailed, from, "not from the host");
+    FailLaunch("the host's launch failed");
+    return NetHandled::Accepted;
 }
 
 NetHandled Refuse(i64 kind, u32 from, const char* rule) {
@@ -166,7 +208,9 @@ NetHandled NetDispatchMessage(const char* text, u32 length, u32 from) {
     case kPlayerDetails: return HandlePlayerDetails(text, length, from);
     case kJoinRequest: return HandleJoinRequest(text, length, from);
     case kPlayerMail: return HandlePlayerMail(text, length, from);
-    default: return NetHandled::Ignored;  // the month sync (1, 2, 3, 6) is not built
+    case kMailAnswer: return HandleMailAnswer(text, length, from);
+    case kLaunchFailed: return HandleLaunchFailed(text, length, from);
+    default: return IgnoreKind(kind, from);  // the month sync (1, 2, 3, 6) is not built
     }
 }
 
@@ -207,4 +251,6 @@ void NetProtocolReset() {
     g_refusalWindowStart = NetNow();
     g_refusalLines = 0;
     g_refusalsUnshown = 0;
+    g_seenKindCount = 0;
+    g_seenKindsFull = false;
 }

@@ -4,7 +4,8 @@
 // NetDispatchMessage.
 //
 // Threads: NetDispatchMessage runs on the receive thread; the launch command, the lobby's
-// listing and SendPlayerMail on the main thread. Each takes g_netLock for its whole work.
+// listing and SendPlayerMail on the main thread. Each takes g_netLock for its whole work, but
+// SendPlayerMail waits for the mail's answer outside it.
 #pragma once
 
 #include "net/NetSession.h"
@@ -65,20 +66,25 @@ bool NetLaunchCommand(const u32* playerIds, i32 count);
 void NetCheckLaunchTimeout();
 
 enum class PlayerMailResult : i32 {
-    Sent,
+    Sent,        // stored at the other machine, which said so
     Empty,       // nothing typed: nothing sent
     NotRunning,  // no game runs
-    NoPlayer,    // no other player holds that slot
+    NoPlayer,    // no other player holds that slot, or it left before it answered
     SendFailed,
+    TooMany,     // ten mails to that slot within the last minute already: nothing sent
+    Refused,     // the other machine did not keep it (its limit, or its mail store is full of
+                 // unread mail)
+    NoAnswer,    // no answer within MailAnswerTimeoutMs: it may still arrive
 };
 // The web site's mail to the player of company `slot`: "mail from <own company>" and the body
-// (cut to 250 characters).
+// (cut to 250 characters). Waits for the other machine's answer, without g_netLock: never call
+// it with the lock held.
 PlayerMailResult SendPlayerMail(i32 slot, const char* body);
 constexpr i32 kPlayerMailBodyMax = 250;
 
 enum class NetHandled : i32 {
     Accepted,
-    Ignored,  // a kind this game does not use
+    Ignored,  // a kind this game does not use: a line on stderr the first time from a sender
     Refused,  // a line on stderr says why; nothing changed, but a launch it shows to be
               // impossible here (a game launch that gives this machine no slot) has failed
 };

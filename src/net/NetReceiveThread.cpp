@@ -58,6 +58,7 @@ void ReceiveLoop() {
 }  // namespace
 
 void NetStartReceiveThread() {
+    NetNoteSessionHost();
     std::lock_guard<std::mutex> lock(g_threadMu);
     if (g_thread.joinable()) return;
     SetLaunchTimeoutMs(NetLaunchTimeoutMs());
@@ -73,27 +74,40 @@ void NetStopReceiveThread() {
     g_thread.join();
 }
 
+void NetNoteSessionHost() {
+    Hold hold(g_netLock);
+    if (g_protocol.state != static_cast<i32>(NetLaunchState::Lobby) || g_protocol.sessionHost)
+        return;
+    g_protocol.sessionHost = CurrentNetLink().HostId();
+}
+
 void NetPlayerJoined() {
     Hold hold(g_netLock);
     if (g_sessionOpen) g_playerListChanged = 1;
+    NetNoteSessionHost();
 }
 
 void NetPlayerLeft(u32 id) {
     Hold hold(g_netLock);
-    i32 slot = 0;
     for (i32 s = kFirstCompanySlot; s <= kLastCompanySlot && id != 0; ++s)
-        if (g_companies[s].playerId == id) {
-            g_companies[s].active = 0;
-            slot = s;
-        }
+        if (g_companies[s].playerId == id) g_companies[s].active = 0;
     if (g_playerCount > 0) --g_playerCount;
     g_playerListChanged = 1;
+    WakeMailSenders();
+    // A lobby whose host went can launch no game: its joiners learn so at once.
+    if (g_protocol.state == static_cast<i32>(NetLaunchState::Lobby) && !g_protocol.hosting &&
+        id != 0 && id == g_protocol.sessionHost && id != CurrentNetLink().OwnId()) {
+        NetDiagnostic("network: the host left the lobby");
+        SetLaunchState(NetLaunchState::Failed);
+        return;
+    }
     if (g_protocol.state != static_cast<i32>(NetLaunchState::Launching)) return;
     if (g_protocol.hosting) {
+        // Its details or not, the game cannot start with the slot it was given: every machine's
+        // launch fails (FailLaunch tells the joiners).
         bool counted = false;
         for (i32 i = 0; i < g_protocol.countedCount; ++i) counted = counted || g_protocol.counted[i] == id;
-        if (counted && (slot < 2 || !g_protocol.detailsFrom[slot]))
-            FailLaunch("a player left before sending its details");
+        if (counted) FailLaunch("a player left during the launch");
     } else if (id == g_protocol.hostId) {
         FailLaunch("the host left");
     }
@@ -102,6 +116,7 @@ void NetPlayerLeft(u32 id) {
 void NetSessionEnded() {
     Hold hold(g_netLock);
     FailLaunch("the session was lost");
+    WakeMailSenders();
     g_eventQueue.PostKept(UiEvent{753, 0, 0, 0, 0});
     if (g_netHooks.sessionEnded) g_netHooks.sessionEnded();
 }

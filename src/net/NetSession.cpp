@@ -220,6 +220,17 @@ NetName* NetSession::EnumPlayers() {
     return g_playerNames;
 }
 
+i32 NetSession::SessionPlayers(u32* ids, i32 capacity) const {
+    if (!transport_ || !ids || capacity <= 0) return 0;
+    plat::NetPlayerInfo players[plat::kNetMaxMachines];
+    int count = 0;
+    if (transport_->ListPlayers(players, plat::kNetMaxMachines, count) != plat::NetStatus::Ok)
+        return 0;
+    i32 n = 0;
+    for (int i = 0; i < count && n < capacity; ++i) ids[n++] = players[i].id;
+    return n;
+}
+
 i32 NetSession::Send(i32 slot, const char* text, i32) {
     if (!transport_) return kNetFail;
     if (!text || slot > 8) return kNetInvalidParams;

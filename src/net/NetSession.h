@@ -73,6 +73,9 @@ public:
     i32 CreatePlayer(const char* shortName);
     // Host first, then the others in their join order; null when no session is open.
     NetName* EnumPlayers();
+    // The ids of the session's players into `ids` (at most `capacity`), without touching the
+    // lobby's lists; their count, 0 outside a session.
+    i32 SessionPlayers(u32* ids, i32 capacity) const;
     // To the player of company `slot` (1..8), or with a slot below 1 to every other player.
     i32 Send(i32 slot, const char* text, i32 unused);
     // The next message: the text of a player message (kind 0), else null with the kind.

@@ -1,5 +1,10 @@
 // Player mail, the only traffic of a running game: sent from the company web sites on the main
-// thread, stored on the receive thread. Both inside g_netLock.
+// thread, stored on the receive thread, both inside g_netLock. The receiver answers each mail
+// of a player with whether it kept it, so the sender's form can tell: "24 S MARK A", S the
+// answering machine's own slot, MARK the mail's mark (MailMark) and A 1 stored, 0 refused.
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -16,6 +21,7 @@ namespace {
 using Hold = std::lock_guard<std::recursive_mutex>;
 
 constexpr i64 kPlayerMail = 22;
+constexpr i64 kMailAnswer = 24;
 constexpr u32 kHeaderLength = 12;
 constexpr i64 kSubjectMax = 99;
 constexpr i64 kBodyMax = 999;
@@ -38,18 +44,31 @@ i32 FormatHeader(char* out, size_t size, i32 slot, i32 subject, i32 body) {
     return std::snprintf(out, size, "%d %d %-2d %-3d ", 22, slot, subject, body);
 }
 
+std::atomic<u32> g_answerTimeoutMs{kDefaultMailAnswerTimeoutMs};
+
+// A sender waits here for g_answerWakes to move; what it then looks at is under g_netLock.
+std::mutex g_answerMu;
+std::condition_variable g_answerCv;
+u32 g_answerWakes = 0;
+
 // Over ten mails in a minute from one slot would fill the store's 255 records within the hour.
-bool Flooding(i32 slot, u32 now) {
-    const ProtocolState& p = g_protocol;
-    if (p.mailCount[slot] < ProtocolState::kMailWindow) return false;
-    return now - p.mailTimes[slot][p.mailNext[slot]] < kFloodWindowMs;
+// The ring of times: the receiver's per sender, the sender's own per addressee.
+bool Flooding(const u32 (&times)[ProtocolState::kMailWindow], i32 count, i32 next, u32 now) {
+    if (count < ProtocolState::kMailWindow) return false;
+    return now - times[next] < kFloodWindowMs;
 }
 
-void NoteMail(i32 slot, u32 now) {
-    ProtocolState& p = g_protocol;
-    p.mailTimes[slot][p.mailNext[slot]] = now;
-    p.mailNext[slot] = (p.mailNext[slot] + 1) % ProtocolState::kMailWindow;
-    if (p.mailCount[slot] < ProtocolState::kMailWindow) ++p.mailCount[slot];
+void Note(u32 (&times)[ProtocolState::kMailWindow], i32& count, i32& next, u32 now) {
+    times[next] = now;
+    next = (next + 1) % ProtocolState::kMailWindow;
+    if (count < ProtocolState::kMailWindow) ++count;
+}
+
+void Answer(i32 slot, u32 mark, bool stored) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%i %i %u %i", static_cast<i32>(kMailAnswer), g_ownSlot.first,
+                  mark, stored ? 1 : 0);
+    SendTo(slot, text, "mail's answer");
 }
 
 void CopyPart(char* field, const char* from, i64 length) {
@@ -78,15 +97,69 @@ NetHandled HandlePlayerMail(const char* text, u32 length, u32 from) {
     const i32 slot = static_cast<i32>(h.slot);
     if (from == 0 || g_companies[slot].playerId != from)
         return Refuse(kPlayerMail, from, "a slot its sender does not hold");
+    // From here on the sender is a player of the game: it is told what became of its mail.
+    const u32 mark = MailMark(text, length);
+    ProtocolState& p = g_protocol;
     const u32 now = NetNow();
-    if (Flooding(slot, now)) return Refuse(kPlayerMail, from, "over 10 mails in a minute");
-
-    NoteMail(slot, now);
-    ReceivePlayerMail(text);
+    if (Flooding(p.mailTimes[slot], p.mailCount[slot], p.mailNext[slot], now)) {
+        Answer(slot, mark, false);
+        return Refuse(kPlayerMail, from, "over 10 mails in a minute");
+    }
+    if (!ReceivePlayerMail(text)) {
+        Answer(slot, mark, false);
+        return Refuse(kPlayerMail, from, "the mail store is full of unread mail");
+    }
+    Note(p.mailTimes[slot], p.mailCount[slot], p.mailNext[slot], now);
+    Answer(slot, mark, true);
     return NetHandled::Accepted;
 }
 
-void ReceivePlayerMail(const char* text) {
+NetHandled HandleMailAnswer(const char* text, u32 length, u32 from) {
+    u32 pos = 3;
+    i64 slot = 0, mark = 0, stored = 0;
+    if (!ReadNumber(text, length, pos, slot) || !ReadNumber(text, length, pos, mark) ||
+        !ReadNumber(text, length, pos, stored) || slot < 1 || slot > 8 || mark < 1 ||
+        mark > 0xFFFFFFFFll || (stored != 0 && stored != 1))
+        return Refuse(kMailAnswer, from, "not its format");
+    char expected[40];
+    const int size = std::snprintf(expected, sizeof expected, "%i %i %u %i",
+                                   static_cast<i32>(kMailAnswer), static_cast<i32>(slot),
+                                   static_cast<u32>(mark), static_cast<i32>(stored));
+    if (!IsText(text, length, expected, size)) return Refuse(kMailAnswer, from, "not its format");
+    if (g_protocol.state != static_cast<i32>(NetLaunchState::Running))
+        return Refuse(kMailAnswer, from, "the game is not running");
+    const i32 k = static_cast<i32>(slot);
+    if (from == 0 || g_companies[k].playerId != from)
+        return Refuse(kMailAnswer, from, "a slot its sender does not hold");
+    ProtocolState& p = g_protocol;
+    if (p.awaitedMail[k] == 0 || p.awaitedMail[k] != static_cast<u32>(mark))
+        return Refuse(kMailAnswer, from, "no mail of this machine waits for it");
+    p.awaitedMail[k] = 0;
+    p.mailAnswer[k] = static_cast<i32>(stored);
+    WakeMailSenders();
+    return NetHandled::Accepted;
+}
+
+u32 MailMark(const char* text, u32 length) {
+    // FNV-1a.
+    u32 h = 2166136261u;
+    for (u32 i = 0; i < length; ++i) h = (h ^ static_cast<u8>(text[i])) * 16777619u;
+    return h ? h : 1;
+}
+
+u32 MailAnswerTimeoutMs() { return g_answerTimeoutMs.load(std::memory_order_relaxed); }
+
+void SetMailAnswerTimeoutMs(u32 ms) { g_answerTimeoutMs.store(ms, std::memory_order_relaxed); }
+
+void WakeMailSenders() {
+    {
+        std::lock_guard<std::mutex> lock(g_answerMu);
+        ++g_answerWakes;
+    }
+    g_answerCv.notify_all();
+}
+
+bool ReceivePlayerMail(const char* text) {
     MailHeader h{};
     ReadHeader(text, kHeaderLength, h);
     MailRecord m;
@@ -104,33 +177,86 @@ void ReceivePlayerMail(const char* text) {
     CopyPart(m.body, text + kHeaderLength + h.subject, h.body);
     CopyMailText(m.sender, MailRecord::kSenderSize, g_companies[h.slot].name);
     CopyMailText(m.number, MailRecord::kNumberSize, "0");
-    g_mailStore.Append(m);
-    g_mailInbox.Add(m.id);
+    if (!StoreMail(m)) return false;
     g_mailStore.Notify(m.id, kMailSoundTek);
     g_mailInbox.SortByDate();
+    return true;
 }
 
+namespace {
+
+u32 AnswerWakes() {
+    std::lock_guard<std::mutex> lock(g_answerMu);
+    return g_answerWakes;
+}
+
+// The answer to the mail sent to `slot`, once it came; the sender's wait otherwise.
+PlayerMailResult AwaitAnswer(i32 slot) {
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::milliseconds(MailAnswerTimeoutMs());
+    for (;;) {
+        const u32 wakes = AnswerWakes();
+        {
+            Hold hold(g_netLock);
+            ProtocolState& p = g_protocol;
+            if (p.mailAnswer[slot] >= 0)
+                return p.mailAnswer[slot] == 1 ? PlayerMailResult::Sent : PlayerMailResult::Refused;
+            const bool gone = p.state != static_cast<i32>(NetLaunchState::Running) ||
+                              !g_companies[slot].active;
+            if (gone || Clock::now() >= end) {
+                // A late answer is refused with its line: nobody waits for it.
+                p.awaitedMail[slot] = 0;
+                if (gone) return PlayerMailResult::NoPlayer;
+                NetDiagnostic("network: no answer from slot %d to the mail; it may still arrive",
+                              slot);
+                return PlayerMailResult::NoAnswer;
+            }
+        }
+        std::unique_lock<std::mutex> lock(g_answerMu);
+        g_answerCv.wait_until(lock, end, [&] { return g_answerWakes != wakes; });
+    }
+}
+
+}  // namespace
+
 PlayerMailResult SendPlayerMail(i32 slot, const char* body) {
-    Hold hold(g_netLock);
-    if (g_protocol.state != static_cast<i32>(NetLaunchState::Running))
-        return PlayerMailResult::NotRunning;
-    if (!body || !*body) return PlayerMailResult::Empty;
-    const u32 own = CurrentNetLink().OwnId();
-    // A player who left keeps the id in the company record but not its active flag.
-    if (slot < 1 || slot > 8 || slot == g_ownSlot.first || g_companies[slot].playerId == 0 ||
-        g_companies[slot].playerId == own || !g_companies[slot].active)
-        return PlayerMailResult::NoPlayer;
-    // The name is read within its field, terminated or not: at most 26 characters in all.
-    char subject[40];
-    const i32 subjectLength = std::snprintf(subject, sizeof subject, "mail from %.16s",
-                                            g_companies[g_ownSlot.first].name);
-    const i32 bodyLength = static_cast<i32>(strnlen(body, kPlayerMailBodyMax));
-    char text[kHeaderLength + sizeof subject + kPlayerMailBodyMax + 1];
-    i32 at = FormatHeader(text, sizeof text, g_ownSlot.first, subjectLength, bodyLength);
-    std::memcpy(text + at, subject, static_cast<size_t>(subjectLength));
-    at += subjectLength;
-    std::memcpy(text + at, body, static_cast<size_t>(bodyLength));
-    text[at + bodyLength] = 0;
-    return SendTo(slot, text, "player mail") ? PlayerMailResult::Sent
-                                             : PlayerMailResult::SendFailed;
+    {
+        Hold hold(g_netLock);
+        if (g_protocol.state != static_cast<i32>(NetLaunchState::Running))
+            return PlayerMailResult::NotRunning;
+        if (!body || !*body) return PlayerMailResult::Empty;
+        const u32 own = CurrentNetLink().OwnId();
+        // A player who left keeps the id in the company record but not its active flag.
+        if (slot < 1 || slot > 8 || slot == g_ownSlot.first || g_companies[slot].playerId == 0 ||
+            g_companies[slot].playerId == own || !g_companies[slot].active)
+            return PlayerMailResult::NoPlayer;
+        ProtocolState& p = g_protocol;
+        const u32 now = NetNow();
+        if (Flooding(p.sentTimes[slot], p.sentCount[slot], p.sentNext[slot], now)) {
+            NetDiagnostic("network: no mail to slot %d: ten went there within the last minute",
+                          slot);
+            return PlayerMailResult::TooMany;
+        }
+        // The name is read within its field, terminated or not: at most 26 characters in all.
+        char subject[40];
+        const i32 subjectLength = std::snprintf(subject, sizeof subject, "mail from %.16s",
+                                                g_companies[g_ownSlot.first].name);
+        const i32 bodyLength = static_cast<i32>(strnlen(body, kPlayerMailBodyMax));
+        char text[kHeaderLength + sizeof subject + kPlayerMailBodyMax + 1];
+        i32 at = FormatHeader(text, sizeof text, g_ownSlot.first, subjectLength, bodyLength);
+        std::memcpy(text + at, subject, static_cast<size_t>(subjectLength));
+        at += subjectLength;
+        std::memcpy(text + at, body, static_cast<size_t>(bodyLength));
+        at += bodyLength;
+        text[at] = 0;
+        // Awaited before it goes: the answer may come back at once.
+        p.awaitedMail[slot] = MailMark(text, static_cast<u32>(at));
+        p.mailAnswer[slot] = -1;
+        if (!SendTo(slot, text, "player mail")) {
+            p.awaitedMail[slot] = 0;
+            return PlayerMailResult::SendFailed;
+        }
+        Note(p.sentTimes[slot], p.sentCount[slot], p.sentNext[slot], now);
+    }
+    return AwaitAnswer(slot);
 }

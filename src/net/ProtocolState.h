@@ -19,10 +19,21 @@ struct ProtocolState {
     i32 slotAssigned;    // a joiner's steps
     i32 detailsSent;
     u32 launchStart;  // the protocol clock when the launch began
+    u32 sessionHost;  // the session's host when this machine's player came in: a joiner's lobby
+                      // ends when it leaves
     // Per sender slot, the times of its last accepted mails, a ring.
     u32 mailTimes[9][kMailWindow];
     i32 mailCount[9];
     i32 mailNext[9];
+    // Per addressee slot, the times of this machine's last mails to it, a ring: the same limit
+    // applied where the mail is written.
+    u32 sentTimes[9][kMailWindow];
+    i32 sentCount[9];
+    i32 sentNext[9];
+    // Per addressee slot, the mark of the mail whose answer is awaited (0: none), and the answer
+    // once it came: -1 none yet, 0 refused, 1 stored.
+    u32 awaitedMail[9];
+    i32 mailAnswer[9];
 };
 
 extern ProtocolState g_protocol;
@@ -37,6 +48,8 @@ public:
     // To the player of company slot 1..8, or with 0 to every other player.
     virtual i32 Send(i32 slot, const char* text) = 0;
     virtual i32 SetJoinable(bool joinable) = 0;
+    // The ids of the players in the session now, at most `capacity`; their count.
+    virtual i32 SessionPlayers(u32* ids, i32 capacity) = 0;
 
 protected:
     ~NetProtocolLink() = default;
@@ -56,7 +69,8 @@ void NetDiagnostic(const char* format, ...) __attribute__((format(printf, 1, 2))
 
 // State changes, with g_netLock held.
 void SetLaunchState(NetLaunchState state);
-// A launch that cannot end: the state becomes failed, with a line on stderr.
+// A launch that cannot end: the state becomes failed, with a line on stderr. The host tells
+// every player (kind 25), so no joiner waits for the time-out.
 void FailLaunch(const char* reason);
 // "network: refused KIND from ID: RULE" on stderr, at most a few lines a second.
 NetHandled Refuse(i64 kind, u32 from, const char* rule);
@@ -75,6 +89,8 @@ NetHandled HandleSlotAssign(const char* text, u32 length, u32 from);
 NetHandled HandlePlayerDetails(const char* text, u32 length, u32 from);
 NetHandled HandleGameLaunch(const char* text, u32 length, u32 from);
 NetHandled HandlePlayerMail(const char* text, u32 length, u32 from);
+NetHandled HandleMailAnswer(const char* text, u32 length, u32 from);
+NetHandled HandleLaunchFailed(const char* text, u32 length, u32 from);
 
 // The launch and mail steps, on texts already checked.
 void NetHostSetup();
@@ -82,9 +98,22 @@ void SendLobbyLaunch();
 void ReadPlayerDetails(const char* text);
 void SendGameLaunch();
 void ReadGameLaunch(const char* text);
-void ReceivePlayerMail(const char* text);
+// False when the store or the inbox refused it: nothing stored, nothing announced.
+bool ReceivePlayerMail(const char* text);
+
+// What tells the answer to one mail from another's: a hash of the mail's whole text, never 0.
+u32 MailMark(const char* text, u32 length);
+// How long a sender waits for the answer to its mail before it gives up; tests shorten it.
+constexpr u32 kDefaultMailAnswerTimeoutMs = 5000;
+u32 MailAnswerTimeoutMs();
+void SetMailAnswerTimeoutMs(u32 ms);
+// Wakes a sender waiting for an answer to look again: the answer came, a player left or the
+// session ended. Any thread; the state it looks at is written under g_netLock first.
+void WakeMailSenders();
 
 // What the receive thread does with the session's notices, each inside g_netLock.
+// The session's host as it is now, for the lobby (NetStartReceiveThread and each join).
+void NetNoteSessionHost();
 void NetPlayerJoined();
 void NetPlayerLeft(u32 id);
 // The session is lost, or the host left and this machine took its place: UI event 753.

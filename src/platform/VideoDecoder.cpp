@@ -79,9 +79,10 @@ struct VideoDecoder::Impl {
     void SetUpSound() {
         Audio* a = CurrentAudio();
         if (!audio || !a || !a->StreamFormat(out)) return;
-        AVChannelLayout layout;
+        AVChannelLayout layout{};
         av_channel_layout_default(&layout, out.channels);
-        AVChannelLayout in;
+        // Zeroed: the copy first frees what the layout it writes holds.
+        AVChannelLayout in{};
         if (audio->ch_layout.nb_channels > 0) av_channel_layout_copy(&in, &audio->ch_layout);
         else av_channel_layout_default(&in, 1);
         inChannels = in.nb_channels;
@@ -222,7 +223,9 @@ bool VideoDecoder::Open(const char* path) {
     }
     d->audioIndex = av_find_best_stream(d->format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (d->audioIndex >= 0) d->audio = d->OpenCodec(d->audioIndex);
-    d->picture.resize(static_cast<size_t>(d->width) * d->height);
+    // The scaler's vector code writes a few bytes past the last pixel: room for them.
+    constexpr size_t kScalerSlack = 32;
+    d->picture.resize(static_cast<size_t>(d->width) * d->height + kScalerSlack);
     d->SetUpSound();
     impl_ = d;
     return true;

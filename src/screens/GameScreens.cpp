@@ -44,6 +44,7 @@ void ConstructGameScreens() {
     g_inboxScreen.keepScroll = 0;
     g_inboxFirstRow = 0;
     g_inboxFilledCount = 0;
+    g_inboxFilledChanges = 0;
     g_inboxSavedScroll = 0;
     g_currentMail = nullptr;
     g_messgReturnScreen = nullptr;

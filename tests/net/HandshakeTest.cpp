@@ -116,6 +116,16 @@ TEST_F(Handshake, AJoinerAsksForItsSlotSendsItsDetailsAndTakesTheHostsTables) {
         ASSERT_TRUE(JoinHere(host.Port(), "TenLetters", "Phone", 2));
         const u32 own = g_netSession.ownPlayerId;
         ASSERT_TRUE(host.WaitFor(plat::NetMessageType::PlayerCreated, own));
+        // The other players are machines of the session too.
+        std::vector<std::unique_ptr<LoopPeer>> others;
+        for (i32 k = 3; k <= c.n; ++k) {
+            others.push_back(std::make_unique<LoopPeer>(kNetApplicationId));
+            ASSERT_EQ(others.back()->Join(host.Port(), "Rival"), plat::NetStatus::Ok);
+        }
+        ASSERT_TRUE(nettest::WaitUntil([&] {
+            u32 ids[16];
+            return g_netSession.SessionPlayers(ids, 16) == c.n;
+        }));
 
         ASSERT_TRUE(host.SendText(own, "7 1 " + std::to_string(host.id) + " " +
                                            std::to_string(c.n) + " " + std::to_string(c.line)));
@@ -128,8 +138,9 @@ TEST_F(Handshake, AJoinerAsksForItsSlotSendsItsDetailsAndTakesTheHostsTables) {
         EXPECT_EQ(NetLaunchStatus(), NetLaunchState::Launching);
 
         std::vector<nettest::SlotBlock> blocks(8);
+        size_t other = 0;
         for (i32 s = 1; s <= c.n; ++s) {
-            blocks[s - 1].id = s == c.slot ? own : (s == 1 ? host.id : 70 + static_cast<u32>(s));
+            blocks[s - 1].id = s == c.slot ? own : (s == 1 ? host.id : others[other++]->id);
             blocks[s - 1].active = 1;
             blocks[s - 1].company = s == c.slot ? "TenLetters" : "Rival";
             blocks[s - 1].product = "Gizmo";

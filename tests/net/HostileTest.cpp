@@ -208,14 +208,29 @@ TEST_F(Hostile, EachRefusalChangesNothingAndTheHonestLaunchGoesOn) {
     }
 }
 
-TEST_F(Hostile, UnusedKindsAreIgnoredWithoutALine) {
+TEST_F(Hostile, KindsNoPhaseTakesAreToldOncePerKindAndSender) {
     GoTo(Phase::HostRunning);
     const std::uint64_t before = StateHash();
     testing::internal::CaptureStderr();
-    for (const char* text : {"1 2 3", "2 0", "3 1", "6 2 0.5", "44 x"})
-        EXPECT_EQ(Dispatch(text, 11), NetHandled::Ignored) << text;
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    for (int round = 0; round < 3; ++round)
+        for (const char* text : {"1 2 3", "2 0", "3 1", "4 4", "6 2 0.5", "23 x", "100 y"})
+            EXPECT_EQ(Dispatch(text, 11), NetHandled::Ignored) << text;
+    EXPECT_EQ(Dispatch("23 x", 12), NetHandled::Ignored);
+    std::string want;
+    for (const char* kind : {"1", "2", "3", "4", "6", "23", "100"})
+        want += std::string("network: refused ") + kind + " from 11: a kind no phase takes (its next ones are not shown)\n";
+    want += "network: refused 23 from 12: a kind no phase takes (its next ones are not shown)\n";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), want);
     EXPECT_EQ(StateHash(), before);
+
+    // A flood of new kinds ends in one last line.
+    testing::internal::CaptureStderr();
+    for (int k = 1000; k < 1100; ++k) Dispatch(std::to_string(k) + " z", 11);
+    const std::string flood = testing::internal::GetCapturedStderr();
+    size_t lines = 0;
+    for (char ch : flood) lines += ch == '\n';
+    EXPECT_EQ(lines, 32u - 8u + 1u) << flood;
+    EXPECT_NE(flood.find("(no more such lines)"), std::string::npos);
 }
 
 TEST_F(Hostile, TenMailsAMinuteFromOneSenderThenTheRestWaits) {
@@ -224,11 +239,18 @@ TEST_F(Hostile, TenMailsAMinuteFromOneSenderThenTheRestWaits) {
         g_fakeNow += 1000;
         ASSERT_EQ(Dispatch(MailText(2, "s", std::to_string(i)), 11), NetHandled::Accepted) << i;
     }
+    const size_t answers = link.sent.size();
     const std::uint64_t before = StateHash();
     testing::internal::CaptureStderr();
     EXPECT_EQ(Dispatch(MailText(2, "s", "flood"), 11), NetHandled::Refused);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "network: refused 22 from 11: over 10 mails in a minute\n");
+    // Its sender alone is told, so its form keeps the mail.
+    ASSERT_EQ(link.sent.size(), answers + 1);
+    EXPECT_EQ(link.sent.back().slot, 2);
+    EXPECT_EQ(link.sent.back().text.substr(0, 5), "24 1 ");
+    EXPECT_EQ(link.sent.back().text.substr(link.sent.back().text.size() - 2), " 0");
+    link.sent.pop_back();
     EXPECT_EQ(StateHash(), before);
     // Another sender is not held back; the first one may go on once its oldest mail is a
     // minute old.

@@ -1,5 +1,7 @@
 // The launch's steps in order, the command's checks, and the ways a launch fails instead of
 // waiting for ever.
+#include <functional>
+
 #include "ProtocolFixture.h"
 #include "net/NetSettings.h"
 #include "sim/core/Game.h"
@@ -138,7 +140,7 @@ TEST_F(Launch, NoGameLaunchWithinTheTimeAllowedFailsTheLaunch) {
     }
 }
 
-TEST_F(Launch, ACountedPlayerLeavingBeforeItsDetailsFailsTheHostsLaunch) {
+TEST_F(Launch, ACountedPlayerLeavingFailsTheHostsLaunchAndTheHostTellsEveryPlayer) {
     struct Case {
         const char* name;
         std::function<void()> before;
@@ -153,7 +155,7 @@ TEST_F(Launch, ACountedPlayerLeavingBeforeItsDetailsFailsTheHostsLaunch) {
              Dispatch("9 11", 11);
              Dispatch(JoinerDetails(2), 11);
          },
-         11, false},
+         11, true},
         {"not counted", [] {}, 13, false},
     };
     for (const Case& c : cases) {
@@ -162,12 +164,115 @@ TEST_F(Launch, ACountedPlayerLeavingBeforeItsDetailsFailsTheHostsLaunch) {
         SetUp();
         ASSERT_TRUE(HostCommand(3));
         c.before();
+        link.sent.clear();
         testing::internal::CaptureStderr();
         NetPlayerLeft(c.leaver);
         testing::internal::GetCapturedStderr();
         EXPECT_EQ(NetLaunchStatus(), c.fails ? NetLaunchState::Failed : NetLaunchState::Launching);
         EXPECT_EQ(g_playerCount, 2);
         EXPECT_EQ(g_playerListChanged, 1);
+        if (c.fails) {
+            ASSERT_EQ(link.sent.size(), 1u);
+            EXPECT_EQ(link.sent[0].slot, 0);
+            EXPECT_EQ(link.sent[0].text, "25 1");
+        } else {
+            EXPECT_TRUE(link.sent.empty());
+        }
+    }
+    // The time-out on the host tells them too.
+    TearDown();
+    SetUp();
+    ASSERT_TRUE(HostCommand(2));
+    link.sent.clear();
+    g_fakeNow += kNetDefaultLaunchTimeoutMs;
+    testing::internal::CaptureStderr();
+    NetCheckLaunchTimeout();
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(link.sent.size(), 1u);
+    EXPECT_EQ(link.sent[0].text, "25 1");
+}
+
+TEST_F(Launch, AJoinerFailsWhenItsHostsLaunchFailedOrItsHostLeftTheLobby) {
+    // The host's notice, during the launch only and from the host only.
+    JoinerLobbyLaunch(3, 12);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Dispatch("25 1", 11), NetHandled::Refused);
+    EXPECT_EQ(Dispatch("25 1 ", kHostId), NetHandled::Refused);
+    EXPECT_EQ(NetLaunchStatus(), NetLaunchState::Launching);
+    EXPECT_EQ(Dispatch("25 1", kHostId), NetHandled::Accepted);
+    EXPECT_EQ(NetLaunchStatus(), NetLaunchState::Failed);
+    EXPECT_EQ(Dispatch("25 1", kHostId), NetHandled::Refused);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err,
+              "network: refused 25 from 11: not from the host\n"
+              "network: refused 25 from 1: not its format\n"
+              "network: the launch failed: the host's launch failed\n"
+              "network: refused 25 from 1: not launching here\n");
+
+    // In the lobby: the host (as the session had it when this machine's player came in)
+    // leaving ends it; another player leaving does not, nor does anyone on the host itself.
+    for (const u32 leaver : {12u, kHostId}) {
+        SCOPED_TRACE(leaver);
+        TearDown();
+        SetUp();
+        link.own = 12;
+        link.host = kHostId;
+        NetNoteSessionHost();
+        link.host = 12;  // the session passed the host's place on
+        testing::internal::CaptureStderr();
+        NetPlayerLeft(11);
+        EXPECT_EQ(NetLaunchStatus(), NetLaunchState::Lobby);
+        NetPlayerLeft(leaver);
+        const std::string said = testing::internal::GetCapturedStderr();
+        const bool fails = leaver == kHostId;
+        EXPECT_EQ(NetLaunchStatus(), fails ? NetLaunchState::Failed : NetLaunchState::Lobby);
+        EXPECT_EQ(said.find("the host left the lobby") != std::string::npos, fails) << said;
+    }
+}
+
+// A game launch that is well formed but that no machine could play: refused whole, nothing of
+// it taken, and this machine's launch failed with a line naming what was wrong.
+TEST_F(Launch, AGameLaunchIsCheckedWholeBeforeAnythingOfItIsTaken) {
+    struct Case {
+        const char* rule;
+        std::function<void(std::vector<nettest::SlotBlock>&)> change;
+        std::vector<u32> session;  // empty: the fixture's
+    };
+    const Case cases[] = {
+        {"a player in two slots", [](auto& b) { b[1].id = kHostId; }, {}},
+        {"a player in two slots", [](auto& b) { b[3] = b[1]; }, {}},
+        {"active slots other than 1..n", [](auto& b) { b[3].active = 1; b[3].id = 55; }, {}},
+        {"active slots other than 1..n", [](auto& b) { b[1].active = 0; }, {}},
+        {"an active slot with no player of the session", [](auto& b) { b[1].id = 0; }, {}},
+        {"an active slot with no player of the session", [](auto& b) { b[1].id = 77; }, {}},
+        {"an active slot with no player of the session", [](auto&) {}, {kHostId, 12}},
+        {"a name with a control character", [](auto& b) { b[1].company = "Bad\tName"; }, {}},
+        {"a name with a control character", [](auto& b) { b[6].product = "\x7f"; }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        TearDown();
+        SetUp();
+        link.players = c.session;
+        JoinerLobbyLaunch(3, 12);
+        ASSERT_EQ(Dispatch("0 1 3", kHostId), NetHandled::Accepted);
+        std::vector<nettest::SlotBlock> blocks(8);
+        blocks[0] = {kHostId, 1, {1, 0, 0, 0, 1}, "Host", "Box"};
+        blocks[1] = {52, 1, {0, 1, 0, 0, 1}, "Second", "Box"};
+        blocks[2] = {12, 1, {0, 0, 1, 0, 1}, "Own Co", "Own Phone"};
+        c.change(blocks);
+        Company before[kSlotCount];
+        std::memcpy(before, g_companies, sizeof before);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Dispatch(GameLaunchText(blocks), kHostId), NetHandled::Refused);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(std::string("network: refused 5 from 1: ") + c.rule), std::string::npos) << err;
+        EXPECT_NE(err.find(std::string("network: the launch failed: ") + c.rule), std::string::npos) << err;
+        EXPECT_EQ(NetLaunchStatus(), NetLaunchState::Failed);
+        EXPECT_EQ(std::memcmp(before, g_companies, sizeof before), 0);
+        EXPECT_TRUE(g_launchCalls.empty());
+        EXPECT_FALSE(NetLoadingShown());
+        EXPECT_TRUE(Delivered().empty());
     }
 }
 

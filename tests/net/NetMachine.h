@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -154,11 +155,17 @@ protected:
         return peers;
     }
 
-    // This machine joins `host`'s game of n players (ids of the others made up) in `slot`.
-    void LaunchAsJoiner(LoopPeer& host, i32 n, i32 slot, const std::vector<u32>& others = {}) {
+    // This machine joins `host`'s game of n players in `slot`; the others' ids are `others`,
+    // machines of the session that `joinOthers` (when given) makes join after this one.
+    void LaunchAsJoiner(LoopPeer& host, i32 n, i32 slot, const std::vector<u32>& others,
+                        const std::function<std::vector<u32>()>& joinOthers = nullptr) {
         ASSERT_TRUE(JoinHere(host.Port(), "Joiner Co", "Joiner Phone", 1));
         const u32 own = g_netSession.ownPlayerId;
         ASSERT_TRUE(host.WaitFor(plat::NetMessageType::PlayerCreated, own));
+        std::vector<u32> ids = others;
+        if (joinOthers)
+            for (u32 id : joinOthers()) ids.push_back(id);
+        ASSERT_EQ(ids.size(), static_cast<size_t>(n - 2));
         host.SendText(own, "7 1 " + std::to_string(host.id) + " " + std::to_string(n) + " 0");
         ASSERT_NE(NthText(host, own, 0), "");
         host.SendText(own, "0 1 " + std::to_string(slot));
@@ -167,8 +174,7 @@ protected:
         size_t other = 0;
         for (i32 s = 1; s <= n; ++s) {
             SlotBlock& b = blocks[s - 1];
-            b.id = s == 1 ? host.id
-                          : (s == slot ? own : (other < others.size() ? others[other++] : 90u + s));
+            b.id = s == 1 ? host.id : (s == slot ? own : ids[other++]);
             b.active = 1;
             b.company = "Company";
             b.product = "Product";

@@ -102,4 +102,91 @@ TEST_F(PlayerMail, TheWebSiteSendsTheHeaderTheSubjectAndTheBodyToTheSlotsPlayer)
     EXPECT_NE(testing::internal::GetCapturedStderr().find("could not be sent"), std::string::npos);
 }
 
+TEST_F(PlayerMail, OnlyAMailTheOtherMachineKeptCountsAsSent) {
+    JoinerLaunchToEnd(3, 2, 12);
+    link.sent.clear();
+    // Kept; refused (its limit, or its store full of unread mail); no answer in time.
+    EXPECT_EQ(SendPlayerMail(3, "one"), PlayerMailResult::Sent);
+    link.answerStored = false;
+    EXPECT_EQ(SendPlayerMail(3, "two"), PlayerMailResult::Refused);
+    link.answerMails = false;
+    SetMailAnswerTimeoutMs(30);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(SendPlayerMail(3, "three"), PlayerMailResult::NoAnswer);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("no answer from slot 3"), std::string::npos);
+    EXPECT_EQ(link.sent.size(), 3u);
+
+    // An answer that comes too late, twice, for another mail, from another player: refused.
+    const u32 mark = MailMark(link.sent[2].text.data(), static_cast<u32>(link.sent[2].text.size()));
+    const u32 third = g_companies[3].playerId;
+    const std::string m = " " + std::to_string(mark);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Dispatch("24 3" + m + " 1", third), NetHandled::Refused);
+    EXPECT_EQ(Dispatch("24 1" + m + " 1", 1), NetHandled::Refused);
+    EXPECT_EQ(Dispatch("24 3" + m + " 1", 1), NetHandled::Refused);
+    EXPECT_EQ(Dispatch("24 3" + m + " 2", third), NetHandled::Refused);
+    const std::string t = std::to_string(third);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "network: refused 24 from " + t + ": no mail of this machine waits for it\n"
+              "network: refused 24 from 1: no mail of this machine waits for it\n"
+              "network: refused 24 from 1: a slot its sender does not hold\n"
+              "network: refused 24 from " + t + ": not its format\n");
+}
+
+TEST_F(PlayerMail, TheSendersOwnLimitIsTenMailsAMinuteToEachPlayer) {
+    JoinerLaunchToEnd(3, 2, 12);
+    link.sent.clear();
+    for (int i = 0; i < 10; ++i) {
+        nettest::g_fakeNow += 1000;
+        ASSERT_EQ(SendPlayerMail(3, std::to_string(i).c_str()), PlayerMailResult::Sent) << i;
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(SendPlayerMail(3, "eleventh"), PlayerMailResult::TooMany);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("no mail to slot 3"), std::string::npos);
+    EXPECT_EQ(link.sent.size(), 10u);
+    // Another player is not held back; the first may have more once the oldest is a minute old.
+    EXPECT_EQ(SendPlayerMail(1, "other"), PlayerMailResult::Sent);
+    nettest::g_fakeNow += 50999;
+    EXPECT_EQ(SendPlayerMail(3, "early"), PlayerMailResult::TooMany);
+    nettest::g_fakeNow += 1;
+    EXPECT_EQ(SendPlayerMail(3, "later"), PlayerMailResult::Sent);
+}
+
+TEST_F(PlayerMail, EveryMailOfAPlayerIsAnsweredKeptOrRefused) {
+    HostLaunchToEnd(3);
+    link.sent.clear();
+    const std::string kept = MailText(2, "mail from A", "hello");
+    ASSERT_EQ(Dispatch(kept, 11), NetHandled::Accepted);
+    ASSERT_EQ(link.sent.size(), 1u);
+    EXPECT_EQ(link.sent[0].slot, 2);
+    EXPECT_EQ(link.sent[0].text,
+              "24 1 " + std::to_string(MailMark(kept.data(), static_cast<u32>(kept.size()))) + " 1");
+
+    // A store full of unread mail: refused here and told so.
+    for (i32 i = g_mailStore.count; i < kMailCapacity; ++i) {
+        MailRecord m;
+        m.Construct();
+        m.id = 7000 + static_cast<u32>(i);
+        m.unread = 1;
+        m.delivered = 1;
+        ASSERT_TRUE(g_mailStore.Append(m));
+    }
+    const std::string refused = MailText(2, "mail from A", "again");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Dispatch(refused, 11), NetHandled::Refused);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("network: refused 22 from 11: the mail store is full of unread mail"),
+              std::string::npos) << said;
+    ASSERT_EQ(link.sent.size(), 2u);
+    EXPECT_EQ(link.sent[1].text,
+              "24 1 " + std::to_string(MailMark(refused.data(), static_cast<u32>(refused.size()))) + " 0");
+    EXPECT_EQ(g_mailInbox.count, 1);
+
+    // A stranger holding no slot is told nothing.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Dispatch(MailText(3, "s", "b"), 11), NetHandled::Refused);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(link.sent.size(), 2u);
+}
+
 }  // namespace

@@ -33,16 +33,41 @@ public:
     u32 HostId() override { return host; }
     i32 Send(i32 slot, const char* text) override {
         sent.push_back({slot, text});
+        // The addressee of a player mail answers at once, as an honest machine would.
+        if (answerMails && sendResult == kNetOk && slot >= 1 && slot <= 8 &&
+            std::strncmp(text, "22 ", 3) == 0) {
+            const std::string answer = "24 " + std::to_string(slot) + " " +
+                                       std::to_string(MailMark(text, static_cast<u32>(std::strlen(text)))) +
+                                       (answerStored ? " 1" : " 0");
+            NetDispatchMessage(answer.data(), static_cast<u32>(answer.size()), g_companies[slot].playerId);
+        }
         return sendResult;
     }
     i32 SetJoinable(bool joinable) override {
         joinableCalls.push_back(joinable);
         return kNetOk;
     }
+    // The session's players: `players` when a test set them, else every id the tests' games
+    // use (the host 1, joiners 11.., other players 51..) and this machine.
+    i32 SessionPlayers(u32* ids, i32 capacity) override {
+        std::vector<u32> here = players;
+        if (here.empty()) {
+            here = {1, own};
+            for (u32 k = 11; k <= 18; ++k) here.push_back(k);
+            for (u32 k = 51; k <= 58; ++k) here.push_back(k);
+        }
+        i32 n = 0;
+        for (u32 id : here)
+            if (n < capacity) ids[n++] = id;
+        return n;
+    }
 
     u32 own = 1;
     u32 host = 1;
     i32 sendResult = kNetOk;
+    bool answerMails = true;
+    bool answerStored = true;
+    std::vector<u32> players;
     std::vector<Sent> sent;
     std::vector<bool> joinableCalls;
 };
@@ -120,6 +145,7 @@ protected:
         SetNetLink(&link);
         NetProtocolReset();
         SetLaunchTimeoutMs(kNetDefaultLaunchTimeoutMs);
+        SetMailAnswerTimeoutMs(kDefaultMailAnswerTimeoutMs);
         g_eventQueue.Reset();
         g_eventQueue.handler = &events;
         events.ids.clear();
@@ -130,6 +156,7 @@ protected:
     }
 
     void TearDown() override {
+        SetMailAnswerTimeoutMs(kDefaultMailAnswerTimeoutMs);
         SetNetLink(nullptr);
         g_netHooks = NetHooks{};
         g_eventQueue.Reset();

@@ -17,6 +17,7 @@
 #include "ScreenFixture.h"
 #include "net/LoopPeer.h"
 #include "net/NetSession.h"
+#include "net/ProtocolState.h"
 #include "screens/GameScreens.h"
 #include "shell/Application.h"
 #include "shell/EventQueue.h"
@@ -50,6 +51,38 @@ bool WaitUntil(Fn&& done, int ms = 3000) {
     }
     return true;
 }
+
+// The addressee's side of player mail: the next `count` mails the peer gets from `from` are
+// answered as a machine of the game answers them, from the peer's company `slot`, kept or not,
+// on a thread of its own (so the sender may wait for them); the peer is the thread's until the
+// object is gone.
+class MailAnswers {
+public:
+    MailAnswers(nettest::LoopPeer& peer, u32 from, i32 slot, int count, bool kept = true)
+        : thread_([&peer, from, slot, count, kept] {
+              size_t seen = peer.got.size();
+              int answered = 0;
+              const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+              while (answered < count && std::chrono::steady_clock::now() < end) {
+                  peer.WaitFor(plat::NetMessageType::Data, from, peer.Count(plat::NetMessageType::Data, from) + 1, 20);
+                  for (; seen < peer.got.size(); ++seen) {
+                      const nettest::Got& g = peer.got[seen];
+                      if (g.type != plat::NetMessageType::Data || g.from != from || g.text.rfind("22 ", 0) != 0)
+                          continue;
+                      const u32 mark = MailMark(g.text.data(), static_cast<u32>(g.text.size()));
+                      peer.SendText(from, "24 " + std::to_string(slot) + " " + std::to_string(mark) +
+                                              (kept ? " 1" : " 0"));
+                      ++answered;
+                  }
+              }
+          }) {}
+    ~MailAnswers() { thread_.join(); }
+    MailAnswers(const MailAnswers&) = delete;
+    MailAnswers& operator=(const MailAnswers&) = delete;
+
+private:
+    std::thread thread_;
+};
 
 class NetworkGame : public ::testing::Test {
 protected:

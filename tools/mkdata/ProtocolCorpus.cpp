@@ -73,6 +73,8 @@ MKDATA_GENERATOR(corpus_protocol) {
     put("mail_empty_body", Seed(kHostRunning, kFromPlayer, Mail(2, "mail from Second", "")));
     put("mail_longest", Seed(kHostRunning, kFromPlayer,
                              Mail(2, std::string(99, 's'), std::string(999, 'b'))));
+    put("mail_answer_awaited_by_none", Seed(kHostRunning, kFromPlayer, "24 2 305419896 1"));
+    put("launch_failed_at_the_host", Seed(kJoinerJoined, kFromHost, "25 1"));
     put("month_sync_unused", Seed(kHostRunning, kFromPlayer, "6 2 1.5 2.5"));
     put("company_state_unused", Seed(kJoinerRunning, kFromPlayer, "1 2 0.5"));
     put("stranger_join_request", Seed(kHostLaunching, kFromStranger, "9 99"));

@@ -85,7 +85,24 @@ struct NetGameOptions {
     i32 productLine = 0;    // the host's choice
     u32 waitMs = 60000;     // for the players, the session and the launch
 };
-// Hosts or joins, then runs the launch as the lobby would; true once the game runs here.
+// Hosts or joins, then runs the launch as the lobby would; true once the game runs here. The
+// protocol's clock then counts a game day as a slow one, so that a mail a month between two
+// players keeps far within the limit of ten a minute however fast the days go.
 bool StartNetGame(const NetGameOptions& options);
+// One more game day played, for that clock.
+void NoteDayPlayed();
+
+// The player mail of month index `month`: one to every other player still in the session
+// ("month M slot S", S this machine's slot), then a wait (up to `waitMs`) for each of theirs.
+// Without g_netLock. What went wrong, one line each.
+std::vector<std::string> ExchangeMonthMail(i32 month, u32 waitMs = 30000);
+// The player mails of that kind stored here so far.
+i32 MonthMailsStored();
+
+// What a network game must hold on every machine, with g_netLock held: each other slot whose
+// player is still in the session active; on a joining machine, that gives no input, its own
+// company as it was launched (its price, its budgets, no development, production units or
+// finance it did not set, no cash spent but on its staff cafe).
+std::vector<std::string> CheckNetGame();
 
 }  // namespace headless

@@ -2,8 +2,9 @@
 //
 //   wholegame --ini PATH --line L --time T [--players N] [--idle] [--figures]
 //   wholegame --ini PATH --time T --net host [--port P] [--players N] [--line L]
-//             [--name X] [--region R] [--days D]
+//             [--name X] [--region R] [--days D] [--mail]
 //   wholegame --ini PATH --time T --net join --addr A[:P] [--name X] [--region R] [--days D]
+//             [--mail]
 //
 // PATH is the settings file naming the data set, L the product line 0..2, T the fixed time value
 // every seeding of the generator reads (seconds, not 0); --idle leaves the host's company alone;
@@ -12,7 +13,10 @@
 // players (itself included) and launches; a joiner joins the session at A. Both print "slot K",
 // "launch-hash H" (what the launch gives every machine alike) and "launch-ms M", then play D days
 // (all of the game without --days) and go on as below; "launch-failed" and exit code 3 when the
-// launch does not end with a game.
+// launch does not end with a game. Every month also checks that each player still in the session
+// has its company in the game and, on a joiner (which gives no input), that its own company is as
+// launched; with --mail each machine sends every other player a mail at the start of each month
+// and waits for theirs, and prints "player-mails N" (those stored) at the end.
 // Prints "fail YEAR-MONTH: WHAT" (or "fail set-up: WHAT") for each broken invariant, then "days D",
 // "months M", "mails S" (stored), "inbox I", "failures F" and "hash HEX". Exit code 0 when all
 // held, 1 when some failed, 2 on bad arguments.
@@ -64,6 +68,7 @@ int main(int argc, char** argv) {
     long line = -1, time = 0, players = 2, port = 0, region = 0, days = -1;
     bool idle = false;
     bool figures = false;
+    bool mail = false;
     std::string net, addr, name;
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
@@ -91,6 +96,8 @@ int main(int argc, char** argv) {
             idle = true;
         } else if (!std::strcmp(argv[i], "--figures")) {
             figures = true;
+        } else if (!std::strcmp(argv[i], "--mail")) {
+            mail = true;
         } else {
             return Usage();
         }
@@ -99,7 +106,8 @@ int main(int argc, char** argv) {
     if (networked && line < 0) line = 0;
     if (!ini || line < 0 || line > 2 || time <= 0 || time > 0xFFFFFFFFL || players < 1 ||
         players > 8 || (networked && net != "host" && net != "join") ||
-        (net == "join" && addr.empty()) || (net == "host" && players < 2) || port < 0 ||
+        (net == "join" && addr.empty()) || (net == "host" && players < 2) ||
+        (mail && !networked) || port < 0 ||
         port > 65535 || region < 0 || region > 3)
         return Usage();
 
@@ -128,8 +136,8 @@ int main(int argc, char** argv) {
     int failures = 0;
     int months = 0;
     // After the set-up, then after each month that closed.
-    auto report = [&] {
-        for (const std::string& f : headless::CheckTables()) {
+    auto say = [&](const std::vector<std::string>& found) {
+        for (const std::string& f : found) {
             const i32 m = g_game.monthsElapsed - 1;
             if (m < 0)
                 std::printf("fail set-up: %s\n", f.c_str());
@@ -139,12 +147,25 @@ int main(int argc, char** argv) {
             ++failures;
         }
     };
+    auto report = [&] {
+        say(headless::CheckTables());
+        if (networked) say(headless::CheckNetGame());
+    };
     hold.lock();
     report();
     hold.unlock();
     i32 played = 0;
+    i32 mailed = -1;
     for (;;) {
         if (days >= 0 && played >= days) break;
+        if (mail && g_game.dayOfMonth == 0 && g_game.monthsElapsed != mailed &&
+            g_game.year < kEndYear) {
+            mailed = g_game.monthsElapsed;
+            const std::vector<std::string> missing = headless::ExchangeMonthMail(mailed);
+            hold.lock();
+            say(missing);
+            hold.unlock();
+        }
         hold.lock();
         const i32 before = g_game.monthsElapsed;
         const bool ran = headless::PlayDay(options);
@@ -156,7 +177,9 @@ int main(int argc, char** argv) {
         hold.unlock();
         if (!ran) break;
         ++played;
+        if (networked) headless::NoteDayPlayed();
     }
+    if (mail) std::printf("player-mails %d\n", headless::MonthMailsStored());
     hold.lock();
     std::printf("days %d\nmonths %d\nmails %d\ninbox %d\nfailures %d\nhash %016llx\n", played,
                 months, g_mailStore.count, g_mailInbox.count, failures,

@@ -229,13 +229,10 @@ bool InterPanel::HandleEvent(const UiEvent* event) {
         return false;
     }
     if (event->kind != kEventPressed) return false;
-    MailRecord* mail = nullptr;
-    {
-        // The day step and the receive thread write the store under the lock.
-        std::lock_guard<std::recursive_mutex> hold(g_netLock);
-        mail = g_mailStore.FindById(g_currentMailId);
-    }
-    if (mail) {
+    // The day step and the receive thread write the store under the lock, held until the
+    // reader has copied the record.
+    std::lock_guard<std::recursive_mutex> hold(g_netLock);
+    if (MailRecord* mail = g_mailStore.FindById(g_currentMailId)) {
         g_currentMail = mail;
         g_messgReturnScreen = owner;
         g_app.SwitchScreen(&g_messgScreen, true);
@@ -424,10 +421,13 @@ void InterPanel::PlaceAtY(i32 y) {
 }
 
 void InterPanel::DrawWidgets(Surface* target) {
-    if (g_currentMailId != shownMailId) {
+    {
         std::lock_guard<std::recursive_mutex> hold(g_netLock);
-        shownMailId = g_currentMailId;
-        if (const MailRecord* mail = g_mailStore.FindById(shownMailId)) SetLabel(mailLine, mail->subject);
+        if (g_currentMailId != shownMailId) {
+            shownMailId = g_currentMailId;
+            if (const MailRecord* mail = g_mailStore.FindById(shownMailId))
+                SetLabel(mailLine, mail->subject);
+        }
     }
     closedList.target = target;
     if (openFlag) openList.target = target;

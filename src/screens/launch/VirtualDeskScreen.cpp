@@ -179,7 +179,7 @@ void VirtualDeskScreen::RunEndOfGameChecks() {
     }
     const i32 own = g_ownSlot.second;
     if (!IsCompanySlot(own)) return;
-    if (g_companies[own].active == 0) {
+    if (!IsCompanyActive(own)) {
         g_gameOver = 1;
         g_gameOverScreen.reason = game.month >= 6 || game.year >= 2002 ? 2 : 1;
         g_app.SwitchScreen(&g_gameOverScreen, false);
@@ -189,7 +189,7 @@ void VirtualDeskScreen::RunEndOfGameChecks() {
     g_gameOver = 1;
     f32 scores[kSlotCount] = {};
     for (i32 slot = kFirstCompanySlot; slot <= kLastCompanySlot; ++slot) {
-        if (!g_companies[slot].active) continue;
+        if (!IsCompanyActive(slot)) continue;
         for (f32 share : g_products[slot].marketShare) scores[slot] += share;
     }
     i32 ahead = 0;

@@ -33,10 +33,13 @@ void RezoScreen::Draw() {
     DrawWidgetsAndCursor();
 }
 
+bool IsListedName(const char* name) {
+    return name && std::isalpha(static_cast<unsigned char>(name[0]));
+}
+
 i32 CountListedNames(const NetName* names, i32 limit) {
     i32 n = 0;
-    while (n < limit && n < kNetListSize && std::isalpha(static_cast<unsigned char>(names[n][0])))
-        ++n;
+    while (n < limit && n < kNetListSize && IsListedName(names[n])) ++n;
     return n;
 }
 

@@ -41,6 +41,8 @@ struct NetScreenHooks {
 
 extern NetScreenHooks g_netScreenHooks;
 
+// Whether a list of names shows this one: it begins with a letter.
+bool IsListedName(const char* name);
 // The number of names from the first until one that is empty or does not begin with a letter,
 // at most `limit`.
 i32 CountListedNames(const NetName* names, i32 limit);

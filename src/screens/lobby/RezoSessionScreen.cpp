@@ -18,6 +18,8 @@ void RezoSessionScreen::LoadTexts() {
     ShowText(title, "NETWORK ACCESS");
     ShowText(prompt, "Enter a name for your session:");
     ShowText(nameField, "My Session ");
+    ShowText(notice, "The name must begin with a letter: the other players' lists of sessions "
+                     "show no other.");
 }
 
 void RezoSessionScreen::Enter() {
@@ -26,10 +28,13 @@ void RezoSessionScreen::Enter() {
     PlaceLabel(prompt, kPromptFont, 252, 146);
     PlaceLabel(nameField, kTextFont, 262, 171, 184, 19);
     nameField.wrap = 0;
+    PlaceLabel(notice, kTextFont, 252, 210, 300, 60);
+    notice.shown = kHidden;
     PlaceButton(ok, 372, 711, 521, kOk);
     PlaceButton(quit, 380, 661, 521, kQuit);
     for (Widget* w : {static_cast<Widget*>(&title), static_cast<Widget*>(&prompt),
-                      static_cast<Widget*>(&nameField), static_cast<Widget*>(&ok), static_cast<Widget*>(&quit)})
+                      static_cast<Widget*>(&nameField), static_cast<Widget*>(&notice),
+                      static_cast<Widget*>(&ok), static_cast<Widget*>(&quit)})
         AddWidget(w);
     g_isHost = 1;
 }
@@ -45,6 +50,14 @@ void RezoSessionScreen::HandleEvent(const UiEvent* event) {
     PlayMenuClick();
     char name[kNameSize];
     ReadTypedText(nameField, name, sizeof name);
+    // A session no joiner could list would leave its host waiting alone: the host types another.
+    if (!IsListedName(name)) {
+        notice.shown = kShown;
+        std::fprintf(stderr, "larkmoor: the session name \"%s\" does not begin with a letter\n",
+                     name);
+        return;
+    }
+    notice.shown = kHidden;
     ShowWaitCursor();
     if (NetFailed(g_netSession.HostSession(name))) {
         g_app.SwitchScreen(&g_rezoErrorScreen, false);

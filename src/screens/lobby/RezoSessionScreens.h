@@ -23,6 +23,8 @@ public:
 
     TextLabel title, prompt;
     TextInputField nameField{20};
+    // Shown when the typed name is refused: no joiner's list could show it.
+    TextLabel notice;
     Button ok, quit;
 };
 

@@ -24,6 +24,7 @@
 constinit InboxScreen g_inboxScreen;
 constinit i32 g_inboxFirstRow = 0;
 constinit i32 g_inboxFilledCount = 0;
+constinit u32 g_inboxFilledChanges = 0;
 constinit i32 g_inboxSavedScroll = 0;
 constinit InboxRow g_inboxRows[kInboxRowCount];
 constinit ScrollBar g_inboxScrollBar;
@@ -152,6 +153,7 @@ int FormatInboxDate(i32 month, i32 year, char* out, int outSize) {
 
 void FillInboxRows() {
     g_inboxFilledCount = g_mailInbox.count;
+    g_inboxFilledChanges = MailInboxChanges();
     for (int i = 0; i < kInboxRowCount; ++i) {
         InboxRow& row = g_inboxRows[i];
         if (const MailRecord* mail = g_mailInbox.GetRecord(g_inboxFirstRow + i)) ShowRow(row, i, *mail);
@@ -264,11 +266,10 @@ void InboxScreen::HandleEvent(const UiEvent* event) {
         return;
     case kRowCommand:
         if (event->kind == kEventReleased) {
-            MailRecord* mail = nullptr;
-            {
-                Hold hold(g_netLock);
-                mail = g_mailStore.FindById(event->extra);
-            }
+            // Held until the reader has copied the record: a mail arriving in a full store may
+            // move the records.
+            Hold hold(g_netLock);
+            MailRecord* mail = g_mailStore.FindById(event->extra);
             ShowWaitCursor();
             g_messgReturnScreen = this;
             g_currentMail = mail;
@@ -301,7 +302,7 @@ void InboxScreen::HandleEvent(const UiEvent* event) {
 void InboxScreen::Draw() {
     {
         Hold hold(g_netLock);
-        if (g_mailInbox.count != g_inboxFilledCount) {
+        if (g_mailInbox.count != g_inboxFilledCount || MailInboxChanges() != g_inboxFilledChanges) {
             g_mailInbox.SortByDate();
             FillInboxRows();
         }

@@ -52,10 +52,11 @@ public:
 
 extern InboxScreen g_inboxScreen;
 
-// The inbox position shown in row 0 (0..255), the inbox count at the last fill and the scroll
-// value kept while a mail is read.
+// The inbox position shown in row 0 (0..255), the inbox count and its changes at the last fill,
+// and the scroll value kept while a mail is read.
 extern i32 g_inboxFirstRow;
 extern i32 g_inboxFilledCount;
+extern u32 g_inboxFilledChanges;
 extern i32 g_inboxSavedScroll;
 extern InboxRow g_inboxRows[kInboxRowCount];
 extern ScrollBar g_inboxScrollBar;

@@ -343,12 +343,10 @@ void MessgScreen::HandleEvent(const UiEvent* event) {
 
 void MessgScreen::StepMail(bool next) {
     SoundChannel(kVoiceChannel)->Unload();
+    // The copy's id, not the record: a mail arriving in a full store may have moved the records.
+    Hold hold(g_netLock);
     MailRecord* other = nullptr;
-    {
-        Hold hold(g_netLock);
-        if (g_currentMail)
-            other = next ? g_mailInbox.Next(g_currentMail->id) : g_mailInbox.Previous(g_currentMail->id);
-    }
+    if (g_hasMail) other = next ? g_mailInbox.Next(g_mail.id) : g_mailInbox.Previous(g_mail.id);
     if (!other) return;
     ShowWaitCursor();
     g_currentMail = other;

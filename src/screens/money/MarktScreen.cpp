@@ -109,7 +109,8 @@ bool IsCompanyShownInRegion(i32 slot) {
     if (!IsRegion(r)) return false;
     const Company& c = g_companies[slot];
     const Product& p = g_products[slot];
-    return c.active && c.regionPresent[r] && p.marketingBudgetA[r] + p.marketingBudgetB[r] + p.price[r] != 0.0f;
+    return IsCompanyActive(slot) && c.regionPresent[r] &&
+           p.marketingBudgetA[r] + p.marketingBudgetB[r] + p.price[r] != 0.0f;
 }
 
 void MarktScreen::GetBudgetRange(f32& lowest, f32& highest, i32 region) {

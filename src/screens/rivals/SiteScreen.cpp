@@ -82,6 +82,17 @@ bool ReadInto(std::FILE* f, char* out, const char* format) {
 
 f32 Sum5(const f32* v) { return v[0] + v[1] + v[2] + v[3] + v[4]; }
 
+const char* NotSentReason(PlayerMailResult r) {
+    switch (r) {
+    case PlayerMailResult::NoPlayer: return "no other player holds that company";
+    case PlayerMailResult::NotRunning: return "no game runs";
+    case PlayerMailResult::TooMany: return "ten mails went there within the last minute";
+    case PlayerMailResult::Refused: return "the other machine did not keep it";
+    case PlayerMailResult::NoAnswer: return "the other machine did not answer";
+    default: return "the network did not take it";
+    }
+}
+
 void ShowAmount(TextLabel& label, f32 value, u32 mode) {
     // Room for the widest f32 printed with two decimals.
     char digits[64];
@@ -233,11 +244,10 @@ void SiteScreen::ShowPageFrame() {
 void SiteScreen::ShowProductsPage() {
     const i32 c = Slot();
     AddWidget(&companyAnimation);
-    const Company& company = g_companies[c];
     const Product& product = g_products[c];
     bool onSale = c == g_ownSlot.first;
     if (!onSale) {
-        onSale = company.active != 0;
+        onSale = IsCompanyActive(c);
         for (i32 r = 0; r < kRegionCount && onSale; ++r)
             onSale = product.marketingBudgetA[r] + product.marketingBudgetB[r] + product.price[r] != 0.0f;
     }
@@ -321,13 +331,11 @@ void SiteScreen::Send() {
     char text[kMailFieldLength + 1];
     if (MailBodyOf(body, text, sizeof text) == 0) return;  // nothing typed: the form stays
     const i32 slot = Slot();
+    // Only a mail the other machine kept leaves the form: a refused one stays for another try.
     const PlayerMailResult result = SendPlayerMail(slot, text);
     if (result != PlayerMailResult::Sent) {
-        // The text stays in the form for another try.
         std::fprintf(stderr, "larkmoor: the mail to company %d was not sent (%s)\n", static_cast<int>(slot),
-                     result == PlayerMailResult::NoPlayer     ? "no other player holds that company"
-                     : result == PlayerMailResult::NotRunning ? "no game runs"
-                                                              : "the network did not take it");
+                     NotSentReason(result));
         return;
     }
     g_eventQueue.DropPending();

@@ -91,7 +91,7 @@ void Restore(i32 left, i32 top, i32 width, i32 height) {
 bool MarkerShown(int region, int k) {
     const i32 slot = k + 1;
     const Company& c = g_companies[slot];
-    return CompanyLookOf(slot) >= 0 && c.active != 0 && c.regionPresent[region] == 1;
+    return CompanyLookOf(slot) >= 0 && IsCompanyActive(slot) && c.regionPresent[region] == 1;
 }
 
 }  // namespace

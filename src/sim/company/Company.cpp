@@ -1,6 +1,9 @@
 #include "sim/company/Company.h"
 
 #include <cstring>
+#include <mutex>
+
+#include "sim/core/NetLock.h"
 
 Company g_companies[kSlotCount];
 Company g_companySnapshot[kSlotCount];
@@ -45,4 +48,10 @@ void Company::Reset() {
     largeUnits = 0.0f;
     loanCount = 0;
     for (Loan& loan : loans) loan = Loan{0.0f, 0.0f};
+}
+
+bool IsCompanyActive(i32 slot) {
+    if (slot < 0 || slot >= kSlotCount) return false;
+    std::lock_guard<std::recursive_mutex> hold(g_netLock);
+    return g_companies[slot].active != 0;
 }

@@ -66,3 +66,7 @@ extern Company g_companies[kSlotCount];
 extern Company g_companySnapshot[kSlotCount];
 extern Company g_netCompanies[kSlotCount];
 extern Company g_companyHistory[kCompanyHistoryRecords];
+
+// The active flag of slot 0..8 of g_companies, read under g_netLock: the receive thread clears
+// it when the slot's player leaves the session. False for a slot outside the table.
+bool IsCompanyActive(i32 slot);

@@ -27,11 +27,16 @@ void PutOut(Company& c, ComponentAvailability& board) {
 
 }  // namespace
 
+bool IsOtherPlayersCompany(const Company& company, i32 slot, i32 ownSlot) {
+    return slot >= kFirstCompanySlot && slot != ownSlot && !company.computer;
+}
+
 void ComputeScores(CompanyTable& companies, ComponentAvailability& board,
-                   const ProductTable& products) {
+                   const ProductTable& products, i32 ownSlot) {
     for (i32 k = 0; k < kSlotCount; ++k) {
         Company& c = companies[k];
         if (c.computer) break;
+        if (IsOtherPlayersCompany(c, k, ownSlot)) continue;
         bool out = false;
         if (c.cash >= -0.5f * c.monthRevenue) {
             c.failingMonths = 0;
@@ -48,9 +53,10 @@ void ComputeScores(CompanyTable& companies, ComponentAvailability& board,
     }
 }
 
-void MarkBankruptCompetitors(CompanyTable& companies, ComponentAvailability& board) {
+void MarkBankruptCompetitors(CompanyTable& companies, ComponentAvailability& board, i32 ownSlot) {
     for (i32 k = kFirstRivalSlot; k <= kLastCompanySlot; ++k) {
         Company& c = companies[k];
+        if (IsOtherPlayersCompany(c, k, ownSlot)) continue;
         if (c.cash < 0.0f)
             PutOut(c, board);
         else

@@ -1,5 +1,7 @@
 // The one lock of the simulation and the network session. Whoever writes the simulation's tables
-// or the mail store while the receive thread may run holds it. The event queue's own lock may be
+// or the mail store while the receive thread may run holds it, and so does every reader of what
+// the receive thread writes during a game (the companies' active flags, the mail store, the
+// inbox and the current mail, the player list and count). The event queue's own lock may be
 // taken while this one is held, never the other way round.
 #pragma once
 

@@ -31,11 +31,6 @@ MailRecord& BuildMail(const MailRecord& prepared, const Game& game, const char* 
     return scratch;
 }
 
-// Stored and listed; a full store drops the mail while its id still joins the inbox.
-void Deliver(const MailRecord& mail) {
-    g_mailStore.Append(mail);
-    g_mailInbox.Add(mail.id);
-}
 
 void Announce(const MailRecord& mail, i32 sound) {
     g_mailStore.Notify(mail.id, sound);
@@ -54,8 +49,7 @@ void SendGeneratedMails(Game& game, ComponentAvailability& board,
         if (!flag) continue;
         flag = 0;
         const MailRecord& mail = BuildMail(g_tekReadyMail, game, SimComponentName(id));
-        Deliver(mail);
-        Announce(mail, kMailSoundTek);
+        if (StoreMail(mail)) Announce(mail, kMailSoundTek);
     }
 
     for (i32 id = 1; id <= kLastComponentId; ++id) {
@@ -63,10 +57,10 @@ void SendGeneratedMails(Game& game, ComponentAvailability& board,
         if (!flag) continue;
         flag = 0;
         const MailRecord& mail = BuildMail(g_devReadyMail, game, SimComponentName(id));
-        Deliver(mail);
+        const bool stored = StoreMail(mail);
         const i32 category = catalogue[id].category;
         if (IsCategory(category)) SimHighlightItemFrames(category);
-        Announce(mail, kMailSoundNew);
+        if (stored) Announce(mail, kMailSoundNew);
     }
 
     if (board.testReady[ownSlot]) {
@@ -74,23 +68,21 @@ void SendGeneratedMails(Game& game, ComponentAvailability& board,
         board.testReady[ownSlot] = 0;
         SimSetTestDesksWorking();
         const MailRecord& mail = BuildMail(g_testReadyMail, game, nullptr);
-        Deliver(mail);
-        g_mailStore.Notify(mail.id, kMailSoundTest);
+        const bool stored = StoreMail(mail);
+        if (stored) g_mailStore.Notify(mail.id, kMailSoundTest);
         for (i32 c = 0; c < kCategoryCount; ++c) SimHighlightItemFrames(c);
-        g_mailInbox.SortByDate();
+        if (stored) g_mailInbox.SortByDate();
     }
 
     if (board.accounting[ownSlot]) {
         board.accounting[ownSlot] = 0;
         const MailRecord& mail = BuildMail(g_accountingMail, game, nullptr);
-        Deliver(mail);
-        Announce(mail, kMailSoundNew);
+        if (StoreMail(mail)) Announce(mail, kMailSoundNew);
     }
 }
 
 void SendQuitMail(const Game& game, const char* sender) {
     MailRecord& mail = BuildMail(g_quitMail, game, nullptr);
     CopyMailText(mail.sender, MailRecord::kSenderSize, sender ? sender : "");
-    Deliver(mail);
-    Announce(mail, kMailSoundNew);
+    if (StoreMail(mail)) Announce(mail, kMailSoundNew);
 }

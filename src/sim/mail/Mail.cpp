@@ -1,5 +1,6 @@
 #include "sim/mail/Mail.h"
 
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -20,6 +21,23 @@ MailRecord g_quitMail;
 namespace {
 
 using Hold = std::lock_guard<std::recursive_mutex>;
+
+u32 g_inboxChanges = 0;
+
+// An offer whose event still waits for the player's answer: the only way to answer it is its
+// mail, so it is kept whatever its age.
+bool IsOpenOffer(const MailRecord& m) {
+    return m.kind == kMailOffer && m.id < static_cast<u32>(kEventCount) &&
+           g_events[m.id].answer == 0;
+}
+
+bool DatedBefore(const MailRecord& a, const MailRecord& b) {
+    if (a.year != b.year) return a.year < b.year;
+    if (a.month != b.month) return a.month < b.month;
+    return a.day < b.day;
+}
+
+i32 Counted(i32 count) { return count < 0 ? 0 : (count > kMailCapacity ? kMailCapacity : count); }
 
 template <int N>
 void CopyField(char (&dest)[N], const char (&source)[N]) {
@@ -69,7 +87,14 @@ void MailStore::Construct() {
 
 bool MailStore::Append(const MailRecord& record) {
     Hold hold(g_netLock);
-    if (count < 0 || count >= kMailCapacity) return false;
+    if (count < 0 || count > kMailCapacity) return false;
+    if (count == kMailCapacity && !DropOldestRead(record.id)) {
+        std::fprintf(stderr,
+                     "larkmoor: the mail store is full of unread mail: mail %u \"%.40s\" is not "
+                     "kept\n",
+                     record.id, record.subject);
+        return false;
+    }
     MailRecord& slot = records[count];
     slot.CopyFrom(record);
     // A slot reused after a new game must not keep the last game's delivered word.
@@ -78,8 +103,30 @@ bool MailStore::Append(const MailRecord& record) {
     return true;
 }
 
+i32 MailStore::OldestRead(u32 keep) const {
+    i32 oldest = -1;
+    for (i32 i = 0; i < Counted(count); ++i) {
+        const MailRecord& r = records[i];
+        if (!r.delivered || r.unread || r.id == keep || IsOpenOffer(r)) continue;
+        if (oldest < 0 || DatedBefore(r, records[oldest])) oldest = i;
+    }
+    return oldest;
+}
+
+bool MailStore::DropOldestRead(u32 keep) {
+    Hold hold(g_netLock);
+    const i32 i = OldestRead(keep);
+    if (i < 0) return false;
+    const u32 id = records[i].id;
+    const i32 n = Counted(count);
+    std::memmove(&records[i], &records[i + 1], sizeof(MailRecord) * static_cast<size_t>(n - i - 1));
+    count = n - 1;
+    g_mailInbox.Remove(id);
+    return true;
+}
+
 MailRecord* MailStore::FindById(u32 id) {
-    const i32 n = count < 0 ? 0 : (count > kMailCapacity ? kMailCapacity : count);
+    const i32 n = Counted(count);
     for (i32 i = 0; i < n; ++i)
         if (records[i].id == id) return &records[i];
     return nullptr;
@@ -119,11 +166,13 @@ i32 MailStore::DeliverDue(ScenarioEvent (&events)[kEventCount], i32 today, i32 m
         // The book put the event's mail in the slot of the same index; the id decides only when
         // that slot holds another mail.
         const u32 id = static_cast<u32>(e.id);
-        MailRecord* mail = records[i].id == id ? &records[i] : FindById(id);
+        auto find = [&] { return i < count && records[i].id == id ? &records[i] : FindById(id); };
+        if (!find() || !g_mailInbox.Add(id)) continue;
+        // Making room in the inbox may have moved the records down.
+        MailRecord* mail = find();
         if (!mail) continue;
         mail->delivered = 1;
         mail->day = e.day;
-        g_mailInbox.Add(id);
         Notify(id, kMailSoundNew);
         e.scheduled = 0;
     }
@@ -132,9 +181,30 @@ i32 MailStore::DeliverDue(ScenarioEvent (&events)[kEventCount], i32 today, i32 m
 
 bool MailIdList::Add(u32 id) {
     Hold hold(g_netLock);
-    if (count < 0 || count >= kMailCapacity) return false;
+    if (count < 0 || count > kMailCapacity) return false;
+    // A dropped mail whose id was not listed leaves the inbox full: drop on.
+    while (count == kMailCapacity) {
+        if (g_mailStore.DropOldestRead(id)) continue;
+        std::fprintf(stderr, "larkmoor: the inbox is full of unread mail: mail %u is not listed\n",
+                     id);
+        return false;
+    }
     ids[count++] = id;
+    ++g_inboxChanges;
     return true;
+}
+
+bool MailIdList::Remove(u32 id) {
+    Hold hold(g_netLock);
+    const i32 n = Counted(count);
+    for (i32 i = 0; i < n; ++i) {
+        if (ids[i] != id) continue;
+        std::memmove(&ids[i], &ids[i + 1], sizeof(u32) * static_cast<size_t>(n - i - 1));
+        count = n - 1;
+        ++g_inboxChanges;
+        return true;
+    }
+    return false;
 }
 
 MailRecord* MailIdList::GetRecord(i32 i) const {
@@ -199,4 +269,17 @@ void MailIdList::SortByDate() {
 void MailIdList::Clear() {
     Hold hold(g_netLock);
     count = 0;
+    ++g_inboxChanges;
 }
+
+bool StoreMail(const MailRecord& mail) {
+    Hold hold(g_netLock);
+    if (!g_mailStore.Append(mail)) return false;
+    if (g_mailInbox.Add(mail.id)) return true;
+    // Not listed, so not kept: the inbox's room was made, if at all, below the new record.
+    MailStore& s = g_mailStore;
+    if (s.count > 0 && s.records[s.count - 1].id == mail.id) --s.count;
+    return false;
+}
+
+u32 MailInboxChanges() { return g_inboxChanges; }

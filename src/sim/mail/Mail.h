@@ -1,6 +1,7 @@
 // Every message of the game lives in the one mail store; the inbox lists the ids of those the
 // player has received. Every writer of the store and the inbox holds g_netLock: the day step, the
-// receive thread (player mail) and the staff pool (quit mails) may all write.
+// receive thread (player mail) and the staff pool (quit mails) may all write; the screens read
+// them under it too.
 #pragma once
 
 #include "sim/core/SimTypes.h"
@@ -58,7 +59,9 @@ void CopyMailText(char* dest, i32 size, const char* text);
 struct MailStore {
     void Construct();
 
-    // Copies the record into the next free slot; false (nothing stored) once 255 are held.
+    // Copies the record into the next free slot. A full store first makes room by dropping its
+    // oldest mail that was delivered and read (DropOldestRead); when every mail it holds is
+    // unread or still due, the record is refused with a line on stderr: false, nothing stored.
     bool Append(const MailRecord& record);
     // The first counted record with that id, or null.
     MailRecord* FindById(u32 id);
@@ -67,7 +70,8 @@ struct MailStore {
     void Clear();
     // The mails of the scheduled events of this month whose day has come join the inbox, each
     // announced with the new-mail sound; 1 when any was due, so the caller re-sorts the inbox.
-    // Only store indexes that are event indexes are looked at.
+    // Only store indexes that are event indexes are looked at. A mail the inbox refuses is not
+    // delivered and its event stays due.
     i32 DeliverDue(ScenarioEvent (&events)[kEventCount], i32 today, i32 monthIndex);
     // g_currentMailId = id, then the arrival sound 0, 1 or 2 on channel 1; any other value
     // plays nothing.
@@ -75,18 +79,30 @@ struct MailStore {
     // Reads a scenario book into the store and g_events; see ScenarioBook.h.
     i32 ReadBook(TabFile& file, const char* name);
 
-    i32 deliveryCursor;  // first stored mail the delivery still examines
+    // The index of the oldest mail (by its date, then its place) that was delivered and read,
+    // other than one with the id `keep`; an offer still waiting for its answer is never taken.
+    // -1 when there is none.
+    i32 OldestRead(u32 keep) const;
+    // Drops the oldest read mail, other than `keep`: its record, and its id from the inbox. The
+    // records after it move down one place; the delivery cursor counts scenario events, not
+    // records, and stays. False when there was none to drop.
+    bool DropOldestRead(u32 keep);
+
+    i32 deliveryCursor;  // the first scenario event (and book record) the delivery examines
     MailRecord records[kMailCapacity];
     i32 count;  // 0..255
 };
 
-// The inbox: ids, newest first once sorted. An id may have no record (the store was full); every
-// reader skips it.
+// The inbox: ids, newest first once sorted. An id may have no record (a mail read from a file or
+// a test); every reader skips it.
 struct MailIdList {
     void Construct() { count = 0; }
 
-    // Appends the id unless 255 are held; false then.
+    // Appends the id. A full inbox first makes room as a full store does (the oldest read mail,
+    // record and id); with none to drop the id is refused with a line on stderr: false.
     bool Add(u32 id);
+    // Takes the first occurrence of the id out, the later ids moving up; false when not listed.
+    bool Remove(u32 id);
     // The record of the i-th id, or null (index outside the list, or no record of that id).
     MailRecord* GetRecord(i32 i) const;
     // The record of the next (previous) id after (before) the first occurrence of `id` that has a
@@ -101,6 +117,15 @@ struct MailIdList {
     u32 ids[kMailCapacity];
     i32 count;  // 0..255
 };
+
+// Stores a mail that arrives now (generated, a quit, a player's) and lists its id: true when
+// both were done. A mail the store or the inbox refused is neither kept nor listed, so it must
+// not be announced.
+bool StoreMail(const MailRecord& mail);
+
+// Counts the inbox's additions and removals, so a screen that lists it sees a change that left
+// the count as it was (a full inbox that dropped one mail and took another). Read under g_netLock.
+u32 MailInboxChanges();
 
 extern MailStore g_mailStore;
 extern MailIdList g_mailInbox;

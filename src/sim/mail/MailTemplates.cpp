@@ -84,7 +84,5 @@ void SendInitialReport() {
     char subject[MailRecord::kSubjectSize];
     ReadInitialReportSubject(subject, sizeof subject);
     MakeInitialReport(subject, report);
-    g_mailStore.Append(report);
-    g_mailInbox.Add(report.id);
-    g_mailStore.Notify(report.id, kMailSoundNew);
+    if (StoreMail(report)) g_mailStore.Notify(report.id, kMailSoundNew);
 }

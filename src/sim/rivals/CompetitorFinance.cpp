@@ -2,6 +2,7 @@
 
 #include "sim/core/Random.h"
 #include "sim/finance/FinanceMarket.h"
+#include "sim/rivals/RivalSlots.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ constexpr f32 kDeficitTarget = 1000000.0f;
 void DecideCompetitorFinance(CompanyTable& companies, const FinanceMarket& finance) {
     const f32 rate = 1.0f + finance.rateSteps[1] / 100.0f;
     for (i32 k = kFirstRivalSlot; k <= kLastCompanySlot; ++k) {
+        if (!RivalModelDrives(k)) continue;
         Company& c = companies[k];
         // Every right-hand side reads the figures from before the loan: the instalments follow
         // the debt the company had.
@@ -32,6 +34,7 @@ void DecideCompetitorFinance(CompanyTable& companies, const FinanceMarket& finan
 
 void SellCompetitorShares(CompanyTable& companies) {
     for (i32 k = kFirstRivalSlot; k <= kLastCompanySlot; ++k) {
+        if (!RivalModelDrives(k)) continue;
         Company& c = companies[k];
         // The draw comes first, so every company takes one whatever it holds.
         if (RandomInt(100) < 15 && c.holdingPercent > kSmallSaleHolding) {
@@ -43,6 +46,7 @@ void SellCompetitorShares(CompanyTable& companies) {
 
 void IssueCompetitorShares(CompanyTable& companies, const FinanceMarket& finance, i32 m) {
     for (i32 k = kFirstRivalSlot; k <= kLastCompanySlot; ++k) {
+        if (!RivalModelDrives(k)) continue;
         Company& c = companies[k];
         if (c.monthRevenue <= kListingRevenue) continue;
         if (RandomInt(100) + 100 * (c.listed != 0 ? 1 : 0) >= 50) continue;
@@ -54,6 +58,7 @@ void IssueCompetitorShares(CompanyTable& companies, const FinanceMarket& finance
 
 void SellCompetitorSharesLarge(CompanyTable& companies, const FinanceMarket& finance) {
     for (i32 k = kFirstRivalSlot; k <= kLastCompanySlot; ++k) {
+        if (!RivalModelDrives(k)) continue;
         Company& c = companies[k];
         if (!c.listed || c.holdingPercent <= kKeptHolding) continue;
         c.holdingPercent -= 5.0f;
@@ -63,6 +68,7 @@ void SellCompetitorSharesLarge(CompanyTable& companies, const FinanceMarket& fin
 
 void CoverCompetitorDeficits(CompanyTable& companies) {
     for (i32 k = kFirstRivalSlot; k <= kLastCompanySlot; ++k) {
+        if (!RivalModelDrives(k)) continue;
         Company& c = companies[k];
         if (c.cash > 0.0f) continue;
         f32 percent = c.monthRevenue == 0.0f

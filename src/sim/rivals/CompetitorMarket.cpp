@@ -2,6 +2,7 @@
 
 #include "sim/core/Random.h"
 #include "sim/market/SalesModel.h"
+#include "sim/rivals/RivalSlots.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ void PlanCompetitorProduct(const CompanyTable& companies, ProductTable& products
     }
     const f32 mean = 0.2f * sum;
     for (i32 k = kFirstRivalSlot; k <= kLastCompanySlot; ++k) {
+        if (!RivalModelDrives(k)) continue;
         Product& p = products[k];
         const f32 q = (p.scoreComponent[0] + p.scoreComponent[1] + p.scoreComponent[2] +
                        p.scoreComponent[3]) /
@@ -40,17 +42,20 @@ void PlanCompetitorProduct(const CompanyTable& companies, ProductTable& products
 void RandomiseCompetitorFields(const CompanyTable& companies, ProductTable& products) {
     SeedRandomFromTime();
     for (i32 k = kFirstRivalSlot; k <= kLastCompanySlot; ++k) {
+        if (!RivalModelDrives(k)) continue;
         const f32 share = 35.0f + static_cast<f32>(RandomInt(5)) * companies[k].factors[1];
         for (f32& s : products[k].retailerShare) s = share;
     }
 }
 
 void ResetCompetitorCaps(ProductTable& products) {
-    for (i32 k = kFirstRivalSlot; k <= kLastCompanySlot; ++k) products[k].stock = kUnlimitedStock;
+    for (i32 k = kFirstRivalSlot; k <= kLastCompanySlot; ++k)
+        if (RivalModelDrives(k)) products[k].stock = kUnlimitedStock;
 }
 
 void ComputeCompetitorBudgets(const ProductTable& products, CompanyTable& companies) {
     for (i32 k = kFirstRivalSlot; k <= kLastCompanySlot; ++k) {
+        if (!RivalModelDrives(k)) continue;
         Company& c = companies[k];
         const f32 capacity = c.smallUnits * kSmallUnitCapacity + c.largeUnits * kLargeUnitCapacity;
         f32 units = 0.0f;
@@ -70,6 +75,7 @@ void ComputeMarketTotals(CompanyTable& companies, const ProductTable& products) 
         for (i32 r = 0; r < kRegionCount; ++r) total[r] += products[k].appeal[r];
 
     for (i32 k = kFirstRivalSlot; k <= kLastCompanySlot; ++k) {
+        if (!RivalModelDrives(k)) continue;
         Company& c = companies[k];
         if (!(c.cash > kRichCash * c.factors[2])) continue;
         f32 weight[kRegionCount];

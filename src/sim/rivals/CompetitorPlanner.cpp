@@ -7,6 +7,7 @@
 #include "sim/core/Random.h"
 #include "sim/mail/ScenarioEvent.h"
 #include "sim/market/MarketSeries.h"
+#include "sim/rivals/RivalSlots.h"
 
 CompetitorPlanner g_competitorPlanner;
 
@@ -111,6 +112,7 @@ void CompetitorPlanner::Step02(const ScenarioEvent& events, const ProductTable& 
     // is compared with.
     f32 momentum[kSlotCount] = {};
     for (i32 k = kFirstRivalSlot; k <= kLastCompanySlot; ++k) {
+        if (!RivalModelDrives(k)) continue;
         for (i32 i = kFirstCompanySlot; i <= kLastCompanySlot; ++i) {
             if (rank[k] - rank[i] <= 0 || AppealRank(events, k) <= AppealRank(events, i)) continue;
             momentum[k] += Momentum(products[k], snapshot[k]);
@@ -136,6 +138,7 @@ void CompetitorPlanner::Step03(const ScenarioEvent& events, const MarketDefiniti
     // Without any such weight no amount of cash gives an edge.
     if (total == 0.0f) return;
     for (i32 k = kFirstRivalSlot; k <= kLastCompanySlot; ++k) {
+        if (!RivalModelDrives(k)) continue;
         for (i32 i = kFirstCompanySlot; i <= kLastCompanySlot; ++i) {
             if (rank[k] - rank[i] <= 0 || AppealRank(events, k) > AppealRank(events, i)) continue;
             if (companies[k].cash * squares / total > companies[i].cash * total / 6.0f)
@@ -146,6 +149,7 @@ void CompetitorPlanner::Step03(const ScenarioEvent& events, const MarketDefiniti
 
 void CompetitorPlanner::Step04(const ProductTable& products) {
     for (i32 k = kFirstRivalSlot; k <= kLastCompanySlot; ++k) {
+        if (!RivalModelDrives(k)) continue;
         const f32 ak = AppealSum(products[k]);
         if (ak == 0.0f) continue;
         const f32 dk = ComponentScoreSum(products[k]);
@@ -166,6 +170,7 @@ void CompetitorPlanner::Step05(const MarketDefinition& market, const ProductTabl
         weight[j] = 0.2f * MarketWeightSum(market, 6 + j, m + 6);
     std::memset(candidate, 0, sizeof candidate);
     for (i32 k = kFirstRivalSlot; k <= kLastCompanySlot; ++k) {
+        if (!RivalModelDrives(k)) continue;
         for (i32 j = 0; j < kCategoryCount; ++j) {
             scoreGap[j][k] = (100.0f - products[k].scoreComponent[j]) * weight[j];
             if (200.0f * companies[k].factorA <= scoreGap[j][k])

@@ -1,6 +1,7 @@
 // The rival product planner's monthly working tables for company slots 2..8, and its steps. It
-// works on the fixed slots 2..8 whatever sits in them: it reads neither the active nor the
-// computer flag, so every machine of a network game plans the same products in its own tables.
+// works on the fixed slots 2..8 whatever sits in them, the machine's own company excepted
+// (RivalSlots.h): it reads neither the active nor the computer flag, so every machine of a
+// network game plans the other companies' products in its own tables.
 #pragma once
 
 #include "sim/company/Company.h"

@@ -5,6 +5,7 @@
 
 #include "sim/market/MarketSeries.h"
 #include "sim/staff/HiringMarket.h"
+#include "sim/rivals/RivalSlots.h"
 
 CompetitorSpending g_competitorSpending;
 
@@ -62,6 +63,7 @@ void Normalise(CompetitorSpending& s, i32 k) {
 void CompetitorSpending::StepA(const MarketDefinition& market, const SalesModel& trialModel,
                                i32 m) {
     for (i32 k = kFirstRivalSlot; k <= kLastCompanySlot; ++k) {
+        if (!RivalModelDrives(k)) continue;
         shareE[k] = 0.0f;
         shareF[k] = 0.0f;
         for (i32 r = 0; r < kRegionCount; ++r) {
@@ -82,6 +84,7 @@ void CompetitorSpending::StepA(const MarketDefinition& market, const SalesModel&
 
 void CompetitorSpending::StepC(const CompanyTable& companies, const ProductTable& products) {
     for (i32 k = kFirstRivalSlot; k <= kLastCompanySlot; ++k) {
+        if (!RivalModelDrives(k)) continue;
         const Company& c = companies[k];
         const Product& p = products[k];
         for (i32 r = 0; r < kRegionCount; ++r) {
@@ -101,6 +104,7 @@ void CompetitorSpending::StepC(const CompanyTable& companies, const ProductTable
 
 void CompetitorSpending::Spend(HiringMarket& hiring, CompanyTable& companies) {
     for (i32 k = kFirstRivalSlot; k <= kLastCompanySlot; ++k) {
+        if (!RivalModelDrives(k)) continue;
         Company& c = companies[k];
         f32 s = c.cash * kRecruitingShare;
         if (s > kMostRecruiting) s = kMostRecruiting;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "sim/rivals/CompetitorPlanner.h"
+#include "sim/rivals/RivalSlots.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ bool Pays(f32 cost, f32 gain, f32 factorB, f32 revenue, f32 cash) {
 
 void CompetitorPlanner::Step12(const ComponentCatalogue& components, const ProductTable& products) {
     for (i32 k = kFirstRivalSlot; k <= kLastCompanySlot; ++k) {
+        if (!RivalModelDrives(k)) continue;
         const Product& p = products[k];
         f32 cost = p.unitCost;
         for (i32 j = 0; j < kCategoryCount; ++j) {
@@ -38,6 +40,7 @@ void CompetitorPlanner::Step12(const ComponentCatalogue& components, const Produ
 void CompetitorPlanner::Step06(const ProductTable& products, const ComponentCatalogue& components) {
     std::memset(upgradeCost, 0, sizeof upgradeCost);
     for (i32 k = kFirstRivalSlot; k <= kLastCompanySlot; ++k) {
+        if (!RivalModelDrives(k)) continue;
         const Product& p = products[k];
         for (i32 j = 0; j < kCategoryCount; ++j) {
             const Component* c = ComponentById(components, p.componentIds[j]);
@@ -52,6 +55,7 @@ void CompetitorPlanner::Step06(const ProductTable& products, const ComponentCata
 void CompetitorPlanner::Step07(const ProductTable&, const ComponentCatalogue& components) {
     std::memset(newComponentCost, 0, sizeof newComponentCost);
     for (i32 k = kFirstRivalSlot; k <= kLastCompanySlot; ++k) {
+        if (!RivalModelDrives(k)) continue;
         for (i32 j = 0; j < kCategoryCount; ++j) {
             const i32 id = CostedNextComponentId(components, k, j);
             if (id == 0) continue;
@@ -68,6 +72,7 @@ void CompetitorPlanner::Step10(const CompanyTable& companies, ProductTable& prod
                                ComponentCatalogue& components) {
     std::memset(chosen, 0, sizeof chosen);
     for (i32 k = kFirstRivalSlot; k <= kLastCompanySlot; ++k) {
+        if (!RivalModelDrives(k)) continue;
         const Company& company = companies[k];
         const f32 revenue = company.monthRevenue;
         const f32 factorB = company.factorB;
@@ -120,6 +125,7 @@ void CompetitorPlanner::Step10(const CompanyTable& companies, ProductTable& prod
 void CompetitorPlanner::Step11(const ComponentCatalogue& components, ProductTable& products,
                                i32 m) {
     for (i32 k = kFirstRivalSlot; k <= kLastCompanySlot; ++k) {
+        if (!RivalModelDrives(k)) continue;
         Product& p = products[k];
         bool changed = false;
         for (i32 j = 0; j < kCategoryCount; ++j) {

@@ -5,6 +5,7 @@
 #include "sim/core/Random.h"
 #include "sim/product/ProductDesign.h"
 #include "sim/rivals/CompetitorPlanner.h"
+#include "sim/rivals/RivalSlots.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ void CompetitorPlanner::LaunchDue(CompanyTable& companies, ProductTable& product
                                   const ComponentCatalogue& components,
                                   ComponentAvailability& board) {
     for (i32 k = kFirstRivalSlot; k <= kLastCompanySlot; ++k) {
+        if (!RivalModelDrives(k)) continue;
         Product& p = products[k];
         if (p.monthsToLaunch == INT32_MIN) continue;
         if (--p.monthsToLaunch == 0) {
@@ -36,6 +38,7 @@ void CompetitorPlanner::LaunchDue(CompanyTable& companies, ProductTable& product
     // A new development takes three to six months.
     constexpr f32 kDevelopmentFactor = 1.0f;
     for (i32 k = kFirstRivalSlot; k <= kLastCompanySlot; ++k) {
+        if (!RivalModelDrives(k)) continue;
         if (needsNewProduct[k] != 1) continue;
         Product& p = products[k];
         const i32 months =
@@ -49,11 +52,13 @@ void CompetitorPlanner::LaunchDue(CompanyTable& companies, ProductTable& product
 void CompetitorPlanner::ScheduleLaunches(const ComponentCatalogue& components,
                                          ProductTable& products) {
     for (i32 k = kFirstRivalSlot; k <= kLastCompanySlot; ++k) {
+        if (!RivalModelDrives(k)) continue;
         i32 day = RandomInt(22);
         products[k].launchDay = day > kLastLaunchDay ? kLastLaunchDay : day;
         products[k].unitCost = 0.0f;
     }
     for (i32 k = kFirstRivalSlot; k <= kLastCompanySlot; ++k) {
+        if (!RivalModelDrives(k)) continue;
         Product& p = products[k];
         for (i32 j = 0; j < kCategoryCount; ++j) {
             for (i32 id = 1; id <= kLastComponentId;) {

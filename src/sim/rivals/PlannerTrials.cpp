@@ -5,6 +5,7 @@
 
 #include "sim/market/SalesTrial.h"
 #include "sim/rivals/CompetitorPlanner.h"
+#include "sim/rivals/RivalSlots.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ void EvaluateDesigns(const CompetitorPlanner& planner, DesignOption option,
     for (i32 k = 0; k < kSlotCount; ++k) base[k] = AppealSum(trial[k]);
 
     for (i32 k = kFirstRivalSlot; k <= kLastCompanySlot; ++k) {
+        if (!RivalModelDrives(k)) continue;
         for (i32 j = 0; j < kCategoryCount; ++j) {
             if (!planner.candidate[j][k]) continue;
             const LevelOptions o = OptionsFor(option, products[k], k, j, components);

@@ -2,6 +2,7 @@
 // of the trial products, narrows them down over ten rounds, and spends what pays best.
 #include "sim/market/SalesTrial.h"
 #include "sim/rivals/CompetitorSpending.h"
+#include "sim/rivals/RivalSlots.h"
 
 namespace {
 
@@ -105,6 +106,7 @@ void CompetitorSpending::Evaluate(i32 m, const ProductTable& trialProducts, Comp
                                   const SalesTrial& sales) {
     // Strictly in slot order: the effectiveness grows from one company to the next.
     for (i32 k = kFirstRivalSlot; k <= kLastCompanySlot; ++k) {
+        if (!RivalModelDrives(k)) continue;
         const f32 cash = companies[k].cash;
         Product trial[kSlotCount];
         for (i32 c = 0; c < kSlotCount; ++c) trial[c] = trialProducts[c];

@@ -39,8 +39,9 @@ protected:
         if (!nettest::LoopbackUdpWorks()) GTEST_SKIP() << "UDP on 127.0.0.1 is unavailable here";
     }
 
-    int Whole(const std::vector<std::string>& args) {
-        std::vector<std::string> all = {"--ini", kIni, "--days", kDays};
+    int Whole(const std::vector<std::string>& args, bool wholeGame = false) {
+        std::vector<std::string> all = {"--ini", kIni};
+        if (!wholeGame) all.insert(all.end(), {"--days", kDays});
         all.insert(all.end(), args.begin(), args.end());
         const int w = g.StartProgram(LARKMOOR_WHOLEGAME, all);
         EXPECT_GE(w, 0);
@@ -205,6 +206,111 @@ TEST_F(LaunchPeers, AHostileHostIsRefusedAtEachPhaseThenItsHonestLaunchPlays) {
     EXPECT_EQ(alpha.slot, "3");
     EXPECT_EQ(beta.slot, "2");
     EXPECT_EQ(alpha.launchHash, beta.launchHash);
+}
+
+TEST_F(LaunchPeers, APlayerLeavingDuringTheLaunchFailsEveryMachineWithinTwoSeconds) {
+    const int h = WholeHost(4);
+    const int a = WholeJoin("Alpha", 1);
+    const int b = WholeJoin("Beta", 2);
+    const int e = g.Start({"join", "--port", port, "--player", "Quitter"});
+    std::string id;
+    ASSERT_TRUE(g.ExpectPrefix(e, "id ", id, kWaitMs)) << g.Log(e);
+    // Its request answered, it leaves before its details.
+    ASSERT_FALSE(Message(e, "1", "7 1 1 4 1").empty()) << g.Log(e);
+    g.Send(e, "send 1 9 " + id);
+    std::string slot;
+    ASSERT_TRUE(g.ExpectPrefix(e, "msg 1 0 1 ", slot, kWaitMs)) << g.Log(e);
+    const std::int64_t left = nettest::MonotonicMs();
+    g.Send(e, "quit");
+    for (const int w : {h, a, b}) {
+        EXPECT_EQ(g.ExitCode(w, kWaitMs), 3) << g.Log(w);
+        const std::int64_t failed = g.TimeOf(w, "launch-failed");
+        ASSERT_GE(failed, 0) << g.Log(w);
+        EXPECT_LE(failed - left, 2000) << g.Log(w);
+        EXPECT_EQ(g.CountPrefix(w, "slot "), 0) << g.Log(w);
+    }
+    EXPECT_TRUE(g.Expect(h, "network: the launch failed: a player left during the launch", 0)) << g.Log(h);
+    for (const int w : {a, b})
+        EXPECT_TRUE(g.Expect(w, "network: the launch failed: the host's launch failed", 0)) << g.Log(w);
+}
+
+// A game launch from a host that is well formed but that no machine could play.
+struct Inconsistent {
+    const char* rule;
+    int twice;       // the joiner's block in this slot too, or 0
+    int strangerAt;  // an active block with an id nobody has in this slot, or 0
+};
+
+class InconsistentLaunch : public LaunchPeers, public ::testing::WithParamInterface<Inconsistent> {};
+
+TEST_P(InconsistentLaunch, FailsTheJoinerWithItsLineAndNothingTaken) {
+    const Inconsistent& c = GetParam();
+    const int h = g.Start({"host", "--port", "0", "--player", "Host"});
+    ASSERT_TRUE(g.ExpectPrefix(h, "port ", port, kWaitMs)) << g.Log(h);
+    const int a = WholeJoin("Alpha", 1);
+    std::string created;
+    ASSERT_TRUE(g.ExpectPrefix(h, "created ", created, kWaitMs)) << g.Log(h);
+    const std::string joiner = created.substr(0, created.find(' '));
+    const int n = c.twice || c.strangerAt == 3 ? 3 : 2;
+    g.Send(h, "send 0 7 1 1 " + std::to_string(n) + " 1");
+    EXPECT_EQ(Message(h, joiner, "9 "), "9 " + joiner) << g.Log(h);
+    g.Send(h, "send " + joiner + " 0 1 2");
+    const std::string details = Message(h, joiner, "8 2 ");
+    ASSERT_EQ(details.size(), 42u) << g.Log(h);
+
+    const unsigned id = static_cast<unsigned>(std::stoul(joiner));
+    const std::string hostBlock = Block(1, 1, Details("1", "1 0 0 0", "Host", "Box"));
+    const std::string stranger = Block(77, 1, Details("0", "0 0 0 0", "Ghost", "Box"));
+    std::string blocks = hostBlock + Block(id, 1, details);
+    for (int s = 3; s <= 8; ++s) {
+        if (s == c.twice) blocks += Block(id, 1, details);
+        else if (s == c.strangerAt) blocks += stranger;
+        else blocks += Block(0, 0, Details("0", "0 0 0 0", "", ""));
+    }
+    ASSERT_EQ(blocks.size(), 8u * 53);
+    g.Send(h, "send 0 5 1 " + blocks);
+    EXPECT_EQ(g.ExitCode(a, kWaitMs), 3) << g.Log(a);
+    EXPECT_TRUE(Refused(a, std::string("5 from 1: ") + c.rule)) << g.Log(a);
+    EXPECT_TRUE(g.Expect(a, std::string("network: the launch failed: ") + c.rule, 0)) << g.Log(a);
+    EXPECT_TRUE(g.Expect(a, "launch-failed", 0));
+    // Nothing of it was taken: no game, no slot, no launch hash.
+    EXPECT_EQ(g.CountPrefix(a, "slot "), 0) << g.Log(a);
+    EXPECT_EQ(g.CountPrefix(a, "launch-hash "), 0);
+}
+
+// The joiner's block is slot 2; a game of three has its third slot held twice or by a stranger,
+// a game of two a stranger in slot 4.
+INSTANTIATE_TEST_SUITE_P(
+    Rules, InconsistentLaunch,
+    ::testing::Values(Inconsistent{"a player in two slots", 3, 0},
+                      Inconsistent{"an active slot with no player of the session", 0, 3},
+                      Inconsistent{"active slots other than 1..n", 0, 4}));
+
+// Three machines play a whole game to 2006, each mailing the others every month: every player's
+// company stays in every machine's game, every mail arrives, and the joiners, which give no
+// input, keep their companies as launched (the host gives none either, so its company stays
+// too).
+TEST_F(LaunchPeers, ThreeMachinesPlayAWholeGameWithMailBetweenEveryPairEveryMonth) {
+    const int h = Whole({"--time", "1000", "--net", "host", "--port", "0", "--players", "3", "--line", "1",
+                         "--idle", "--mail"},
+                        true);
+    ASSERT_TRUE(g.ExpectPrefix(h, "port ", port, kWaitMs)) << g.Log(h);
+    const int a = Whole({"--time", "2001", "--net", "join", "--addr", "127.0.0.1:" + port, "--name",
+                         "Alpha", "--region", "1", "--mail"},
+                        true);
+    const int b = Whole({"--time", "2002", "--net", "join", "--addr", "127.0.0.1:" + port, "--name",
+                         "Beta", "--region", "2", "--mail"},
+                        true);
+    for (const int w : {h, a, b}) {
+        const Ended e = End(w);
+        EXPECT_EQ(e.exit, 0) << g.Log(w);
+        std::string months, mails;
+        EXPECT_TRUE(g.ExpectPrefix(w, "months ", months, 0));
+        EXPECT_EQ(months, "60") << g.Log(w);
+        // Two other players, sixty months.
+        EXPECT_TRUE(g.ExpectPrefix(w, "player-mails ", mails, 0));
+        EXPECT_EQ(mails, "120") << g.Log(w);
+    }
 }
 
 }  // namespace

@@ -3,82 +3,20 @@
 // host launches; all three play on, then the host ends and the other two go on without it.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <stdlib.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 
 #include "../peers/PeerGroup.h"
+#include "PlayMachines.h"
 
 namespace {
 
-using nettest::PeerGroup;
-
-constexpr int kWaitMs = 60000;
-const std::string kIni = LARKMOOR_SAMPLE_DIR "/larkmoor.ini";
-
-// Places on the screens.
-const std::string kOk = "click 735 540", kJoin = "click 268 524";
-const std::string kCompanyField = "field 300 180 ", kAddressField = "field 360 435 ";
-
-class Homes {
-public:
-    Homes() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "larkmoor-play-XXXXXX").string();
-        if (mkdtemp(pattern.data())) root_ = pattern;
-    }
-    ~Homes() {
-        std::error_code ec;
-        if (!root_.empty()) std::filesystem::remove_all(root_, ec);
-    }
-    // A home of its own, its settings those of the sample data with a short network time-out.
-    std::string Make(const std::string& name) const {
-        const std::string home = root_ + "/" + name;
-        std::filesystem::create_directories(home);
-        std::ifstream in(kIni);
-        std::ofstream out(home + "/larkmoor.ini");
-        out << in.rdbuf() << "NetTimeout=3000\n";
-        return home;
-    }
-
-private:
-    std::string root_;
-};
+using namespace playtest;
 
 // The signal the host ends with.
-class PlayPeers : public ::testing::TestWithParam<int> {
-protected:
-    void SetUp() override {
-        if (!nettest::LoopbackUdpWorks()) GTEST_SKIP() << "UDP on 127.0.0.1 is unavailable here";
-    }
-    int Machine(const std::string& name) {
-        const std::string home = homes.Make(name);
-        const int m = g.StartProgram(LARKMOOR_HARNESS_PLAY,
-                                     {"--ini", home + "/larkmoor.ini", "--home", home, "--time", "1000", "-"});
-        EXPECT_GE(m, 0);
-        return m;
-    }
-    void Send(int m, std::initializer_list<std::string> commands) {
-        for (const std::string& c : commands) g.Send(m, c);
-    }
-    std::string Line(int m, const std::string& prefix) {
-        std::string rest;
-        EXPECT_TRUE(g.ExpectPrefix(m, prefix, rest, kWaitMs)) << g.Log(m);
-        return rest;
-    }
-    void Join(int m, const std::string& name, const std::string& port, int region) {
-        Send(m, {kCompanyField + name, kAddressField + "127.0.0.1:" + port, kJoin, kOk,
-                 "wait-screen RezoSessionListScreen", "wait-sessions 1", "click 300 176", kOk,
-                 "wait-screen RezoZoneScreen", "press 150 " + std::to_string(139 + 15 * region), kOk,
-                 "wait-screen RezoPlayersScreen"});
-    }
-
-    Homes homes;
-    PeerGroup g;
-};
+class PlayPeers : public Machines<::testing::TestWithParam<int>> {};
 
 TEST_P(PlayPeers, ThreeMachinesLaunchPlayAndTwoGoOnWithoutTheHost) {
     const int host = Machine("host");

@@ -108,10 +108,12 @@ TEST_F(ReceiveThread, TheHostLeavingEndsTheGameOfItsHeirAndLeavesSlotOneInactive
         // The session passes the host's place to the machine that joined first.
         if (!heir) {
             ASSERT_EQ(other.Join(host.Port(), "Other"), plat::NetStatus::Ok);
-        }
-        LaunchAsJoiner(host, 3, heir ? 2 : 3, {});
-        if (heir) {
-            ASSERT_EQ(other.Join(host.Port(), "Other"), plat::NetStatus::Ok);
+            LaunchAsJoiner(host, 3, 3, {other.id});
+        } else {
+            LaunchAsJoiner(host, 3, 2, {}, [&] {
+                EXPECT_EQ(other.Join(host.Port(), "Other"), plat::NetStatus::Ok);
+                return std::vector<u32>{other.id};
+            });
         }
         Delivered();
         events.ids.clear();
@@ -124,6 +126,36 @@ TEST_F(ReceiveThread, TheHostLeavingEndsTheGameOfItsHeirAndLeavesSlotOneInactive
             EXPECT_TRUE(Delivered().empty());
         }
     }
+}
+
+TEST_F(ReceiveThread, AMailWaitsForItsAnswerWhichTheReceiveThreadTakes) {
+    auto peers = LaunchAsHost(3);
+    const u32 host = g_netSession.ownPlayerId;
+    LoopPeer& a = *peers[0];
+    LoopPeer& b = *peers[1];
+    // The addressee's answer to the host's `index`-th text to it (the launch took three), kept
+    // or not, on a thread of its own; or no answer, the addressee leaving instead.
+    auto answer = [host](LoopPeer& p, i32 slot, const char* how, size_t index) {
+        return std::thread([&p, host, slot, how, index] {
+            const std::string mail = nettest::NthText(p, host, index, 5000);
+            if (std::string(how) == "leave") {
+                p.net->Leave();
+                return;
+            }
+            p.SendText(host, "24 " + std::to_string(slot) + " " +
+                                 std::to_string(MailMark(mail.data(), static_cast<u32>(mail.size()))) + " " + how);
+        });
+    };
+    std::thread t = answer(a, 2, "1", 3);
+    EXPECT_EQ(SendPlayerMail(2, "kept"), PlayerMailResult::Sent);
+    t.join();
+    t = answer(a, 2, "0", 4);
+    EXPECT_EQ(SendPlayerMail(2, "refused"), PlayerMailResult::Refused);
+    t.join();
+    t = answer(b, 3, "leave", 3);
+    EXPECT_EQ(SendPlayerMail(3, "gone"), PlayerMailResult::NoPlayer);
+    t.join();
+    EXPECT_EQ(Locked([] { return g_companies[3].active; }), 0);
 }
 
 TEST_F(ReceiveThread, NoticesBetweenMessagesEndADrainButLoseNothing) {

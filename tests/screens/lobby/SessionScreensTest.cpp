@@ -62,6 +62,46 @@ TEST_F(SessionScreens, TheDefaultNameHostsMySessionAndLeadsToTheProductLine) {
     EXPECT_STREQ(found[0].name, "My Session");
 }
 
+TEST_F(SessionScreens, ANameNoJoinerCouldListIsRefusedOnTheScreenAndAnotherHosts) {
+    TypeInto(netscreens::kAddressField, "127.0.0.1:0");
+    ClickAt(kOkButton);
+    ASSERT_EQ(h.CurrentScreen(), &g_rezoSessionScreen);
+    EXPECT_EQ(g_rezoSessionScreen.notice.shown, kHidden);
+    for (const char* refused : {"2001 Cup", " Cup", "_Cup", ""}) {
+        SCOPED_TRACE(refused);
+        TypeInto(netscreens::kSessionField, refused);
+        testing::internal::CaptureStderr();
+        ClickAt(kOkButton);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("does not begin with a letter"), std::string::npos) << said;
+        ASSERT_EQ(h.CurrentScreen(), &g_rezoSessionScreen);
+        EXPECT_EQ(g_rezoSessionScreen.notice.shown, kShown);
+        EXPECT_EQ(g_netSession.BoundPort(), 0);
+    }
+    TypeInto(netscreens::kSessionField, "2001 Cup");
+    ClickAt(kOkButton);
+    h.MoveMouse(600, 300);
+    h.RunFrames(2);
+    EXPECT_TRUE(h.MatchesGolden("net/session_name_refused"));
+
+    TypeInto(netscreens::kSessionField, "Cup 2001");
+    testing::internal::CaptureStderr();
+    ClickAt(kOkButton);
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(h.CurrentScreen(), &g_selecProdScreen);
+    LoopPeer seeker(kNetApplicationId);
+    plat::NetSessionInfo found[2];
+    int count = 0;
+    ASSERT_EQ(seeker.net->EnumSessions({plat::kLoopbackHost, g_netSession.BoundPort()}, kNetApplicationId,
+                                       found, 2, count),
+              plat::NetStatus::Ok);
+    ASSERT_EQ(count, 1);
+    EXPECT_STREQ(found[0].name, "Cup 2001");
+    NetName names[2] = {};
+    std::strncpy(names[0], found[0].name, kNetNameLength - 1);
+    EXPECT_EQ(CountListedNames(names, 2), 1);
+}
+
 TEST_F(SessionScreens, TheRowsShowTheNamesUntilTheFirstThatIsNotOneAtMostFifteen) {
     struct Case {
         std::vector<std::string> found;

@@ -94,7 +94,10 @@ TEST_F(NetworkPath, FromTheInboxToASiteAndAMailToAnotherMachine) {
     h().MoveMouse(700, 420);
     h().RunFrames(2, 0);
     EXPECT_TRUE(h().MatchesGolden("screens/site_mail_form"));
-    Press(490, 489);  // send
+    {
+        netfix::MailAnswers answers(peer, g_netSession.ownPlayerId, 2, 1);
+        Press(490, 489);  // send
+    }
     const std::string subject = "mail from " + std::string(g_companies[1].name);
     EXPECT_EQ(TextsFrom(peer, g_netSession.ownPlayerId),
               std::vector<std::string>{"22 1 " + std::to_string(subject.size()) + " 27  " + subject +

@@ -213,6 +213,10 @@ protected:
         std::snprintf(g_companies[2].name, sizeof g_companies[2].name, "TARN");
         g_companies[3].playerId = a->id;
         g_companies[4].playerId = b->id;
+        // The sender's own limit starts again with each test's players.
+        std::memset(g_protocol.sentTimes, 0, sizeof g_protocol.sentTimes);
+        std::memset(g_protocol.sentCount, 0, sizeof g_protocol.sentCount);
+        std::memset(g_protocol.sentNext, 0, sizeof g_protocol.sentNext);
     }
     void TearDown() override {
         a.reset();
@@ -239,23 +243,69 @@ protected:
 TEST_F(SiteMail, WhatArrivesAtTheOtherMachine) {
     Write(3, "hello");
     // The release posts 327 first; the focus loss then validates the field.
-    Send(SiteScreen::kSendCommand);
+    {
+        netfix::MailAnswers answers(*a, own(), 3, 1);
+        Send(SiteScreen::kSendCommand);
+    }
     EXPECT_EQ(TextsFrom(*a, own()), std::vector<std::string>{"22 2 14 5   mail from TARNhello"});
     EXPECT_EQ(g_siteScreen.page, SiteScreen::Page::Products);
 
     // Validated first: the last character arrives all the same, the caret never.
     Write(3, "world");
     g_siteScreen.body.Validate();
-    Send(SiteScreen::kSendCommand);
+    {
+        netfix::MailAnswers answers(*a, own(), 3, 1);
+        Send(SiteScreen::kSendCommand);
+    }
     EXPECT_EQ(TextsFrom(*a, own(), 2).back(), "22 2 14 5   mail from TARNworld");
 
     // 248 characters fill the field: typing on changes nothing.
     const std::string longest(248, 'z');
     Write(4, longest + "abc");
     EXPECT_EQ(Body(), longest);
-    Send(SiteScreen::kSendCommand);
+    {
+        netfix::MailAnswers answers(*b, own(), 4, 1);
+        Send(SiteScreen::kSendCommand);
+    }
     EXPECT_EQ(TextsFrom(*b, own()), std::vector<std::string>{"22 2 14 248 mail from TARN" + longest});
     EXPECT_EQ(TextsFrom(*a, own(), 2, 50).size(), 2u);
+}
+
+TEST_F(SiteMail, AMailTheOtherMachineDidNotKeepOrOverTheLimitStaysInTheForm) {
+    // Refused there (its store full of unread mail): the form keeps the text.
+    Write(3, "refused");
+    testing::internal::CaptureStderr();
+    {
+        netfix::MailAnswers answers(*a, own(), 3, 1, false);
+        Send(SiteScreen::kSendCommand);
+    }
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("not sent (the other machine did not keep it)"), std::string::npos) << err;
+    EXPECT_EQ(g_siteScreen.page, SiteScreen::Page::Mail);
+    EXPECT_EQ(Body(), "refused");
+
+    // Nine more kept make ten within the minute: the eleventh is not even sent.
+    for (int i = 0; i < 9; ++i) {
+        Write(3, "ok " + std::to_string(i));
+        netfix::MailAnswers answers(*a, own(), 3, 1);
+        Send(SiteScreen::kSendCommand);
+        ASSERT_EQ(g_siteScreen.page, SiteScreen::Page::Products) << i;
+    }
+    Write(3, "one too many");
+    testing::internal::CaptureStderr();
+    Send(SiteScreen::kSendCommand);
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("not sent (ten mails went there within the last minute)"), std::string::npos) << err;
+    EXPECT_EQ(g_siteScreen.page, SiteScreen::Page::Mail);
+    EXPECT_EQ(Body(), "one too many");
+    EXPECT_EQ(TextsFrom(*a, own(), 11, 100).size(), 10u);
+    // Another player is not held back.
+    Write(4, "to b");
+    {
+        netfix::MailAnswers answers(*b, own(), 4, 1);
+        Send(SiteScreen::kSendCommand);
+    }
+    EXPECT_EQ(g_siteScreen.page, SiteScreen::Page::Products);
 }
 
 TEST_F(SiteMail, AMailThatCannotGoKeepsItsText) {

@@ -54,7 +54,7 @@ TEST_F(CompanyChecks, CashTest) {
         c.cash = k.cash;
         c.monthRevenue = k.revenue;
         c.failingMonths = k.failingBefore;
-        ComputeScores(g_companies, g_componentAvailability, g_products);
+        ComputeScores(g_companies, g_componentAvailability, g_products, 2);
         EXPECT_EQ(c.failingMonths, k.failingAfter);
         EXPECT_EQ(Out(2), k.out);
         EXPECT_EQ(c.cash, k.cash);  // nothing else of the record changes
@@ -83,31 +83,54 @@ TEST_F(CompanyChecks, HoldingTestsCompareTheMeanShareInPercent) {
         SetUp();
         g_companies[1].holdingPercent = k.holding;
         SetShares(1, k.share);
-        ComputeScores(g_companies, g_componentAvailability, g_products);
+        ComputeScores(g_companies, g_componentAvailability, g_products, 1);
         EXPECT_EQ(Out(1), k.out);
         EXPECT_EQ(g_companies[1].failingMonths, 0);
     }
 }
 
-TEST_F(CompanyChecks, ScoresStopAtTheFirstComputerCompany) {
-    for (i32 s = 0; s < kSlotCount; ++s) g_companies[s].cash = -10.0f;
-    ComputeScores(g_companies, g_componentAvailability, g_products);
-    for (i32 s = 0; s <= 3; ++s) EXPECT_EQ(g_componentAvailability.companyOut[s], 1) << s;
-    for (i32 s = 4; s < kSlotCount; ++s) {
-        EXPECT_EQ(g_componentAvailability.companyOut[s], 0) << s;
-        EXPECT_EQ(g_companies[s].failingMonths, 0) << s;
+TEST_F(CompanyChecks, EachMachinePutsOutOnlyItsOwnCompanyAndTheComputers) {
+    // Players in slots 1..3, every company broke: the own one goes, and the computer's on the
+    // bankruptcy check; the other players' shadows stay, their counts untouched.
+    struct Case {
+        i32 own;
+        const char* outAfterScores;  // slots 0..8
+        const char* outAfterBankruptcy;
+    };
+    const Case cases[] = {
+        {1, "110000000", "110011111"},  // the host
+        {2, "101000000", "101011111"},  // a joiner: slot 2 is checked by both
+        {3, "100100000", "100111111"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.own);
+        SetUp();
+        for (i32 s = 0; s < kSlotCount; ++s) {
+            g_companies[s].cash = -10.0f;
+            g_companies[s].failingMonths = 1;
+        }
+        ComputeScores(g_companies, g_componentAvailability, g_products, k.own);
+        for (i32 s = 0; s < kSlotCount; ++s) {
+            const bool out = k.outAfterScores[s] == '1';
+            EXPECT_EQ(Out(s), out) << s;
+            EXPECT_EQ(g_companies[s].failingMonths, out ? 3 : 1) << s;
+        }
+        MarkBankruptCompetitors(g_companies, g_componentAvailability, k.own);
+        for (i32 s = 0; s < kSlotCount; ++s) EXPECT_EQ(Out(s), k.outAfterBankruptcy[s] == '1') << s;
     }
 }
 
-TEST_F(CompanyChecks, BankruptCompetitorsIncludePlayersInSlotsTwoOn) {
+TEST_F(CompanyChecks, BankruptCompetitorsIncludeTheOwnCompanyInSlotsTwoOn) {
     g_companies[1].cash = -1.0f;  // slot 1 is not checked
-    g_companies[2].cash = -1.0f;  // a player, out at once
+    g_companies[2].cash = -1.0f;  // this machine's, out at once
+    g_companies[3].cash = -1.0f;  // another player's: its own machine decides
     g_companies[5].cash = -0.5f;
     g_companies[6].cash = 0.0f;
     g_companies[6].failingMonths = 2;
-    MarkBankruptCompetitors(g_companies, g_componentAvailability);
+    MarkBankruptCompetitors(g_companies, g_componentAvailability, 2);
     EXPECT_FALSE(Out(1));
     EXPECT_TRUE(Out(2));
+    EXPECT_FALSE(Out(3));
     EXPECT_TRUE(Out(5));
     EXPECT_FALSE(Out(6));
     EXPECT_EQ(g_companies[6].failingMonths, 0);
@@ -116,7 +139,7 @@ TEST_F(CompanyChecks, BankruptCompetitorsIncludePlayersInSlotsTwoOn) {
 TEST_F(CompanyChecks, ACompanyWithAStraySlotIsPutOutWithoutAFlag) {
     g_companies[2].slot = 1000;
     g_companies[2].cash = -1.0f;
-    MarkBankruptCompetitors(g_companies, g_componentAvailability);
+    MarkBankruptCompetitors(g_companies, g_componentAvailability, 2);
     EXPECT_EQ(g_companies[2].active, 0);
 }
 

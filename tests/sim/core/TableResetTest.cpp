@@ -49,33 +49,14 @@ class TableReset : public SimTest {
 protected:
     void SetUp() override {
         SimTest::SetUp();
-        Mark(g_companies);
-        Mark(g_companySnapshot);
-        Mark(g_netCompanies);
-        Mark(g_companyHistory);
-        Mark(g_products);
-        Mark(g_productSnapshot);
-        Mark(g_trialProducts);
-        Mark(g_netProducts);
-        Mark(g_components);
-        Mark(g_componentAvailability);
-        Mark(g_persons);
-        Mark(g_personPool);
-        Mark(g_events);
-        Mark(g_workplaces);
-        Mark(g_research);
-        Mark(g_financeMarket);
-        Mark(g_deptWork);
-        Mark(g_dept30Work);
-        Mark(g_salesModel);
-        Mark(g_trialSalesModel);
-        Mark(g_marketFields);
-        Mark(g_hiringMarket);
-        Mark(g_netHiringMarket);
-        Mark(g_competitorPlanner);
-        Mark(g_competitorSpending);
-        Mark(g_market);
+        simtest::ForEachSimTable([](auto& table) { Mark(table); });
         g_game.Reset();
+    }
+    // The marker must not reach the next test, fixture of this suite or not.
+    void TearDown() override {
+        simtest::StartSimTables();
+        g_game.Construct();
+        SimTest::TearDown();
     }
 };
 

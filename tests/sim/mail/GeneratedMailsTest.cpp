@@ -135,19 +135,36 @@ TEST_F(GeneratedMails, SubjectBlankAndNameAreCutToTheField) {
     EXPECT_EQ(std::string(m.subject).substr(longSubject.size()), " A");
 }
 
-TEST_F(GeneratedMails, AFullStoreStillListsTheIds) {
+TEST_F(GeneratedMails, AMailTheFullStoreRefusesIsNeitherListedNorAnnounced) {
     for (i32 i = 0; i < kMailCapacity; ++i) {
         MailRecord m{};
         m.Construct();
         m.id = 10000 + static_cast<u32>(i);
+        m.unread = 1;
+        m.delivered = 1;
         ASSERT_TRUE(g_mailStore.Append(m));
     }
     g_componentAvailability.accounting[2] = 1;
+    g_componentAvailability.testReady[2] = 1;
+    testing::internal::CaptureStderr();
+    SendGeneratedMails(g_game, g_componentAvailability, g_components, 2);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("full of unread mail"), std::string::npos);
+    EXPECT_EQ(g_mailStore.count, kMailCapacity);
+    EXPECT_EQ(g_mailInbox.count, 0);
+    EXPECT_EQ(g_currentMailId, 0u);
+    // The product is ready all the same; only its mail is not there to tell it.
+    EXPECT_EQ(g_game.productReady, 1);
+    for (const std::string& call : hookCalls) EXPECT_EQ(call.find("mail sound"), std::string::npos) << call;
+
+    // Once a mail has been read, the next one takes its place.
+    g_mailStore.records[7].unread = 0;
+    hookCalls.clear();
+    g_componentAvailability.accounting[2] = 1;
     SendGeneratedMails(g_game, g_componentAvailability, g_components, 2);
     EXPECT_EQ(g_mailStore.count, kMailCapacity);
+    EXPECT_EQ(g_mailStore.FindById(10007), nullptr);
     ASSERT_EQ(g_mailInbox.count, 1);
-    EXPECT_EQ(g_mailInbox.ids[0], kFirstMessageId);
-    EXPECT_EQ(g_mailInbox.GetRecord(0), nullptr);
+    EXPECT_EQ(g_mailInbox.GetRecord(0)->id, g_currentMailId);
     EXPECT_EQ(hookCalls, (Strings{"mail sound 0"}));
 }
 

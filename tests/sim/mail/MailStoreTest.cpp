@@ -1,8 +1,9 @@
-// The mail store and the inbox: appends beyond the store, ids without a record, sorting,
+// The mail store and the inbox: a full store making room or refusing, ids without a record, sorting,
 // stepping through the inbox, the arrival sounds, the delivery of scenario mails and the lock
 // every writer holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "sim/core/NetLock.h"
+#include "sim/mail/GeneratedMails.h"
 #include "sim/mail/Mail.h"
 #include "sim/mail/ScenarioEvent.h"
 #include "sim/SimFixture.h"
@@ -44,17 +46,141 @@ std::vector<u32> InboxIds() {
 
 using MailStoreTest = SimTest;
 
-TEST_F(MailStoreTest, AppendStopsAtTheStoreSizeWhileTheInboxTakesTheId) {
-    for (u32 i = 0; i < kMailCapacity; ++i) Store(Mail(1000 + i, 0, 0, 2001));
-    EXPECT_FALSE(g_mailStore.Append(Mail(7, 0, 0, 2001)));
-    EXPECT_EQ(g_mailStore.count, kMailCapacity);
-    EXPECT_EQ(g_mailStore.FindById(7), nullptr);
-    // The inbox is full too: a further id is ignored.
-    EXPECT_FALSE(g_mailInbox.Add(7));
-    EXPECT_EQ(g_mailInbox.count, kMailCapacity);
+// A store near or at its 255 records, every mail delivered and listed, dated one day apart
+// (the lower the id, the older), unread but for the ids given; then one more mail arrives.
+class FullStore : public SimTest {
+protected:
+    static constexpr u32 kFirst = 1000;
+    void Fill(i32 n, const std::vector<u32>& read) {
+        for (i32 i = 0; i < n; ++i) {
+            MailRecord m = Mail(kFirst + static_cast<u32>(i), i % 22, i / 22 % 12, 2001 + i / 264);
+            m.delivered = 1;
+            for (u32 r : read) m.unread = m.unread && r != m.id;
+            Store(m);
+        }
+        g_mailStore.deliveryCursor = 3;
+        g_currentMailId = 1;
+        CopyMailText(g_quitMail.subject, sizeof g_quitMail.subject, "I quit");
+        g_quitMail.kind = kMailEmail;
+        g_quitMail.unread = 1;
+        g_quitMail.id = kPreparedMailId;
+        SetDate(5, 6, 2003);
+    }
+    static bool Listed(u32 id) {
+        const std::vector<u32> ids = InboxIds();
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    }
+};
 
-    // With room left in the inbox, an id without a record is listed but yields no record.
-    g_mailInbox.count = 3;
+TEST_F(FullStore, RoomIsMadeFromTheOldestReadMailOnlyAndAFullStoreOfUnreadMailRefuses) {
+    struct Case {
+        const char* what;
+        i32 stored;                  // mails before
+        std::vector<u32> read;
+        u32 offer;                   // a read offer in place of this id, its event still open
+        bool kept;                   // the arriving mail is stored, listed and announced
+        u32 dropped;                 // the mail that made room, or 0
+        i32 countAfter;
+    };
+    const Case cases[] = {
+        {"254: the last free record", 254, {}, 0, true, 0, 255},
+        {"254: a free record, read mails untouched", 254, {1001}, 0, true, 0, 255},
+        {"255: the oldest read one goes", 255, {1100, 1007, 1200}, 0, true, 1007, 255},
+        {"255: an open offer stays", 255, {1007, 1100}, 1007, true, 1100, 255},
+        {"255 unread: refused", 255, {}, 0, false, 0, 255},
+        {"255 unread but an open offer: refused", 255, {1007}, 1007, false, 0, 255},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        Fill(c.stored, c.read);
+        if (c.offer) {
+            // Offers carry the index of the event that holds the answer.
+            MailRecord* m = g_mailStore.FindById(c.offer);
+            ASSERT_NE(m, nullptr);
+            m->kind = kMailOffer;
+            m->id = 50;
+            g_mailInbox.ids[c.offer - kFirst] = 50;
+            g_events[50].answer = 0;
+        }
+        const std::vector<u32> before = InboxIds();
+        hookCalls.clear();
+        testing::internal::CaptureStderr();
+        const u32 arriving = g_nextMessageId;
+        SendQuitMail(g_game, "Ann");
+        const std::string said = testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(g_mailStore.count, c.countAfter);
+        EXPECT_EQ(g_mailInbox.count, c.countAfter);
+        EXPECT_EQ(g_mailStore.deliveryCursor, 3);
+        EXPECT_EQ(g_mailStore.FindById(arriving) != nullptr, c.kept);
+        EXPECT_EQ(Listed(arriving), c.kept);
+        EXPECT_EQ(g_currentMailId, c.kept ? arriving : 1u);
+        EXPECT_EQ(hookCalls, c.kept ? Strings{"mail sound 0"} : Strings{});
+        EXPECT_EQ(said.find("full of unread mail") != std::string::npos, !c.kept) << said;
+        if (c.dropped) {
+            EXPECT_EQ(g_mailStore.FindById(c.dropped), nullptr);
+            EXPECT_FALSE(Listed(c.dropped));
+        }
+        // Every other mail keeps its record and its place in the inbox.
+        for (u32 id : before) {
+            if (id == c.dropped) continue;
+            EXPECT_NE(g_mailStore.FindById(id), nullptr) << id;
+            EXPECT_TRUE(Listed(id)) << id;
+        }
+        if (c.kept) {
+            EXPECT_EQ(g_mailStore.records[g_mailStore.count - 1].id, arriving);
+        }
+    }
+    g_events[50].answer = 0;
+}
+
+TEST_F(FullStore, AScenarioMailDueInAFullInboxTakesTheRoomOfTheOldestReadOne) {
+    // A book mail still to come in record 0 and its event 0; 254 delivered mails after it, and a
+    // listed id without a record that fills the inbox.
+    for (const bool readOne : {true, false}) {
+        SCOPED_TRACE(readOne);
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(g_mailStore.Append(Mail(30, 0, 4, 2001, "book")));
+        // The book's later events fall in later months: the delivery stops at event 1.
+        for (ScenarioEvent& e : g_events) e.monthIndex = 5;
+        g_events[0] = ScenarioEvent{};
+        g_events[0].id = 30;
+        g_events[0].monthIndex = 4;
+        g_events[0].day = 2;
+        g_events[0].scheduled = 1;
+        Fill(254, readOne ? std::vector<u32>{1009} : std::vector<u32>{});
+        g_mailInbox.Add(99);
+        ASSERT_EQ(g_mailInbox.count, kMailCapacity);
+        g_mailStore.deliveryCursor = 0;
+        hookCalls.clear();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(g_mailStore.DeliverDue(g_events, 2, 4), 1);
+        const std::string said = testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(g_mailInbox.count, kMailCapacity);
+        EXPECT_EQ(g_mailStore.deliveryCursor, 0);
+        EXPECT_EQ(Listed(30), readOne);
+        EXPECT_EQ(g_mailStore.FindById(30)->delivered, readOne ? 1u : 0u);
+        EXPECT_EQ(g_events[0].scheduled, readOne ? 0 : 1);  // refused: still due
+        EXPECT_EQ(g_currentMailId, readOne ? 30u : 1u);
+        EXPECT_EQ(hookCalls, readOne ? Strings{"mail sound 0"} : Strings{});
+        EXPECT_EQ(g_mailStore.count, readOne ? 254 : 255);
+        EXPECT_EQ(g_mailStore.FindById(1009) != nullptr, !readOne);
+        EXPECT_EQ(said.find("inbox is full of unread mail") != std::string::npos, !readOne) << said;
+        // The record of event 0 moved nowhere; those after the dropped one moved down.
+        EXPECT_EQ(g_mailStore.records[0].id, 30u);
+        if (readOne) {
+            EXPECT_EQ(g_mailStore.records[10].id, 1010u);
+        }
+    }
+    for (ScenarioEvent& e : g_events) e = ScenarioEvent{};
+}
+
+TEST_F(MailStoreTest, AnIdWithoutARecordIsListedButYieldsNone) {
+    for (u32 i = 0; i < 3; ++i) Store(Mail(1000 + i, 0, 0, 2001));
     ASSERT_TRUE(g_mailInbox.Add(7));
     EXPECT_EQ(g_mailInbox.GetRecord(3), nullptr);
     ASSERT_NE(g_mailInbox.GetRecord(2), nullptr);
