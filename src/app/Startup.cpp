@@ -109,8 +109,7 @@ int g_constructed = 0;
 // main menu, world map, options, competitor network, web sites, inbox, finance, marketing,
 // message reader, the five distribution screens (regions 0, 1, 3, 4, 2), product-line choice,
 // credits, then the network set-up, hosting, session list, lobby, region choice and network
-// error screens. A stand-in reads nothing but holds its screen's place; a screen that has no
-// stand-in joins the table at its place when it is built.
+// error screens.
 Screen* const kTextScreens[] = {
     &g_virtualDeskScreen,     &g_officeScreen,      &g_mainMenuScreen,    &g_mapScreen,
     &g_menuConfigScreen,      &g_gNetworkScreen,    &g_siteScreen,        &g_inboxScreen,

@@ -1,6 +1,5 @@
 // Every screen of the game by its global name, for the screens that switch to one another and
-// for the start-up. A screen not built yet is a labelled stand-in; when it is built, its header
-// takes the place of its line below.
+// for the start-up.
 #pragma once
 
 #include "screens/menu/CreditsScreen.h"
@@ -18,7 +17,6 @@
 #include "screens/office/OfficeScreen.h"
 #include "screens/product/ProdScreen.h"
 #include "screens/rivals/SiteScreen.h"
-#include "screens/StandInScreen.h"
 #include "screens/launch/VideoScreen.h"
 #include "screens/launch/VirtualDeskScreen.h"
 
