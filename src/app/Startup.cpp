@@ -17,7 +17,7 @@
 #include "office/OfficeView.h"
 #include "office/Room.h"
 #include "screens/GameScreens.h"
-#include "screens/launch/InterPanel.h"
+#include "screens/InterPanel.h"
 #include "screens/mail/ResearchReports.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "screens/launch/InterPanel.h"
+#include "screens/InterPanel.h"
 #include "screens/mail/ResearchReports.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "screens/launch/InterPanel.h"
+#include "screens/InterPanel.h"
 
 #include <cmath>
 #include <cstdio>

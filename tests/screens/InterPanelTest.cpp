@@ -9,7 +9,7 @@
 #include "screens/ScreenFixture.h"
 #include "mkdata/Formats.h"
 #include "screens/GameScreens.h"
-#include "screens/launch/InterPanel.h"
+#include "screens/InterPanel.h"
 #include "shell/Application.h"
 #include "shell/EventQueue.h"
 #include "shell/InputDevices.h"

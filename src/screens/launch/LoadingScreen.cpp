@@ -6,7 +6,7 @@
 #include "media/SoundSample.h"
 #include "media/SoundSettings.h"
 #include "office/OfficeArt.h"
-#include "screens/launch/InterPanel.h"
+#include "screens/InterPanel.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"

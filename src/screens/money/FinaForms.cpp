@@ -7,7 +7,7 @@
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
 #include "screens/money/FinaScreen.h"
-#include "screens/launch/InterPanel.h"
+#include "screens/InterPanel.h"
 #include "screens/LabelText.h"
 #include "sim/company/Company.h"
 #include "sim/core/Game.h"

@@ -14,7 +14,7 @@
 #include "office/OfficeView.h"
 #include "office/Premises.h"
 #include "office/Room.h"
-#include "screens/launch/InterPanel.h"
+#include "screens/InterPanel.h"
 #include "screens/LabelText.h"
 #include "screens/office/OfficeScreen.h"
 #include "shell/DataFiles.h"

@@ -16,7 +16,7 @@
 #include "office/Premises.h"
 #include "office/StaffNames.h"
 #include "screens/GameScreens.h"
-#include "screens/launch/InterPanel.h"
+#include "screens/InterPanel.h"
 #include "screens/LabelText.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"

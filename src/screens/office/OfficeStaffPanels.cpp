@@ -15,7 +15,7 @@
 #include "office/OfficeView.h"
 #include "office/Premises.h"
 #include "office/StaffNames.h"
-#include "screens/launch/InterPanel.h"
+#include "screens/InterPanel.h"
 #include "screens/LabelText.h"
 #include "screens/office/OfficeScreen.h"
 #include "shell/EventQueue.h"

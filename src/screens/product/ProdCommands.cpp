@@ -9,7 +9,7 @@
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
 #include "screens/GameScreens.h"
-#include "screens/launch/InterPanel.h"
+#include "screens/InterPanel.h"
 #include "screens/product/ProdBrowse.h"
 #include "screens/product/ProdScreen.h"
 #include "shell/Application.h"

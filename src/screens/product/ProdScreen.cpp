@@ -8,7 +8,7 @@
 #include <initializer_list>
 
 #include "media/SoundChannels.h"
-#include "screens/launch/InterPanel.h"
+#include "screens/InterPanel.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
 #include "shell/InputDevices.h"

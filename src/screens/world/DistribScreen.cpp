@@ -9,7 +9,7 @@
 #include "media/SoundChannels.h"
 #include "office/OfficeArt.h"
 #include "screens/GameScreens.h"
-#include "screens/launch/InterPanel.h"
+#include "screens/InterPanel.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"

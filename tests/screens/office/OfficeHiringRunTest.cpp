@@ -17,7 +17,7 @@
 #include "office/Premises.h"
 #include "office/Room.h"
 #include "screens/GameScreens.h"
-#include "screens/launch/InterPanel.h"
+#include "screens/InterPanel.h"
 #include "shell/Application.h"
 #include "sim/core/Game.h"
 #include "sim/staff/HiringMarket.h"

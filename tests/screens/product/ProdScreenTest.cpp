@@ -13,7 +13,7 @@
 #include "media/EffectSounds.h"
 #include "office/CharacterPool.h"
 #include "screens/GameScreens.h"
-#include "screens/launch/InterPanel.h"
+#include "screens/InterPanel.h"
 #include "shell/Application.h"
 #include "shell/Display.h"
 #include "shell/EventQueue.h"
