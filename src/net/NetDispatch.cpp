@@ -12,6 +12,7 @@
 #include "net/ProtocolState.h"
 #include "net/ProtocolText.h"
 #include "shell/EventQueue.h"
+#include "shell/UiEventIds.h"
 #include "sim/company/Company.h"
 #include "sim/core/NetLock.h"
 
@@ -147,7 +148,7 @@ bool SendTo(i32 slot, const char* text, const char* what) {
 }
 
 void PostLaunched() {
-    g_eventQueue.PostKept(UiEvent{333, 0, 0, 0, 0});
+    g_eventQueue.PostKept(UiEvent{kGameLaunchedEvent, 0, 0, 0, 0});
 }
 
 NetHandled NetDispatchMessage(const char* text, u32 length, u32 from) {

@@ -10,6 +10,7 @@
 #include "net/ProtocolState.h"
 #include "platform/Platform.h"
 #include "shell/EventQueue.h"
+#include "shell/UiEventIds.h"
 #include "sim/company/Company.h"
 #include "sim/core/NetLock.h"
 
@@ -102,6 +103,6 @@ void NetPlayerLeft(u32 id) {
 void NetSessionEnded() {
     Hold hold(g_netLock);
     FailLaunch("the session was lost");
-    g_eventQueue.PostKept(UiEvent{753, 0, 0, 0, 0});
+    g_eventQueue.PostKept(UiEvent{kSessionLostEvent, 0, 0, 0, 0});
     if (g_netHooks.sessionEnded) g_netHooks.sessionEnded();
 }

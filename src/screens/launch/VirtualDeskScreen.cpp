@@ -265,7 +265,7 @@ void VirtualDeskScreen::HandleEvent(const UiEvent* event) {
     if (event->id == kHelpCommand) {
         if (event->kind == kEventReleased) PlayNewsVoice(kHelpVoice);
         else if (event->kind == kEventRightButton) PlayNewsVoice(kStopVoice);
-    } else if (event->id == kSessionLost) {
+    } else if (event->id == kSessionLostEvent) {
         EndOnNetworkError();
     }
 }

@@ -6,6 +6,7 @@
 
 #include "shell/Screen.h"
 #include "shell/Types.h"
+#include "shell/UiEventIds.h"
 #include "ui/AnimatedSprite.h"
 #include "ui/Button.h"
 #include "ui/SpriteBank.h"
@@ -44,8 +45,7 @@ inline constexpr int kDeskInbox = 4;
 
 class VirtualDeskScreen final : public Screen {
 public:
-    static constexpr u16 kHelpCommand = 333;
-    static constexpr u16 kSessionLost = 753;
+    static constexpr u16 kHelpCommand = kHelpButtonCommand;
     static constexpr i32 kRedrawFrames = 3;
     // The inbox's loop: its 13 frames, then frame 0 for 26 more steps.
     static constexpr u8 kInboxLoopSteps = 39;

@@ -247,7 +247,7 @@ void InboxScreen::HandleEvent(const UiEvent* event) {
         ShowWaitCursor();
         g_app.SwitchScreen(&g_virtualDeskScreen, false);
         return;
-    case kSessionLost:
+    case kSessionLostEvent:
         EndOnNetworkError();
         return;
     case kHelpCommand:

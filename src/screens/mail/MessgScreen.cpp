@@ -280,7 +280,7 @@ void MessgScreen::HandleEvent(const UiEvent* event) {
         ShowWaitCursor();
         g_app.SwitchScreen(&g_virtualDeskScreen, true);
         return;
-    case kSessionLost:
+    case kSessionLostEvent:
         EndOnNetworkError();
         return;
     case kReturnCommand:

@@ -9,6 +9,7 @@
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/EventQueue.h"
+#include "shell/UiEventIds.h"
 
 constinit CreditsScreen g_creditsScreen;
 constinit CreditsTexts g_creditsTexts = {};
@@ -98,7 +99,7 @@ void CreditsScreen::HandleEvent(const UiEvent* event) {
         g_gameRunning = 1;
         g_app.SwitchScreen(&g_mainMenuScreen, false);
         break;
-    case kSessionLost:
+    case kSessionLostEvent:
         EndOnNetworkError();
         break;
     default:

@@ -7,6 +7,7 @@
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/EventQueue.h"
+#include "shell/UiEventIds.h"
 
 constinit MainMenuScreen g_mainMenuScreen;
 
@@ -86,7 +87,7 @@ void MainMenuScreen::Draw() { DrawMenu(kPicture, false); }
 
 void MainMenuScreen::HandleEvent(const UiEvent* event) {
     if (g_app.exitRequested) return;
-    if (event->id == kSessionLost) {
+    if (event->id == kSessionLostEvent) {
         EndOnNetworkError();
         return;
     }

@@ -15,7 +15,6 @@ public:
     static constexpr u16 kOptions = 1204;
     static constexpr u16 kCredits = 1205;
     static constexpr u16 kQuit = 1206;
-    static constexpr u16 kSessionLost = 753;
 
     constexpr MainMenuScreen() = default;
 

@@ -10,6 +10,7 @@
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/EventQueue.h"
+#include "shell/UiEventIds.h"
 #include "sim/core/Game.h"
 #include "sim/core/NewGame.h"
 
@@ -118,7 +119,7 @@ void MenuConfigScreen::Draw() { DrawMenu(kPicture, true); }
 
 void MenuConfigScreen::HandleEvent(const UiEvent* event) {
     const u16 id = event->id;
-    if (id == kSessionLost) {
+    if (id == kSessionLostEvent) {
         EndOnNetworkError();
         return;
     }

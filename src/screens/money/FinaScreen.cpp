@@ -312,7 +312,7 @@ void FinaScreen::HandleEvent(const UiEvent* event) {
         PlayEffectSound(4, kEffectLeave);
         g_app.SwitchScreen(&g_virtualDeskScreen, false);
         return;
-    case kSessionLost:
+    case kSessionLostEvent:
         EndOnNetworkError();
         return;
     case kHelp:

@@ -9,6 +9,7 @@
 
 #include "shell/Screen.h"
 #include "shell/Types.h"
+#include "shell/UiEventIds.h"
 #include "ui/Button.h"
 #include "ui/Jauge.h"
 #include "ui/SpriteWidget.h"
@@ -55,10 +56,9 @@ public:
     enum Form { kLoanForm, kInvestorsForm, kStockForm, kFormCount };
 
     // Commands.
-    static constexpr u16 kBack = 300;
+    static constexpr u16 kBack = kBackButtonCommand;
     static constexpr u16 kLoanTab = 301;
-    static constexpr u16 kHelp = 333;
-    static constexpr u16 kSessionLost = 753;
+    static constexpr u16 kHelp = kHelpButtonCommand;
     static constexpr u16 kLoanAmount = 1000;
     static constexpr u16 kLoanConfirm = 1001;
     static constexpr u16 kInvestorsConfirm = 1100;

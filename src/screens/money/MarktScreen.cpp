@@ -503,7 +503,7 @@ void MarktScreen::HandleEvent(const UiEvent* event) {
     case kHelp:
         PlayNewsVoice(right ? kStopVoice : kHelpVoice);
         return;
-    case kSessionLost:
+    case kSessionLostEvent:
         EndOnNetworkError();
         return;
     default: return;

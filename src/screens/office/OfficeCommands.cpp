@@ -127,7 +127,7 @@ bool OfficeScreen::HandleEdge(const UiEvent& e) {
     }
     g_mouseCursor.shape = MouseCursor::kShapeArrow;
     switch (e.id) {
-    case kSessionLost:
+    case kSessionLostEvent:
         EndOnNetworkError();
         return true;
     case kHelp:

@@ -326,7 +326,7 @@ void ProdScreen::HandleEvent(const UiEvent* event) {
     case kHelp:
         PlayNewsVoice(right ? kStopVoice : kHelpVoice);
         return;
-    case kSessionLost:
+    case kSessionLostEvent:
         EndOnNetworkError();
         return;
     // A held step repeats with whatever kind its button last posted.

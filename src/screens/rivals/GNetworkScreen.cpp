@@ -284,7 +284,7 @@ void GNetworkScreen::HandleEvent(const UiEvent* event) {
                                                                                  : g_gNetworkPage - 1;
         ShowTitle();
         return;
-    case kSessionLost:
+    case kSessionLostEvent:
         EndOnNetworkError();
         return;
     default: return;

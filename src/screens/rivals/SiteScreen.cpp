@@ -368,7 +368,7 @@ void SiteScreen::HandleEvent(const UiEvent* event) {
     case kSendCommand:
         if (event->kind == kEventReleased) Send();
         return;
-    case kSessionLost:
+    case kSessionLostEvent:
         EndOnNetworkError();
         return;
     default: return;

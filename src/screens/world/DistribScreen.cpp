@@ -445,7 +445,7 @@ void DistribScreen::HandleEvent(const UiEvent* event) {
         if (right) PlayNewsVoice(kMapVoice);
         else LeaveFor(&g_mapScreen, false);
         return;
-    case kSessionLost:
+    case kSessionLostEvent:
         EndOnNetworkError();
         return;
     case kHelpCommand:

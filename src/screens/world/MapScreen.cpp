@@ -223,7 +223,7 @@ void MapScreen::HandleEvent(const UiEvent* event) {
         g_app.SwitchScreen(&g_virtualDeskScreen, false);
         g_mouseCursor.shape = kShapeBrowse;
         return;
-    case kSessionLost:
+    case kSessionLostEvent:
         EndOnNetworkError();
         return;
     case kHelpCommand:

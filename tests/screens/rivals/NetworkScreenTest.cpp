@@ -236,7 +236,7 @@ TEST_F(Network, WhereEachCommandLeadsAndWhatItSays) {
     EXPECT_FALSE(Voices().empty());
 
     OpenNetwork();
-    g_eventQueue.PostFields(GNetworkScreen::kSessionLost, 0, 0, 0, 0);
+    g_eventQueue.PostFields(kSessionLostEvent, 0, 0, 0, 0);
     h().RunFrames(2, 0);
     EXPECT_EQ(h().CurrentScreen(), &g_gameOverScreen);
     EXPECT_EQ(g_gameOverScreen.reason, 6);

@@ -191,7 +191,7 @@ TEST_F(Site, WhereEachCommandLeadsAndWhatItSays) {
     }
 
     OpenSite(3);
-    g_eventQueue.PostFields(SiteScreen::kSessionLost, 0, 0, 0, 0);
+    g_eventQueue.PostFields(kSessionLostEvent, 0, 0, 0, 0);
     h().RunFrames(2, 0);
     EXPECT_EQ(h().CurrentScreen(), &g_gameOverScreen);
     EXPECT_EQ(g_gameOverScreen.reason, 6);
