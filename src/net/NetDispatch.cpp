@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "net/NetHooks.h"
+#include "net/NetMessages.h"
 #include "net/NetSettings.h"
 #include "net/ProtocolState.h"
 #include "net/ProtocolText.h"
@@ -27,15 +28,6 @@ ProtocolState g_protocol;
 namespace {
 
 using Hold = std::lock_guard<std::recursive_mutex>;
-
-enum Kind : i64 {
-    kSlotAssign = 0,
-    kGameLaunch = 5,
-    kLobbyLaunch = 7,
-    kPlayerDetails = 8,
-    kJoinRequest = 9,
-    kPlayerMail = 22,
-};
 
 // The main thread reads these without the lock.
 std::atomic<i32> g_stateSeen{static_cast<i32>(NetLaunchState::Lobby)};

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "net/NetMessages.h"
 #include "net/ProtocolState.h"
 #include "net/ProtocolText.h"
 #include "sim/company/Company.h"
@@ -15,7 +16,6 @@ namespace {
 
 using Hold = std::lock_guard<std::recursive_mutex>;
 
-constexpr i64 kPlayerMail = 22;
 constexpr u32 kHeaderLength = 12;
 constexpr i64 kSubjectMax = 99;
 constexpr i64 kBodyMax = 999;
@@ -35,7 +35,7 @@ bool ReadHeader(const char* text, u32 length, MailHeader& h) {
 }
 
 i32 FormatHeader(char* out, size_t size, i32 slot, i32 subject, i32 body) {
-    return std::snprintf(out, size, "%d %d %-2d %-3d ", 22, slot, subject, body);
+    return std::snprintf(out, size, "%d %d %-2d %-3d ", kPlayerMail, slot, subject, body);
 }
 
 // Over ten mails in a minute from one slot would fill the store's 255 records within the hour.
