@@ -239,7 +239,7 @@ void VirtualDeskScreen::HandleEvent(const UiEvent* event) {
         const DeskHotspotInfo& info = kDeskHotspots[i];
         switch (event->kind) {
         case kEventEntered:
-            PlayEffectSound(1, EffectSlotOf(info.hoverSound));
+            PlayEffectSound(kEffectChannel, EffectSlotOf(info.hoverSound));
             g_deskHelpIndex = info.helpLine;
             HoverHotspot(i, true);
             break;
@@ -248,7 +248,7 @@ void VirtualDeskScreen::HandleEvent(const UiEvent* event) {
             HoverHotspot(i, false);
             break;
         case kEventReleased:
-            PlayEffectSound(4, kEffectLeave);
+            PlayEffectSound(kClickChannel, kEffectLeave);
             g_eventQueue.DropPending();
             // These two take long to enter: the busy cursor shows first.
             if (i == kMap || i == kOffice) ShowWaitCursor();
@@ -320,9 +320,7 @@ void VirtualDeskScreen::Draw() {
 
 void VirtualDeskScreen::Leave() {
     ClearOpen();
-    // Channel 4 goes on with the click that left.
-    for (int channel : {1, 2, 3, 5})
-        if (SoundSample* s = SoundChannel(channel)) s->Unload();
+    StopSoundChannelsButTheClick();
     for (DeskHotspot& h : g_deskHotspots) {
         h.image.Unload();
         h.bank.Unload();

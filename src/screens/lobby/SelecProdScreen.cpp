@@ -150,8 +150,7 @@ void SelecProdScreen::HandleEvent(const UiEvent* event) {
 
 void SelecProdScreen::Leave() {
     ClearOpen();
-    for (int channel : {1, 2, 3, 5})
-        if (SoundSample* s = SoundChannel(channel)) s->Unload();
+    StopSoundChannelsButTheClick();
     RemoveAllWidgets();
     picture.Unload();
     regions.map.Unload();

@@ -243,7 +243,7 @@ void InboxScreen::HandleEvent(const UiEvent* event) {
             PlayNewsVoice(kBackVoice);
             return;
         }
-        PlayEffectSound(4, kEffectLeave);
+        PlayEffectSound(kClickChannel, kEffectLeave);
         ShowWaitCursor();
         g_app.SwitchScreen(&g_virtualDeskScreen, false);
         return;
@@ -259,7 +259,7 @@ void InboxScreen::HandleEvent(const UiEvent* event) {
             PlayNewsVoice(kNetworkVoice);
             return;
         }
-        PlayEffectSound(4, kEffectLeave);
+        PlayEffectSound(kClickChannel, kEffectLeave);
         if (g_competitorScreen) g_app.SwitchScreen(g_competitorScreen, false);
         return;
     case kRowCommand:
@@ -328,7 +328,6 @@ void InboxScreen::Draw() {
 }
 
 void InboxScreen::Leave() {
-    for (int channel : {1, 2, 3, 5})
-        if (SoundSample* s = SoundChannel(channel)) s->Unload();
+    StopSoundChannelsButTheClick();
     RemoveAllWidgets();
 }

@@ -84,7 +84,6 @@ constexpr const char* kBackground = "z_Messg.tga";
 constexpr const char* kTextFile = "initialreport.src";
 constexpr const char* kEmailFile = "email.src";
 constexpr i32 kBackVoice = 41, kReturnVoice = 54, kInboxVoice = 27, kNetworkVoice = 25;
-constexpr int kVoiceChannel = 5;
 
 struct NavButton {
     u16 command, frame, x, y;
@@ -276,7 +275,7 @@ void MessgScreen::HandleEvent(const UiEvent* event) {
             PlayNewsVoice(kBackVoice);
             return;
         }
-        PlayEffectSound(4, kEffectLeave);
+        PlayEffectSound(kClickChannel, kEffectLeave);
         ShowWaitCursor();
         g_app.SwitchScreen(&g_virtualDeskScreen, true);
         return;
@@ -288,7 +287,7 @@ void MessgScreen::HandleEvent(const UiEvent* event) {
             PlayNewsVoice(kReturnVoice);
             return;
         }
-        PlayEffectSound(4, kEffectLeave);
+        PlayEffectSound(kClickChannel, kEffectLeave);
         g_app.Draw();
         g_app.Present();
         g_app.SwitchScreen(g_messgReturnScreen ? g_messgReturnScreen : &g_inboxScreen, true);
@@ -299,7 +298,7 @@ void MessgScreen::HandleEvent(const UiEvent* event) {
             PlayNewsVoice(kInboxVoice);
             return;
         }
-        PlayEffectSound(4, kEffectLeave);
+        PlayEffectSound(kClickChannel, kEffectLeave);
         g_inboxScreen.keepScroll = 1;
         g_app.SwitchScreen(&g_inboxScreen, false);
         return;
@@ -309,7 +308,7 @@ void MessgScreen::HandleEvent(const UiEvent* event) {
             PlayNewsVoice(kNetworkVoice);
             return;
         }
-        PlayEffectSound(4, kEffectLeave);
+        PlayEffectSound(kClickChannel, kEffectLeave);
         if (g_competitorScreen) g_app.SwitchScreen(g_competitorScreen, false);
         return;
     case kPreviousCommand:
@@ -393,8 +392,7 @@ void MessgScreen::Draw() {
 }
 
 void MessgScreen::Leave() {
-    for (int channel : {1, 2, 3, 5})
-        if (SoundSample* s = SoundChannel(channel)) s->Unload();
+    StopSoundChannelsButTheClick();
     RemoveAllWidgets();
     view.inner.RemoveAllWidgets();
     view.dirty = 1;

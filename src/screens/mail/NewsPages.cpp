@@ -68,7 +68,6 @@ constexpr u16 kVideoLeft = 187, kVideoTop = 202, kVideoRight = 518, kVideoBottom
 constexpr u16 kVideoButtonFrames[3] = {248, 252, 256};
 constexpr u16 kVideoButtonX[3] = {295, 325, 355};
 constexpr u16 kVideoButtonY = 497;
-constexpr int kVoiceChannel = 5;
 
 // The sender field as a terminated name.
 const char* Sender() {

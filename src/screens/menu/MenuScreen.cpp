@@ -22,14 +22,14 @@ constexpr i32 kMenuFont = 1;       // "T_Menu00"
 constexpr i32 kMenuFontLit = 2;    // "T_Menu01"
 }  // namespace
 
-void MenuScreen::Leave() { LeaveWith({1, 2, 3, 5}); }
+void MenuScreen::Leave() { LeaveWith(false); }
 
-void MenuScreen::LeaveStoppingEveryChannel() { LeaveWith({1, 2, 3, 4, 5}); }
+void MenuScreen::LeaveStoppingEveryChannel() { LeaveWith(true); }
 
-void MenuScreen::LeaveWith(std::initializer_list<int> channels) {
+void MenuScreen::LeaveWith(bool stopTheClick) {
     ClearOpen();
-    for (int channel : channels)
-        if (SoundSample* s = SoundChannel(channel)) s->Unload();
+    if (stopTheClick) StopSoundChannels();
+    else StopSoundChannelsButTheClick();
     UnloadTitleBank(kMenuFont);
     UnloadTitleBank(kMenuFontLit);
     RemoveAllWidgets();
@@ -95,7 +95,7 @@ void MenuScreen::DrawWidgetsAndCursor() {
     cursorY = static_cast<u16>(std::clamp<i32>(g_input.mouseY - cursor.lastHotY, 0, Display::kHeight));
 }
 
-void PlayMenuClick(int slot) { PlayEffectSound(4, slot); }
+void PlayMenuClick(int slot) { PlayEffectSound(kClickChannel, slot); }
 
 bool LoadBackgroundPicture(const char* name) {
     SurfaceImage& bg = g_backgroundImage;

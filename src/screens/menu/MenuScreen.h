@@ -4,8 +4,6 @@
 // sound, and the two flags the network screens and the menus leave for one another.
 #pragma once
 
-#include <initializer_list>
-
 #include "media/EffectSounds.h"
 #include "shell/Rect.h"
 #include "shell/Screen.h"
@@ -49,7 +47,7 @@ protected:
 
 private:
     bool ReadMenuPicture(const char* picture);
-    void LeaveWith(std::initializer_list<int> channels);
+    void LeaveWith(bool stopTheClick);
 
     bool pictureMissingSaid_ = false;
 };

@@ -45,7 +45,7 @@ void FinaScreen::OpenForm(Form form) {
     const i32 own = g_ownSlot.second;
     FinanceMarket& market = g_financeMarket;
     InterPanel& panel = g_interPanel;
-    PlayEffectSound(1, kEffectItem);
+    PlayEffectSound(kEffectChannel, kEffectItem);
     panel.ClearLists();
     panel.AddWidgetToAll(&back);
 
@@ -174,7 +174,7 @@ void FinaScreen::TakeTheLoan() {
         return;
     }
     loanAccepted = false;
-    PlayEffectSound(1, kEffectConfirm);
+    PlayEffectSound(kEffectChannel, kEffectConfirm);
     CloseForm();
 }
 
@@ -212,7 +212,7 @@ void FinaScreen::SellToInvestors() {
     const i32 p = investorsStepper.value;
     if (!OwnCompany() || p < 1) return;
     if (!g_financeMarket.TakeLoan(g_companies, g_ownSlot.second, 0.0f, p)) return;
-    PlayEffectSound(1, kEffectConfirm);
+    PlayEffectSound(kEffectChannel, kEffectConfirm);
     CloseForm();
 }
 
@@ -249,7 +249,7 @@ void FinaScreen::SellOnStockMarket() {
     Company* company = OwnCompany();
     const i32 p = stockStepper.value;
     if (!company || p < 1) return;
-    PlayEffectSound(1, kEffectConfirm);
+    PlayEffectSound(kEffectChannel, kEffectConfirm);
     CloseForm();
     FinanceMarket& market = g_financeMarket;
     if (company->listed) market.SellShares(g_companies, g_ownSlot.second, static_cast<f32>(p));

@@ -309,7 +309,7 @@ void FinaScreen::HandleEvent(const UiEvent* event) {
             PlayNewsVoice(kBackVoice);
             return;
         }
-        PlayEffectSound(4, kEffectLeave);
+        PlayEffectSound(kClickChannel, kEffectLeave);
         g_app.SwitchScreen(&g_virtualDeskScreen, false);
         return;
     case kSessionLostEvent:
@@ -336,7 +336,7 @@ void FinaScreen::HandleEvent(const UiEvent* event) {
     case kStockConfirm: SellOnStockMarket(); return;
     case kStockStep: StepStock(*event); return;
     case kCancel:
-        PlayEffectSound(1, kEffectCancel);
+        PlayEffectSound(kEffectChannel, kEffectCancel);
         CloseForm();
         return;
     default: return;
@@ -345,9 +345,7 @@ void FinaScreen::HandleEvent(const UiEvent* event) {
 
 void FinaScreen::Leave() {
     ClearOpen();
-    // Channel 4 goes on with the click that left.
-    for (int channel : {1, 2, 3, 5})
-        if (SoundSample* s = SoundChannel(channel)) s->Unload();
+    StopSoundChannelsButTheClick();
     portrait.Unload();
     RemoveAllWidgets();
     g_interPanel.RemoveButtonsFrom(this);

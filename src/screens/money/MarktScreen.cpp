@@ -397,7 +397,7 @@ void MarktScreen::HandleEvent(const UiEvent* event) {
         return;
     }
     if (id >= kFirstRegion && id < kFirstRegion + kRegionCount) {
-        PlayEffectSound(4, kEffectLeave);
+        PlayEffectSound(kClickChannel, kEffectLeave);
         g_marktRegion = id - kFirstRegion;
         PressRegion(g_marktRegion);
         g_eventQueue.DropPending();
@@ -453,7 +453,7 @@ void MarktScreen::HandleEvent(const UiEvent* event) {
             PlayNewsVoice(kSplitVoice);
             return;
         }
-        PlayEffectSound(1, kEffectItem);
+        PlayEffectSound(kEffectChannel, kEffectItem);
         g_interPanel.SlideIn();
         const Product* shown = IsRegion(r) ? RegionProduct(g_marktCompany) : nullptr;
         const f32 a = shown ? shown->marketingBudgetA[r] : 0.0f, b = shown ? shown->marketingBudgetB[r] : 0.0f;
@@ -474,7 +474,7 @@ void MarktScreen::HandleEvent(const UiEvent* event) {
         return;
     }
     case kConfirm:
-        PlayEffectSound(1, kEffectConfirm);
+        PlayEffectSound(kEffectChannel, kEffectConfirm);
         g_interPanel.SlideOut();
         if (product) {
             f32& a = product->marketingBudgetA[r];
@@ -486,7 +486,7 @@ void MarktScreen::HandleEvent(const UiEvent* event) {
         g_eventQueue.DropPending();
         return;
     case kCancel:
-        PlayEffectSound(1, kEffectCancel);
+        PlayEffectSound(kEffectChannel, kEffectCancel);
         g_interPanel.SlideOut();
         g_eventQueue.DropPending();
         return;
@@ -495,7 +495,7 @@ void MarktScreen::HandleEvent(const UiEvent* event) {
             PlayNewsVoice(kBackVoice);
             return;
         }
-        PlayEffectSound(4, kEffectLeave);
+        PlayEffectSound(kClickChannel, kEffectLeave);
         ShowWaitCursor();
         g_mouseCursor.shape = MouseCursor::kShapeArrow;
         g_app.SwitchScreen(&g_virtualDeskScreen, false);
@@ -512,9 +512,7 @@ void MarktScreen::HandleEvent(const UiEvent* event) {
 
 void MarktScreen::Leave() {
     ClearOpen();
-    // Channel 4 goes on with the click that left.
-    for (int channel : {1, 2, 3, 5})
-        if (SoundSample* s = SoundChannel(channel)) s->Unload();
+    StopSoundChannelsButTheClick();
     RemoveAllWidgets();
     pictoImage.Unload();
     picto.Unload();

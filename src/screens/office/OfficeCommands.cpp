@@ -154,7 +154,7 @@ bool OfficeScreen::HandleMapCommand(const UiEvent& e) {
             PlayNewsVoice(kRemoveVoice);
             return true;
         }
-        PlayEffectSound(1, kEffectItem);
+        PlayEffectSound(kEffectChannel, kEffectItem);
         if (!View().selectedCharacter && View().highlightedItem) RemoveAndRebuildMap();
         g_eventQueue.DropPending();
         return true;
@@ -163,7 +163,7 @@ bool OfficeScreen::HandleMapCommand(const UiEvent& e) {
             PlayNewsVoice(kAddVoice);
             return true;
         }
-        PlayEffectSound(1, kEffectItem);
+        PlayEffectSound(kEffectChannel, kEffectItem);
         AddFurniture();
         return true;
     default:
@@ -177,7 +177,7 @@ bool OfficeScreen::HandleBarCommand(const UiEvent& e) {
             PlayNewsVoice(kDeskVoice);
             return true;
         }
-        PlayEffectSound(4, kEffectLeave);
+        PlayEffectSound(kClickChannel, kEffectLeave);
         g_app.SwitchScreen(&g_virtualDeskScreen, false);
         return true;
     }
@@ -366,8 +366,8 @@ void OfficeScreen::SwitchPremises(i32 premises) {
     OfficeView& v = View();
     InterPanel& panel = g_interPanel;
     const bool openSpace = premises == kOpenSpacePremises;
-    PlayEffectSound(4, kEffectLeave);
-    PlayFileSound(2, openSpace ? "12.wav" : "11.wav", kSoundFolder, 0, true);
+    PlayEffectSound(kClickChannel, kEffectLeave);
+    PlayFileSound(kFileSoundChannel, openSpace ? "12.wav" : "11.wav", kSoundFolder, 0, true);
 
     // The highlight leaves the map it stands on before the map changes.
     ForgetHighlight(v);

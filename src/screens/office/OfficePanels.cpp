@@ -104,7 +104,7 @@ bool OfficeScreen::HandlePanelCommand(const UiEvent& e) {
     case kOpenSpaceCancel:
         panel.SlideOut();
         RestoreButtonStates();
-        PlayEffectSound(1, kEffectCancel);
+        PlayEffectSound(kEffectChannel, kEffectCancel);
         return true;
     case kProductPanel:
         if (right)
@@ -114,7 +114,7 @@ bool OfficeScreen::HandlePanelCommand(const UiEvent& e) {
         return true;
     case kProductAfterHire: OpenProductPanel(false); return true;
     case kProductCancel:
-        PlayEffectSound(1, kEffectCancel);
+        PlayEffectSound(kEffectChannel, kEffectCancel);
         RestoreButtonStates();
         if (panel.owner == this) {
             panel.buttons[2].shown = kShown;
@@ -124,12 +124,12 @@ bool OfficeScreen::HandlePanelCommand(const UiEvent& e) {
         return true;
     case kProductConfirm: ApplyProductPanel(); return true;
     case kConfirm:
-        PlayEffectSound(1, kEffectConfirm);
+        PlayEffectSound(kEffectChannel, kEffectConfirm);
         RestoreButtonStates();
         panel.SlideOut();
         return true;
     case kCancel:
-        PlayEffectSound(1, kEffectCancel);
+        PlayEffectSound(kEffectChannel, kEffectCancel);
         RestoreButtonStates();
         panel.SlideOut();
         return true;
@@ -140,7 +140,7 @@ bool OfficeScreen::HandlePanelCommand(const UiEvent& e) {
 
 void OfficeScreen::OpenOpenSpacePanel() {
     InterPanel& panel = g_interPanel;
-    PlayEffectSound(1, kEffectItem);
+    PlayEffectSound(kEffectChannel, kEffectItem);
     SaveButtonStates();
     deskChangeB = deskChangeA = 0;
     SetNumber(deskChangeBLabel, 0);
@@ -213,7 +213,7 @@ void OfficeScreen::ApplyOpenSpace() {
     if (chosenCafeLevel > View().cafeLevel) LoadCafeGraphics(chosenCafeLevel);
     if (deskChangeB != 0) ChangeOpenSpaceSeats(deskChangeB, true);
     if (deskChangeA != 0) ChangeOpenSpaceSeats(deskChangeA, false);
-    PlayEffectSound(1, kEffectConfirm);
+    PlayEffectSound(kEffectChannel, kEffectConfirm);
     RestoreButtonStates();
 }
 
@@ -261,7 +261,7 @@ void OfficeScreen::ChangeOpenSpaceSeats(i32 change, bool kindB) {
 
 void OfficeScreen::OpenProductPanel(bool slideIn) {
     InterPanel& panel = g_interPanel;
-    PlayEffectSound(1, kEffectItem);
+    PlayEffectSound(kEffectChannel, kEffectItem);
     if (slideIn) panel.SlideIn();
     SaveButtonStates();
     for (int i : {0, 1, 3, 4}) SetPanelButton(i, kStateDisabled);
@@ -300,7 +300,7 @@ void OfficeScreen::ShowIncomeEstimate() {
 
 void OfficeScreen::ApplyProductPanel() {
     InterPanel& panel = g_interPanel;
-    PlayEffectSound(1, kEffectConfirm);
+    PlayEffectSound(kEffectChannel, kEffectConfirm);
     RestoreButtonStates();
     if (panel.owner == this) {
         panel.buttons[2].shown = kShown;

@@ -501,15 +501,13 @@ void OfficeScreen::Enter() {
     SetPanelButton(1, kStateDisabled);
 
     // 12. The office's hum under everything, and 13. its ambient sounds.
-    PlayFileSound(2, premises == kOpenSpacePremises ? "12.wav" : "11.wav", kSoundFolder, 0, true);
+    PlayFileSound(kFileSoundChannel, premises == kOpenSpacePremises ? "12.wav" : "11.wav", kSoundFolder, 0, true);
     StartAmbientPlaylist();
 }
 
 void OfficeScreen::Leave() {
     open = 0;
-    // Channel 4 goes on with the click that left.
-    for (int channel : {1, 2, 3, 5})
-        if (SoundSample* s = SoundChannel(channel)) s->Unload();
+    StopSoundChannelsButTheClick();
     portrait.Unload();
     fieldBacking.Unload();
     cafePicture.Unload();

@@ -172,7 +172,7 @@ bool OfficeScreen::HandleStaffCommand(const UiEvent& e) {
 }
 
 void OfficeScreen::OpenCandidates() {
-    PlayEffectSound(1, kEffectItem);
+    PlayEffectSound(kEffectChannel, kEffectItem);
     i32 row = 0, person = 0;
     for (; row < HiringMarket::kListedRows && !person; ++row) person = MatchingCandidate(row);
     SaveButtonStates();
@@ -239,7 +239,7 @@ void OfficeScreen::BrowseCandidates(i32 step) {
 }
 
 void OfficeScreen::HireCandidate() {
-    PlayEffectSound(1, kEffectConfirm);
+    PlayEffectSound(kEffectChannel, kEffectConfirm);
     OfficeView& v = View();
     OfficeItem* item = v.highlightedItem;
     const i32 own = g_ownSlot.second;
@@ -286,7 +286,7 @@ void OfficeScreen::HireCandidate() {
 void OfficeScreen::OpenPersonFile() {
     Character* c = View().selectedCharacter;
     if (!c) return;
-    PlayEffectSound(1, kEffectItem);
+    PlayEffectSound(kEffectChannel, kEffectItem);
     SaveButtonStates();
     DisablePanelButtons();
     currentPerson = c->person;
@@ -325,7 +325,7 @@ void OfficeScreen::StepSalary(i32 delta) {
 }
 
 void OfficeScreen::SetSalary() {
-    PlayEffectSound(1, kEffectConfirm);
+    PlayEffectSound(kEffectChannel, kEffectConfirm);
     const i32 value = ReadSalaryField();
     salaryValue = value;
     if (value < kSalaryFloor || value >= kSalaryCeiling || !IsPersonIndex(currentPerson)) {

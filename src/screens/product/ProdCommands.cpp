@@ -271,13 +271,13 @@ void ProdScreen::Install() {
     SimSetTestDesksIdle();
     g_game.productReady = 0;
     if (g_prodListMode == kProdListToResearch) SimUnhighlightItemFrames(slot);
-    PlayEffectSound(1, kEffectConfirm);
+    PlayEffectSound(kEffectChannel, kEffectConfirm);
     SetComponentLevel(id, g_components, g_prodLevel, own);
     ShowSlotPage();
 }
 
 void ProdScreen::Cancel() {
-    PlayEffectSound(1, kEffectCancel);
+    PlayEffectSound(kEffectChannel, kEffectCancel);
     const i32 own = OwnCompany();
     if (!IsSlotIndex(g_prodSlot) || !IsCompanySlot(own)) return;
     OpenSlot(g_prodSlot);
@@ -309,7 +309,7 @@ void ProdScreen::HandleEvent(const UiEvent* event) {
             if (g_prodTabVoices[k] >= 0) PlayNewsVoice(g_prodTabVoices[k]);
             return;
         }
-        PlayEffectSound(4, kEffectLeave);
+        PlayEffectSound(kClickChannel, kEffectLeave);
         OpenSlot(k);
         return;
     }
@@ -320,7 +320,7 @@ void ProdScreen::HandleEvent(const UiEvent* event) {
             PlayNewsVoice(kBackVoice);
             return;
         }
-        PlayEffectSound(4, kEffectLeave);
+        PlayEffectSound(kClickChannel, kEffectLeave);
         g_app.SwitchScreen(&g_virtualDeskScreen, false);
         return;
     case kHelp:
@@ -345,7 +345,7 @@ void ProdScreen::HandleEvent(const UiEvent* event) {
     if (right) return;
     switch (id) {
     case kToOverview:
-        PlayEffectSound(1, kEffectConfirm);
+        PlayEffectSound(kEffectChannel, kEffectConfirm);
         ShowOverview();
         ShowWholeProduct(g_game.productLine);
         break;

@@ -313,9 +313,7 @@ void ProdScreen::Enter() {
 
 void ProdScreen::Leave() {
     ClearOpen();
-    // Channel 4 goes on with the click that left.
-    for (int channel : {1, 2, 3, 5})
-        if (SoundSample* s = SoundChannel(channel)) s->Unload();
+    StopSoundChannelsButTheClick();
     RemoveAllWidgets();
     focus = nullptr;
     hovered = nullptr;

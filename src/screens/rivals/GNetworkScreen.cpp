@@ -233,7 +233,7 @@ void GNetworkScreen::HandleEvent(const UiEvent* event) {
             PlayNewsVoice(kBackVoice);
             return;
         }
-        PlayEffectSound(4, kEffectLeave);
+        PlayEffectSound(kClickChannel, kEffectLeave);
         g_app.SwitchScreen(&g_virtualDeskScreen, false);
         return;
     case kHelpCommand:
@@ -245,7 +245,7 @@ void GNetworkScreen::HandleEvent(const UiEvent* event) {
             g_eventQueue.DropPending();
             return;
         }
-        PlayEffectSound(4, kEffectLeave);
+        PlayEffectSound(kClickChannel, kEffectLeave);
         ShowWaitCursor();
         g_app.SwitchScreen(&g_inboxScreen, true);
         return;
@@ -292,8 +292,7 @@ void GNetworkScreen::HandleEvent(const UiEvent* event) {
 }
 
 void GNetworkScreen::Leave() {
-    for (int channel : {1, 2, 3, 5})
-        if (SoundSample* s = SoundChannel(channel)) s->Unload();
+    StopSoundChannelsButTheClick();
     RemoveAllWidgets();
     animation.Unload();
 }

@@ -342,18 +342,18 @@ void SiteScreen::HandleEvent(const UiEvent* event) {
             PlayNewsVoice(kBackVoice);
             return;
         }
-        PlayEffectSound(4, kEffectLeave);
+        PlayEffectSound(kClickChannel, kEffectLeave);
         g_app.SwitchScreen(&g_virtualDeskScreen, false);
         return;
     case kHelpCommand:
         PlayNewsVoice(right ? kStopVoice : kHelpVoice);
         return;
     case kNetworkCommand:
-        PlayEffectSound(4, kEffectLeave);
+        PlayEffectSound(kClickChannel, kEffectLeave);
         g_app.SwitchScreen(&g_gNetworkScreen, true);
         return;
     case kInboxCommand:
-        PlayEffectSound(4, kEffectLeave);
+        PlayEffectSound(kClickChannel, kEffectLeave);
         g_app.SwitchScreen(&g_inboxScreen, true);
         return;
     case kProductsCommand:
@@ -393,8 +393,7 @@ void SiteScreen::Draw() {
 }
 
 void SiteScreen::Leave() {
-    for (int channel : {1, 2, 3, 5})
-        if (SoundSample* s = SoundChannel(channel)) s->Unload();
+    StopSoundChannelsButTheClick();
     if (focus) focus->OnFocusLost();
     focus = nullptr;
     hovered = nullptr;

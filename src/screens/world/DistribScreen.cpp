@@ -275,7 +275,7 @@ void DistribScreen::Enter() {
     w.stepper.SetShown(kShown);
 
     DrawSprites();
-    PlayFileSound(2, kMurmur, kDataSound, 0, true);
+    PlayFileSound(kFileSoundChannel, kMurmur, kDataSound, 0, true);
 }
 
 void DistribScreen::FillShelves() {
@@ -397,8 +397,7 @@ void DistribScreen::Draw() {
 
 void DistribScreen::Leave() {
     ClearOpen();
-    for (int channel : {1, 2, 3, 5})
-        if (SoundSample* s = SoundChannel(channel)) s->Unload();
+    StopSoundChannelsButTheClick();
     boxes[0].Unload();
     stands[0].Unload();
     RemoveAllWidgets();
@@ -407,7 +406,7 @@ void DistribScreen::Leave() {
 }
 
 void DistribScreen::LeaveFor(Screen* next, bool releaseWalkers) {
-    PlayEffectSound(4, kEffectLeave);
+    PlayEffectSound(kClickChannel, kEffectLeave);
     crowd.guide.CutWalk();
     crowd.guide.x = StoreCrowd::kGuideHomeX;
     crowd.guide.y = StoreCrowd::kGuideHomeY;
@@ -424,7 +423,7 @@ void DistribScreen::Step(const UiEvent* event) {
 
 void DistribScreen::Confirm() {
     DistribWidgets& w = g_distribWidgets;
-    PlayEffectSound(1, kEffectConfirm);
+    PlayEffectSound(kEffectChannel, kEffectConfirm);
     if (Product* own = OwnProduct(); own && IsRegion(region)) {
         own->retailerShare[region] = static_cast<f32>(w.stepper.value);
         own->distributionBudget[region] = static_cast<f32>(ReadBudgetDigits(w.budget.GetValue()));
@@ -458,7 +457,7 @@ void DistribScreen::HandleEvent(const UiEvent* event) {
             PlayNewsVoice(kFormVoice);
             return;
         }
-        PlayEffectSound(1, kEffectItem);
+        PlayEffectSound(kEffectChannel, kEffectItem);
         crowd.guide.PushWaypoint(kWaypointWalk, kGuideSpotX, kGuideSpotY);
         crowd.guide.PushWaypoint(kWaypointTurn, 0, 0);
         g_interPanel.SlideIn();
@@ -470,7 +469,7 @@ void DistribScreen::HandleEvent(const UiEvent* event) {
         Confirm();
         return;
     case kCancelCommand:
-        PlayEffectSound(1, kEffectCancel);
+        PlayEffectSound(kEffectChannel, kEffectCancel);
         crowd.guide.PushWaypoint(kWaypointWalk, kGuideExitX, kGuideExitY);
         g_interPanel.SlideOut();
         return;

@@ -202,9 +202,7 @@ void MapScreen::Enter() {
 
 void MapScreen::Leave() {
     ClearOpen();
-    // Channel 4 goes on with the click that left.
-    for (int channel : {1, 2, 3, 5})
-        if (SoundSample* s = SoundChannel(channel)) s->Unload();
+    StopSoundChannelsButTheClick();
     RemoveAllWidgets();
     g_continentsImage.Unload();
     g_continentsBank.Unload();
@@ -219,7 +217,7 @@ void MapScreen::HandleEvent(const UiEvent* event) {
             PlayNewsVoice(kBackVoice);
             return;
         }
-        PlayEffectSound(4, kEffectLeave);
+        PlayEffectSound(kClickChannel, kEffectLeave);
         g_app.SwitchScreen(&g_virtualDeskScreen, false);
         g_mouseCursor.shape = kShapeBrowse;
         return;
@@ -232,12 +230,12 @@ void MapScreen::HandleEvent(const UiEvent* event) {
         return;
     case kOpenRegionCommand:
         if (right || g_mouseCursor.shape != kShapeBrowse) return;
-        PlayEffectSound(1, kEffectItem);
+        PlayEffectSound(kEffectChannel, kEffectItem);
         g_mouseCursor.shape = kShapeOpenRegion;
         return;
     case kBrowseCommand:
         if (right) return;
-        PlayEffectSound(1, kEffectItem);
+        PlayEffectSound(kEffectChannel, kEffectItem);
         g_mouseCursor.shape = kShapeBrowse;
         return;
     default:
@@ -265,7 +263,7 @@ void MapScreen::OnContinent(const MapContinentInfo& c, const UiEvent* event) {
         return;
     }
     if (g_mouseCursor.shape == kShapeBrowse) {
-        PlayEffectSound(4, kEffectLeave);
+        PlayEffectSound(kClickChannel, kEffectLeave);
         ShowWaitCursor();
         g_app.SwitchScreen(&g_distribScreens[c.region], true);
     } else if (g_mouseCursor.shape == kShapeOpenRegion) {
@@ -278,7 +276,7 @@ void MapScreen::OpenRegionFor(const MapContinentInfo& c) {
     if (!IsCompanySlot(own) || !IsRegion(c.region)) return;
     // Opening charges whatever it is asked: only a region the company lacks is bought.
     if (g_companies[own].regionPresent[c.region] != 0) return;
-    PlayEffectSound(1, kEffectConfirm);
+    PlayEffectSound(kEffectChannel, kEffectConfirm);
     OpenRegion(g_companies, own, c.region);
     if (SimAddRegionItem(kRegionItemFrame + c.region, kRegionItemType + c.region))
         SimRebuildPremises(kOfficePremises);
