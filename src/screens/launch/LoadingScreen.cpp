@@ -7,11 +7,11 @@
 #include "media/SoundSettings.h"
 #include "office/OfficeArt.h"
 #include "screens/InterPanel.h"
+#include "screens/ScreenPicture.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
 #include "shell/SurfaceImage.h"
-#include "shell/Tga.h"
 #include "sim/core/NewGame.h"
 #include "ui/TextFormats.h"
 
@@ -22,16 +22,9 @@ namespace {
 
 constexpr const char* kPicture = "Loading.tga";
 
-void LoadPicture() {
-    SurfaceImage& bg = g_backgroundImage;
-    bool read = false;
-    if (std::FILE* f = OpenDataFile(kPicture, "rb", kDataRoot)) {
-        read = LoadTga(bg, f);
-        std::fclose(f);
-    }
-    if (!read && bg.surface) ColourFill(*bg.surface, 0);
-    g_backgroundLoaded = 1;
-}
+bool g_pictureReported = false;
+
+void LoadPicture() { LoadScreenPicture(kPicture, g_pictureReported, PictureMiss::BlackUntilEnter); }
 
 }  // namespace
 

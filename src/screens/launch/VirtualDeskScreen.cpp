@@ -8,13 +8,13 @@
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
 #include "screens/GameScreens.h"
+#include "screens/ScreenPicture.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
 #include "shell/EventQueue.h"
 #include "shell/InputDevices.h"
 #include "shell/SurfaceImage.h"
-#include "shell/Tga.h"
 #include "sim/company/Company.h"
 #include "sim/core/Game.h"
 #include "sim/product/Product.h"
@@ -74,18 +74,9 @@ constexpr struct InboxLoop {
 } kInboxLoopFrames;
 constinit const FrameSequence kInboxLoop{kInboxLoopFrames.frames, VirtualDeskScreen::kInboxLoopSteps};
 
-// The picture into the composition buffer; without it the buffer is cleared, so no earlier
-// screen's picture shows through.
-void LoadBackground() {
-    SurfaceImage& bg = g_backgroundImage;
-    bool read = false;
-    if (std::FILE* f = OpenDataFile(kBackground, "rb", kDataRoot)) {
-        read = LoadTga(bg, f);
-        std::fclose(f);
-    }
-    if (!read && bg.surface) ColourFill(*bg.surface, 0);
-    g_backgroundLoaded = 1;
-}
+bool g_pictureReported = false;
+
+void LoadBackground() { LoadScreenPicture(kBackground, g_pictureReported, PictureMiss::BlackUntilEnter); }
 
 void CopyFromBackground(const Rect& r) {
     Display& d = g_display;

@@ -46,7 +46,6 @@ inline constexpr int kDeskInbox = 4;
 class VirtualDeskScreen final : public Screen {
 public:
     static constexpr u16 kHelpCommand = kHelpButtonCommand;
-    static constexpr i32 kRedrawFrames = 3;
     // The inbox's loop: its 13 frames, then frame 0 for 26 more steps.
     static constexpr u8 kInboxLoopSteps = 39;
 

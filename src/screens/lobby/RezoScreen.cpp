@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "screens/lobby/NetScreens.h"
+#include "screens/ScreenPicture.h"
 #include "shell/Display.h"
 #include "shell/SurfaceImage.h"
 #include "sim/company/CompanyLook.h"

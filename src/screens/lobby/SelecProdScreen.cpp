@@ -4,6 +4,7 @@
 #include "media/SoundChannels.h"
 #include "net/NetProtocol.h"
 #include "screens/lobby/NetScreens.h"
+#include "screens/ScreenPicture.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"

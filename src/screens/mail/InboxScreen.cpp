@@ -7,13 +7,13 @@
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
 #include "screens/GameScreens.h"
+#include "screens/ScreenPicture.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
 #include "shell/EventQueue.h"
 #include "shell/InputDevices.h"
 #include "shell/SurfaceImage.h"
-#include "shell/Tga.h"
 #include "sim/core/NetLock.h"
 #include "sim/mail/Mail.h"
 #include "ui/ClipRegion.h"
@@ -117,16 +117,9 @@ void HideRow(InboxRow& row) {
     SetLabel(row.date, " ");
 }
 
-void LoadBackground(const char* name) {
-    SurfaceImage& bg = g_backgroundImage;
-    bool read = false;
-    if (std::FILE* f = OpenDataFile(name, "rb", kDataRoot)) {
-        read = LoadTga(bg, f);
-        std::fclose(f);
-    }
-    if (!read && bg.surface) ColourFill(*bg.surface, 0);
-    g_backgroundLoaded = 1;
-}
+bool g_pictureReported = false;
+
+void LoadBackground(const char* name) { LoadScreenPicture(name, g_pictureReported, PictureMiss::BlackUntilEnter); }
 
 void SetBarFromRows() {
     const i32 count = g_mailInbox.count;

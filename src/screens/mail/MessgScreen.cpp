@@ -9,13 +9,13 @@
 #include "screens/GameScreens.h"
 #include "screens/mail/MessgPages.h"
 #include "screens/mail/ResearchReports.h"
+#include "screens/ScreenPicture.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
 #include "shell/EventQueue.h"
 #include "shell/InputDevices.h"
 #include "shell/SurfaceImage.h"
-#include "shell/Tga.h"
 #include "sim/core/Game.h"
 #include "sim/core/NetLock.h"
 #include "ui/ClipRegion.h"
@@ -94,16 +94,9 @@ constexpr NavButton kNavButtons[] = {
     {MessgScreen::kBackCommand, 0, 0, 560},      {MessgScreen::kReturnCommand, 328, 0, 520},
 };
 
-void LoadBackground() {
-    SurfaceImage& bg = g_backgroundImage;
-    bool read = false;
-    if (std::FILE* f = OpenDataFile(kBackground, "rb", kDataRoot)) {
-        read = LoadTga(bg, f);
-        std::fclose(f);
-    }
-    if (!read && bg.surface) ColourFill(*bg.surface, 0);
-    g_backgroundLoaded = 1;
-}
+bool g_pictureReported = false;
+
+void LoadBackground() { LoadScreenPicture(kBackground, g_pictureReported, PictureMiss::BlackUntilEnter); }
 
 // Line n (1..) of an open text file into a buffer, left as it was when the file ends first.
 void ReadLines(std::FILE* f, char* const* buffers, const int* sizes, int count) {

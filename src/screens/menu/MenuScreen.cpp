@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "media/SoundChannels.h"
+#include "screens/ScreenPicture.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
 #include "shell/InputDevices.h"
 #include "shell/SurfaceImage.h"
-#include "shell/Tga.h"
 #include "ui/ClipRegion.h"
 #include "ui/MouseCursor.h"
 #include "ui/TitleBanks.h"
@@ -36,24 +36,9 @@ void MenuScreen::LeaveWith(bool stopTheClick) {
 }
 
 bool MenuScreen::ReadMenuPicture(const char* picture) {
-    SurfaceImage& bg = g_backgroundImage;
     char file[64];
     std::snprintf(file, sizeof file, "%s.tga", picture);
-    bool read = false;
-    if (std::FILE* f = OpenDataFileIfPresent(file, "rb", kDataRoot)) {
-        read = LoadTga(bg, f);
-        std::fclose(f);
-    }
-    if (read) {
-        g_backgroundLoaded = 1;
-        return true;
-    }
-    if (!pictureMissingSaid_)
-        std::fprintf(stderr, "larkmoor: the picture %s is missing or unreadable; the screen stays black\n", file);
-    pictureMissingSaid_ = true;
-    if (bg.surface) ColourFill(*bg.surface, 0);
-    g_backgroundLoaded = 0;  // tried again at the next frame
-    return false;
+    return LoadScreenPicture(file, pictureReported_, PictureMiss::BlackEachFrame);
 }
 
 void MenuScreen::EnterMenuPicture(const char* picture) {
@@ -98,19 +83,10 @@ void MenuScreen::DrawWidgetsAndCursor() {
 void PlayMenuClick(int slot) { PlayEffectSound(kClickChannel, slot); }
 
 bool LoadBackgroundPicture(const char* name) {
-    SurfaceImage& bg = g_backgroundImage;
     char file[64];
     std::snprintf(file, sizeof file, "%s.tga", name);
-    bool read = false;
-    if (std::FILE* f = OpenDataFile(file, "rb", kDataRoot)) {
-        read = LoadTga(bg, f);
-        std::fclose(f);
-        if (!read) std::fprintf(stderr, "larkmoor: %s is not a picture the game reads; the screen stays black\n", file);
-    }
-    // Black rather than the picture of the screen before.
-    if (!read && bg.surface) ColourFill(*bg.surface, 0);
-    g_backgroundLoaded = 1;
-    return read;
+    bool reported = false;  // each read says what failed
+    return LoadScreenPicture(file, reported, PictureMiss::BlackUntilEnter);
 }
 
 void CopyBackgroundRect(const Rect& r) {

@@ -5,14 +5,13 @@
 #pragma once
 
 #include "media/EffectSounds.h"
+#include "screens/ScreenPicture.h"
 #include "shell/Rect.h"
 #include "shell/Screen.h"
 #include "shell/Types.h"
 
 class MenuScreen : public Screen {
 public:
-    static constexpr u8 kRedrawFrames = 3;
-
     constexpr MenuScreen() = default;
 
     // Channels 1, 2, 3 and 5 stopped (channel 4 finishes the click that left), the title banks
@@ -49,7 +48,7 @@ private:
     bool ReadMenuPicture(const char* picture);
     void LeaveWith(bool stopTheClick);
 
-    bool pictureMissingSaid_ = false;
+    bool pictureReported_ = false;
 };
 
 // The menu click: channel 4 emptied, then the in-memory effect (by default "3.wav") played once.

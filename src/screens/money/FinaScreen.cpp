@@ -9,13 +9,13 @@
 #include "screens/GameScreens.h"
 #include "screens/InterPanel.h"
 #include "screens/LabelText.h"
+#include "screens/ScreenPicture.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
 #include "shell/InputDevices.h"
 #include "shell/Primitives.h"
 #include "shell/SurfaceImage.h"
-#include "shell/Tga.h"
 #include "sim/company/Company.h"
 #include "sim/core/Game.h"
 #include "sim/finance/FinanceMarket.h"
@@ -108,19 +108,7 @@ void FinaScreen::LoadTexts() {
 }
 
 void FinaScreen::LoadBackground() {
-    SurfaceImage& bg = g_backgroundImage;
-    // Tried again each frame until it reads, but reported once.
-    std::FILE* f = backgroundReported_ ? OpenDataFileIfPresent(kBackground, "rb", kDataRoot)
-                                       : OpenDataFile(kBackground, "rb", kDataRoot);
-    bool read = false;
-    if (f) {
-        read = LoadTga(bg, f);
-        std::fclose(f);
-    }
-    g_backgroundLoaded = read ? 1 : 0;
-    if (f && !read && !backgroundReported_)
-        std::fprintf(stderr, "larkmoor: %s is not a picture the finance screen can show\n", kBackground);
-    backgroundReported_ = !read;
+    LoadScreenPicture(kBackground, backgroundReported_, PictureMiss::BlackEachFrame);
     redrawCountdown = kRedrawFrames;
 }
 
@@ -264,9 +252,7 @@ void FinaScreen::Draw() {
     Surface& screen = d.backBuffer;
     target = &screen;
     if (!g_backgroundLoaded) LoadBackground();
-    // Without its picture the screen stays black rather than show another screen's.
-    if (g_backgroundLoaded) BlitWhole(d.backBuf, screen);
-    else ColourFill(screen, 0);
+    BlitWhole(d.backBuf, screen);
     if (redrawCountdown > 0) --redrawCountdown;
     previousX = cursorX;
     previousY = cursorY;

@@ -46,7 +46,6 @@ public:
     static constexpr i32 kRefusalSize = 52;
     static constexpr i32 kChartLabelCount = 21;
     static constexpr i32 kShareLabelCount = 3;
-    static constexpr i32 kRedrawFrames = 3;
     // The month step stops once 2006 is reached, so the last month ever recorded is 58: a
     // build at 60 months shows the charts as at 59.
     static constexpr i32 kLastChartedMonths = 59;

@@ -11,6 +11,7 @@
 #include "screens/GameScreens.h"
 #include "screens/InterPanel.h"
 #include "screens/LabelText.h"
+#include "screens/ScreenPicture.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
@@ -18,7 +19,6 @@
 #include "shell/InputDevices.h"
 #include "shell/Primitives.h"
 #include "shell/SurfaceImage.h"
-#include "shell/Tga.h"
 #include "sim/company/Company.h"
 #include "sim/company/CompanyLook.h"
 #include "sim/core/Game.h"
@@ -155,20 +155,8 @@ void MarktScreen::LoadTexts() {
 }
 
 void MarktScreen::LoadBackground() {
-    SurfaceImage& bg = g_backgroundImage;
-    // Tried again each frame until it reads, but reported once.
-    std::FILE* f = backgroundReported_ ? OpenDataFileIfPresent(kBackground, "rb", kDataRoot)
-                                       : OpenDataFile(kBackground, "rb", kDataRoot);
-    bool read = false;
-    if (f) {
-        read = LoadTga(bg, f);
-        std::fclose(f);
-    }
-    g_backgroundLoaded = read ? 1 : 0;
-    if (f && !read && !backgroundReported_)
-        std::fprintf(stderr, "larkmoor: %s is not a picture the marketing screen can show\n", kBackground);
-    backgroundReported_ = !read;
-    redrawCountdown = 3;
+    LoadScreenPicture(kBackground, backgroundReported_, PictureMiss::BlackEachFrame);
+    redrawCountdown = kRedrawFrames;
 }
 
 void MarktScreen::Enter() {
@@ -366,9 +354,7 @@ void MarktScreen::Draw() {
     SetLabelFixed(highestPrice, pmax, true);
 
     if (!g_backgroundLoaded) LoadBackground();
-    // Without its picture the screen stays black rather than show another screen's.
-    if (g_backgroundLoaded) BlitWhole(d.backBuf, screen);
-    else ColourFill(screen, 0);
+    BlitWhole(d.backBuf, screen);
     if (redrawCountdown > 0) --redrawCountdown;
 
     DrawCompanies(screen, bmin, bmax, pmin, pmax);

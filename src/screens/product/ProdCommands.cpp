@@ -12,6 +12,7 @@
 #include "screens/InterPanel.h"
 #include "screens/product/ProdBrowse.h"
 #include "screens/product/ProdScreen.h"
+#include "screens/ScreenPicture.h"
 #include "shell/Application.h"
 #include "shell/EventQueue.h"
 #include "sim/core/Game.h"

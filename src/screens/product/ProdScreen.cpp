@@ -9,11 +9,11 @@
 
 #include "media/SoundChannels.h"
 #include "screens/InterPanel.h"
+#include "screens/ScreenPicture.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
 #include "shell/InputDevices.h"
 #include "shell/SurfaceImage.h"
-#include "shell/Tga.h"
 #include "shell/Application.h"
 #include "sim/company/CompanyLook.h"
 #include "sim/core/Game.h"
@@ -132,25 +132,7 @@ void ShowSlotPreview(i32 slot, i32 modelId, i32 productLine) {
 }
 
 void ProdScreen::LoadBackground() {
-    SurfaceImage& bg = g_backgroundImage;
-    // A picture that is missing or bad is reported once, not at every Enter.
-    std::FILE* f = backgroundReported_ ? OpenDataFileIfPresent(kBackground, "rb", kDataRoot)
-                                       : OpenDataFile(kBackground, "rb", kDataRoot);
-    bool read = false;
-    if (f) {
-        read = LoadTga(bg, f);
-        std::fclose(f);
-    }
-    if (read) {
-        backgroundReported_ = false;
-    } else {
-        // No earlier screen's picture may show through.
-        if (bg.surface) ColourFill(*bg.surface, 0);
-        if (f && !backgroundReported_)
-            std::fprintf(stderr, "larkmoor: %s is not a picture the design screen can show\n", kBackground);
-        backgroundReported_ = true;
-    }
-    g_backgroundLoaded = 1;
+    LoadScreenPicture(kBackground, backgroundReported_, PictureMiss::BlackUntilEnter);
 }
 
 void ProdScreen::LoadArt() {

@@ -45,7 +45,6 @@ public:
         kCancel = 1101,
         kName = 5509,
     };
-    static constexpr u8 kRedrawFrames = 3;
     // What Product::name keeps of a typed name.
     static constexpr u32 kNameKept = 15;
 

@@ -1,7 +1,6 @@
 #include "screens/rivals/CompetitorParts.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -9,32 +8,9 @@
 #include "shell/Display.h"
 #include "shell/InputDevices.h"
 #include "shell/Screen.h"
-#include "shell/SurfaceImage.h"
-#include "shell/Tga.h"
 #include "ui/MouseCursor.h"
 
 namespace competitor {
-
-bool ReadBackground(const char* name, bool& reported) {
-    SurfaceImage& bg = g_backgroundImage;
-    // After the first failure a missing file is tried again quietly.
-    std::FILE* f = reported ? OpenDataFileIfPresent(name, "rb", kDataRoot)
-                            : OpenDataFile(name, "rb", kDataRoot);
-    bool read = false;
-    if (f) {
-        read = LoadTga(bg, f);
-        std::fclose(f);
-    }
-    if (read) {
-        reported = false;
-        return true;
-    }
-    // No earlier screen's picture may show through.
-    if (bg.surface) ColourFill(*bg.surface, 0);
-    if (f && !reported) std::fprintf(stderr, "larkmoor: %s is not a picture this screen can show\n", name);
-    reported = true;
-    return false;
-}
 
 bool LoopNewsAnimation(SpriteWidget& widget, const char* name, u16 x, u16 y, u16 msPerFrame) {
     widget.drawX = x;

@@ -1,6 +1,5 @@
-// What the competitor network and the company web sites share: their background pictures, read
-// with one diagnostic however often a missing one is tried again, the "messg010" animation of
-// the News folder, company names read within their fields, and the pointer drawn last.
+// What the competitor network and the company web sites share: the "messg010" animation of the
+// News folder, company names read within their fields, and the pointer drawn last.
 #pragma once
 
 #include "shell/Types.h"
@@ -8,11 +7,6 @@
 #include "ui/TextLabel.h"
 
 namespace competitor {
-
-// Reads the picture into the composition buffer; false, with the buffer black, when it cannot
-// be read. `reported` is set by the first failure, which alone writes a line on stderr, and
-// cleared by a success.
-bool ReadBackground(const char* name, bool& reported);
 
 // Loads the animation from the News folder once (it stays loaded until Unload), restarts it
 // and loops it at `msPerFrame`, its frames keyed at (x, y). False when the art is missing: the

@@ -8,6 +8,7 @@
 #include "media/SoundChannels.h"
 #include "screens/rivals/CompetitorParts.h"
 #include "screens/GameScreens.h"
+#include "screens/ScreenPicture.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
@@ -123,8 +124,8 @@ void GNetworkScreen::ShowTitle() {
 }
 
 void GNetworkScreen::BuildWidgets() {
-    if (competitor::ReadBackground(kBackground, backgroundReported_)) g_backgroundLoaded = 1;
-    redrawCountdown = 3;
+    LoadScreenPicture(kBackground, backgroundReported_, PictureMiss::BlackEachFrame);
+    redrawCountdown = kRedrawFrames;
     g_clipRect = ClipRegion{0, 0, Display::kWidth, Display::kHeight};
 
     PlaceButton(back, 0, 0, 560, kBackCommand);
@@ -212,8 +213,8 @@ void GNetworkScreen::Draw() {
         g_backgroundLoaded = 0;
     }
     if (!g_backgroundLoaded) {
-        if (competitor::ReadBackground(kBackground, backgroundReported_)) g_backgroundLoaded = 1;
-        redrawCountdown = 3;
+        LoadScreenPicture(kBackground, backgroundReported_, PictureMiss::BlackEachFrame);
+        redrawCountdown = kRedrawFrames;
     }
     BlitWhole(d.backBuf, back);
     competitor::DrawWidgetsAndCursor(*this, cursor_);

@@ -7,6 +7,7 @@
 #include "media/SoundChannels.h"
 #include "net/NetProtocol.h"
 #include "screens/GameScreens.h"
+#include "screens/ScreenPicture.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
@@ -167,8 +168,8 @@ void SiteScreen::Enter() {
     hovered = nullptr;
     g_mouseCursor.shape = MouseCursor::kShapeArrow;
     LoadArt();
-    if (competitor::ReadBackground(kBackground, backgroundReported_)) g_backgroundLoaded = 1;
-    redrawCountdown = 3;
+    LoadScreenPicture(kBackground, backgroundReported_, PictureMiss::BlackEachFrame);
+    redrawCountdown = kRedrawFrames;
     g_clipRect = ClipRegion{0, 0, Display::kWidth, Display::kHeight};
     PlaceButton(back, 0, 0, 560, kBackCommand);
     competitor::LoopNewsAnimation(animation, "messg010", 509, 0, 20);
@@ -385,8 +386,8 @@ void SiteScreen::Draw() {
         g_backgroundLoaded = 0;
     }
     if (!g_backgroundLoaded) {
-        if (competitor::ReadBackground(kBackground, backgroundReported_)) g_backgroundLoaded = 1;
-        redrawCountdown = 3;
+        LoadScreenPicture(kBackground, backgroundReported_, PictureMiss::BlackEachFrame);
+        redrawCountdown = kRedrawFrames;
     }
     BlitWhole(d.backBuf, back);
     competitor::DrawWidgetsAndCursor(*this, cursor_);

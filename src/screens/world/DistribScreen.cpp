@@ -10,12 +10,12 @@
 #include "office/OfficeArt.h"
 #include "screens/GameScreens.h"
 #include "screens/InterPanel.h"
+#include "screens/ScreenPicture.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
 #include "shell/InputDevices.h"
 #include "shell/SurfaceImage.h"
-#include "shell/Tga.h"
 #include "sim/company/Company.h"
 #include "sim/company/CompanyLook.h"
 #include "sim/core/Game.h"
@@ -165,17 +165,9 @@ void DistribScreen::LoadTexts() {
 }
 
 void DistribScreen::LoadBackground() {
-    bool read = false;
-    std::FILE* f = IsRegion(region) ? OpenDataFile(kBackgrounds[region], "rb", kDataRoot) : nullptr;
-    if (f) {
-        read = LoadTga(g_backgroundImage, f);
-        std::fclose(f);
-    }
-    // A bad picture leaves what the buffer held; a missing one was named by the opening.
-    if (f && !read && !backgroundReported_)
-        std::fprintf(stderr, "larkmoor: %s is not a picture the store can show\n", kBackgrounds[region]);
-    backgroundReported_ = f && !read;
-    g_backgroundLoaded = 1;
+    // A picture that cannot be read leaves the one the buffer held.
+    if (IsRegion(region)) LoadScreenPicture(kBackgrounds[region], backgroundReported_, PictureMiss::KeepUntilEnter);
+    else g_backgroundLoaded = 1;
 }
 
 void DistribScreen::Enter() {

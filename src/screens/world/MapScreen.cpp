@@ -7,12 +7,12 @@
 #include "media/SoundChannels.h"
 #include "screens/GameScreens.h"
 #include "screens/InterPanel.h"
+#include "screens/ScreenPicture.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
 #include "shell/InputDevices.h"
 #include "shell/SurfaceImage.h"
-#include "shell/Tga.h"
 #include "sim/company/Company.h"
 #include "sim/company/CompanyLook.h"
 #include "sim/core/Game.h"
@@ -114,17 +114,8 @@ void MapScreen::LoadTexts() {
 }
 
 void MapScreen::LoadBackground() {
-    bool read = false;
-    std::FILE* f = OpenDataFile(kBackground, "rb", kDataRoot);
-    if (f) {
-        read = LoadTga(g_backgroundImage, f);
-        std::fclose(f);
-    }
-    // A bad picture leaves what the buffer held; a missing one was named by the opening.
-    if (f && !read && !backgroundReported_)
-        std::fprintf(stderr, "larkmoor: %s is not a picture the world map can show\n", kBackground);
-    backgroundReported_ = f && !read;
-    g_backgroundLoaded = 1;
+    // A picture that cannot be read leaves the one the buffer held.
+    LoadScreenPicture(kBackground, backgroundReported_, PictureMiss::KeepUntilEnter);
 }
 
 void MapScreen::Enter() {

@@ -47,7 +47,6 @@ public:
     static constexpr u16 kBrowseCommand = 303;
     static constexpr u16 kHelpCommand = kHelpButtonCommand;
     static constexpr u16 kNothingCommand = 699;
-    static constexpr i32 kRedrawFrames = 3;
     static constexpr i32 kOfficePremises = 2;
 
     void HandleEvent(const UiEvent* event) override;
