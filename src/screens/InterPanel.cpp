@@ -7,7 +7,7 @@
 
 #include "media/SoundChannels.h"
 #include "office/OfficeArt.h"
-#include "screens/GameScreens.h"
+#include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
@@ -235,11 +235,7 @@ bool InterPanel::HandleEvent(const UiEvent* event) {
         std::lock_guard<std::recursive_mutex> hold(g_netLock);
         mail = g_mailStore.FindById(g_currentMailId);
     }
-    if (mail) {
-        g_currentMail = mail;
-        g_messgReturnScreen = owner;
-        g_app.SwitchScreen(&g_messgScreen, true);
-    }
+    if (mail) ShowReader(mail, owner);
     return true;
 }
 

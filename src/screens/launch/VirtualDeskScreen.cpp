@@ -7,8 +7,8 @@
 
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
-#include "screens/GameScreens.h"
 #include "screens/ScreenPicture.h"
+#include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
@@ -59,9 +59,9 @@ constexpr Rect kHelpStrip{98, 565, 780, 595};
 constexpr int kMap = 1, kOffice = 3;
 
 // The screens the hotspots open, in the table's order.
-Screen* const kTargets[kDeskHotspotCount] = {&g_finaScreen,  &g_mapScreen,      &g_prodScreen,
-                                              &g_officeScreen, &g_inboxScreen, &g_mainMenuScreen,
-                                              &g_marktScreen};
+constexpr GameScreen kTargets[kDeskHotspotCount] = {GameScreen::Finance, GameScreen::Map,   GameScreen::Design,
+                                                    GameScreen::Office,  GameScreen::Inbox, GameScreen::MainMenu,
+                                                    GameScreen::Marketing};
 // The order the sprites are drawn in: office, finance, world map, product, inbox, menu,
 // marketing.
 constexpr int kDrawOrder[kDeskHotspotCount] = {3, 0, 1, 2, 4, 5, 6};
@@ -165,15 +165,13 @@ void VirtualDeskScreen::RunEndOfGameChecks() {
     // No staff: the menu's way back to the desk stays open.
     const bool staff = g_deskAnyStaffActive ? g_deskAnyStaffActive() : true;
     if (game.monthsElapsed > 3 && !staff) {
-        g_gameOverScreen.reason = 1;
-        g_app.SwitchScreen(&g_gameOverScreen, false);
+        ShowGameOver(1, false);
     }
     const i32 own = g_ownSlot.second;
     if (!IsCompanySlot(own)) return;
     if (g_companies[own].active == 0) {
         g_gameOver = 1;
-        g_gameOverScreen.reason = game.month >= 6 || game.year >= 2002 ? 2 : 1;
-        g_app.SwitchScreen(&g_gameOverScreen, false);
+        ShowGameOver(game.month >= 6 || game.year >= 2002 ? 2 : 1, false);
         return;
     }
     if (game.year != kEndYear) return;
@@ -186,8 +184,7 @@ void VirtualDeskScreen::RunEndOfGameChecks() {
     i32 ahead = 0;
     for (i32 slot = kFirstCompanySlot; slot <= kLastCompanySlot; ++slot)
         if (scores[slot] > scores[own]) ++ahead;
-    g_gameOverScreen.reason = ahead ? 3 : (game.productLine == 2 ? 5 : 4);
-    g_app.SwitchScreen(&g_gameOverScreen, false);
+    ShowGameOver(ahead ? 3 : (game.productLine == 2 ? 5 : 4), false);
 }
 
 void VirtualDeskScreen::HoverHotspot(int i, bool entering) {
@@ -243,7 +240,7 @@ void VirtualDeskScreen::HandleEvent(const UiEvent* event) {
             g_eventQueue.DropPending();
             // These two take long to enter: the busy cursor shows first.
             if (i == kMap || i == kOffice) ShowWaitCursor();
-            g_app.SwitchScreen(kTargets[i], true);
+            ShowScreen(kTargets[i], true);
             break;
         case kEventRightButton:
             PlayNewsVoice(info.voice);

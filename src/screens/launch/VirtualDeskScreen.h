@@ -74,10 +74,6 @@ extern TextLabel g_deskHelpLabel;
 extern char g_deskHelpLines[kDeskHelpLineCount][kDeskHelpLineSize];
 extern i32 g_deskHelpIndex;  // the hovered hotspot's help line, 0 when none
 
-// Set when the game has ended (the company gone or the final ranking); the main menu then no
-// longer leads back here.
-extern i32 g_gameOver;
-
 // Whether any member of staff is at work, asked by the end-of-game checks. The start-up binds it
 // to the walking-staff pool; left unbound it answers yes, so no game ends for lack of staff.
 using DeskStaffQuery = bool (*)();

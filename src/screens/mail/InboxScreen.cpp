@@ -6,8 +6,8 @@
 
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
-#include "screens/GameScreens.h"
 #include "screens/ScreenPicture.h"
+#include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
@@ -22,6 +22,11 @@
 #include "ui/TextFormats.h"
 
 constinit InboxScreen g_inboxScreen;
+
+void ShowInboxAsLeft(bool dropPending) {
+    g_inboxScreen.keepScroll = 1;
+    g_app.SwitchScreen(&g_inboxScreen, dropPending);
+}
 constinit i32 g_inboxFirstRow = 0;
 constinit i32 g_inboxFilledCount = 0;
 constinit i32 g_inboxSavedScroll = 0;
@@ -238,7 +243,7 @@ void InboxScreen::HandleEvent(const UiEvent* event) {
         }
         PlayEffectSound(kClickChannel, kEffectLeave);
         ShowWaitCursor();
-        g_app.SwitchScreen(&g_virtualDeskScreen, false);
+        ShowScreen(GameScreen::Desk, false);
         return;
     case kSessionLostEvent:
         EndOnNetworkError();
@@ -253,7 +258,7 @@ void InboxScreen::HandleEvent(const UiEvent* event) {
             return;
         }
         PlayEffectSound(kClickChannel, kEffectLeave);
-        if (g_competitorScreen) g_app.SwitchScreen(g_competitorScreen, false);
+        ShowScreen(GameScreen::Network, false);
         return;
     case kRowCommand:
         if (event->kind == kEventReleased) {
@@ -263,10 +268,8 @@ void InboxScreen::HandleEvent(const UiEvent* event) {
                 mail = g_mailStore.FindById(event->extra);
             }
             ShowWaitCursor();
-            g_messgReturnScreen = this;
-            g_currentMail = mail;
             g_inboxSavedScroll = g_inboxScrollBar.value;
-            g_app.SwitchScreen(&g_messgScreen, true);
+            ShowReader(mail, this);
         } else if (event->kind == kEventEntered || event->kind == kEventLeft) {
             if (event->data < static_cast<u32>(kInboxRowCount))
                 g_inboxRows[event->data].icon.state =

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "screens/mail/MessgPages.h"
+#include "screens/mail/MessgScreen.h"
 #include "screens/mail/ResearchReports.h"
 #include "shell/DataFiles.h"
 #include "sim/core/Game.h"

@@ -2,9 +2,11 @@
 // its widgets. Only the reader's own files include it.
 #pragma once
 
-#include "screens/mail/MessgScreen.h"
 #include "shell/Types.h"
 #include "sim/mail/Mail.h"
+#include "ui/Button.h"
+#include "ui/SpriteWidget.h"
+#include "ui/TextLabel.h"
 
 namespace messg {
 

@@ -6,10 +6,10 @@
 
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
-#include "screens/GameScreens.h"
 #include "screens/mail/MessgPages.h"
 #include "screens/mail/ResearchReports.h"
 #include "screens/ScreenPicture.h"
+#include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
@@ -24,6 +24,12 @@
 constinit MessgScreen g_messgScreen;
 constinit MailRecord* g_currentMail = nullptr;
 constinit Screen* g_messgReturnScreen = nullptr;
+
+void ShowReader(MailRecord* mail, Screen* returnTo) {
+    g_currentMail = mail;
+    g_messgReturnScreen = returnTo;
+    g_app.SwitchScreen(&g_messgScreen, true);
+}
 constinit MessgTexts g_messgTexts = {};
 constinit const char* const kSoftwarePartnerName = "Orrin Vale Software";
 
@@ -270,7 +276,7 @@ void MessgScreen::HandleEvent(const UiEvent* event) {
         }
         PlayEffectSound(kClickChannel, kEffectLeave);
         ShowWaitCursor();
-        g_app.SwitchScreen(&g_virtualDeskScreen, true);
+        ShowScreen(GameScreen::Desk, true);
         return;
     case kSessionLostEvent:
         EndOnNetworkError();
@@ -283,7 +289,7 @@ void MessgScreen::HandleEvent(const UiEvent* event) {
         PlayEffectSound(kClickChannel, kEffectLeave);
         g_app.Draw();
         g_app.Present();
-        g_app.SwitchScreen(g_messgReturnScreen ? g_messgReturnScreen : &g_inboxScreen, true);
+        g_app.SwitchScreen(g_messgReturnScreen ? g_messgReturnScreen : &ScreenOf(GameScreen::Inbox), true);
         return;
     case kInboxCommand:
         g_eventQueue.DropPending();
@@ -292,8 +298,7 @@ void MessgScreen::HandleEvent(const UiEvent* event) {
             return;
         }
         PlayEffectSound(kClickChannel, kEffectLeave);
-        g_inboxScreen.keepScroll = 1;
-        g_app.SwitchScreen(&g_inboxScreen, false);
+        ShowInboxAsLeft(false);
         return;
     case kNetworkCommand:
         g_eventQueue.DropPending();
@@ -302,7 +307,7 @@ void MessgScreen::HandleEvent(const UiEvent* event) {
             return;
         }
         PlayEffectSound(kClickChannel, kEffectLeave);
-        if (g_competitorScreen) g_app.SwitchScreen(g_competitorScreen, false);
+        ShowScreen(GameScreen::Network, false);
         return;
     case kPreviousCommand:
     case kNextCommand:

@@ -3,8 +3,9 @@
 // and refuse buttons), with buttons to the previous and next mail, back to the inbox, to the
 // competitor network, to the desk and to the screen that opened it.
 //
-// The opener sets g_currentMail and g_messgReturnScreen first. The page is built from a copy of
-// the mail taken under g_netLock, since the day step and the receive thread write the store.
+// Opened through ShowReader, which sets g_currentMail and g_messgReturnScreen. The page is built
+// from a copy of the mail taken under g_netLock, since the day step and the receive thread write
+// the store.
 #pragma once
 
 #include "media/VideoWidget.h"

@@ -5,8 +5,9 @@
 
 #include "media/MusicPlaylist.h"
 #include "media/SoundChannels.h"
-#include "screens/GameScreens.h"
 #include "screens/mail/MessgPages.h"
+#include "screens/mail/MessgScreen.h"
+#include "screens/ScreenRegistry.h"
 #include "shell/DataFiles.h"
 
 namespace {
@@ -177,6 +178,6 @@ void MessgScreen::HandleVideo(u16 command) {
         InsertWidget(&video);
         if (!video.Open()) std::fprintf(stderr, "larkmoor: the news video %s does not play\n", video.fileName);
     } else if (command == kVideoFullScreen) {
-        PlayVideoScreen(Sender(), &g_inboxScreen, true);
+        PlayVideoScreen(Sender(), &ScreenOf(GameScreen::Inbox), true);
     }
 }

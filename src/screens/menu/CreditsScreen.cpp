@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "media/EffectSounds.h"
-#include "screens/GameScreens.h"
 #include "screens/menu/MenuTexts.h"
+#include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/EventQueue.h"
@@ -97,7 +97,7 @@ void CreditsScreen::HandleEvent(const UiEvent* event) {
         PlayMenuClick(event->id == kOk ? kEffectConfirm : kEffectCancel);
         g_creditsPage = 0;
         g_gameRunning = 1;
-        g_app.SwitchScreen(&g_mainMenuScreen, false);
+        ShowScreen(GameScreen::MainMenu, false);
         break;
     case kSessionLostEvent:
         EndOnNetworkError();

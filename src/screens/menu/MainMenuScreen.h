@@ -30,7 +30,3 @@ public:
 };
 
 extern MainMenuScreen g_mainMenuScreen;
-
-// The end of the program from a screen: the shutdown (the network thread first, the screens
-// left, the game reset, the devices released), then the loop ends with exit code 0.
-void QuitGame();

@@ -5,8 +5,8 @@
 
 #include "media/SoundSample.h"
 #include "media/SoundSettings.h"
-#include "screens/GameScreens.h"
 #include "screens/menu/MenuTexts.h"
+#include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/EventQueue.h"
@@ -161,11 +161,11 @@ void MenuConfigScreen::HandleEvent(const UiEvent* event) {
         WriteSoundSettings(s);
         SetScrollSpeed(g_scrollSpeed);
         g_gameRunning = 1;
-        g_app.SwitchScreen(&g_mainMenuScreen, false);
+        ShowScreen(GameScreen::MainMenu, false);
         return;
     }
     if (id == kBack) {
         g_gameRunning = 1;
-        g_app.SwitchScreen(&g_mainMenuScreen, false);
+        ShowScreen(GameScreen::MainMenu, false);
     }
 }

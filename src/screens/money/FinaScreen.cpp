@@ -6,10 +6,10 @@
 
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
-#include "screens/GameScreens.h"
 #include "screens/InterPanel.h"
 #include "screens/LabelText.h"
 #include "screens/ScreenPicture.h"
+#include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
@@ -296,7 +296,7 @@ void FinaScreen::HandleEvent(const UiEvent* event) {
             return;
         }
         PlayEffectSound(kClickChannel, kEffectLeave);
-        g_app.SwitchScreen(&g_virtualDeskScreen, false);
+        ShowScreen(GameScreen::Desk, false);
         return;
     case kSessionLostEvent:
         EndOnNetworkError();

@@ -8,10 +8,10 @@
 
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
-#include "screens/GameScreens.h"
 #include "screens/InterPanel.h"
 #include "screens/LabelText.h"
 #include "screens/ScreenPicture.h"
+#include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
@@ -484,7 +484,7 @@ void MarktScreen::HandleEvent(const UiEvent* event) {
         PlayEffectSound(kClickChannel, kEffectLeave);
         ShowWaitCursor();
         g_mouseCursor.shape = MouseCursor::kShapeArrow;
-        g_app.SwitchScreen(&g_virtualDeskScreen, false);
+        ShowScreen(GameScreen::Desk, false);
         return;
     case kHelp:
         PlayNewsVoice(right ? kStopVoice : kHelpVoice);

@@ -17,10 +17,10 @@
 #include "office/OfficeView.h"
 #include "office/Premises.h"
 #include "office/Room.h"
-#include "screens/GameScreens.h"
 #include "screens/InterPanel.h"
 #include "screens/LabelText.h"
 #include "screens/office/OfficeScreen.h"
+#include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
 #include "shell/EventQueue.h"
 #include "sim/company/Company.h"
@@ -178,7 +178,7 @@ bool OfficeScreen::HandleBarCommand(const UiEvent& e) {
             return true;
         }
         PlayEffectSound(kClickChannel, kEffectLeave);
-        g_app.SwitchScreen(&g_virtualDeskScreen, false);
+        ShowScreen(GameScreen::Desk, false);
         return true;
     }
     for (const PremisesCommand& p : kPremisesCommands) {

@@ -8,11 +8,11 @@
 
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
-#include "screens/GameScreens.h"
 #include "screens/InterPanel.h"
 #include "screens/product/ProdBrowse.h"
 #include "screens/product/ProdScreen.h"
 #include "screens/ScreenPicture.h"
+#include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
 #include "shell/EventQueue.h"
 #include "sim/core/Game.h"
@@ -322,7 +322,7 @@ void ProdScreen::HandleEvent(const UiEvent* event) {
             return;
         }
         PlayEffectSound(kClickChannel, kEffectLeave);
-        g_app.SwitchScreen(&g_virtualDeskScreen, false);
+        ShowScreen(GameScreen::Desk, false);
         return;
     case kHelp:
         PlayNewsVoice(right ? kStopVoice : kHelpVoice);

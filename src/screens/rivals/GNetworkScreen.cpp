@@ -7,8 +7,8 @@
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
 #include "screens/rivals/CompetitorParts.h"
-#include "screens/GameScreens.h"
 #include "screens/ScreenPicture.h"
+#include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
@@ -235,7 +235,7 @@ void GNetworkScreen::HandleEvent(const UiEvent* event) {
             return;
         }
         PlayEffectSound(kClickChannel, kEffectLeave);
-        g_app.SwitchScreen(&g_virtualDeskScreen, false);
+        ShowScreen(GameScreen::Desk, false);
         return;
     case kHelpCommand:
         PlayNewsVoice(right ? kStopVoice : kHelpVoice);
@@ -248,12 +248,11 @@ void GNetworkScreen::HandleEvent(const UiEvent* event) {
         }
         PlayEffectSound(kClickChannel, kEffectLeave);
         ShowWaitCursor();
-        g_app.SwitchScreen(&g_inboxScreen, true);
+        ShowScreen(GameScreen::Inbox, true);
         return;
     case kPictureCommand:
         if (event->kind != kEventReleased) return;
-        g_siteScreen.viewedCompany = static_cast<u8>(event->data <= 8 ? event->data : 0);
-        g_app.SwitchScreen(&g_siteScreen, false);
+        ShowSite(static_cast<u8>(event->data <= 8 ? event->data : 0), false);
         return;
     case kNameCommand: {
         if (event->data >= static_cast<u32>(rowCount)) return;
@@ -265,8 +264,7 @@ void GNetworkScreen::HandleEvent(const UiEvent* event) {
         case kEventHeld:
             row.picture.state = kStateDown;
             ShowWaitCursor();
-            g_siteScreen.viewedCompany = static_cast<u8>(row.slot);
-            g_app.SwitchScreen(&g_siteScreen, true);
+            ShowSite(static_cast<u8>(row.slot), true);
             return;
         default: return;
         }

@@ -6,8 +6,8 @@
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
 #include "net/NetProtocol.h"
-#include "screens/GameScreens.h"
 #include "screens/ScreenPicture.h"
+#include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
@@ -22,6 +22,11 @@
 #include "viewer3d/ComponentTexts.h"
 
 constinit SiteScreen g_siteScreen;
+
+void ShowSite(u8 company, bool dropPending) {
+    g_siteScreen.viewedCompany = company;
+    g_app.SwitchScreen(&g_siteScreen, dropPending);
+}
 constinit SiteTexts g_siteTexts = {};
 
 namespace {
@@ -344,18 +349,18 @@ void SiteScreen::HandleEvent(const UiEvent* event) {
             return;
         }
         PlayEffectSound(kClickChannel, kEffectLeave);
-        g_app.SwitchScreen(&g_virtualDeskScreen, false);
+        ShowScreen(GameScreen::Desk, false);
         return;
     case kHelpCommand:
         PlayNewsVoice(right ? kStopVoice : kHelpVoice);
         return;
     case kNetworkCommand:
         PlayEffectSound(kClickChannel, kEffectLeave);
-        g_app.SwitchScreen(&g_gNetworkScreen, true);
+        ShowScreen(GameScreen::Network, true);
         return;
     case kInboxCommand:
         PlayEffectSound(kClickChannel, kEffectLeave);
-        g_app.SwitchScreen(&g_inboxScreen, true);
+        ShowScreen(GameScreen::Inbox, true);
         return;
     case kProductsCommand:
     case kMailCommand:

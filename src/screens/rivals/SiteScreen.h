@@ -66,8 +66,7 @@ public:
     // The body emptied and edited, with the focus.
     void ShowMailForm();
 
-    // The slot whose site shows, written by the competitor network before it switches here;
-    // anything but 1..8 shows the own company's.
+    // The slot whose site shows, given by ShowSite; anything but 1..8 shows the own company's.
     u8 viewedCompany = 0;
     u8 redrawCountdown = 0;
     Page page = Page::Products;

@@ -8,9 +8,9 @@
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
 #include "office/OfficeArt.h"
-#include "screens/GameScreens.h"
 #include "screens/InterPanel.h"
 #include "screens/ScreenPicture.h"
+#include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
@@ -26,6 +26,11 @@
 
 constinit DistribScreen g_distribScreens[5] = {DistribScreen(0), DistribScreen(1), DistribScreen(2),
                                                DistribScreen(3), DistribScreen(4)};
+
+Screen& DistribScreenOf(i32 region) { return g_distribScreens[IsRegion(region) ? region : 0]; }
+
+void ShowDistrib(i32 region, bool dropPending) { g_app.SwitchScreen(&DistribScreenOf(region), dropPending); }
+
 constinit DistribWidgets g_distribWidgets;
 
 namespace {
@@ -430,11 +435,11 @@ void DistribScreen::HandleEvent(const UiEvent* event) {
     switch (event->id) {
     case kDeskCommand:
         if (right) PlayNewsVoice(kBackVoice);
-        else LeaveFor(&g_virtualDeskScreen, true);
+        else LeaveFor(&ScreenOf(GameScreen::Desk), true);
         return;
     case kMapCommand:
         if (right) PlayNewsVoice(kMapVoice);
-        else LeaveFor(&g_mapScreen, false);
+        else LeaveFor(&ScreenOf(GameScreen::Map), false);
         return;
     case kSessionLostEvent:
         EndOnNetworkError();

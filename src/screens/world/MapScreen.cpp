@@ -5,9 +5,9 @@
 
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
-#include "screens/GameScreens.h"
 #include "screens/InterPanel.h"
 #include "screens/ScreenPicture.h"
+#include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
@@ -209,7 +209,7 @@ void MapScreen::HandleEvent(const UiEvent* event) {
             return;
         }
         PlayEffectSound(kClickChannel, kEffectLeave);
-        g_app.SwitchScreen(&g_virtualDeskScreen, false);
+        ShowScreen(GameScreen::Desk, false);
         g_mouseCursor.shape = kShapeBrowse;
         return;
     case kSessionLostEvent:
@@ -256,7 +256,7 @@ void MapScreen::OnContinent(const MapContinentInfo& c, const UiEvent* event) {
     if (g_mouseCursor.shape == kShapeBrowse) {
         PlayEffectSound(kClickChannel, kEffectLeave);
         ShowWaitCursor();
-        g_app.SwitchScreen(&g_distribScreens[c.region], true);
+        ShowDistrib(c.region, true);
     } else if (g_mouseCursor.shape == kShapeOpenRegion) {
         OpenRegionFor(c);
     }
