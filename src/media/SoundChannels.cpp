@@ -5,11 +5,6 @@
 
 SoundSample g_soundChannels[kSoundChannelCount];
 
-namespace {
-// The clip number that only silences the voice.
-constexpr i32 kStopVoiceOnly = 43;
-}  // namespace
-
 SoundSample* SoundChannel(int number) {
     if (number < 1 || number > kSoundChannelCount) return nullptr;
     return &g_soundChannels[number - 1];
@@ -64,7 +59,7 @@ i32 PlayFileSound(int channel, const char* name, int kind, i32 pan, bool loop) {
 i32 PlayNewsVoice(i32 n) {
     SoundChannel(kEffectChannel)->Unload();
     SoundChannel(kVoiceChannel)->Unload();
-    if (n < 0 || n == kStopVoiceOnly) return 0;
+    if (n < 0 || n == kSilenceVoice) return 0;
     char name[16];
     std::snprintf(name, sizeof name, "H%d", static_cast<int>(n));
     return PlayFileSound(kVoiceChannel, name, kNewsFolder, 0, false);

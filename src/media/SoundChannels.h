@@ -37,6 +37,8 @@ void StopSoundChannelsButTheClick();
 i32 PlayEffectSound(int channel, int slot, bool loop = false);
 // Unloads the channel, reads the named file of a data folder into it and plays it.
 i32 PlayFileSound(int channel, const char* name, int kind, i32 pan, bool loop);
+// The clip number that only silences the voice.
+inline constexpr i32 kSilenceVoice = 43;
 // Stops channels 1 and 5; for n >= 0 other than 43, plays the voice clip "News/H<n>" once on
 // channel 5. Returns the play result, 0 when nothing was to play.
 i32 PlayNewsVoice(i32 n);

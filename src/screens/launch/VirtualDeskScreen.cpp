@@ -7,6 +7,7 @@
 
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
+#include "screens/ScreenCommands.h"
 #include "screens/ScreenPicture.h"
 #include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
@@ -51,7 +52,6 @@ constexpr const char* kHelpSet = "virt_hlp";
 constexpr const char* kHelpFile = "vdeskhlp.src";
 constexpr u16 kHelpButtonFrame = 332;
 constexpr i32 kHelpVoice = 2;
-constexpr i32 kStopVoice = 43;
 constexpr i32 kHelpFont = 8;
 constexpr i32 kBubbleX = 98, kBubbleY = 565;
 constexpr Rect kTopBand{0, 0, 800, 60};
@@ -236,7 +236,7 @@ void VirtualDeskScreen::HandleEvent(const UiEvent* event) {
             HoverHotspot(i, false);
             break;
         case kEventReleased:
-            PlayEffectSound(kClickChannel, kEffectLeave);
+            PlayLeaveClick();
             g_eventQueue.DropPending();
             // These two take long to enter: the busy cursor shows first.
             if (i == kMap || i == kOffice) ShowWaitCursor();
@@ -251,8 +251,7 @@ void VirtualDeskScreen::HandleEvent(const UiEvent* event) {
         return;
     }
     if (event->id == kHelpCommand) {
-        if (event->kind == kEventReleased) PlayNewsVoice(kHelpVoice);
-        else if (event->kind == kEventRightButton) PlayNewsVoice(kStopVoice);
+        AnswerHelp(*event, kHelpVoice);
     } else if (event->id == kSessionLostEvent) {
         EndOnNetworkError();
     }

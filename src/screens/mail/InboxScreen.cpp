@@ -6,6 +6,7 @@
 
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
+#include "screens/ScreenCommands.h"
 #include "screens/ScreenPicture.h"
 #include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
@@ -53,7 +54,7 @@ constexpr i32 kSubjectWidth = kDateX - kSubjectX - 8;
 constexpr u16 kOffScreen = 900;
 constexpr u16 kDefaultIcon = 148;
 constexpr u16 kBarX = 589, kBarTop = 82, kBarBottom = 577;
-constexpr i32 kBackVoice = 41, kHelpVoice = 24, kStopVoice = 43, kNetworkVoice = 25;
+constexpr i32 kHelpVoice = 24;
 
 struct IconFrames {
     u8 firstKind;
@@ -234,31 +235,18 @@ void InboxScreen::Enter() {
 }
 
 void InboxScreen::HandleEvent(const UiEvent* event) {
-    const bool right = event->kind == kEventRightButton;
     switch (event->id) {
     case kBackCommand:
-        if (right) {
-            PlayNewsVoice(kBackVoice);
-            return;
-        }
-        PlayEffectSound(kClickChannel, kEffectLeave);
-        ShowWaitCursor();
-        ShowScreen(GameScreen::Desk, false);
+        AnswerBack(*event, true);
         return;
     case kSessionLostEvent:
         EndOnNetworkError();
         return;
     case kHelpCommand:
-        if (event->kind == kEventReleased) PlayNewsVoice(kHelpVoice);
-        else if (right) PlayNewsVoice(kStopVoice);
+        AnswerHelp(*event, kHelpVoice);
         return;
     case kNetworkCommand:
-        if (right) {
-            PlayNewsVoice(kNetworkVoice);
-            return;
-        }
-        PlayEffectSound(kClickChannel, kEffectLeave);
-        ShowScreen(GameScreen::Network, false);
+        if (!SpeakOnRightClick(*event, kNetworkVoice)) LeaveWithClick(GameScreen::Network, false);
         return;
     case kRowCommand:
         if (event->kind == kEventReleased) {

@@ -8,6 +8,7 @@
 #include "media/SoundChannels.h"
 #include "screens/mail/MessgPages.h"
 #include "screens/mail/ResearchReports.h"
+#include "screens/ScreenCommands.h"
 #include "screens/ScreenPicture.h"
 #include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
@@ -89,7 +90,7 @@ using messg::g_mail;
 constexpr const char* kBackground = "z_Messg.tga";
 constexpr const char* kTextFile = "initialreport.src";
 constexpr const char* kEmailFile = "email.src";
-constexpr i32 kBackVoice = 41, kReturnVoice = 54, kInboxVoice = 27, kNetworkVoice = 25;
+constexpr i32 kReturnVoice = 54;
 
 struct NavButton {
     u16 command, frame, x, y;
@@ -270,44 +271,27 @@ void MessgScreen::HandleEvent(const UiEvent* event) {
     const bool right = event->kind == kEventRightButton;
     switch (id) {
     case kBackCommand:
-        if (right) {
-            PlayNewsVoice(kBackVoice);
-            return;
-        }
-        PlayEffectSound(kClickChannel, kEffectLeave);
-        ShowWaitCursor();
-        ShowScreen(GameScreen::Desk, true);
+        AnswerBack(*event, true, true);
         return;
     case kSessionLostEvent:
         EndOnNetworkError();
         return;
     case kReturnCommand:
-        if (right) {
-            PlayNewsVoice(kReturnVoice);
-            return;
-        }
-        PlayEffectSound(kClickChannel, kEffectLeave);
+        if (SpeakOnRightClick(*event, kReturnVoice)) return;
+        PlayLeaveClick();
         g_app.Draw();
         g_app.Present();
         g_app.SwitchScreen(g_messgReturnScreen ? g_messgReturnScreen : &ScreenOf(GameScreen::Inbox), true);
         return;
     case kInboxCommand:
         g_eventQueue.DropPending();
-        if (right) {
-            PlayNewsVoice(kInboxVoice);
-            return;
-        }
-        PlayEffectSound(kClickChannel, kEffectLeave);
+        if (SpeakOnRightClick(*event, kInboxVoice)) return;
+        PlayLeaveClick();
         ShowInboxAsLeft(false);
         return;
     case kNetworkCommand:
         g_eventQueue.DropPending();
-        if (right) {
-            PlayNewsVoice(kNetworkVoice);
-            return;
-        }
-        PlayEffectSound(kClickChannel, kEffectLeave);
-        ShowScreen(GameScreen::Network, false);
+        if (!SpeakOnRightClick(*event, kNetworkVoice)) LeaveWithClick(GameScreen::Network, false);
         return;
     case kPreviousCommand:
     case kNextCommand:

@@ -8,6 +8,7 @@
 #include "media/SoundChannels.h"
 #include "screens/InterPanel.h"
 #include "screens/LabelText.h"
+#include "screens/ScreenCommands.h"
 #include "screens/ScreenPicture.h"
 #include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
@@ -32,9 +33,7 @@ constexpr i32 kTextLines = 36;
 constexpr i32 kLineSize = 256;  // 255 characters and a terminator
 constexpr u16 kBackFrame = 0;
 constexpr u16 kHelpFrame = 332;
-constexpr i32 kBackVoice = 41;
 constexpr i32 kHelpVoice = 20;
-constexpr i32 kStopVoice = 43;
 
 struct TitlePlace {
     u16 left, top, right, bottom;
@@ -291,19 +290,13 @@ void FinaScreen::HandleEvent(const UiEvent* event) {
     const bool right = event->kind == kEventRightButton;
     switch (event->id) {
     case kBack:
-        if (right) {
-            PlayNewsVoice(kBackVoice);
-            return;
-        }
-        PlayEffectSound(kClickChannel, kEffectLeave);
-        ShowScreen(GameScreen::Desk, false);
+        AnswerBack(*event);
         return;
     case kSessionLostEvent:
         EndOnNetworkError();
         return;
     case kHelp:
-        if (right) PlayNewsVoice(kStopVoice);
-        else if (event->kind == kEventReleased) PlayNewsVoice(kHelpVoice);
+        AnswerHelp(*event, kHelpVoice);
         return;
     case kLoanTab:
     case kLoanTab + 1:

@@ -10,6 +10,7 @@
 #include "media/SoundChannels.h"
 #include "screens/InterPanel.h"
 #include "screens/LabelText.h"
+#include "screens/ScreenCommands.h"
 #include "screens/ScreenPicture.h"
 #include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
@@ -44,8 +45,6 @@ constexpr i32 kPanelFont = 24; // "T_PDA_D1"
 constexpr i32 kTitleFont = 26; // "T_PDA_T"
 constexpr i32 kSplitVoice = 19;
 constexpr i32 kHelpVoice = 18;
-constexpr i32 kBackVoice = 41;
-constexpr i32 kStopVoice = 43;
 constexpr u32 kRepeatData = 100;
 constexpr i32 kLineBottom = 466;  // where the dotted line under the selection ends
 constexpr i32 kLineLeft = 268;    // where the dotted line beside it starts
@@ -477,17 +476,10 @@ void MarktScreen::HandleEvent(const UiEvent* event) {
         g_eventQueue.DropPending();
         return;
     case kBack:
-        if (right) {
-            PlayNewsVoice(kBackVoice);
-            return;
-        }
-        PlayEffectSound(kClickChannel, kEffectLeave);
-        ShowWaitCursor();
-        g_mouseCursor.shape = MouseCursor::kShapeArrow;
-        ShowScreen(GameScreen::Desk, false);
+        AnswerBack(*event, true);
         return;
     case kHelp:
-        PlayNewsVoice(right ? kStopVoice : kHelpVoice);
+        AnswerHelp(*event, kHelpVoice);
         return;
     case kSessionLostEvent:
         EndOnNetworkError();

@@ -20,6 +20,7 @@
 #include "screens/InterPanel.h"
 #include "screens/LabelText.h"
 #include "screens/office/OfficeScreen.h"
+#include "screens/ScreenCommands.h"
 #include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
 #include "shell/EventQueue.h"
@@ -33,7 +34,6 @@ namespace {
 
 // Voice clips of the right button.
 constexpr i32 kHelpVoice = 10;
-constexpr i32 kHelpStopVoice = 43;
 constexpr i32 kRemoveVoice = 15;
 constexpr i32 kAddVoice = 13;
 
@@ -131,7 +131,7 @@ bool OfficeScreen::HandleEdge(const UiEvent& e) {
         EndOnNetworkError();
         return true;
     case kHelp:
-        PlayNewsVoice(RightClick(e) ? kHelpStopVoice : kHelpVoice);
+        AnswerHelp(e, kHelpVoice);
         return true;
     default:
         return false;
@@ -173,12 +173,7 @@ bool OfficeScreen::HandleMapCommand(const UiEvent& e) {
 
 bool OfficeScreen::HandleBarCommand(const UiEvent& e) {
     if (e.id == kDesk) {
-        if (RightClick(e)) {
-            PlayNewsVoice(kDeskVoice);
-            return true;
-        }
-        PlayEffectSound(kClickChannel, kEffectLeave);
-        ShowScreen(GameScreen::Desk, false);
+        AnswerBack(e);
         return true;
     }
     for (const PremisesCommand& p : kPremisesCommands) {

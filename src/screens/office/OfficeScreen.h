@@ -87,7 +87,6 @@ public:
         kDeskADown = 4315,
         kDeskAUp = 4316,
     };
-    static constexpr i32 kDeskVoice = 41;
     // Salaries the person file accepts: from the floor up to, not including, the ceiling.
     static constexpr i32 kSalaryFloor = 10000;
     static constexpr i32 kSalaryCeiling = 500000;

@@ -11,6 +11,7 @@
 #include "screens/InterPanel.h"
 #include "screens/product/ProdBrowse.h"
 #include "screens/product/ProdScreen.h"
+#include "screens/ScreenCommands.h"
 #include "screens/ScreenPicture.h"
 #include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
@@ -24,9 +25,7 @@
 
 namespace {
 
-constexpr i32 kBackVoice = 41;
 constexpr i32 kHelpVoice = 32;
-constexpr i32 kStopVoice = 43;
 constexpr const char* kWrongStatus = "mauvaise dispo";
 
 bool IsCatalogueId(i32 id) { return id >= 1 && id <= kLastComponentId; }
@@ -317,15 +316,10 @@ void ProdScreen::HandleEvent(const UiEvent* event) {
     switch (id) {
     case kBack:
     case kBackToo:
-        if (right) {
-            PlayNewsVoice(kBackVoice);
-            return;
-        }
-        PlayEffectSound(kClickChannel, kEffectLeave);
-        ShowScreen(GameScreen::Desk, false);
+        AnswerBack(*event);
         return;
     case kHelp:
-        PlayNewsVoice(right ? kStopVoice : kHelpVoice);
+        AnswerHelp(*event, kHelpVoice);
         return;
     case kSessionLostEvent:
         EndOnNetworkError();

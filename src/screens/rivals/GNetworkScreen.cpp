@@ -7,6 +7,7 @@
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
 #include "screens/rivals/CompetitorParts.h"
+#include "screens/ScreenCommands.h"
 #include "screens/ScreenPicture.h"
 #include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
@@ -43,7 +44,7 @@ constexpr i32 kRowPitch = 43;
 constexpr u16 kFirstTabFrame = 184, kTabX = 284, kTabPitch = 50, kTabY = 134;
 constexpr u16 kFirstPictureFrame = 208;
 constexpr u16 kGaugeStyle = 1;
-constexpr i32 kBackVoice = 41, kHelpVoice = 26, kStopVoice = 43, kInboxVoice = 27;
+constexpr i32 kHelpVoice = 26;
 
 void PlaceButton(Button& b, u16 frame, u16 x, u16 y, u16 command, u32 data = 0) {
     b.firstFrame = frame;
@@ -227,28 +228,16 @@ void GNetworkScreen::Draw() {
 }
 
 void GNetworkScreen::HandleEvent(const UiEvent* event) {
-    const bool right = event->kind == kEventRightButton;
     switch (event->id) {
     case kBackCommand:
-        if (right) {
-            PlayNewsVoice(kBackVoice);
-            return;
-        }
-        PlayEffectSound(kClickChannel, kEffectLeave);
-        ShowScreen(GameScreen::Desk, false);
+        AnswerBack(*event);
         return;
     case kHelpCommand:
-        PlayNewsVoice(right ? kStopVoice : kHelpVoice);
+        AnswerHelp(*event, kHelpVoice);
         return;
     case kInboxCommand:
-        if (right) {
-            PlayNewsVoice(kInboxVoice);
-            g_eventQueue.DropPending();
-            return;
-        }
-        PlayEffectSound(kClickChannel, kEffectLeave);
-        ShowWaitCursor();
-        ShowScreen(GameScreen::Inbox, true);
+        if (SpeakOnRightClick(*event, kInboxVoice)) g_eventQueue.DropPending();
+        else LeaveWithClick(GameScreen::Inbox, true, true);
         return;
     case kPictureCommand:
         if (event->kind != kEventReleased) return;

@@ -6,6 +6,7 @@
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
 #include "net/NetProtocol.h"
+#include "screens/ScreenCommands.h"
 #include "screens/ScreenPicture.h"
 #include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
@@ -39,7 +40,7 @@ constexpr const char* kTextFile = "sitdecons.src";
 constexpr i32 kCaptionFont = 10;  // "T_FD00"
 constexpr i32 kValueFont = 24;    // "T_PDA_D1"
 constexpr i32 kSmallFont = 25;    // "T_PDA_D2"
-constexpr i32 kBackVoice = 41, kHelpVoice = 28, kStopVoice = 43;
+constexpr i32 kHelpVoice = 28;
 
 struct TabPlace {
     u16 command, frame, buttonX, buttonY, captionX, captionY;
@@ -341,26 +342,19 @@ void SiteScreen::Send() {
 }
 
 void SiteScreen::HandleEvent(const UiEvent* event) {
-    const bool right = event->kind == kEventRightButton;
     switch (event->id) {
     case kBackCommand:
-        if (right) {
-            PlayNewsVoice(kBackVoice);
-            return;
-        }
-        PlayEffectSound(kClickChannel, kEffectLeave);
-        ShowScreen(GameScreen::Desk, false);
+        AnswerBack(*event);
         return;
     case kHelpCommand:
-        PlayNewsVoice(right ? kStopVoice : kHelpVoice);
+        AnswerHelp(*event, kHelpVoice);
         return;
+    // These two leave at any click, the right one too.
     case kNetworkCommand:
-        PlayEffectSound(kClickChannel, kEffectLeave);
-        ShowScreen(GameScreen::Network, true);
+        LeaveWithClick(GameScreen::Network, true);
         return;
     case kInboxCommand:
-        PlayEffectSound(kClickChannel, kEffectLeave);
-        ShowScreen(GameScreen::Inbox, true);
+        LeaveWithClick(GameScreen::Inbox, true);
         return;
     case kProductsCommand:
     case kMailCommand:

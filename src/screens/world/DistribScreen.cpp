@@ -9,6 +9,7 @@
 #include "media/SoundChannels.h"
 #include "office/OfficeArt.h"
 #include "screens/InterPanel.h"
+#include "screens/ScreenCommands.h"
 #include "screens/ScreenPicture.h"
 #include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
@@ -43,7 +44,7 @@ constexpr i32 kTitleFont = 26;    // "T_PDA_T"
 constexpr i32 kCaptionFont = 0;   // "DefaultFont"
 constexpr i32 kTextFont = 24;     // "T_PDA_D1"
 constexpr i32 kPortraitFrame = 4;
-constexpr i32 kBackVoice = 41, kMapVoice = 53, kHelpVoice = 30, kFormVoice = 31, kStopVoice = 43;
+constexpr i32 kMapVoice = 53, kHelpVoice = 30, kFormVoice = 31;
 constexpr i32 kGuideSpotX = 300, kGuideSpotY = 500;
 constexpr i32 kGuideExitX = -30, kGuideExitY = 665;
 constexpr ClipRegion kWholeScreen{0, 0, Display::kWidth, Display::kHeight};
@@ -403,7 +404,7 @@ void DistribScreen::Leave() {
 }
 
 void DistribScreen::LeaveFor(Screen* next, bool releaseWalkers) {
-    PlayEffectSound(kClickChannel, kEffectLeave);
+    PlayLeaveClick();
     crowd.guide.CutWalk();
     crowd.guide.x = StoreCrowd::kGuideHomeX;
     crowd.guide.y = StoreCrowd::kGuideHomeY;
@@ -445,8 +446,7 @@ void DistribScreen::HandleEvent(const UiEvent* event) {
         EndOnNetworkError();
         return;
     case kHelpCommand:
-        if (event->kind == kEventReleased) PlayNewsVoice(kHelpVoice);
-        else if (right) PlayNewsVoice(kStopVoice);
+        AnswerHelp(*event, kHelpVoice);
         return;
     case kFormCommand:
         if (!OwnPresentIn(region)) return;

@@ -6,6 +6,7 @@
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
 #include "screens/InterPanel.h"
+#include "screens/ScreenCommands.h"
 #include "screens/ScreenPicture.h"
 #include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
@@ -58,7 +59,7 @@ constexpr const char* kMarkerArt = "PICTOSMAP";
 constexpr const char* kContinents = "continents";
 constexpr u16 kBackFrame = 0, kHelpFrame = 332;
 constexpr u16 kOpenRegionFrame = 120, kBrowseFrame = 60;
-constexpr i32 kBackVoice = 41, kHelpVoice = 29, kStopVoice = 43;
+constexpr i32 kHelpVoice = 29;
 // A region's regional office: frame 4 + r and object type 10 + r of the office items.
 constexpr i32 kRegionItemFrame = 4, kRegionItemType = 10;
 constexpr ClipRegion kWholeScreen{0, 0, Display::kWidth, Display::kHeight};
@@ -204,20 +205,13 @@ void MapScreen::HandleEvent(const UiEvent* event) {
     const bool right = event->kind == kEventRightButton;
     switch (event->id) {
     case kBackCommand:
-        if (right) {
-            PlayNewsVoice(kBackVoice);
-            return;
-        }
-        PlayEffectSound(kClickChannel, kEffectLeave);
-        ShowScreen(GameScreen::Desk, false);
-        g_mouseCursor.shape = kShapeBrowse;
+        if (AnswerBack(*event)) g_mouseCursor.shape = kShapeBrowse;
         return;
     case kSessionLostEvent:
         EndOnNetworkError();
         return;
     case kHelpCommand:
-        if (event->kind == kEventReleased) PlayNewsVoice(kHelpVoice);
-        else if (right) PlayNewsVoice(kStopVoice);
+        AnswerHelp(*event, kHelpVoice);
         return;
     case kOpenRegionCommand:
         if (right || g_mouseCursor.shape != kShapeBrowse) return;
@@ -254,7 +248,7 @@ void MapScreen::OnContinent(const MapContinentInfo& c, const UiEvent* event) {
         return;
     }
     if (g_mouseCursor.shape == kShapeBrowse) {
-        PlayEffectSound(kClickChannel, kEffectLeave);
+        PlayLeaveClick();
         ShowWaitCursor();
         ShowDistrib(c.region, true);
     } else if (g_mouseCursor.shape == kShapeOpenRegion) {
