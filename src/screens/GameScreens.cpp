@@ -65,6 +65,7 @@ void ConstructGameScreens() {
     g_currentMail = nullptr;
     g_messgReturnScreen = nullptr;
     g_gameOverScreen.reason = 0;
+    g_creditsPage = 0;
     g_gNetworkPage = 0;
     g_gNetworkTab = 0;
     g_gNetworkScreen.rowCount = 0;

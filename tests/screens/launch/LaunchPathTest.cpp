@@ -78,7 +78,7 @@ TEST_F(LaunchPathTest, AScreenOfARunningGameAnswersALostSessionAndTheGameOverQui
     ASSERT_TRUE(h.Launch());
     h.StartGame(1, 3);
     g_app.SwitchScreen(&g_marktScreen, true);
-    g_eventQueue.PostFields(753, 0, 0, 0, 0);
+    g_eventQueue.PostFields(kSessionLostEvent, 0, 0, 0, 0);
     h.RunFrames(2);
     EXPECT_EQ(h.CurrentScreen(), &g_gameOverScreen);
     EXPECT_EQ(g_gameOverScreen.reason, 6);

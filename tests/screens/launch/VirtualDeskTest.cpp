@@ -170,7 +170,7 @@ TEST_F(DeskTest, TheInboxLoopsItsThirtyNineStepsThenStopsOnItsFirstFrame) {
     EXPECT_EQ(inbox.lastTick, 0u);
 }
 
-TEST_F(DeskTest, TheHelpButtonSpeaksAndALostSessionEndsTheGame) {
+TEST_F(DeskTest, TheHelpButtonSpeaks) {
     h.audio.plays.clear();
     h.Hold(10, 570, 6);  // a button speaks when it is let go
     h.RunFrames(2, 0);
@@ -179,11 +179,6 @@ TEST_F(DeskTest, TheHelpButtonSpeaksAndALostSessionEndsTheGame) {
     h.RightClick(10, 570);
     h.RunFrames(2, 0);
     EXPECT_TRUE(screenfix::VoicesPlayed(h.audio).empty());  // 43 only silences the voice
-
-    g_eventQueue.PostFields(753, 0, 0, 0, 0);
-    h.RunFrames(2, 0);
-    EXPECT_EQ(h.CurrentScreen(), &g_gameOverScreen);
-    EXPECT_EQ(g_gameOverScreen.reason, 6);
 }
 
 TEST_F(DeskTest, ASetWithOnlyItsGf2IsConvertedAndWrittenBackOnce) {

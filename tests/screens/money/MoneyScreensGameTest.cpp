@@ -184,20 +184,6 @@ TEST_F(MoneyScreensGame, MarketingShowsFourCompaniesAndLetsOnlyTheOwnOneChange) 
     h().Hold(168, 307, 5);  // price up, disabled
     h().RunFrames(2);
     EXPECT_EQ(g_products[rival].price[0], price);
-
-    g_eventQueue.PostFields(753, 0, 0, 0, 0);
-    h().RunFrames(2);
-    EXPECT_EQ(h().CurrentScreen(), &g_gameOverScreen);
-    EXPECT_EQ(g_gameOverScreen.reason, 6);
-}
-
-TEST_F(MoneyScreensGame, ALostSessionOnTheFinanceScreenEndsTheGame) {
-    g_app.SwitchScreen(&g_finaScreen, true);
-    h().RunFrames(2);
-    g_eventQueue.PostFields(753, 0, 0, 0, 0);
-    h().RunFrames(2);
-    EXPECT_EQ(h().CurrentScreen(), &g_gameOverScreen);
-    EXPECT_EQ(g_gameOverScreen.reason, 6);
 }
 
 }  // namespace

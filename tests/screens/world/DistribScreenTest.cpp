@@ -344,12 +344,6 @@ TEST_F(DistribScreenTest, TheWaysOutKeepOrDropTheEventsThatFollow) {
     EXPECT_FALSE(ArtBank(kArtWalkerFirst).loaded);
     EXPECT_TRUE(ArtBank(static_cast<ArtSetId>(kArtWalkerFirst + 1)).loaded);
 
-    // A lost session ends the game.
-    g_eventQueue.PostFields(kSessionLostEvent, 0, 0, 0, 0);
-    h_->RunFrames(2);
-    EXPECT_EQ(h_->CurrentScreen(), &g_gameOverScreen);
-    EXPECT_EQ(g_gameOverScreen.reason, 6);
-
     // Right clicks on the buttons only speak.
     Enter();
     h_->audio.plays.clear();
