@@ -163,12 +163,12 @@ NetHandled HandleGameLaunch(const char* text, u32 length, u32 from) {
     }
     if (static_cast<u32>(blocks[0].id) != g_protocol.hostId)
         return Refuse(kGameLaunch, from, "block 1 not the host");
-    if (static_cast<u32>(blocks[g_ownSlot.first - 1].id) != own)
+    if (static_cast<u32>(blocks[g_ownSlot.company - 1].id) != own)
         return Refuse(kGameLaunch, from, "own block not this player");
 
     ShowLoading();
     ReadGameLaunch(text);
-    g_companies[g_ownSlot.first].cash = kLaunchCash;
+    g_companies[g_ownSlot.company].cash = kLaunchCash;
     if (g_netHooks.loadDeskBanks) g_netHooks.loadDeskBanks(g_game.productLine);
     if (g_netHooks.newNetworkGame) g_netHooks.newNetworkGame();
     else g_game.NewNetworkGame();

@@ -117,16 +117,16 @@ PlayerMailResult SendPlayerMail(i32 slot, const char* body) {
     if (!body || !*body) return PlayerMailResult::Empty;
     const u32 own = CurrentNetLink().OwnId();
     // A player who left keeps the id in the company record but not its active flag.
-    if (slot < 1 || slot > 8 || slot == g_ownSlot.first || g_companies[slot].playerId == 0 ||
+    if (slot < 1 || slot > 8 || slot == g_ownSlot.company || g_companies[slot].playerId == 0 ||
         g_companies[slot].playerId == own || !g_companies[slot].active)
         return PlayerMailResult::NoPlayer;
     // The name is read within its field, terminated or not: at most 26 characters in all.
     char subject[40];
     const i32 subjectLength = std::snprintf(subject, sizeof subject, "mail from %.16s",
-                                            g_companies[g_ownSlot.first].name);
+                                            g_companies[g_ownSlot.company].name);
     const i32 bodyLength = static_cast<i32>(strnlen(body, kPlayerMailBodyMax));
     char text[kHeaderLength + sizeof subject + kPlayerMailBodyMax + 1];
-    i32 at = FormatHeader(text, sizeof text, g_ownSlot.first, subjectLength, bodyLength);
+    i32 at = FormatHeader(text, sizeof text, g_ownSlot.company, subjectLength, bodyLength);
     std::memcpy(text + at, subject, static_cast<size_t>(subjectLength));
     at += subjectLength;
     std::memcpy(text + at, body, static_cast<size_t>(bodyLength));

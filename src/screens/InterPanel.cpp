@@ -332,7 +332,7 @@ void InterPanel::Draw() {
     }
     std::snprintf(text, sizeof text, "%i", static_cast<int>(game.year));
     SetLabel(yearLabel, text);
-    const i32 own = g_ownSlot.second;
+    const i32 own = g_ownSlot.companyCopy;
     const Company* company = IsSlot(own) ? &g_companies[own] : nullptr;
     FormatThousands(company ? company->cash : 0.0f, text, sizeof text);
     SetLabel(cashLabel, text);

@@ -291,7 +291,7 @@ TEST_F(InterPanelTest, TheDialShowsTheWeekOfTheMonthAndTheFiguresAreInThousands)
     };
     const Money figures[] = {{-1500.0f, "      -1"}, {1e20f, "2147483647"}, {-1e20f, "-2147483648"},
                              {2500000.0f, "    2500"}, {999.0f, "       0"}};
-    Company& own = g_companies[g_ownSlot.second];
+    Company& own = g_companies[g_ownSlot.companyCopy];
     for (const Money& m : figures) {
         own.cash = m.value;
         own.expenseEstimate = m.value;

@@ -87,7 +87,7 @@ bool StartNetGame(const NetGameOptions& options) {
     }
     std::lock_guard<std::recursive_mutex> hold(g_netLock);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
-    std::printf("slot %d\nlaunch-hash %016llx\nlaunch-ms %lld\n", g_ownSlot.first,
+    std::printf("slot %d\nlaunch-hash %016llx\nlaunch-ms %lld\n", g_ownSlot.company,
                 static_cast<unsigned long long>(HashLaunch()), static_cast<long long>(ms.count()));
     std::fflush(stdout);
     return true;

@@ -167,7 +167,7 @@ void VirtualDeskScreen::RunEndOfGameChecks() {
     if (game.monthsElapsed > 3 && !staff) {
         ShowGameOver(1, false);
     }
-    const i32 own = g_ownSlot.second;
+    const i32 own = g_ownSlot.companyCopy;
     if (!IsCompanySlot(own)) return;
     if (g_companies[own].active == 0) {
         g_gameOver = 1;

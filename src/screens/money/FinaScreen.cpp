@@ -150,7 +150,7 @@ void FinaScreen::Enter() {
 
     SetUpFormWidgets();
 
-    const i32 own = g_ownSlot.second;
+    const i32 own = g_ownSlot.companyCopy;
     FinanceMarket& market = g_financeMarket;
     market.ComputeCreditLimit(own, g_companyHistory, g_companies);
     market.NormaliseRatings();
@@ -265,7 +265,7 @@ void FinaScreen::Draw() {
         for (i32 i = 0; i + 1 < pointCount; ++i)
             DrawGradientLine(screen, pointX[s][i], pointY[s][i], pointX[s][i + 1], pointY[s][i + 1], ramp);
     }
-    const i32 own = g_ownSlot.second;
+    const i32 own = g_ownSlot.companyCopy;
     if (IsCompanySlot(own) && g_companies[own].listed && seriesDrawn[kShare])
         for (i32 i = 0; i + 1 < sharePointCount; ++i)
             DrawGradientLine(screen, pointX[kShare][i], pointY[kShare][i], pointX[kShare][i + 1],

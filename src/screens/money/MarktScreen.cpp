@@ -103,7 +103,7 @@ i32 Term(f32 value, f32 lowest, f32 highest, i32 extent) {
 
 bool IsCompanyShownInRegion(i32 slot) {
     if (!IsCompanySlot(slot)) return false;
-    if (slot == g_ownSlot.second) return true;
+    if (slot == g_ownSlot.companyCopy) return true;
     const i32 r = g_marktRegion;
     if (!IsRegion(r)) return false;
     const Company& c = g_companies[slot];
@@ -246,7 +246,7 @@ void MarktScreen::Enter() {
     panel.BuildLists();
 
     g_marktRegion = 0;
-    g_marktCompany = g_ownSlot.second;
+    g_marktCompany = g_ownSlot.companyCopy;
     for (i32 r = 0; r < kRegionCount; ++r) {
         SetUpButton(regions[r], static_cast<u16>(20 + 4 * r), 0, static_cast<u16>(457 - 40 * r),
                     static_cast<u16>(kFirstRegion + r));
@@ -263,7 +263,7 @@ void MarktScreen::PressRegion(i32 region) {
 }
 
 void MarktScreen::SetControlsFor(i32 slot) {
-    const bool own = slot == g_ownSlot.second;
+    const bool own = slot == g_ownSlot.companyCopy;
     for (Button* b : {&priceUp, &priceDown, &budgetUp, &budgetDown}) b->state = own ? kStateNormal : kStateDisabled;
     for (JaugeStepper* g : {&firstGauge, &secondGauge}) {
         if (own) g->EnableButtons();
@@ -370,7 +370,7 @@ void MarktScreen::Draw() {
 void MarktScreen::HandleEvent(const UiEvent* event) {
     if (!event || g_interPanel.HandleEvent(event)) return;
     const i32 r = g_marktRegion;
-    const i32 own = g_ownSlot.second;
+    const i32 own = g_ownSlot.companyCopy;
     const bool right = event->kind == kEventRightButton;
     const bool repeat = event->data == kRepeatData;
     // The own product of the shown region, only while it is selected, whatever the arrows show.

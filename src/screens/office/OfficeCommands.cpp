@@ -312,7 +312,7 @@ void OfficeScreen::ClickFurniture(const UiEvent& e) {
 
 void OfficeScreen::AddFurniture() {
     OfficeView& v = View();
-    const i32 own = g_ownSlot.second;
+    const i32 own = g_ownSlot.companyCopy;
     OfficeItem* item = nullptr;
     if (v.highlightedItem)
         item = v.highlightedItem;

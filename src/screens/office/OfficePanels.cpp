@@ -219,7 +219,7 @@ void OfficeScreen::ApplyOpenSpace() {
 
 void OfficeScreen::ChangeOpenSpaceSeats(i32 change, bool kindB) {
     Room* open = g_openSpaceRoom;
-    const i32 own = g_ownSlot.second;
+    const i32 own = g_ownSlot.companyCopy;
     if (!open || !g_premisesMaps || !g_buildings || !IsCompanySlot(own)) return;
     OfficeMap& map = g_premisesMaps[kOpenSpacePremises];
     Building& b = g_buildings[kOpenSpacePremises];
@@ -291,7 +291,7 @@ void OfficeScreen::OpenProductPanel(bool slideIn) {
 }
 
 void OfficeScreen::ShowIncomeEstimate() {
-    const i32 own = g_ownSlot.second;
+    const i32 own = g_ownSlot.companyCopy;
     const double stock = IsCompanySlot(own) ? static_cast<double>(g_products[own].stock) : 0.0;
     incomeCaption.shown = kShown;
     SetLabelAmount(incomeEstimate, std::isfinite(stock) ? stock * kIncomeFactor : 0.0, 0, 0);

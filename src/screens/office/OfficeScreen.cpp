@@ -218,7 +218,7 @@ void OfficeScreen::DisableStaffButtons() {
 }
 
 void OfficeScreen::SetPendingIncome() {
-    const i32 own = g_ownSlot.second;
+    const i32 own = g_ownSlot.companyCopy;
     const double stock = IsCompanySlot(own) ? g_products[own].stock : 0.0;
     const double value = std::isfinite(stock) ? stock + 0.5 : 0.0;
     SetLabelAmount(pendingIncome, static_cast<double>(TruncToI64(value)), 0, 2);

@@ -85,7 +85,7 @@ i32 PortraitFrameIn(i32 mind, u32 bankFrames) {
 }
 
 i32 OfficeScreen::MatchingCandidate(i32 row) {
-    const i32 own = g_ownSlot.second;
+    const i32 own = g_ownSlot.companyCopy;
     if (row < 0 || row >= HiringMarket::kListedRows || !IsCompanySlot(own)) return 0;
     const i32 p = g_hiringMarket.candidates[HiringMarket::CandidateIndex(row, own)];
     if (!IsPersonIndex(p) || g_persons[p].company != 0) return 0;
@@ -229,7 +229,7 @@ void OfficeScreen::BrowseCandidates(i32 step) {
     do {
         row = (row + step + rows) % rows;
     } while (row != start && !MatchingCandidate(row));
-    const i32 own = g_ownSlot.second;
+    const i32 own = g_ownSlot.companyCopy;
     candidateRow = row;
     currentPerson = IsCompanySlot(own) ? g_hiringMarket.candidates[HiringMarket::CandidateIndex(row, own)] : 0;
     if (const i32 p = MatchingCandidate(row))
@@ -242,7 +242,7 @@ void OfficeScreen::HireCandidate() {
     PlayEffectSound(kEffectChannel, kEffectConfirm);
     OfficeView& v = View();
     OfficeItem* item = v.highlightedItem;
-    const i32 own = g_ownSlot.second;
+    const i32 own = g_ownSlot.companyCopy;
     const i32 p = currentPerson;
     // Only a person still on the market, onto a workplace that is there.
     if (!item || !v.currentMap || !IsCompanySlot(own) || !IsPersonIndex(p) || g_persons[p].company != 0) return;

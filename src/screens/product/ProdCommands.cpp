@@ -67,7 +67,7 @@ void HoldDown(Button& button) {
     button.state = kStateNormal;
 }
 
-i32 OwnCompany() { return g_ownSlot.second; }
+i32 OwnCompany() { return g_ownSlot.companyCopy; }
 
 const Component* ShownComponent() {
     return IsCatalogueId(g_prodComponent) ? &g_components[g_prodComponent] : nullptr;

@@ -139,7 +139,7 @@ void ProdScreen::LoadArt() {
     const i32 line = g_game.productLine;
     // The company's emblem; a look outside the pictures shows none.
     companyPicture.Unload();
-    const i32 look = CompanyLookOf(g_ownSlot.second);
+    const i32 look = CompanyLookOf(g_ownSlot.companyCopy);
     if (look >= 0) {
         char name[16];
         std::snprintf(name, sizeof name, "picto%d", static_cast<int>(10 + look));
@@ -266,7 +266,7 @@ void ProdScreen::Enter() {
     PlaceWidgets();
     LoadArt();
     ShowOverviewTexts();
-    const i32 own = g_ownSlot.second;
+    const i32 own = g_ownSlot.companyCopy;
     nameField.Clear();
     if (IsCompanySlot(own)) {
         const char* name = g_products[own].name;

@@ -150,7 +150,7 @@ void SiteScreen::LoadTexts() {
 
 i32 SiteScreen::Slot() const {
     const i32 v = viewedCompany;
-    return v >= kFirstCompanySlot && v <= kLastCompanySlot ? v : g_ownSlot.first;
+    return v >= kFirstCompanySlot && v <= kLastCompanySlot ? v : g_ownSlot.company;
 }
 
 void SiteScreen::LoadArt() {
@@ -242,7 +242,7 @@ void SiteScreen::ShowProductsPage() {
     AddWidget(&companyAnimation);
     const Company& company = g_companies[c];
     const Product& product = g_products[c];
-    bool onSale = c == g_ownSlot.first;
+    bool onSale = c == g_ownSlot.company;
     if (!onSale) {
         onSale = company.active != 0;
         for (i32 r = 0; r < kRegionCount && onSale; ++r)

@@ -73,12 +73,12 @@ i32 Truncated(f32 value, i32 lo, i32 hi) {
 }
 
 Product* OwnProduct() {
-    const i32 own = g_ownSlot.second;
+    const i32 own = g_ownSlot.companyCopy;
     return IsCompanySlot(own) ? &g_products[own] : nullptr;
 }
 
 bool OwnPresentIn(i32 region) {
-    const i32 own = g_ownSlot.second;
+    const i32 own = g_ownSlot.companyCopy;
     return IsCompanySlot(own) && IsRegion(region) && g_companies[own].regionPresent[region] == 1;
 }
 

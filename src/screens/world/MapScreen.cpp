@@ -257,7 +257,7 @@ void MapScreen::OnContinent(const MapContinentInfo& c, const UiEvent* event) {
 }
 
 void MapScreen::OpenRegionFor(const MapContinentInfo& c) {
-    const i32 own = g_ownSlot.second;
+    const i32 own = g_ownSlot.companyCopy;
     if (!IsCompanySlot(own) || !IsRegion(c.region)) return;
     // Opening charges whatever it is asked: only a region the company lacks is bought.
     if (g_companies[own].regionPresent[c.region] != 0) return;

@@ -412,7 +412,7 @@ TEST_F(MenuTest, TheDeskChecksOpenTheGameOverAndTheVideoLeadsToAMenuWithoutTheDe
     g_game.month = 0;
     g_game.monthsElapsed = 60;
     for (i32 s = kFirstCompanySlot; s <= kLastCompanySlot; ++s)
-        for (f32& share : g_products[s].marketShare) share = s == g_ownSlot.second ? 0.3f : 0.1f;
+        for (f32& share : g_products[s].marketShare) share = s == g_ownSlot.companyCopy ? 0.3f : 0.1f;
     Open(&g_virtualDeskScreen);
     g_deskAnyStaffActive = nullptr;
     ASSERT_EQ(h().CurrentScreen(), &g_gameOverScreen);

@@ -90,7 +90,7 @@ TEST_F(MoneyScreensGame, FinanceChartsAndALoanTakenThroughItsForm) {
     EXPECT_TRUE(h().MatchesGolden("screens/finance_charts_after_20_months"));
 
     // A windfall gives the company room to borrow again: its own two loans took all it had.
-    Company& own = g_companies[g_ownSlot.second];
+    Company& own = g_companies[g_ownSlot.companyCopy];
     own.cash += 2.0f * own.debt + 1000000.0f;
     // The loan tab opens the form with its sound.
     h().audio.plays.clear();
@@ -172,7 +172,7 @@ TEST_F(MoneyScreensGame, MarketingShowsFourCompaniesAndLetsOnlyTheOwnOneChange) 
     Settle();
 
     // A click on a rival's icon selects it and disables the arrows.
-    const i32 rival = g_ownSlot.second == 2 ? 3 : 2;
+    const i32 rival = g_ownSlot.companyCopy == 2 ? 3 : 2;
     const HotZone& zone = g_marktScreen.zones[rival - 1];
     ASSERT_LE(zone.left, zone.right);
     h().Click((zone.left + zone.right) / 2, (zone.top + zone.bottom) / 2);

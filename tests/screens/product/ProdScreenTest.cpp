@@ -81,7 +81,7 @@ protected:
         ASSERT_TRUE(h.Launch());
         h.StartGame(Line(), 2);
         BindRecordingOffice();
-        own = g_ownSlot.second;
+        own = g_ownSlot.companyCopy;
         // Someone at work, so the desk lets the tests set any month without the game ending for
         // lack of staff.
         ASSERT_NE(g_characterPool.Allocate(), nullptr);
