@@ -28,3 +28,11 @@ bool LoadScreenPicture(const char* file, bool& reported, PictureMiss miss) {
     g_backgroundLoaded = miss == PictureMiss::BlackEachFrame ? 0 : 1;
     return false;
 }
+
+bool RestoreLostPicture() {
+    Surface& buffer = g_display.backBuf;
+    if (!buffer.IsLost()) return false;
+    buffer.Restore();
+    g_backgroundLoaded = 0;
+    return true;
+}

@@ -19,3 +19,7 @@ enum class PictureMiss : u8 {
 // last success writes a line on stderr (the opening names a missing file, this a bad one);
 // `reported` carries that between calls.
 bool LoadScreenPicture(const char* file, bool& reported, PictureMiss miss);
+
+// A composition buffer the display lost is made again and marked unloaded, so that the frame
+// reads its picture again; true then.
+bool RestoreLostPicture();

@@ -56,14 +56,6 @@ void ShowText(TextLabel& label, const char* text) {
     else label.Clear();
 }
 
-void PlaceButton(Button& b, u16 frame, u16 x, u16 y, u16 command) {
-    b.firstFrame = frame;
-    b.SetPosition(x, y);
-    b.SetCommand(command, 0, 0, 0);
-    b.shown = kShown;
-    b.state = kStateNormal;
-}
-
 void ReadTypedText(const TextInputField& field, char* out, u32 size) {
     if (!size) return;
     const char* text = field.GetText();

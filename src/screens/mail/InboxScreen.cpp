@@ -293,10 +293,7 @@ void InboxScreen::Draw() {
     Display& d = g_display;
     Surface& back = d.backBuffer;
     target = &back;
-    if (d.backBuf.IsLost()) {
-        d.backBuf.Restore();
-        g_backgroundLoaded = 0;
-    }
+    RestoreLostPicture();
     if (!g_backgroundLoaded) LoadBackground(kReloadBackground);
     BlitWhole(d.backBuf, back);
 

@@ -6,6 +6,7 @@
 
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
+#include "screens/ButtonPlace.h"
 #include "screens/mail/MessgPages.h"
 #include "screens/mail/ResearchReports.h"
 #include "screens/ScreenCommands.h"
@@ -69,14 +70,6 @@ void StopOnFrame(SpriteWidget& widget, u8 frame) {
     a.mode = kAnimStopped;
     a.frame = frame;
     a.index = frame;
-}
-
-void PlaceButton(Button& button, u16 frame, u16 x, u16 y, u16 command) {
-    button.firstFrame = frame;
-    button.SetPosition(x, y);
-    button.SetCommand(command, 0, 0, 0);
-    button.shown = kShown;
-    button.state = kStateNormal;
 }
 
 }  // namespace messg
@@ -208,7 +201,7 @@ void MessgScreen::Enter() {
 void MessgScreen::AddNavigationButtons() {
     for (int i = 0; i < 6; ++i) {
         const NavButton& n = kNavButtons[i];
-        messg::PlaceButton(nav[i], n.frame, n.x, n.y, n.command);
+        PlaceButton(nav[i], n.frame, n.x, n.y, n.command);
         AddWidget(&nav[i]);
     }
     bar.left = bar.right = 589;
@@ -354,10 +347,7 @@ void MessgScreen::Draw() {
     Display& d = g_display;
     Surface& back = d.backBuffer;
     target = &back;
-    if (d.backBuf.IsLost()) {
-        d.backBuf.Restore();
-        g_backgroundLoaded = 0;
-    }
+    RestoreLostPicture();
     if (!g_backgroundLoaded) LoadBackground();
     BlitWhole(d.backBuf, back);
     if (redrawCountdown > 0) --redrawCountdown;

@@ -5,6 +5,7 @@
 
 #include "media/MusicPlaylist.h"
 #include "media/SoundChannels.h"
+#include "screens/ButtonPlace.h"
 #include "screens/mail/MessgPages.h"
 #include "screens/mail/MessgScreen.h"
 #include "screens/ScreenRegistry.h"
@@ -164,7 +165,7 @@ void MessgScreen::ShowVideoPage(const char* logoSet, const char* animationSet) {
     if (framed)
         for (int i : kFrameOrder) AddWidget(&framePieces[i]);
     for (int k = 0; k < 3; ++k) {
-        messg::PlaceButton(videoButtons[k], kVideoButtonFrames[k], kVideoButtonX[k], kVideoButtonY,
+        PlaceButton(videoButtons[k], kVideoButtonFrames[k], kVideoButtonX[k], kVideoButtonY,
                            static_cast<u16>(kVideoStop + k));
         AddWidget(&videoButtons[k]);
     }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "media/EffectSounds.h"
+#include "screens/ButtonPlace.h"
 #include "screens/menu/MenuTexts.h"
 #include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
@@ -20,14 +21,6 @@ namespace {
 constexpr const char* kPicture = "z_menu";
 constexpr const char* kAnimation = "CRED_TRV";
 constexpr i32 kTitleFont = 1, kTextFont = 28;  // "T_Menu00", "T_Menu02"
-
-void PlaceButton(Button& b, u16 frame, u16 x, u16 y, u16 command) {
-    b.firstFrame = frame;
-    b.SetPosition(x, y);
-    b.SetCommand(command, 0, 0, 0);
-    b.shown = kShown;
-    b.state = kStateNormal;
-}
 
 }  // namespace
 

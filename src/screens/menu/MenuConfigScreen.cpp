@@ -5,6 +5,7 @@
 
 #include "media/SoundSample.h"
 #include "media/SoundSettings.h"
+#include "screens/ButtonPlace.h"
 #include "screens/menu/MenuTexts.h"
 #include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
@@ -32,14 +33,6 @@ constexpr ZoneRows kZoneRows[2][MenuConfigScreen::kChoiceCount] = {{{280, 307}, 
                                                                    {{390, 414}, {417, 437}, {439, 458}}};
 constexpr u16 kChoiceX = 249, kZoneLeft = 229, kZoneRight = 367;
 constexpr i32 kSteps = 1, kRepeatSteps = 4;
-
-void PlaceButton(Button& b, u16 frame, u16 x, u16 y, u16 command) {
-    b.firstFrame = frame;
-    b.SetPosition(x, y);
-    b.SetCommand(command, 0, 0, 0);
-    b.shown = kShown;
-    b.state = kStateNormal;
-}
 
 }  // namespace
 

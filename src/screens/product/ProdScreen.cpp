@@ -323,10 +323,8 @@ void ProdScreen::Draw() {
     target = &screen;
 
     // 1. The background: restored, read again, or copied whole while the countdown runs.
-    if (d.backBuf.IsLost()) {
-        d.backBuf.Restore();
+    if (RestoreLostPicture()) {
         redrawCountdown = kRedrawFrames;
-        g_backgroundLoaded = 0;
     } else if (!g_backgroundLoaded) {
         LoadBackground();
         redrawCountdown = kRedrawFrames;

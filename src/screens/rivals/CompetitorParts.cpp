@@ -4,10 +4,12 @@
 #include <cstring>
 #include <limits>
 
+#include "screens/ScreenPicture.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
 #include "shell/InputDevices.h"
 #include "shell/Screen.h"
+#include "shell/SurfaceImage.h"
 #include "ui/MouseCursor.h"
 
 namespace competitor {
@@ -86,6 +88,18 @@ void DrawWidgetsAndCursor(Screen& screen, CursorTrack& track) {
     screen.DrawWidgets();
     g_mouseCursor.Draw(g_input.mouseX, g_input.mouseY, screen.target);
     back.Unlock();
+}
+
+void DrawPictureWidgetsAndCursor(Screen& screen, const char* picture, bool& reported, u8& redrawCountdown,
+                                 CursorTrack& track) {
+    Display& d = g_display;
+    RestoreLostPicture();
+    if (!g_backgroundLoaded) {
+        LoadScreenPicture(picture, reported, PictureMiss::BlackEachFrame);
+        redrawCountdown = kRedrawFrames;
+    }
+    BlitWhole(d.backBuf, d.backBuffer);
+    DrawWidgetsAndCursor(screen, track);
 }
 
 }  // namespace competitor

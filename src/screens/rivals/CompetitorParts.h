@@ -35,5 +35,9 @@ struct CursorTrack {
 };
 // Draws the screen's widgets and then the pointer over the locked back buffer.
 void DrawWidgetsAndCursor(class Screen& screen, CursorTrack& track);
+// The frame of these screens: the picture (read again when the buffer was lost or it is not
+// loaded, tried at every frame until it reads) copied whole, then the widgets and the pointer.
+void DrawPictureWidgetsAndCursor(class Screen& screen, const char* picture, bool& reported, u8& redrawCountdown,
+                                 CursorTrack& track);
 
 }  // namespace competitor

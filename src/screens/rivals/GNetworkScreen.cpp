@@ -206,19 +206,8 @@ void GNetworkScreen::FillGauges() {
 
 void GNetworkScreen::Draw() {
     FillGauges();
-    Display& d = g_display;
-    Surface& back = d.backBuffer;
-    target = &back;
-    if (d.backBuf.IsLost()) {
-        d.backBuf.Restore();
-        g_backgroundLoaded = 0;
-    }
-    if (!g_backgroundLoaded) {
-        LoadScreenPicture(kBackground, backgroundReported_, PictureMiss::BlackEachFrame);
-        redrawCountdown = kRedrawFrames;
-    }
-    BlitWhole(d.backBuf, back);
-    competitor::DrawWidgetsAndCursor(*this, cursor_);
+    target = &g_display.backBuffer;
+    competitor::DrawPictureWidgetsAndCursor(*this, kBackground, backgroundReported_, redrawCountdown, cursor_);
 
     if (g_game.month != g_gNetworkMonth) {
         g_gNetworkMonth = g_game.month;

@@ -6,6 +6,7 @@
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
 #include "net/NetProtocol.h"
+#include "screens/ButtonPlace.h"
 #include "screens/ScreenCommands.h"
 #include "screens/ScreenPicture.h"
 #include "screens/ScreenRegistry.h"
@@ -56,14 +57,6 @@ constexpr u16 kComponentCaptionY[kSiteComponents] = {348, 382, 416, 450};
 constexpr u16 kComponentNameY[kSiteComponents] = {365, 399, 433, 467};
 constexpr u16 kFigureCaptionX[kSiteFigures] = {225, 225, 225, 225, 400, 400, 400};
 constexpr u16 kFigureCaptionY[kSiteFigures] = {280, 340, 400, 460, 280, 340, 400};
-
-void PlaceButton(Button& b, u16 frame, u16 x, u16 y, u16 command) {
-    b.firstFrame = frame;
-    b.SetPosition(x, y);
-    b.SetCommand(command, 0, 0, 0);
-    b.shown = kShown;
-    b.state = kStateNormal;
-}
 
 void PlaceZone(HotZone& z, u16 left, u16 top, u16 right, u16 bottom, u16 command) {
     z.left = left;
@@ -376,20 +369,10 @@ void SiteScreen::HandleEvent(const UiEvent* event) {
 }
 
 void SiteScreen::Draw() {
-    Display& d = g_display;
-    Surface& back = d.backBuffer;
+    Surface& back = g_display.backBuffer;
     target = &back;
     ColourFill(back, 0);
-    if (d.backBuf.IsLost()) {
-        d.backBuf.Restore();
-        g_backgroundLoaded = 0;
-    }
-    if (!g_backgroundLoaded) {
-        LoadScreenPicture(kBackground, backgroundReported_, PictureMiss::BlackEachFrame);
-        redrawCountdown = kRedrawFrames;
-    }
-    BlitWhole(d.backBuf, back);
-    competitor::DrawWidgetsAndCursor(*this, cursor_);
+    competitor::DrawPictureWidgetsAndCursor(*this, kBackground, backgroundReported_, redrawCountdown, cursor_);
 }
 
 void SiteScreen::Leave() {

@@ -8,6 +8,7 @@
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
 #include "office/OfficeArt.h"
+#include "screens/ButtonPlace.h"
 #include "screens/InterPanel.h"
 #include "screens/ScreenCommands.h"
 #include "screens/ScreenPicture.h"
@@ -80,14 +81,6 @@ Product* OwnProduct() {
 bool OwnPresentIn(i32 region) {
     const i32 own = g_ownSlot.companyCopy;
     return IsCompanySlot(own) && IsRegion(region) && g_companies[own].regionPresent[region] == 1;
-}
-
-void PlaceButton(Button& b, u16 frame, u16 x, u16 y, u16 command) {
-    b.firstFrame = frame;
-    b.SetPosition(x, y);
-    b.SetCommand(command, 0, 0, 0);
-    b.shown = kShown;
-    b.state = kStateNormal;
 }
 
 void PlaceLabel(TextLabel& l, i32 font, u16 left, u16 top, u16 right, u16 bottom, u8 wrap) {
