@@ -19,6 +19,7 @@ inline constexpr u16 kCounterClickedEvent = 4000;
 inline constexpr u16 kMapPickedNothing = 307;
 
 // The buttons at the bottom left of the management screens (the side panel holds the back
-// button too): back to the desk, and the spoken help.
+// button too): back to the desk, and the spoken help. The office's own back button is 700.
 inline constexpr u16 kBackButtonCommand = 300;
+inline constexpr u16 kOfficeBackButtonCommand = 700;
 inline constexpr u16 kHelpButtonCommand = 333;

@@ -53,7 +53,7 @@ public:
         kDeselect = kMapPickedNothing,
         kHelp = kHelpButtonCommand,
         kItemClicked = kItemClickedEvent,
-        kDesk = 700,
+        kDesk = kOfficeBackButtonCommand,
         kPremises2 = 701,
         kPremises3 = 702,
         kPremises0 = 703,
