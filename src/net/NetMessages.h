@@ -5,12 +5,12 @@
 #include "shell/Types.h"
 
 enum NetMessageKind : i32 {
-    kSlotAssign = 0,      // host to a joiner: the slot it plays
-    kGameLaunch = 5,      // host to all: every player's block; the game starts
-    kLobbyLaunch = 7,     // host to all: the lobby closes and the launch begins
-    kPlayerDetails = 8,   // joiner to host: its slot's names and flags
-    kJoinRequest = 9,     // joiner to host, answering the lobby launch
-    kPlayerMail = 22,     // a web site's mail to another player
+    kSlotAssign = 0,     // host to a joiner: the slot it plays
+    kGameLaunch = 5,     // host to all: every player's block; the game starts
+    kLobbyLaunch = 7,    // host to all: the lobby closes and the launch begins
+    kPlayerDetails = 8,  // joiner to host: its slot's names and flags
+    kJoinRequest = 9,    // joiner to host, answering the lobby launch
+    kPlayerMail = 22,    // a web site's mail to another player
 };
 
 // The host holds slot 1 and names it in every launch message.

@@ -10,7 +10,8 @@
 bool LoadScreenPicture(const char* file, bool& reported, PictureMiss miss) {
     SurfaceImage& bg = g_backgroundImage;
     // After the first failure a missing file is tried again quietly.
-    std::FILE* f = reported ? OpenDataFileIfPresent(file, "rb", kDataRoot) : OpenDataFile(file, "rb", kDataRoot);
+    std::FILE* f = reported ? OpenDataFileIfPresent(file, "rb", kDataRoot)
+                            : OpenDataFile(file, "rb", kDataRoot);
     bool read = false;
     if (f) {
         read = LoadTga(bg, f);
@@ -23,7 +24,8 @@ bool LoadScreenPicture(const char* file, bool& reported, PictureMiss miss) {
     }
     // No earlier screen's picture shows through, unless the screen keeps it.
     if (bg.surface && miss != PictureMiss::KeepUntilEnter) ColourFill(*bg.surface, 0);
-    if (f && !reported) std::fprintf(stderr, "larkmoor: %s is not a picture the game can show\n", file);
+    if (f && !reported)
+        std::fprintf(stderr, "larkmoor: %s is not a picture the game can show\n", file);
     reported = true;
     g_backgroundLoaded = miss == PictureMiss::BlackEachFrame ? 0 : 1;
     return false;

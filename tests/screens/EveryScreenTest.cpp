@@ -31,9 +31,13 @@ void Show(GameScreen id) { ShowScreen(id, true); }
 const std::vector<ScreenRow>& Rows() {
     static const std::vector<ScreenRow> rows = {
         {"desk", [] { Show(GameScreen::Desk); }, {kHelpButtonCommand}},
-        {"office", [] { Show(GameScreen::Office); }, {OfficeScreen::kPremises2, OfficeScreen::kCandidates}},
+        {"office",
+         [] { Show(GameScreen::Office); },
+         {OfficeScreen::kPremises2, OfficeScreen::kCandidates}},
         {"finance", [] { Show(GameScreen::Finance); }, {FinaScreen::kLoanTab + 1}},
-        {"marketing", [] { Show(GameScreen::Marketing); }, {MarktScreen::kFirstRegion + 2, MarktScreen::kNext}},
+        {"marketing",
+         [] { Show(GameScreen::Marketing); },
+         {MarktScreen::kFirstRegion + 2, MarktScreen::kNext}},
         {"design", [] { Show(GameScreen::Design); }, {ProdScreen::kFirstTab + 1, ProdScreen::kNext}},
         {"map", [] { Show(GameScreen::Map); }, {MapScreen::kOpenRegionCommand}},
         {"store 0", [] { ShowDistrib(0, true); }, {DistribScreen::kFormCommand}},
@@ -43,7 +47,9 @@ const std::vector<ScreenRow>& Rows() {
         {"store 4", [] { ShowDistrib(4, true); }, {DistribScreen::kFormCommand}},
         {"inbox", [] { Show(GameScreen::Inbox); }, {}},
         {"reader", [] { ShowReader(nullptr, nullptr); }, {}},
-        {"network", [] { Show(GameScreen::Network); }, {GNetworkScreen::kNextCommand, GNetworkScreen::kTabCommand}},
+        {"network",
+         [] { Show(GameScreen::Network); },
+         {GNetworkScreen::kNextCommand, GNetworkScreen::kTabCommand}},
         {"site", [] { ShowSite(2, true); }, {SiteScreen::kMailCommand}},
         {"main menu", [] { Show(GameScreen::MainMenu); }, {}},
         {"options", [] { Show(GameScreen::Options); }, {}},
@@ -65,15 +71,19 @@ std::unique_ptr<harness::GameHarness> NewGame() {
 void ExpectEachWidgetOnce(const Screen& s, const char* list) {
     for (u16 i = 0; i < s.widgetCount; ++i)
         for (u16 k = 0; k < i; ++k)
-            EXPECT_NE(s.widgets[i], s.widgets[k]) << list << ": widget " << i << " is also widget " << k;
+            EXPECT_NE(s.widgets[i], s.widgets[k])
+                << list << ": widget " << i << " is also widget " << k;
 }
 
-std::vector<const Widget*> Widgets(const Screen& s) { return {s.widgets, s.widgets + s.widgetCount}; }
+std::vector<const Widget*> Widgets(const Screen& s) {
+    return {s.widgets, s.widgets + s.widgetCount};
+}
 
 std::vector<u16> BackBuffer() {
     std::vector<u16> pixels;
     for (int y = 0; y < Display::kHeight; ++y)
-        pixels.insert(pixels.end(), g_display.backBuffer.Row(y), g_display.backBuffer.Row(y) + Display::kWidth);
+        pixels.insert(pixels.end(), g_display.backBuffer.Row(y),
+                      g_display.backBuffer.Row(y) + Display::kWidth);
     return pixels;
 }
 
