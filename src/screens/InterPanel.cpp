@@ -7,12 +7,11 @@
 
 #include "media/SoundChannels.h"
 #include "office/OfficeArt.h"
+#include "screens/ScreenPicture.h"
 #include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
-#include "shell/DataFiles.h"
 #include "shell/Display.h"
 #include "shell/SurfaceImage.h"
-#include "shell/Tga.h"
 #include "sim/company/Company.h"
 #include "sim/core/Game.h"
 #include "sim/core/NetLock.h"
@@ -240,23 +239,9 @@ bool InterPanel::HandleEvent(const UiEvent* event) {
 }
 
 void InterPanel::LoadPicture() {
-    if (g_panelImage.loaded) return;
     // Tried every frame until it reads, but a missing or bad picture is reported once.
-    std::FILE* f = pictureReported_ ? OpenDataFileIfPresent(kPicture, "rb", kDataRoot)
-                                    : OpenDataFile(kPicture, "rb", kDataRoot);
-    bool read = false;
-    if (f) {
-        read = LoadTga(g_panelImage, f);
-        std::fclose(f);
-    }
-    if (read) {
+    if (!g_panelImage.loaded && ReadPicture(g_panelImage, kPicture, pictureReported_))
         g_panelImage.loaded = 1;
-        pictureReported_ = false;
-        return;
-    }
-    if (f && !pictureReported_)
-        std::fprintf(stderr, "larkmoor: %s is not a picture the panel can show\n", kPicture);
-    pictureReported_ = true;
 }
 
 void InterPanel::DrawBackground() {

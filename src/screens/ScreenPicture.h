@@ -15,9 +15,16 @@ enum class PictureMiss : u8 {
     KeepUntilEnter,   // the buffer as it was, counted as loaded until the next Enter
 };
 
-// Reads `file` and marks the buffer loaded; true when it read. Only the first failure since the
-// last success writes a line on stderr (the opening names a missing file, this a bad one);
-// `reported` carries that between calls.
+struct SurfaceImage;
+
+// Reads the picture `file` of the data root into `image`; true when it read. Only the first
+// failure since the last success writes a line on stderr (the opening names a missing file,
+// this a bad one); `reported` carries that between calls. What the image holds after a
+// failure and its loaded flag are the caller's.
+bool ReadPicture(SurfaceImage& image, const char* file, bool& reported);
+
+// Reads `file` into the composition buffer and marks it loaded; true when it read. A failure is
+// said as ReadPicture says it.
 bool LoadScreenPicture(const char* file, bool& reported, PictureMiss miss);
 
 // A composition buffer the display lost is made again and marked unloaded, so that the frame
