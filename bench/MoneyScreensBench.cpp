@@ -8,7 +8,7 @@
 #include "media/VideoStream.h"
 #include "platform/Platform.h"
 #include "screens/GameScreens.h"
-#include "screens/launch/InterPanel.h"
+#include "screens/InterPanel.h"
 #include "shell/Application.h"
 #include "shell/Display.h"
 #include "sim/company/Company.h"

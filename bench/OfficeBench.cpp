@@ -29,7 +29,7 @@
 #include "media/VideoStream.h"
 #include "platform/Platform.h"
 #include "screens/GameScreens.h"
-#include "screens/launch/InterPanel.h"
+#include "screens/InterPanel.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"

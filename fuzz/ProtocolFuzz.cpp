@@ -176,7 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             SetLaunchState(stateBefore);
         Check(Hash() == before);
     }
-    Check(g_ownSlot.first >= 1 && g_ownSlot.first <= 8 && g_ownSlot.first == g_ownSlot.second);
+    Check(g_ownSlot.company >= 1 && g_ownSlot.company <= 8 && g_ownSlot.company == g_ownSlot.companyCopy);
     Check(g_mailStore.count >= 0 && g_mailStore.count <= kMailCapacity);
     for (const Company& c : g_companies) Check(std::memchr(c.name, 0, sizeof c.name) != nullptr);
     for (const Product& p : g_products) Check(std::memchr(p.name, 0, sizeof p.name) != nullptr);

@@ -8,7 +8,7 @@
 
 #include "TempData.h"
 #include "screens/world/DistribScreen.h"
-#include "screens/launch/LoadingScreen.h"
+#include "screens/office/TaskNames.h"
 #include "screens/launch/VirtualDeskScreen.h"
 
 namespace {

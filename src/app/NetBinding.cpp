@@ -26,7 +26,7 @@ std::atomic<u32> g_pendingMailSounds{0};
 void PlayMailSound(i32 sound) {
     // The mail sounds play on effect channel 1: 0 new mail, 1 researched, 2 ready to test.
     static const char* const kFiles[] = {"9.wav", "7.wav", "8.wav"};
-    if (sound >= 0 && sound < 3) PlayEffectSound(1, EffectSlotOf(kFiles[sound]));
+    if (sound >= 0 && sound < 3) PlayEffectSound(kEffectChannel, EffectSlotOf(kFiles[sound]));
 }
 
 void TakeThreadNotices() {

@@ -17,7 +17,7 @@
 #include "office/OfficeView.h"
 #include "office/Room.h"
 #include "screens/GameScreens.h"
-#include "screens/launch/InterPanel.h"
+#include "screens/InterPanel.h"
 #include "screens/mail/ResearchReports.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
@@ -36,6 +36,7 @@
 #include "ui/JaugeBank.h"
 #include "ui/MouseCursor.h"
 #include "ui/TextFormats.h"
+#include "ui/TextInputField.h"
 #include "ui/TitleBanks.h"
 #include "viewer3d/ComponentTexts.h"
 #include "viewer3d/Math3D.h"
@@ -92,7 +93,11 @@ const GlobalStep kGlobals[] = {
     {"office art", nullptr, [] { ReleaseOfficeArt(); }},
     {"title banks", nullptr, [] { ReleaseTitleBanks(); }},
     {"text formats", [] { ResetTextFormats(); }, nullptr},
-    {"buttons", [] { Button::ResetRepeat(); }, nullptr},
+    {"buttons", [] {
+         Button::ResetRepeat();
+         // The caret's blink starts afresh, as in a new process.
+         TextInputField::ResetCaretBlink();
+     }, nullptr},
     {"screens", [] {
          ConstructGameScreens();
          ConstructNetScreens();
@@ -109,8 +114,7 @@ int g_constructed = 0;
 // main menu, world map, options, competitor network, web sites, inbox, finance, marketing,
 // message reader, the five distribution screens (regions 0, 1, 3, 4, 2), product-line choice,
 // credits, then the network set-up, hosting, session list, lobby, region choice and network
-// error screens. A stand-in reads nothing but holds its screen's place; a screen that has no
-// stand-in joins the table at its place when it is built.
+// error screens.
 Screen* const kTextScreens[] = {
     &g_virtualDeskScreen,     &g_officeScreen,      &g_mainMenuScreen,    &g_mapScreen,
     &g_menuConfigScreen,      &g_gNetworkScreen,    &g_siteScreen,        &g_inboxScreen,

@@ -5,12 +5,6 @@
 
 SoundSample g_soundChannels[kSoundChannelCount];
 
-namespace {
-// The clip number that only silences the voice.
-constexpr i32 kStopVoiceOnly = 43;
-constexpr int kVoiceChannel = 5;
-}  // namespace
-
 SoundSample* SoundChannel(int number) {
     if (number < 1 || number > kSoundChannelCount) return nullptr;
     return &g_soundChannels[number - 1];
@@ -39,6 +33,11 @@ void StopSoundChannels() {
     for (SoundSample& s : g_soundChannels) s.Unload();
 }
 
+void StopSoundChannelsButTheClick() {
+    for (int n = 1; n <= kSoundChannelCount; ++n)
+        if (n != kClickChannel) SoundChannel(n)->Unload();
+}
+
 i32 PlayEffectSound(int channel, int slot, bool loop) {
     SoundSample* s = SoundChannel(channel);
     if (!s || slot < 0 || slot >= kEffectSoundCount) return 0;
@@ -58,9 +57,9 @@ i32 PlayFileSound(int channel, const char* name, int kind, i32 pan, bool loop) {
 }
 
 i32 PlayNewsVoice(i32 n) {
-    SoundChannel(1)->Unload();
+    SoundChannel(kEffectChannel)->Unload();
     SoundChannel(kVoiceChannel)->Unload();
-    if (n < 0 || n == kStopVoiceOnly) return 0;
+    if (n < 0 || n == kSilenceVoice) return 0;
     char name[16];
     std::snprintf(name, sizeof name, "H%d", static_cast<int>(n));
     return PlayFileSound(kVoiceChannel, name, kNewsFolder, 0, false);

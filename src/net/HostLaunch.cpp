@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "net/NetHooks.h"
+#include "net/NetMessages.h"
 #include "net/ProtocolState.h"
 #include "net/ProtocolText.h"
 #include "sim/company/Company.h"
@@ -20,14 +21,7 @@ namespace {
 
 using Hold = std::lock_guard<std::recursive_mutex>;
 
-constexpr i32 kHostSlot = 1;
-constexpr i32 kAllRegions = 4;
-constexpr f32 kLaunchCash = 5000000.0f;
-constexpr i64 kJoinRequest = 9;
-constexpr i64 kPlayerDetails = 8;
 constexpr i32 kDetailsLength = 42;
-constexpr i32 kGameLaunchLength = 428;
-constexpr i32 kBlockLength = 53;
 
 bool Launching() { return g_protocol.state == static_cast<i32>(NetLaunchState::Launching); }
 
@@ -118,7 +112,7 @@ void SendLobbyLaunch() {
     for (i32 s = 2; s <= n; ++s) g_companies[s].playerId = 0;
     // The id goes as the unsigned number it is, the same text as the old signed one for every
     // id a session gives.
-    std::snprintf(g_netSendText, kNetSendTextSize, "%i %i %u %i %i", 7, kHostSlot,
+    std::snprintf(g_netSendText, kNetSendTextSize, "%i %i %u %i %i", kLobbyLaunch, kHostSlot,
                   g_companies[kHostSlot].playerId, n, g_game.productLine);
     SendTo(0, g_netSendText, "lobby launch");
 }
@@ -129,7 +123,7 @@ NetHandled HandleJoinRequest(const char* text, u32 length, u32 from) {
     if (!ReadNumber(text, length, pos, id) || id < 0 || id > 0xFFFFFFFFll)
         return Refuse(kJoinRequest, from, "not its format");
     char expected[32];
-    const int n = std::snprintf(expected, sizeof expected, "%i %u", 9, static_cast<u32>(id));
+    const int n = std::snprintf(expected, sizeof expected, "%i %u", kJoinRequest, static_cast<u32>(id));
     if (!IsText(text, length, expected, n)) return Refuse(kJoinRequest, from, "not its format");
     if (!g_protocol.hosting || !Launching())
         return Refuse(kJoinRequest, from, "not launching here");
@@ -139,7 +133,7 @@ NetHandled HandleJoinRequest(const char* text, u32 length, u32 from) {
     for (i32 k = 2; k <= g_protocol.players; ++k) {
         if (g_companies[k].playerId != 0) continue;
         g_companies[k].playerId = from;
-        std::snprintf(g_netSendText, kNetSendTextSize, "%i %i %i", 0, kHostSlot, k);
+        std::snprintf(g_netSendText, kNetSendTextSize, "%i %i %i", kSlotAssign, kHostSlot, k);
         SendTo(k, g_netSendText, "slot assignment");
         break;
     }
@@ -160,7 +154,7 @@ NetHandled HandlePlayerDetails(const char* text, u32 length, u32 from) {
         return Refuse(kPlayerDetails, from, "not launching here");
     if (k < 2 || k > g_protocol.players) return Refuse(kPlayerDetails, from, "slot outside 2..n");
     char expected[kDetailsLength + 1];
-    std::snprintf(expected, sizeof expected, "%i %i %i %i %i %i %i ", 8, static_cast<i32>(k),
+    std::snprintf(expected, sizeof expected, "%i %i %i %i %i %i %i ", kPlayerDetails, static_cast<i32>(k),
                   static_cast<i32>(flags[0]), static_cast<i32>(flags[1]),
                   static_cast<i32>(flags[2]), static_cast<i32>(flags[3]),
                   static_cast<i32>(flags[4]));
@@ -189,7 +183,7 @@ void ReadPlayerDetails(const char* text) {
 
 void SendGameLaunch() {
     char* t = g_netSendText;
-    i32 at = std::snprintf(t, kNetSendTextSize, "%i %i ", 5, kHostSlot);
+    i32 at = std::snprintf(t, kNetSendTextSize, "%i %i ", kGameLaunch, kHostSlot);
     for (i32 s = kFirstCompanySlot; s <= kLastCompanySlot; ++s) {
         const Company& c = g_companies[s];
         at += std::snprintf(t + at, kNetSendTextSize - at, "%12u %i %i %i %i %i %i ", c.playerId,

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "net/NetHooks.h"
+#include "net/NetMessages.h"
 #include "net/ProtocolState.h"
 #include "net/ProtocolText.h"
 #include "sim/company/Company.h"
@@ -14,14 +15,6 @@
 
 namespace {
 
-constexpr i32 kHostSlot = 1;
-constexpr i32 kAllRegions = 4;
-constexpr f32 kLaunchCash = 5000000.0f;
-constexpr i64 kSlotAssign = 0;
-constexpr i64 kGameLaunch = 5;
-constexpr i64 kLobbyLaunch = 7;
-constexpr i32 kGameLaunchLength = 428;
-constexpr i32 kBlockLength = 53;
 constexpr i32 kBlockNames = 25;  // where a block's two names start
 
 struct Block {
@@ -50,7 +43,7 @@ bool ReadBlocks(const char* text, u32 length, Block (&blocks)[8]) {
 // The text the host's format gives for the values read, with the names as they came.
 bool IsGameLaunchText(const char* text, const Block (&blocks)[8]) {
     char expected[kGameLaunchLength + 1];
-    i32 at = std::snprintf(expected, sizeof expected, "%i %i ", 5, kHostSlot);
+    i32 at = std::snprintf(expected, sizeof expected, "%i %i ", kGameLaunch, kHostSlot);
     for (i32 s = 1; s <= 8; ++s) {
         const Block& b = blocks[s - 1];
         const i32 written = std::snprintf(
@@ -111,7 +104,7 @@ NetHandled HandleLobbyLaunch(const char* text, u32 length, u32 from) {
     if (n < 2 || n > 8) return Refuse(kLobbyLaunch, from, "player count outside 2..8");
     if (line < 0 || line > 2) return Refuse(kLobbyLaunch, from, "product line outside 0..2");
     char expected[48];
-    const int size = std::snprintf(expected, sizeof expected, "%i %i %u %i %i", 7, kHostSlot,
+    const int size = std::snprintf(expected, sizeof expected, "%i %i %u %i %i", kLobbyLaunch, kHostSlot,
                                    static_cast<u32>(id), static_cast<i32>(n),
                                    static_cast<i32>(line));
     if (!IsText(text, length, expected, size)) return Refuse(kLobbyLaunch, from, "not its format");
@@ -133,7 +126,7 @@ NetHandled HandleLobbyLaunch(const char* text, u32 length, u32 from) {
     g_game.productLine = static_cast<i32>(line);
     for (i32 s = g_protocol.players + 1; s <= kLastCompanySlot; ++s) g_companies[s].computer = 1;
     char request[32];
-    std::snprintf(request, sizeof request, "%i %u", 9, own);
+    std::snprintf(request, sizeof request, "%i %u", kJoinRequest, own);
     SendTo(kHostSlot, request, "join request");
     for (i32 s = 2; s <= g_protocol.players; ++s) g_companies[s].playerId = 0;
     return NetHandled::Accepted;
@@ -150,7 +143,7 @@ NetHandled HandleSlotAssign(const char* text, u32 length, u32 from) {
     if (k < 2 || k > g_protocol.players) return Refuse(kSlotAssign, from, "slot outside 2..n");
     char expected[16];
     const int size =
-        std::snprintf(expected, sizeof expected, "%i %i %i", 0, kHostSlot, static_cast<i32>(k));
+        std::snprintf(expected, sizeof expected, "%i %i %i", kSlotAssign, kHostSlot, static_cast<i32>(k));
     if (!IsText(text, length, expected, size)) return Refuse(kSlotAssign, from, "not its format");
     if (g_protocol.slotAssigned) return Refuse(kSlotAssign, from, "twice");
 
@@ -168,7 +161,7 @@ NetHandled HandleSlotAssign(const char* text, u32 length, u32 from) {
     c.regionPresent[kAllRegions] = 1;
 
     char* t = g_netSendText;
-    const i32 at = std::snprintf(t, kNetSendTextSize, "%i %i %i %i %i %i %i ", 8, slot,
+    const i32 at = std::snprintf(t, kNetSendTextSize, "%i %i %i %i %i %i %i ", kPlayerDetails, slot,
                                  c.regionPresent[0] ? 1 : 0, c.regionPresent[1] ? 1 : 0,
                                  c.regionPresent[2] ? 1 : 0, c.regionPresent[3] ? 1 : 0, 1);
     PutWireName(t + at, c.name);
@@ -204,7 +197,7 @@ NetHandled HandleGameLaunch(const char* text, u32 length, u32 from) {
     }
     if (static_cast<u32>(blocks[0].id) != g_protocol.hostId)
         return Refuse(kGameLaunch, from, "block 1 not the host");
-    if (static_cast<u32>(blocks[g_ownSlot.first - 1].id) != own)
+    if (static_cast<u32>(blocks[g_ownSlot.company - 1].id) != own)
         return Refuse(kGameLaunch, from, "own block not this player");
     // Checked whole before anything of it is taken: a host that sends a launch nobody could
     // play has no other to send.
@@ -216,7 +209,7 @@ NetHandled HandleGameLaunch(const char* text, u32 length, u32 from) {
 
     ShowLoading();
     ReadGameLaunch(text);
-    g_companies[g_ownSlot.first].cash = kLaunchCash;
+    g_companies[g_ownSlot.company].cash = kLaunchCash;
     if (g_netHooks.loadDeskBanks) g_netHooks.loadDeskBanks(g_game.productLine);
     if (g_netHooks.newNetworkGame) g_netHooks.newNetworkGame();
     else g_game.NewNetworkGame();

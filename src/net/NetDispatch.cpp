@@ -8,10 +8,12 @@
 #include <mutex>
 
 #include "net/NetHooks.h"
+#include "net/NetMessages.h"
 #include "net/NetSettings.h"
 #include "net/ProtocolState.h"
 #include "net/ProtocolText.h"
 #include "shell/EventQueue.h"
+#include "shell/UiEventIds.h"
 #include "sim/company/Company.h"
 #include "sim/core/NetLock.h"
 
@@ -26,17 +28,6 @@ ProtocolState g_protocol;
 namespace {
 
 using Hold = std::lock_guard<std::recursive_mutex>;
-
-enum Kind : i64 {
-    kSlotAssign = 0,
-    kGameLaunch = 5,
-    kLobbyLaunch = 7,
-    kPlayerDetails = 8,
-    kJoinRequest = 9,
-    kPlayerMail = 22,
-    kMailAnswer = 24,
-    kLaunchFailed = 25,
-};
 
 // The main thread reads these without the lock.
 std::atomic<i32> g_stateSeen{static_cast<i32>(NetLaunchState::Lobby)};
@@ -189,7 +180,7 @@ bool SendTo(i32 slot, const char* text, const char* what) {
 }
 
 void PostLaunched() {
-    g_eventQueue.PostKept(UiEvent{333, 0, 0, 0, 0});
+    g_eventQueue.PostKept(UiEvent{kGameLaunchedEvent, 0, 0, 0, 0});
 }
 
 NetHandled NetDispatchMessage(const char* text, u32 length, u32 from) {

@@ -10,6 +10,7 @@
 #include "net/ProtocolState.h"
 #include "platform/Platform.h"
 #include "shell/EventQueue.h"
+#include "shell/UiEventIds.h"
 #include "sim/company/Company.h"
 #include "sim/core/NetLock.h"
 
@@ -117,6 +118,6 @@ void NetSessionEnded() {
     Hold hold(g_netLock);
     FailLaunch("the session was lost");
     WakeMailSenders();
-    g_eventQueue.PostKept(UiEvent{753, 0, 0, 0, 0});
+    g_eventQueue.PostKept(UiEvent{kSessionLostEvent, 0, 0, 0, 0});
     if (g_netHooks.sessionEnded) g_netHooks.sessionEnded();
 }

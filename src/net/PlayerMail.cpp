@@ -9,6 +9,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "net/NetMessages.h"
 #include "net/ProtocolState.h"
 #include "net/ProtocolText.h"
 #include "sim/company/Company.h"
@@ -20,8 +21,6 @@ namespace {
 
 using Hold = std::lock_guard<std::recursive_mutex>;
 
-constexpr i64 kPlayerMail = 22;
-constexpr i64 kMailAnswer = 24;
 constexpr u32 kHeaderLength = 12;
 constexpr i64 kSubjectMax = 99;
 constexpr i64 kBodyMax = 999;
@@ -41,7 +40,7 @@ bool ReadHeader(const char* text, u32 length, MailHeader& h) {
 }
 
 i32 FormatHeader(char* out, size_t size, i32 slot, i32 subject, i32 body) {
-    return std::snprintf(out, size, "%d %d %-2d %-3d ", 22, slot, subject, body);
+    return std::snprintf(out, size, "%d %d %-2d %-3d ", kPlayerMail, slot, subject, body);
 }
 
 std::atomic<u32> g_answerTimeoutMs{kDefaultMailAnswerTimeoutMs};
@@ -66,7 +65,7 @@ void Note(u32 (&times)[ProtocolState::kMailWindow], i32& count, i32& next, u32 n
 
 void Answer(i32 slot, u32 mark, bool stored) {
     char text[40];
-    std::snprintf(text, sizeof text, "%i %i %u %i", static_cast<i32>(kMailAnswer), g_ownSlot.first,
+    std::snprintf(text, sizeof text, "%i %i %u %i", static_cast<i32>(kMailAnswer), g_ownSlot.company,
                   mark, stored ? 1 : 0);
     SendTo(slot, text, "mail's answer");
 }
@@ -227,7 +226,7 @@ PlayerMailResult SendPlayerMail(i32 slot, const char* body) {
         if (!body || !*body) return PlayerMailResult::Empty;
         const u32 own = CurrentNetLink().OwnId();
         // A player who left keeps the id in the company record but not its active flag.
-        if (slot < 1 || slot > 8 || slot == g_ownSlot.first || g_companies[slot].playerId == 0 ||
+        if (slot < 1 || slot > 8 || slot == g_ownSlot.company || g_companies[slot].playerId == 0 ||
             g_companies[slot].playerId == own || !g_companies[slot].active)
             return PlayerMailResult::NoPlayer;
         ProtocolState& p = g_protocol;
@@ -240,10 +239,10 @@ PlayerMailResult SendPlayerMail(i32 slot, const char* body) {
         // The name is read within its field, terminated or not: at most 26 characters in all.
         char subject[40];
         const i32 subjectLength = std::snprintf(subject, sizeof subject, "mail from %.16s",
-                                                g_companies[g_ownSlot.first].name);
+                                                g_companies[g_ownSlot.company].name);
         const i32 bodyLength = static_cast<i32>(strnlen(body, kPlayerMailBodyMax));
         char text[kHeaderLength + sizeof subject + kPlayerMailBodyMax + 1];
-        i32 at = FormatHeader(text, sizeof text, g_ownSlot.first, subjectLength, bodyLength);
+        i32 at = FormatHeader(text, sizeof text, g_ownSlot.company, subjectLength, bodyLength);
         std::memcpy(text + at, subject, static_cast<size_t>(subjectLength));
         at += subjectLength;
         std::memcpy(text + at, body, static_cast<size_t>(bodyLength));

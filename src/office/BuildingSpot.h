@@ -5,6 +5,7 @@
 #pragma once
 
 #include "office/OfficeItem.h"
+#include "shell/UiEventIds.h"
 
 class Building;
 
@@ -40,5 +41,4 @@ bool ReleaseSpotHeldBy(OfficeItem* item, const Character* character);
 // floor stamping gives piece k the Cafe0 bank (which the office screen fills with the art of the
 // cafe level), frame k, offset (0, -125) and event 4000, and enters them into its cells.
 inline constexpr int kCentralRoomSprites = 9;
-inline constexpr u16 kCounterClickedEvent = 4000;
 extern AnimatedSprite g_centralRoomSprites[kCentralRoomSprites];

@@ -75,6 +75,8 @@ void Character::Reset() {
     bubble.index = 0;
     bubble.x = 0;
     bubble.y = -100;
+    // Its animations start afresh, as at program start, whatever the figure's last life timed.
+    lastTick = marker.lastTick = bubble.lastTick = 0;
 }
 
 Person* Character::PersonRecord() const { return IsPersonIndex(person) ? &g_persons[person] : nullptr; }

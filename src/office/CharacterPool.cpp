@@ -150,7 +150,7 @@ void CharacterPool::SendToSpot(Character& c) {
     Person& p = g_persons[c.person];
     p.onBreak = 1;
     p.breakTaken = 1;
-    if (IsCompanySlot(g_ownSlot.first)) ++g_companies[g_ownSlot.first].onBreakCount;
+    if (IsCompanySlot(g_ownSlot.company)) ++g_companies[g_ownSlot.company].onBreakCount;
     c.onBreak = 1;
 }
 

@@ -105,7 +105,7 @@ ItemWork WorkOfItemType(u8 type) {
     if (type <= 3) return {kDeptResearch, type, 0};
     if (type <= 7) {
         // The component of that category in the local company's own product.
-        const i32 own = g_ownSlot.first;
+        const i32 own = g_ownSlot.company;
         const i32 task = IsSlot(own) ? g_products[own].componentIds[type - 4] : 0;
         return {kDeptDevelopment, task, 0};
     }

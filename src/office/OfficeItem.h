@@ -11,6 +11,7 @@
 #pragma once
 
 #include "shell/Types.h"
+#include "shell/UiEventIds.h"
 #include "ui/AnimatedSprite.h"
 
 class Character;
@@ -19,8 +20,6 @@ class Room;  // the room that holds the item, set up by the premises code
 // A furniture slot's index while the slot is empty.
 inline constexpr u32 kEmptySlot = 65500;
 inline constexpr u16 kNoTag = 655;
-// The event an item or a desk seat posts when clicked.
-inline constexpr u16 kItemClickedEvent = 400;
 
 // Object types with a meaning of their own (the others are the departments' items, 0..19).
 enum ItemType : u8 {

@@ -19,6 +19,7 @@
 
 #include "shell/Surface.h"
 #include "shell/Types.h"
+#include "shell/UiEventIds.h"
 #include "ui/AnimatedSprite.h"
 
 class Building;  // the premises' building, set up by the buildings code
@@ -31,8 +32,6 @@ inline constexpr int kCellOccupants = 6;
 inline constexpr int kSpilledOccupants = 1200;
 // Cells drawn for one view, in drawing order.
 inline constexpr int kViewCells = 87;
-// The UiEvent posted when a pick finds no sprite.
-inline constexpr u16 kMapPickedNothing = 307;
 
 // The exits of a sub-cell, in their stored order.
 enum WalkExit : int { kExitXPlus = 0, kExitYPlus = 1, kExitYMinus = 2, kExitXMinus = 3 };

@@ -2,8 +2,10 @@
 
 #include <cstring>
 
-#include "screens/launch/InterPanel.h"
+#include "screens/InterPanel.h"
 #include "screens/mail/ResearchReports.h"
+#include "shell/Application.h"
+#include "sim/company/CompanyLook.h"
 
 namespace {
 
@@ -16,9 +18,24 @@ void Forget(Screen& s) {
     s.hovered = nullptr;
 }
 
+// In the order of GameScreen.
+Screen* const kScreens[kGameScreenCount] = {
+    &g_videoScreen,      &g_loadingScreen,      &g_virtualDeskScreen,     &g_officeScreen,
+    &g_finaScreen,       &g_marktScreen,        &g_prodScreen,            &g_mapScreen,
+    &g_inboxScreen,      &g_messgScreen,        &g_gNetworkScreen,        &g_siteScreen,
+    &g_mainMenuScreen,   &g_menuConfigScreen,   &g_creditsScreen,         &g_gameOverScreen,
+    &g_rezoSetupScreen,  &g_rezoSessionScreen,  &g_rezoSessionListScreen, &g_selecProdScreen,
+    &g_rezoZoneScreen,   &g_rezoPlayersScreen,  &g_rezoErrorScreen,
+};
+
 }  // namespace
 
-constinit Screen* g_competitorScreen = &g_gNetworkScreen;
+Screen& ScreenOf(GameScreen id) {
+    const int i = static_cast<int>(id);
+    return *kScreens[i >= 0 && i < kGameScreenCount ? i : static_cast<int>(GameScreen::Desk)];
+}
+
+void ShowScreen(GameScreen id, bool dropPending) { g_app.SwitchScreen(&ScreenOf(id), dropPending); }
 
 void ConstructGameScreens() {
     for (Screen* s : {static_cast<Screen*>(&g_virtualDeskScreen), static_cast<Screen*>(&g_loadingScreen),
@@ -49,6 +66,7 @@ void ConstructGameScreens() {
     g_currentMail = nullptr;
     g_messgReturnScreen = nullptr;
     g_gameOverScreen.reason = 0;
+    g_creditsPage = 0;
     g_gNetworkPage = 0;
     g_gNetworkTab = 0;
     g_gNetworkScreen.rowCount = 0;
@@ -62,4 +80,27 @@ void ConstructGameScreens() {
     g_marktCompany = -1;
     g_marktShownCompany = -1;
     g_marktSplit = 0;
+}
+
+void ConstructNetScreens() {
+    for (Screen* s : {static_cast<Screen*>(&g_rezoSetupScreen), static_cast<Screen*>(&g_rezoSessionScreen),
+                      static_cast<Screen*>(&g_rezoSessionListScreen), static_cast<Screen*>(&g_selecProdScreen),
+                      static_cast<Screen*>(&g_rezoZoneScreen), static_cast<Screen*>(&g_rezoPlayersScreen),
+                      static_cast<Screen*>(&g_rezoErrorScreen)}) {
+        Forget(*s);
+        s->open = 0;
+    }
+    g_netScreenHooks = NetScreenHooks{};
+    g_isHost = 0;
+    g_gameRunning = 0;
+    g_connectionCount = 0;
+    g_selectedConnection = 0;
+    g_joinChosen = 0;
+    g_sessionRowCount = 0;
+    g_selectedSession = -1;
+    g_selecLine = 0;
+    g_selecRegion = 0;
+    g_zoneRegion = 0;
+    g_lobbyRowCount = 0;
+    ResetCompanyLooks();
 }

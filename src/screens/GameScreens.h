@@ -1,29 +1,29 @@
-// Every screen of the game by its global name, for the screens that switch to one another and
-// for the start-up. A screen not built yet is a labelled stand-in; when it is built, its header
-// takes the place of its line below.
+// Every screen's own header, for the start-up, the screens' registry and the tests. The screens
+// themselves reach one another through screens/ScreenRegistry.h and never include this.
 #pragma once
 
-#include "screens/menu/CreditsScreen.h"
-#include "screens/world/DistribScreen.h"
-#include "screens/money/FinaScreen.h"
-#include "screens/rivals/GNetworkScreen.h"
-#include "screens/menu/GameOverScreen.h"
-#include "screens/mail/InboxScreen.h"
+#include "screens/office/TaskNames.h"
+#include "screens/ScreenRegistry.h"
 #include "screens/launch/LoadingScreen.h"
-#include "screens/menu/MainMenuScreen.h"
-#include "screens/world/MapScreen.h"
-#include "screens/money/MarktScreen.h"
-#include "screens/menu/MenuConfigScreen.h"
-#include "screens/mail/MessgScreen.h"
-#include "screens/office/OfficeScreen.h"
-#include "screens/product/ProdScreen.h"
-#include "screens/rivals/SiteScreen.h"
-#include "screens/StandInScreen.h"
 #include "screens/launch/VideoScreen.h"
 #include "screens/launch/VirtualDeskScreen.h"
+#include "screens/lobby/NetScreens.h"
+#include "screens/mail/InboxScreen.h"
+#include "screens/mail/MessgScreen.h"
+#include "screens/menu/CreditsScreen.h"
+#include "screens/menu/GameOverScreen.h"
+#include "screens/menu/MainMenuScreen.h"
+#include "screens/menu/MenuConfigScreen.h"
+#include "screens/money/FinaScreen.h"
+#include "screens/money/MarktScreen.h"
+#include "screens/office/OfficeScreen.h"
+#include "screens/product/ProdScreen.h"
+#include "screens/rivals/GNetworkScreen.h"
+#include "screens/rivals/SiteScreen.h"
+#include "screens/world/DistribScreen.h"
+#include "screens/world/MapScreen.h"
 
-// Where the inbox's and the reader's network commands lead: the competitor network.
-extern Screen* g_competitorScreen;
-
-// The screens' start-up state: the side panel built, no texts read, no game over.
+// The screens' start-up state, as at program start: no widgets, the side panel built, no
+// texts read, nothing chosen, no game over.
 void ConstructGameScreens();
+void ConstructNetScreens();

@@ -133,7 +133,7 @@ unsigned short GameHarness::HostSession() {
         g_netSession.CreatePlayer("Host") != kNetOk)
         return 0;
     std::lock_guard<std::recursive_mutex> hold(g_netLock);
-    g_companies[g_ownSlot.first].playerId = g_netSession.ownPlayerId;
+    g_companies[g_ownSlot.company].playerId = g_netSession.ownPlayerId;
     SetLaunchState(NetLaunchState::Running);
     return g_netSession.BoundPort();
 }

@@ -79,7 +79,7 @@ TEST_F(Handshake, TheHostGivesSlotsInTheOrderOfTheRequestsAndLaunchesAfterTheLas
             EXPECT_EQ(TextsFrom(*p, host).size(), 3u);
         }
 
-        EXPECT_EQ(g_ownSlot.first, 1);
+        EXPECT_EQ(g_ownSlot.company, 1);
         EXPECT_EQ(g_companies[1].playerId, host);
         EXPECT_STREQ(g_companies[1].name, "Host Co");
         EXPECT_EQ(g_companies[1].regionPresent[3], 1);
@@ -151,8 +151,8 @@ TEST_F(Handshake, AJoinerAsksForItsSlotSendsItsDetailsAndTakesTheHostsTables) {
         ASSERT_TRUE(host.SendText(own, launch));
         ASSERT_TRUE(WaitForState(NetLaunchState::Running));
 
-        EXPECT_EQ(g_ownSlot.first, c.slot);
-        EXPECT_EQ(g_ownSlot.second, c.slot);
+        EXPECT_EQ(g_ownSlot.company, c.slot);
+        EXPECT_EQ(g_ownSlot.companyCopy, c.slot);
         EXPECT_EQ(g_game.productLine, c.line);
         EXPECT_TRUE(NetLoadingShown());
         for (i32 s = 1; s <= 8; ++s) {

@@ -49,7 +49,7 @@ TEST_F(Launch, TheHostPreparesItsCompanyThenStartsItsGameAfterTheLastDetails) {
     EXPECT_EQ(g_launchCalls, (std::vector<std::string>{"finance charts"}));
     EXPECT_EQ(g_mailStore.count, 0);
     EXPECT_EQ(g_playerCount, 3);
-    EXPECT_EQ(g_ownSlot.first, 1);
+    EXPECT_EQ(g_ownSlot.company, 1);
     EXPECT_STREQ(g_companies[1].name, "A Long Company");  // cut to 14
     EXPECT_STREQ(g_products[1].name, "Own Phone");
     EXPECT_EQ(g_companies[1].regionPresent[2], 1);

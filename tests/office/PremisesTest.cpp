@@ -314,7 +314,7 @@ TEST(PremisesLaunch, TheStartedGameFurnishesTheRegionRoom) {
     harness::GameHarness h;
     ASSERT_TRUE(h.Launch());
     h.StartGame(0, 2);
-    const Company& own = g_companies[g_ownSlot.first];
+    const Company& own = g_companies[g_ownSlot.company];
     int regions = 0;
     for (i32 r = 0; r < kRegionCount; ++r) {
         if (!own.regionPresent[r]) continue;

@@ -31,7 +31,7 @@ protected:
         ASSERT_TRUE(h.Launch());
         h.StartGame(0, 2);
         g_game.clockRunning = 0;  // the test runs the days
-        own = g_ownSlot.first;
+        own = g_ownSlot.company;
     }
     void TearDown() override {
         for (Character& c : g_characterPool.characters)

@@ -21,7 +21,7 @@
 #include "office/Premises.h"
 #include "office/Room.h"
 #include "screens/GameScreens.h"
-#include "screens/launch/InterPanel.h"
+#include "screens/InterPanel.h"
 #include "shell/Application.h"
 #include "shell/EventQueue.h"
 #include "sim/company/Company.h"
@@ -74,7 +74,7 @@ protected:
     static harness::GameHarness& h() { return *h_; }
     static OfficeScreen& S() { return g_officeScreen; }
     static OfficeView& V() { return g_officeView; }
-    static i32 Own() { return g_ownSlot.second; }
+    static i32 Own() { return g_ownSlot.companyCopy; }
     static u8 Button(int n) { return g_interPanel.buttons[n].state; }
 
     static void ShowPremises(i32 k) {

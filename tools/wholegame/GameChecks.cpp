@@ -221,9 +221,9 @@ void CheckCalendar(Checker& k) {
     k.InRange("game", 0, "speedIndex", g.speedIndex, 0, kSpeedCount - 1);
     if (g.monthsElapsed != (g.year - kStartYear) * kMonthsPerYear + g.month)
         k.Fail("game: months elapsed %d at %d/%d", g.monthsElapsed, g.month, g.year);
-    k.InRange("own slot", 0, "first", g_ownSlot.first, kFirstCompanySlot, kLastCompanySlot);
-    if (g_ownSlot.first != g_ownSlot.second)
-        k.Fail("own slot: words %d and %d", g_ownSlot.first, g_ownSlot.second);
+    k.InRange("own slot", 0, "company", g_ownSlot.company, kFirstCompanySlot, kLastCompanySlot);
+    if (g_ownSlot.company != g_ownSlot.companyCopy)
+        k.Fail("own slot: words %d and %d", g_ownSlot.company, g_ownSlot.companyCopy);
 }
 
 // The repayments run over the debt and the loans apart, so their f32 sums part by rounding.

@@ -116,7 +116,7 @@ std::vector<std::string> ExchangeMonthMail(i32 month, u32 waitMs) {
     std::vector<i32> others;
     {
         Hold hold(g_netLock);
-        own = g_ownSlot.first;
+        own = g_ownSlot.company;
         for (i32 s = kFirstCompanySlot; s <= kLastCompanySlot; ++s)
             if (s != own && g_companies[s].playerId != 0 && g_companies[s].active &&
                 InSession(g_companies[s].playerId))
@@ -161,7 +161,7 @@ std::vector<std::string> CheckNetGame() {
         failures.push_back("company " + std::to_string(slot) + ": " + what);
     };
     // The own company may be out: this machine's checks put it out, and its game is over.
-    const i32 own = g_ownSlot.first;
+    const i32 own = g_ownSlot.company;
     for (i32 s = kFirstCompanySlot; s <= kLastCompanySlot; ++s) {
         const Company& c = g_companies[s];
         if (s != own && c.playerId != 0 && !c.active && InSession(c.playerId))
@@ -217,7 +217,7 @@ bool StartNetGame(const NetGameOptions& options) {
     }
     std::lock_guard<std::recursive_mutex> hold(g_netLock);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
-    std::printf("slot %d\nlaunch-hash %016llx\nlaunch-ms %lld\n", g_ownSlot.first,
+    std::printf("slot %d\nlaunch-hash %016llx\nlaunch-ms %lld\n", g_ownSlot.company,
                 static_cast<unsigned long long>(HashLaunch()), static_cast<long long>(ms.count()));
     std::fflush(stdout);
     return true;

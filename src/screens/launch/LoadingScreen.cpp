@@ -1,55 +1,28 @@
 #include "screens/launch/LoadingScreen.h"
 
-#include <cstdio>
-#include <cstring>
-
 #include "media/SoundSample.h"
 #include "media/SoundSettings.h"
 #include "office/OfficeArt.h"
-#include "screens/launch/InterPanel.h"
+#include "screens/InterPanel.h"
+#include "screens/office/TaskNames.h"
+#include "screens/ScreenPicture.h"
 #include "shell/Application.h"
-#include "shell/DataFiles.h"
 #include "shell/Display.h"
 #include "shell/SurfaceImage.h"
-#include "shell/Tga.h"
 #include "sim/core/NewGame.h"
 #include "ui/TextFormats.h"
 
 constinit LoadingScreen g_loadingScreen;
-constinit char g_taskNames[kTaskNameCount][kTaskNameSize] = {};
 
 namespace {
 
 constexpr const char* kPicture = "Loading.tga";
 
-void LoadPicture() {
-    SurfaceImage& bg = g_backgroundImage;
-    bool read = false;
-    if (std::FILE* f = OpenDataFile(kPicture, "rb", kDataRoot)) {
-        read = LoadTga(bg, f);
-        std::fclose(f);
-    }
-    if (!read && bg.surface) ColourFill(*bg.surface, 0);
-    g_backgroundLoaded = 1;
-}
+bool g_pictureReported = false;
+
+void LoadPicture() { LoadScreenPicture(kPicture, g_pictureReported, PictureMiss::BlackUntilEnter); }
 
 }  // namespace
-
-bool ReadTaskNames() {
-    std::FILE* f = OpenDataFile("taches.src", "rb", kDataRoot);
-    if (!f) {
-        std::fprintf(stderr, "larkmoor: taches.src is missing; the task names keep their values\n");
-        return false;
-    }
-    char line[kTaskNameSize];
-    for (char(&name)[kTaskNameSize] : g_taskNames) {
-        const int n = ReadLine(f, line, kTaskNameSize);
-        if (n == 0 && std::feof(f)) break;
-        std::memcpy(name, line, static_cast<size_t>(n) + 1);
-    }
-    std::fclose(f);
-    return true;
-}
 
 void LoadingScreen::Enter() {
     Screen::Enter();

@@ -34,6 +34,3 @@ private:
 
 extern VideoScreen g_videoScreen;
 extern HotZone g_videoHotZone;
-
-// Opens the video screen on `name`, to be followed by `next`.
-void PlayVideoScreen(const char* name, Screen* next, bool dropPending);

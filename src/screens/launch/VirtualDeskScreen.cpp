@@ -7,14 +7,15 @@
 
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
-#include "screens/GameScreens.h"
+#include "screens/ScreenCommands.h"
+#include "screens/ScreenPicture.h"
+#include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
 #include "shell/EventQueue.h"
 #include "shell/InputDevices.h"
 #include "shell/SurfaceImage.h"
-#include "shell/Tga.h"
 #include "sim/company/Company.h"
 #include "sim/core/Game.h"
 #include "sim/product/Product.h"
@@ -51,7 +52,6 @@ constexpr const char* kHelpSet = "virt_hlp";
 constexpr const char* kHelpFile = "vdeskhlp.src";
 constexpr u16 kHelpButtonFrame = 332;
 constexpr i32 kHelpVoice = 2;
-constexpr i32 kStopVoice = 43;
 constexpr i32 kHelpFont = 8;
 constexpr i32 kBubbleX = 98, kBubbleY = 565;
 constexpr Rect kTopBand{0, 0, 800, 60};
@@ -59,9 +59,9 @@ constexpr Rect kHelpStrip{98, 565, 780, 595};
 constexpr int kMap = 1, kOffice = 3;
 
 // The screens the hotspots open, in the table's order.
-Screen* const kTargets[kDeskHotspotCount] = {&g_finaScreen,  &g_mapScreen,      &g_prodScreen,
-                                              &g_officeScreen, &g_inboxScreen, &g_mainMenuScreen,
-                                              &g_marktScreen};
+constexpr GameScreen kTargets[kDeskHotspotCount] = {GameScreen::Finance, GameScreen::Map,   GameScreen::Design,
+                                                    GameScreen::Office,  GameScreen::Inbox, GameScreen::MainMenu,
+                                                    GameScreen::Marketing};
 // The order the sprites are drawn in: office, finance, world map, product, inbox, menu,
 // marketing.
 constexpr int kDrawOrder[kDeskHotspotCount] = {3, 0, 1, 2, 4, 5, 6};
@@ -74,18 +74,9 @@ constexpr struct InboxLoop {
 } kInboxLoopFrames;
 constinit const FrameSequence kInboxLoop{kInboxLoopFrames.frames, VirtualDeskScreen::kInboxLoopSteps};
 
-// The picture into the composition buffer; without it the buffer is cleared, so no earlier
-// screen's picture shows through.
-void LoadBackground() {
-    SurfaceImage& bg = g_backgroundImage;
-    bool read = false;
-    if (std::FILE* f = OpenDataFile(kBackground, "rb", kDataRoot)) {
-        read = LoadTga(bg, f);
-        std::fclose(f);
-    }
-    if (!read && bg.surface) ColourFill(*bg.surface, 0);
-    g_backgroundLoaded = 1;
-}
+bool g_pictureReported = false;
+
+void LoadBackground() { LoadScreenPicture(kBackground, g_pictureReported, PictureMiss::BlackUntilEnter); }
 
 void CopyFromBackground(const Rect& r) {
     Display& d = g_display;
@@ -174,15 +165,13 @@ void VirtualDeskScreen::RunEndOfGameChecks() {
     // No staff: the menu's way back to the desk stays open.
     const bool staff = g_deskAnyStaffActive ? g_deskAnyStaffActive() : true;
     if (game.monthsElapsed > 3 && !staff) {
-        g_gameOverScreen.reason = 1;
-        g_app.SwitchScreen(&g_gameOverScreen, false);
+        ShowGameOver(1, false);
     }
-    const i32 own = g_ownSlot.second;
+    const i32 own = g_ownSlot.companyCopy;
     if (!IsCompanySlot(own)) return;
     if (!IsCompanyActive(own)) {
         g_gameOver = 1;
-        g_gameOverScreen.reason = game.month >= 6 || game.year >= 2002 ? 2 : 1;
-        g_app.SwitchScreen(&g_gameOverScreen, false);
+        ShowGameOver(game.month >= 6 || game.year >= 2002 ? 2 : 1, false);
         return;
     }
     if (game.year != kEndYear) return;
@@ -195,8 +184,7 @@ void VirtualDeskScreen::RunEndOfGameChecks() {
     i32 ahead = 0;
     for (i32 slot = kFirstCompanySlot; slot <= kLastCompanySlot; ++slot)
         if (scores[slot] > scores[own]) ++ahead;
-    g_gameOverScreen.reason = ahead ? 3 : (game.productLine == 2 ? 5 : 4);
-    g_app.SwitchScreen(&g_gameOverScreen, false);
+    ShowGameOver(ahead ? 3 : (game.productLine == 2 ? 5 : 4), false);
 }
 
 void VirtualDeskScreen::HoverHotspot(int i, bool entering) {
@@ -239,7 +227,7 @@ void VirtualDeskScreen::HandleEvent(const UiEvent* event) {
         const DeskHotspotInfo& info = kDeskHotspots[i];
         switch (event->kind) {
         case kEventEntered:
-            PlayEffectSound(1, EffectSlotOf(info.hoverSound));
+            PlayEffectSound(kEffectChannel, EffectSlotOf(info.hoverSound));
             g_deskHelpIndex = info.helpLine;
             HoverHotspot(i, true);
             break;
@@ -248,11 +236,11 @@ void VirtualDeskScreen::HandleEvent(const UiEvent* event) {
             HoverHotspot(i, false);
             break;
         case kEventReleased:
-            PlayEffectSound(4, kEffectLeave);
+            PlayLeaveClick();
             g_eventQueue.DropPending();
             // These two take long to enter: the busy cursor shows first.
             if (i == kMap || i == kOffice) ShowWaitCursor();
-            g_app.SwitchScreen(kTargets[i], true);
+            ShowScreen(kTargets[i], true);
             break;
         case kEventRightButton:
             PlayNewsVoice(info.voice);
@@ -263,9 +251,8 @@ void VirtualDeskScreen::HandleEvent(const UiEvent* event) {
         return;
     }
     if (event->id == kHelpCommand) {
-        if (event->kind == kEventReleased) PlayNewsVoice(kHelpVoice);
-        else if (event->kind == kEventRightButton) PlayNewsVoice(kStopVoice);
-    } else if (event->id == kSessionLost) {
+        AnswerHelp(*event, kHelpVoice);
+    } else if (event->id == kSessionLostEvent) {
         EndOnNetworkError();
     }
 }
@@ -320,9 +307,7 @@ void VirtualDeskScreen::Draw() {
 
 void VirtualDeskScreen::Leave() {
     ClearOpen();
-    // Channel 4 goes on with the click that left.
-    for (int channel : {1, 2, 3, 5})
-        if (SoundSample* s = SoundChannel(channel)) s->Unload();
+    StopSoundChannelsButTheClick();
     for (DeskHotspot& h : g_deskHotspots) {
         h.image.Unload();
         h.bank.Unload();

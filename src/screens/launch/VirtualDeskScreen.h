@@ -6,6 +6,7 @@
 
 #include "shell/Screen.h"
 #include "shell/Types.h"
+#include "shell/UiEventIds.h"
 #include "ui/AnimatedSprite.h"
 #include "ui/Button.h"
 #include "ui/SpriteBank.h"
@@ -44,9 +45,7 @@ inline constexpr int kDeskInbox = 4;
 
 class VirtualDeskScreen final : public Screen {
 public:
-    static constexpr u16 kHelpCommand = 333;
-    static constexpr u16 kSessionLost = 753;
-    static constexpr i32 kRedrawFrames = 3;
+    static constexpr u16 kHelpCommand = kHelpButtonCommand;
     // The inbox's loop: its 13 frames, then frame 0 for 26 more steps.
     static constexpr u8 kInboxLoopSteps = 39;
 
@@ -74,10 +73,6 @@ extern TextLabel g_deskHelpLabel;
 // Help line k (1..7) is g_deskHelpLines[k - 1].
 extern char g_deskHelpLines[kDeskHelpLineCount][kDeskHelpLineSize];
 extern i32 g_deskHelpIndex;  // the hovered hotspot's help line, 0 when none
-
-// Set when the game has ended (the company gone or the final ranking); the main menu then no
-// longer leads back here.
-extern i32 g_gameOver;
 
 // Whether any member of staff is at work, asked by the end-of-game checks. The start-up binds it
 // to the walking-staff pool; left unbound it answers yes, so no game ends for lack of staff.

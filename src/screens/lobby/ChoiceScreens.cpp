@@ -2,7 +2,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "screens/lobby/NetScreens.h"
+#include "screens/lobby/ChoiceScreens.h"
+#include "screens/ScreenRegistry.h"
 #include "shell/DataFiles.h"
 
 namespace {

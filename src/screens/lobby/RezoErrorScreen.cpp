@@ -1,4 +1,6 @@
-#include "screens/lobby/NetScreens.h"
+#include "screens/lobby/RezoPlayersScreen.h"
+
+#include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
 
 constinit RezoErrorScreen g_rezoErrorScreen;

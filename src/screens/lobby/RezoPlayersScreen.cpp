@@ -1,8 +1,10 @@
+#include "screens/lobby/RezoPlayersScreen.h"
+
 #include <cstring>
 #include <mutex>
 
-#include "screens/lobby/NetScreens.h"
 #include "platform/Platform.h"
+#include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
 #include "shell/EventQueue.h"
 #include "sim/core/NetLock.h"
@@ -64,7 +66,7 @@ void RezoPlayersScreen::RefreshPlayers() {
 void RezoPlayersScreen::Update() {
     if (NetLaunchStatus() == NetLaunchState::Failed) {
         plat::SetThreadPriority(plat::ThreadPriority::TimeCritical);
-        g_app.SwitchScreen(&g_rezoErrorScreen, false);
+        ShowScreen(GameScreen::NetworkError, false);
     }
 }
 
@@ -93,7 +95,7 @@ void RezoPlayersScreen::Launch() {
     g_mouseCursor.shape = MouseCursor::kShapeArrow;
     if (!launched) {
         if (g_lobbyRowCount < 2) return;  // a player left meanwhile: the lobby waits on
-        g_app.SwitchScreen(&g_rezoErrorScreen, false);
+        ShowScreen(GameScreen::NetworkError, false);
         return;
     }
     plat::SetThreadPriority(plat::ThreadPriority::Lowest);

@@ -4,6 +4,7 @@
 
 #include "net/NetProtocol.h"
 #include "screens/lobby/RezoScreen.h"
+#include "shell/UiEventIds.h"
 #include "ui/Button.h"
 #include "ui/TextLabel.h"
 
@@ -12,7 +13,7 @@ public:
     static constexpr i32 kRows = 8;
     static constexpr u16 kLaunch = 1300;
     static constexpr u16 kQuit = 1301;
-    static constexpr u16 kLaunched = 333;
+    static constexpr u16 kLaunched = kGameLaunchedEvent;
 
     constexpr RezoPlayersScreen() : RezoScreen("z_rezo_3") {}
 

@@ -3,10 +3,9 @@
 #include <cctype>
 #include <cstring>
 
-#include "screens/lobby/NetScreens.h"
+#include "screens/ScreenPicture.h"
 #include "shell/Display.h"
 #include "shell/SurfaceImage.h"
-#include "sim/company/CompanyLook.h"
 #include "ui/ClipRegion.h"
 
 NetScreenHooks g_netScreenHooks;
@@ -60,43 +59,12 @@ void ShowText(TextLabel& label, const char* text) {
     else label.Clear();
 }
 
-void PlaceButton(Button& b, u16 frame, u16 x, u16 y, u16 command) {
-    b.firstFrame = frame;
-    b.SetPosition(x, y);
-    b.SetCommand(command, 0, 0, 0);
-    b.shown = kShown;
-    b.state = kStateNormal;
-}
-
-namespace {
-
-void Forget(Screen& s) {
-    for (Widget*& w : s.widgets) w = nullptr;
-    s.widgetCount = 0;
-    s.focus = nullptr;
-    s.hovered = nullptr;
-    s.open = 0;
-}
-
-}  // namespace
-
-void ConstructNetScreens() {
-    for (Screen* s : {static_cast<Screen*>(&g_rezoSetupScreen), static_cast<Screen*>(&g_rezoSessionScreen),
-                      static_cast<Screen*>(&g_rezoSessionListScreen), static_cast<Screen*>(&g_selecProdScreen),
-                      static_cast<Screen*>(&g_rezoZoneScreen), static_cast<Screen*>(&g_rezoPlayersScreen),
-                      static_cast<Screen*>(&g_rezoErrorScreen)})
-        Forget(*s);
-    g_netScreenHooks = NetScreenHooks{};
-    g_isHost = 0;
-    g_gameRunning = 0;
-    g_connectionCount = 0;
-    g_selectedConnection = 0;
-    g_joinChosen = 0;
-    g_sessionRowCount = 0;
-    g_selectedSession = -1;
-    g_selecLine = 0;
-    g_selecRegion = 0;
-    g_zoneRegion = 0;
-    g_lobbyRowCount = 0;
-    ResetCompanyLooks();
+void ReadTypedText(const TextInputField& field, char* out, u32 size) {
+    if (!size) return;
+    const char* text = field.GetText();
+    u32 n = text ? static_cast<u32>(std::strlen(text)) : 0;
+    if (n) --n;
+    if (n >= size) n = size - 1;
+    if (n) std::memcpy(out, text, n);
+    out[n] = '\0';
 }

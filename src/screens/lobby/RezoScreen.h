@@ -3,10 +3,12 @@
 // network, which the start-up binds (the network layer sees no other screen).
 #pragma once
 
+#include "screens/ButtonPlace.h"
 #include "screens/menu/MenuScreen.h"
 #include "net/NetSession.h"
 #include "shell/Types.h"
 #include "ui/Button.h"
+#include "ui/TextInputField.h"
 #include "ui/TextLabel.h"
 
 class RezoScreen : public MenuScreen {
@@ -52,8 +54,6 @@ i32 CountListedNames(const NetName* names, i32 limit);
 void PlaceLabel(TextLabel& label, i32 font, u16 x, u16 y, u16 width = 0, u16 height = 0);
 // The label's text, or an empty label for an empty one (SetText keeps the old text then).
 void ShowText(TextLabel& label, const char* text);
-// A button of the bank's frames from `frame` at (x, y), shown and enabled, posting `command`.
-void PlaceButton(Button& button, u16 frame, u16 x, u16 y, u16 command);
-
-// The network screens' start-up state, as at program start: no widgets, nothing chosen.
-void ConstructNetScreens();
+// A field's text as the player typed it: without its last byte, the edit caret or the default's
+// closing blank; cut to fit `out`.
+void ReadTypedText(const TextInputField& field, char* out, u32 size);

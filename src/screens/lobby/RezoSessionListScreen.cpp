@@ -1,6 +1,8 @@
+#include "screens/lobby/RezoSessionScreens.h"
+
 #include <cstring>
 
-#include "screens/lobby/NetScreens.h"
+#include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
 #include "shell/EventQueue.h"
 #include "shell/WindowTimers.h"
@@ -110,11 +112,11 @@ void RezoSessionListScreen::HandleEvent(const UiEvent* event) {
         ShowWaitCursor();
         KillWindowTimer(kTimerId);
         if (NetFailed(g_netSession.JoinSession(g_selectedSession))) {
-            g_app.SwitchScreen(&g_rezoErrorScreen, false);
+            ShowScreen(GameScreen::NetworkError, false);
             return;
         }
         g_eventQueue.DropPending();
-        g_app.SwitchScreen(&g_rezoZoneScreen, false);
+        ShowScreen(GameScreen::Region, false);
         g_mouseCursor.shape = MouseCursor::kShapeArrow;
         break;
     case kQuit:

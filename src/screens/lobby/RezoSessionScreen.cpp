@@ -1,7 +1,9 @@
+#include "screens/lobby/RezoSessionScreens.h"
+
 #include <cstdio>
 #include <cstring>
 
-#include "screens/lobby/NetScreens.h"
+#include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
 #include "ui/MouseCursor.h"
 
@@ -60,13 +62,13 @@ void RezoSessionScreen::HandleEvent(const UiEvent* event) {
     notice.shown = kHidden;
     ShowWaitCursor();
     if (NetFailed(g_netSession.HostSession(name))) {
-        g_app.SwitchScreen(&g_rezoErrorScreen, false);
+        ShowScreen(GameScreen::NetworkError, false);
         return;
     }
     // Where the others reach this session: the typed address with the port the session took.
     char at[64];
     if (g_netSession.BoundAddressText(at, sizeof at))
         std::fprintf(stderr, "larkmoor: hosting the session \"%s\" at %s\n", name, at);
-    g_app.SwitchScreen(&g_selecProdScreen, false);
+    ShowScreen(GameScreen::ProductLine, false);
     g_mouseCursor.shape = MouseCursor::kShapeArrow;
 }

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "net/NetProtocol.h"
-#include "screens/lobby/NetScreens.h"
+#include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
 #include "shell/EventQueue.h"
 #include "sim/company/CompanyLook.h"
@@ -31,16 +31,6 @@ bool IsTcp(char* name) {
 }
 
 }  // namespace
-
-void ReadTypedText(const TextInputField& field, char* out, u32 size) {
-    if (!size) return;
-    const char* text = field.GetText();
-    u32 n = text ? static_cast<u32>(std::strlen(text)) : 0;
-    if (n) --n;
-    if (n >= size) n = size - 1;
-    if (n) std::memcpy(out, text, n);
-    out[n] = '\0';
-}
 
 void RezoSetupScreen::LoadTexts() {
     Screen::LoadTexts();
@@ -76,7 +66,7 @@ void RezoSetupScreen::Enter() {
 
     NetName* names = EnumConnections();
     if (!names) {
-        g_app.SwitchScreen(&g_rezoErrorScreen, false);
+        ShowScreen(GameScreen::NetworkError, false);
         return;
     }
     g_connectionCount = CountListedNames(names, kNetListSize);
@@ -154,11 +144,11 @@ void RezoSetupScreen::HandleEvent(const UiEvent* event) {
         ReadTypedText(addressField, g_hostAddressText, kNetHostAddressSize);
         ShowWaitCursor();
         if (NetFailed(g_netSession.InitConnection(g_selectedConnection))) {
-            g_app.SwitchScreen(&g_rezoErrorScreen, false);
+            ShowScreen(GameScreen::NetworkError, false);
             return;
         }
         g_eventQueue.DropPending();
-        g_app.SwitchScreen(g_joinChosen ? static_cast<Screen*>(&g_rezoSessionListScreen) : &g_rezoSessionScreen, false);
+        ShowScreen(g_joinChosen ? GameScreen::SessionList : GameScreen::Hosting, false);
         g_mouseCursor.shape = MouseCursor::kShapeArrow;
         break;
     }

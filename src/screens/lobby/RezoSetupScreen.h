@@ -39,7 +39,3 @@ extern RezoSetupScreen g_rezoSetupScreen;
 extern i32 g_connectionCount;     // usable connection names
 extern i32 g_selectedConnection;  // the one shown
 extern i32 g_joinChosen;          // 0 host a new game, 1 join an existing one
-
-// A field's text as the player typed it: without its last byte, the edit caret or the default's
-// closing blank; cut to fit `out`.
-void ReadTypedText(const TextInputField& field, char* out, u32 size);

@@ -1,8 +1,10 @@
+#include "screens/lobby/ChoiceScreens.h"
+
 #include <cstring>
 
 #include "media/MusicPlaylist.h"
 #include "net/NetProtocol.h"
-#include "screens/lobby/NetScreens.h"
+#include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
 #include "shell/EventQueue.h"
 #include "sim/core/NewGame.h"
@@ -57,11 +59,11 @@ void RezoZoneScreen::HandleEvent(const UiEvent* event) {
     ShowWaitCursor();
     ResetScreensForNewGame();
     if (NetFailed(g_netSession.CreatePlayer(g_typedCompanyName))) {
-        g_app.SwitchScreen(&g_rezoErrorScreen, false);
+        ShowScreen(GameScreen::NetworkError, false);
         return;
     }
     g_eventQueue.DropPending();
-    g_app.SwitchScreen(&g_rezoPlayersScreen, false);
+    ShowScreen(GameScreen::Lobby, false);
     g_mouseCursor.shape = MouseCursor::kShapeArrow;
 }
 

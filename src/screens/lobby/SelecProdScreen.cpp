@@ -1,9 +1,12 @@
+#include "screens/lobby/ChoiceScreens.h"
+
 #include <cstring>
 
 #include "media/MusicPlaylist.h"
 #include "media/SoundChannels.h"
 #include "net/NetProtocol.h"
-#include "screens/lobby/NetScreens.h"
+#include "screens/ScreenPicture.h"
+#include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
@@ -141,17 +144,16 @@ void SelecProdScreen::HandleEvent(const UiEvent* event) {
     g_game.startingRegion = g_selecRegion;
     g_startRegion = g_selecRegion;
     if (NetFailed(g_netSession.CreatePlayer(g_typedCompanyName))) {
-        g_app.SwitchScreen(&g_rezoErrorScreen, false);
+        ShowScreen(GameScreen::NetworkError, false);
         return;
     }
-    g_app.SwitchScreen(&g_rezoPlayersScreen, false);
+    ShowScreen(GameScreen::Lobby, false);
     g_mouseCursor.shape = MouseCursor::kShapeArrow;
 }
 
 void SelecProdScreen::Leave() {
     ClearOpen();
-    for (int channel : {1, 2, 3, 5})
-        if (SoundSample* s = SoundChannel(channel)) s->Unload();
+    StopSoundChannelsButTheClick();
     RemoveAllWidgets();
     picture.Unload();
     regions.map.Unload();

@@ -6,14 +6,15 @@
 
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
-#include "screens/GameScreens.h"
+#include "screens/ScreenCommands.h"
+#include "screens/ScreenPicture.h"
+#include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
 #include "shell/EventQueue.h"
 #include "shell/InputDevices.h"
 #include "shell/SurfaceImage.h"
-#include "shell/Tga.h"
 #include "sim/core/NetLock.h"
 #include "sim/mail/Mail.h"
 #include "ui/ClipRegion.h"
@@ -22,6 +23,11 @@
 #include "ui/TextFormats.h"
 
 constinit InboxScreen g_inboxScreen;
+
+void ShowInboxAsLeft(bool dropPending) {
+    g_inboxScreen.keepScroll = 1;
+    g_app.SwitchScreen(&g_inboxScreen, dropPending);
+}
 constinit i32 g_inboxFirstRow = 0;
 constinit i32 g_inboxFilledCount = 0;
 constinit u32 g_inboxFilledChanges = 0;
@@ -49,7 +55,7 @@ constexpr i32 kSubjectWidth = kDateX - kSubjectX - 8;
 constexpr u16 kOffScreen = 900;
 constexpr u16 kDefaultIcon = 148;
 constexpr u16 kBarX = 589, kBarTop = 82, kBarBottom = 577;
-constexpr i32 kBackVoice = 41, kHelpVoice = 24, kStopVoice = 43, kNetworkVoice = 25;
+constexpr i32 kHelpVoice = 24;
 
 struct IconFrames {
     u8 firstKind;
@@ -118,16 +124,9 @@ void HideRow(InboxRow& row) {
     SetLabel(row.date, " ");
 }
 
-void LoadBackground(const char* name) {
-    SurfaceImage& bg = g_backgroundImage;
-    bool read = false;
-    if (std::FILE* f = OpenDataFile(name, "rb", kDataRoot)) {
-        read = LoadTga(bg, f);
-        std::fclose(f);
-    }
-    if (!read && bg.surface) ColourFill(*bg.surface, 0);
-    g_backgroundLoaded = 1;
-}
+bool g_pictureReported = false;
+
+void LoadBackground(const char* name) { LoadScreenPicture(name, g_pictureReported, PictureMiss::BlackUntilEnter); }
 
 void SetBarFromRows() {
     const i32 count = g_mailInbox.count;
@@ -238,31 +237,18 @@ void InboxScreen::Enter() {
 }
 
 void InboxScreen::HandleEvent(const UiEvent* event) {
-    const bool right = event->kind == kEventRightButton;
     switch (event->id) {
     case kBackCommand:
-        if (right) {
-            PlayNewsVoice(kBackVoice);
-            return;
-        }
-        PlayEffectSound(4, kEffectLeave);
-        ShowWaitCursor();
-        g_app.SwitchScreen(&g_virtualDeskScreen, false);
+        AnswerBack(*event, true);
         return;
-    case kSessionLost:
+    case kSessionLostEvent:
         EndOnNetworkError();
         return;
     case kHelpCommand:
-        if (event->kind == kEventReleased) PlayNewsVoice(kHelpVoice);
-        else if (right) PlayNewsVoice(kStopVoice);
+        AnswerHelp(*event, kHelpVoice);
         return;
     case kNetworkCommand:
-        if (right) {
-            PlayNewsVoice(kNetworkVoice);
-            return;
-        }
-        PlayEffectSound(4, kEffectLeave);
-        if (g_competitorScreen) g_app.SwitchScreen(g_competitorScreen, false);
+        if (!SpeakOnRightClick(*event, kNetworkVoice)) LeaveWithClick(GameScreen::Network, false);
         return;
     case kRowCommand:
         if (event->kind == kEventReleased) {
@@ -271,10 +257,8 @@ void InboxScreen::HandleEvent(const UiEvent* event) {
             Hold hold(g_netLock);
             MailRecord* mail = g_mailStore.FindById(event->extra);
             ShowWaitCursor();
-            g_messgReturnScreen = this;
-            g_currentMail = mail;
             g_inboxSavedScroll = g_inboxScrollBar.value;
-            g_app.SwitchScreen(&g_messgScreen, true);
+            ShowReader(mail, this);
         } else if (event->kind == kEventEntered || event->kind == kEventLeft) {
             if (event->data < static_cast<u32>(kInboxRowCount))
                 g_inboxRows[event->data].icon.state =
@@ -310,10 +294,7 @@ void InboxScreen::Draw() {
     Display& d = g_display;
     Surface& back = d.backBuffer;
     target = &back;
-    if (d.backBuf.IsLost()) {
-        d.backBuf.Restore();
-        g_backgroundLoaded = 0;
-    }
+    RestoreLostPicture();
     if (!g_backgroundLoaded) LoadBackground(kReloadBackground);
     BlitWhole(d.backBuf, back);
 
@@ -329,7 +310,6 @@ void InboxScreen::Draw() {
 }
 
 void InboxScreen::Leave() {
-    for (int channel : {1, 2, 3, 5})
-        if (SoundSample* s = SoundChannel(channel)) s->Unload();
+    StopSoundChannelsButTheClick();
     RemoveAllWidgets();
 }

@@ -9,6 +9,7 @@
 
 #include "shell/Screen.h"
 #include "shell/Types.h"
+#include "shell/UiEventIds.h"
 #include "ui/Button.h"
 #include "ui/ScrollBar.h"
 #include "ui/TextLabel.h"
@@ -27,12 +28,11 @@ struct InboxRow {
 
 class InboxScreen final : public Screen {
 public:
-    static constexpr u16 kBackCommand = 300;
-    static constexpr u16 kHelpCommand = 333;
+    static constexpr u16 kBackCommand = kBackButtonCommand;
+    static constexpr u16 kHelpCommand = kHelpButtonCommand;
     static constexpr u16 kNetworkCommand = 305;
     static constexpr u16 kRowCommand = 1400;
     static constexpr u16 kScrollCommand = 150;
-    static constexpr u16 kSessionLost = 753;
     static constexpr i32 kLastFirstRow = 255;
 
     void HandleEvent(const UiEvent* event) override;

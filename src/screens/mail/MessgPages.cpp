@@ -5,6 +5,8 @@
 #include <mutex>
 
 #include "screens/mail/MessgPages.h"
+#include "screens/ButtonPlace.h"
+#include "screens/mail/MessgScreen.h"
 #include "screens/mail/ResearchReports.h"
 #include "shell/DataFiles.h"
 #include "sim/core/Game.h"
@@ -17,7 +19,6 @@ using Hold = std::lock_guard<std::recursive_mutex>;
 using messg::g_hasMail;
 using messg::g_mail;
 using messg::LoadSprite;
-using messg::PlaceButton;
 using messg::SetLabel;
 
 constexpr i32 kCaptionFont = 18;  // "T_RI00"

@@ -2,9 +2,11 @@
 // its widgets. Only the reader's own files include it.
 #pragma once
 
-#include "screens/mail/MessgScreen.h"
 #include "shell/Types.h"
 #include "sim/mail/Mail.h"
+#include "ui/Button.h"
+#include "ui/SpriteWidget.h"
+#include "ui/TextLabel.h"
 
 namespace messg {
 
@@ -21,7 +23,5 @@ void SetLabel(TextLabel& label, const char* text, i32 font, u16 left, u16 top, u
 bool LoadSprite(SpriteWidget& widget, const char* name, u16 x, u16 y, u16 msPerFrame, bool loop);
 // A loaded set stopped on one frame.
 void StopOnFrame(SpriteWidget& widget, u8 frame);
-// A button of the bank's frame at (x, y) with its command, shown and normal.
-void PlaceButton(Button& button, u16 frame, u16 x, u16 y, u16 command);
 
 }  // namespace messg

@@ -6,16 +6,18 @@
 
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
-#include "screens/GameScreens.h"
+#include "screens/ButtonPlace.h"
 #include "screens/mail/MessgPages.h"
 #include "screens/mail/ResearchReports.h"
+#include "screens/ScreenCommands.h"
+#include "screens/ScreenPicture.h"
+#include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
 #include "shell/EventQueue.h"
 #include "shell/InputDevices.h"
 #include "shell/SurfaceImage.h"
-#include "shell/Tga.h"
 #include "sim/core/Game.h"
 #include "sim/core/NetLock.h"
 #include "ui/ClipRegion.h"
@@ -24,6 +26,12 @@
 constinit MessgScreen g_messgScreen;
 constinit MailRecord* g_currentMail = nullptr;
 constinit Screen* g_messgReturnScreen = nullptr;
+
+void ShowReader(MailRecord* mail, Screen* returnTo) {
+    g_currentMail = mail;
+    g_messgReturnScreen = returnTo;
+    g_app.SwitchScreen(&g_messgScreen, true);
+}
 constinit MessgTexts g_messgTexts = {};
 constinit const char* const kSoftwarePartnerName = "Orrin Vale Software";
 
@@ -64,14 +72,6 @@ void StopOnFrame(SpriteWidget& widget, u8 frame) {
     a.index = frame;
 }
 
-void PlaceButton(Button& button, u16 frame, u16 x, u16 y, u16 command) {
-    button.firstFrame = frame;
-    button.SetPosition(x, y);
-    button.SetCommand(command, 0, 0, 0);
-    button.shown = kShown;
-    button.state = kStateNormal;
-}
-
 }  // namespace messg
 
 namespace {
@@ -83,8 +83,7 @@ using messg::g_mail;
 constexpr const char* kBackground = "z_Messg.tga";
 constexpr const char* kTextFile = "initialreport.src";
 constexpr const char* kEmailFile = "email.src";
-constexpr i32 kBackVoice = 41, kReturnVoice = 54, kInboxVoice = 27, kNetworkVoice = 25;
-constexpr int kVoiceChannel = 5;
+constexpr i32 kReturnVoice = 54;
 
 struct NavButton {
     u16 command, frame, x, y;
@@ -95,16 +94,9 @@ constexpr NavButton kNavButtons[] = {
     {MessgScreen::kBackCommand, 0, 0, 560},      {MessgScreen::kReturnCommand, 328, 0, 520},
 };
 
-void LoadBackground() {
-    SurfaceImage& bg = g_backgroundImage;
-    bool read = false;
-    if (std::FILE* f = OpenDataFile(kBackground, "rb", kDataRoot)) {
-        read = LoadTga(bg, f);
-        std::fclose(f);
-    }
-    if (!read && bg.surface) ColourFill(*bg.surface, 0);
-    g_backgroundLoaded = 1;
-}
+bool g_pictureReported = false;
+
+void LoadBackground() { LoadScreenPicture(kBackground, g_pictureReported, PictureMiss::BlackUntilEnter); }
 
 // Line n (1..) of an open text file into a buffer, left as it was when the file ends first.
 void ReadLines(std::FILE* f, char* const* buffers, const int* sizes, int count) {
@@ -209,7 +201,7 @@ void MessgScreen::Enter() {
 void MessgScreen::AddNavigationButtons() {
     for (int i = 0; i < 6; ++i) {
         const NavButton& n = kNavButtons[i];
-        messg::PlaceButton(nav[i], n.frame, n.x, n.y, n.command);
+        PlaceButton(nav[i], n.frame, n.x, n.y, n.command);
         AddWidget(&nav[i]);
     }
     bar.left = bar.right = 589;
@@ -272,45 +264,27 @@ void MessgScreen::HandleEvent(const UiEvent* event) {
     const bool right = event->kind == kEventRightButton;
     switch (id) {
     case kBackCommand:
-        if (right) {
-            PlayNewsVoice(kBackVoice);
-            return;
-        }
-        PlayEffectSound(4, kEffectLeave);
-        ShowWaitCursor();
-        g_app.SwitchScreen(&g_virtualDeskScreen, true);
+        AnswerBack(*event, true, true);
         return;
-    case kSessionLost:
+    case kSessionLostEvent:
         EndOnNetworkError();
         return;
     case kReturnCommand:
-        if (right) {
-            PlayNewsVoice(kReturnVoice);
-            return;
-        }
-        PlayEffectSound(4, kEffectLeave);
+        if (SpeakOnRightClick(*event, kReturnVoice)) return;
+        PlayLeaveClick();
         g_app.Draw();
         g_app.Present();
-        g_app.SwitchScreen(g_messgReturnScreen ? g_messgReturnScreen : &g_inboxScreen, true);
+        g_app.SwitchScreen(g_messgReturnScreen ? g_messgReturnScreen : &ScreenOf(GameScreen::Inbox), true);
         return;
     case kInboxCommand:
         g_eventQueue.DropPending();
-        if (right) {
-            PlayNewsVoice(kInboxVoice);
-            return;
-        }
-        PlayEffectSound(4, kEffectLeave);
-        g_inboxScreen.keepScroll = 1;
-        g_app.SwitchScreen(&g_inboxScreen, false);
+        if (SpeakOnRightClick(*event, kInboxVoice)) return;
+        PlayLeaveClick();
+        ShowInboxAsLeft(false);
         return;
     case kNetworkCommand:
         g_eventQueue.DropPending();
-        if (right) {
-            PlayNewsVoice(kNetworkVoice);
-            return;
-        }
-        PlayEffectSound(4, kEffectLeave);
-        if (g_competitorScreen) g_app.SwitchScreen(g_competitorScreen, false);
+        if (!SpeakOnRightClick(*event, kNetworkVoice)) LeaveWithClick(GameScreen::Network, false);
         return;
     case kPreviousCommand:
     case kNextCommand:
@@ -371,10 +345,7 @@ void MessgScreen::Draw() {
     Display& d = g_display;
     Surface& back = d.backBuffer;
     target = &back;
-    if (d.backBuf.IsLost()) {
-        d.backBuf.Restore();
-        g_backgroundLoaded = 0;
-    }
+    RestoreLostPicture();
     if (!g_backgroundLoaded) LoadBackground();
     BlitWhole(d.backBuf, back);
     if (redrawCountdown > 0) --redrawCountdown;
@@ -391,8 +362,7 @@ void MessgScreen::Draw() {
 }
 
 void MessgScreen::Leave() {
-    for (int channel : {1, 2, 3, 5})
-        if (SoundSample* s = SoundChannel(channel)) s->Unload();
+    StopSoundChannelsButTheClick();
     RemoveAllWidgets();
     view.inner.RemoveAllWidgets();
     view.dirty = 1;

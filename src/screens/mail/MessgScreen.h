@@ -3,13 +3,15 @@
 // and refuse buttons), with buttons to the previous and next mail, back to the inbox, to the
 // competitor network, to the desk and to the screen that opened it.
 //
-// The opener sets g_currentMail and g_messgReturnScreen first. The page is built from a copy of
-// the mail taken under g_netLock, since the day step and the receive thread write the store.
+// Opened through ShowReader, which sets g_currentMail and g_messgReturnScreen. The page is built
+// from a copy of the mail taken under g_netLock, since the day step and the receive thread write
+// the store.
 #pragma once
 
 #include "media/VideoWidget.h"
 #include "shell/Screen.h"
 #include "shell/Types.h"
+#include "shell/UiEventIds.h"
 #include "ui/Button.h"
 #include "ui/ScrollBar.h"
 #include "ui/ScrollTextView.h"
@@ -41,13 +43,12 @@ u8 MessageKindToPage(u8 kind);
 
 class MessgScreen final : public Screen {
 public:
-    static constexpr u16 kBackCommand = 300;
+    static constexpr u16 kBackCommand = kBackButtonCommand;
     static constexpr u16 kInboxCommand = 301;
     static constexpr u16 kPreviousCommand = 302;
     static constexpr u16 kNextCommand = 303;
     static constexpr u16 kNetworkCommand = 304;
     static constexpr u16 kReturnCommand = 5310;
-    static constexpr u16 kSessionLost = 753;
     static constexpr u16 kScrollCommand = 150;
     static constexpr u16 kFirstTab = 500;      // the bullets, 500..505
     static constexpr u16 kFirstTabZone = 600;  // the captions, 600..605

@@ -5,8 +5,10 @@
 
 #include "media/MusicPlaylist.h"
 #include "media/SoundChannels.h"
-#include "screens/GameScreens.h"
+#include "screens/ButtonPlace.h"
 #include "screens/mail/MessgPages.h"
+#include "screens/mail/MessgScreen.h"
+#include "screens/ScreenRegistry.h"
 #include "shell/DataFiles.h"
 
 namespace {
@@ -68,7 +70,6 @@ constexpr u16 kVideoLeft = 187, kVideoTop = 202, kVideoRight = 518, kVideoBottom
 constexpr u16 kVideoButtonFrames[3] = {248, 252, 256};
 constexpr u16 kVideoButtonX[3] = {295, 325, 355};
 constexpr u16 kVideoButtonY = 497;
-constexpr int kVoiceChannel = 5;
 
 // The sender field as a terminated name.
 const char* Sender() {
@@ -164,7 +165,7 @@ void MessgScreen::ShowVideoPage(const char* logoSet, const char* animationSet) {
     if (framed)
         for (int i : kFrameOrder) AddWidget(&framePieces[i]);
     for (int k = 0; k < 3; ++k) {
-        messg::PlaceButton(videoButtons[k], kVideoButtonFrames[k], kVideoButtonX[k], kVideoButtonY,
+        PlaceButton(videoButtons[k], kVideoButtonFrames[k], kVideoButtonX[k], kVideoButtonY,
                            static_cast<u16>(kVideoStop + k));
         AddWidget(&videoButtons[k]);
     }
@@ -178,6 +179,6 @@ void MessgScreen::HandleVideo(u16 command) {
         InsertWidget(&video);
         if (!video.Open()) std::fprintf(stderr, "larkmoor: the news video %s does not play\n", video.fileName);
     } else if (command == kVideoFullScreen) {
-        PlayVideoScreen(Sender(), &g_inboxScreen, true);
+        PlayVideoScreen(Sender(), &ScreenOf(GameScreen::Inbox), true);
     }
 }

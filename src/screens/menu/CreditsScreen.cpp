@@ -4,11 +4,13 @@
 #include <cstring>
 
 #include "media/EffectSounds.h"
-#include "screens/GameScreens.h"
+#include "screens/ButtonPlace.h"
 #include "screens/menu/MenuTexts.h"
+#include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/EventQueue.h"
+#include "shell/UiEventIds.h"
 
 constinit CreditsScreen g_creditsScreen;
 constinit CreditsTexts g_creditsTexts = {};
@@ -19,14 +21,6 @@ namespace {
 constexpr const char* kPicture = "z_menu";
 constexpr const char* kAnimation = "CRED_TRV";
 constexpr i32 kTitleFont = 1, kTextFont = 28;  // "T_Menu00", "T_Menu02"
-
-void PlaceButton(Button& b, u16 frame, u16 x, u16 y, u16 command) {
-    b.firstFrame = frame;
-    b.SetPosition(x, y);
-    b.SetCommand(command, 0, 0, 0);
-    b.shown = kShown;
-    b.state = kStateNormal;
-}
 
 }  // namespace
 
@@ -96,9 +90,9 @@ void CreditsScreen::HandleEvent(const UiEvent* event) {
         PlayMenuClick(event->id == kOk ? kEffectConfirm : kEffectCancel);
         g_creditsPage = 0;
         g_gameRunning = 1;
-        g_app.SwitchScreen(&g_mainMenuScreen, false);
+        ShowScreen(GameScreen::MainMenu, false);
         break;
-    case kSessionLost:
+    case kSessionLostEvent:
         EndOnNetworkError();
         break;
     default:

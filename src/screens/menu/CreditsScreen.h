@@ -18,7 +18,6 @@ public:
     static constexpr u16 kBack = 1301;
     static constexpr u16 kPrevious = 1500;
     static constexpr u16 kNext = 1501;
-    static constexpr u16 kSessionLost = 753;
 
     constexpr CreditsScreen() = default;
 

@@ -3,19 +3,20 @@
 #include <cstdio>
 
 #include "media/SoundChannels.h"
-#include "screens/GameScreens.h"
-#include "screens/menu/MainMenuScreen.h"
 #include "screens/menu/MenuTexts.h"
+#include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/EventQueue.h"
 
 constinit GameOverScreen g_gameOverScreen;
 
-void EndOnNetworkError() {
-    g_gameOverScreen.reason = GameOverScreen::kSessionLostReason;
-    g_app.SwitchScreen(&g_gameOverScreen, true);
+void ShowGameOver(i32 reason, bool dropPending) {
+    g_gameOverScreen.reason = reason;
+    g_app.SwitchScreen(&g_gameOverScreen, dropPending);
 }
+
+void EndOnNetworkError() { ShowGameOver(GameOverScreen::kSessionLostReason, true); }
 
 namespace {
 
@@ -77,8 +78,8 @@ void GameOverScreen::HandleEvent(const UiEvent* event) {
         return;
     }
     if (FromTheChecks(reason) && endVideo[0]) {
-        PlayVideoScreen(endVideo, &g_mainMenuScreen, true);
+        PlayVideoScreen(endVideo, &ScreenOf(GameScreen::MainMenu), true);
         return;
     }
-    g_app.SwitchScreen(&g_mainMenuScreen, true);
+    ShowScreen(GameScreen::MainMenu, true);
 }

@@ -22,7 +22,7 @@ public:
     void Leave() override { LeaveStoppingEveryChannel(); }
     void Draw() override;
 
-    i32 reason = 0;      // written by the opener before the switch
+    i32 reason = 0;      // given by ShowGameOver
     u32 enterCount = 0;  // how often it was entered, for those who follow a path through it
     TextLabel message;
     HotZone zone;
@@ -30,10 +30,6 @@ public:
 };
 
 extern GameOverScreen g_gameOverScreen;
-
-// The session is gone: whatever screen is up ends the game on the network error, dropping what
-// was queued.
-void EndOnNetworkError();
 
 // What a reason leads to: the end video (empty for none) and the voice clip (-1 for none). A
 // reason outside 1..6 has neither.

@@ -2,11 +2,12 @@
 
 #include <cstdio>
 
-#include "screens/GameScreens.h"
 #include "screens/menu/MenuTexts.h"
+#include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/EventQueue.h"
+#include "shell/UiEventIds.h"
 
 constinit MainMenuScreen g_mainMenuScreen;
 
@@ -86,7 +87,7 @@ void MainMenuScreen::Draw() { DrawMenu(kPicture, false); }
 
 void MainMenuScreen::HandleEvent(const UiEvent* event) {
     if (g_app.exitRequested) return;
-    if (event->id == kSessionLost) {
+    if (event->id == kSessionLostEvent) {
         EndOnNetworkError();
         return;
     }
@@ -111,9 +112,9 @@ void MainMenuScreen::HandleEvent(const UiEvent* event) {
         return;
     }
     if (event->kind != kEventReleased || deskClosed) return;
-    Screen* next = event->id == kBackToDesk ? static_cast<Screen*>(&g_virtualDeskScreen)
-                   : event->id == kOptions  ? static_cast<Screen*>(&g_menuConfigScreen)
-                                            : static_cast<Screen*>(&g_creditsScreen);
+    const GameScreen next = event->id == kBackToDesk ? GameScreen::Desk
+                            : event->id == kOptions  ? GameScreen::Options
+                                                     : GameScreen::Credits;
     PlayMenuClick();
-    g_app.SwitchScreen(next, true);
+    ShowScreen(next, true);
 }

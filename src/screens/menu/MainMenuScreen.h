@@ -15,7 +15,6 @@ public:
     static constexpr u16 kOptions = 1204;
     static constexpr u16 kCredits = 1205;
     static constexpr u16 kQuit = 1206;
-    static constexpr u16 kSessionLost = 753;
 
     constexpr MainMenuScreen() = default;
 
@@ -31,7 +30,3 @@ public:
 };
 
 extern MainMenuScreen g_mainMenuScreen;
-
-// The end of the program from a screen: the shutdown (the network thread first, the screens
-// left, the game reset, the devices released), then the loop ends with exit code 0.
-void QuitGame();

@@ -5,11 +5,13 @@
 
 #include "media/SoundSample.h"
 #include "media/SoundSettings.h"
-#include "screens/GameScreens.h"
+#include "screens/ButtonPlace.h"
 #include "screens/menu/MenuTexts.h"
+#include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/EventQueue.h"
+#include "shell/UiEventIds.h"
 #include "sim/core/Game.h"
 #include "sim/core/NewGame.h"
 
@@ -31,14 +33,6 @@ constexpr ZoneRows kZoneRows[2][MenuConfigScreen::kChoiceCount] = {{{280, 307}, 
                                                                    {{390, 414}, {417, 437}, {439, 458}}};
 constexpr u16 kChoiceX = 249, kZoneLeft = 229, kZoneRight = 367;
 constexpr i32 kSteps = 1, kRepeatSteps = 4;
-
-void PlaceButton(Button& b, u16 frame, u16 x, u16 y, u16 command) {
-    b.firstFrame = frame;
-    b.SetPosition(x, y);
-    b.SetCommand(command, 0, 0, 0);
-    b.shown = kShown;
-    b.state = kStateNormal;
-}
 
 }  // namespace
 
@@ -118,7 +112,7 @@ void MenuConfigScreen::Draw() { DrawMenu(kPicture, true); }
 
 void MenuConfigScreen::HandleEvent(const UiEvent* event) {
     const u16 id = event->id;
-    if (id == kSessionLost) {
+    if (id == kSessionLostEvent) {
         EndOnNetworkError();
         return;
     }
@@ -160,11 +154,11 @@ void MenuConfigScreen::HandleEvent(const UiEvent* event) {
         WriteSoundSettings(s);
         SetScrollSpeed(g_scrollSpeed);
         g_gameRunning = 1;
-        g_app.SwitchScreen(&g_mainMenuScreen, false);
+        ShowScreen(GameScreen::MainMenu, false);
         return;
     }
     if (id == kBack) {
         g_gameRunning = 1;
-        g_app.SwitchScreen(&g_mainMenuScreen, false);
+        ShowScreen(GameScreen::MainMenu, false);
     }
 }

@@ -19,7 +19,6 @@ public:
     static constexpr u16 kFirstScroll = 1255;
     static constexpr u16 kOk = 1300;
     static constexpr u16 kBack = 1301;
-    static constexpr u16 kSessionLost = 753;
     static constexpr i32 kChosenFont = 29;  // "T_Menu03"
     static constexpr i32 kChoiceFont = 28;  // "T_Menu02"
 

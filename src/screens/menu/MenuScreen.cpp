@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "media/SoundChannels.h"
+#include "screens/ScreenPicture.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
 #include "shell/InputDevices.h"
 #include "shell/SurfaceImage.h"
-#include "shell/Tga.h"
 #include "ui/ClipRegion.h"
 #include "ui/MouseCursor.h"
 #include "ui/TitleBanks.h"
@@ -22,38 +22,23 @@ constexpr i32 kMenuFont = 1;       // "T_Menu00"
 constexpr i32 kMenuFontLit = 2;    // "T_Menu01"
 }  // namespace
 
-void MenuScreen::Leave() { LeaveWith({1, 2, 3, 5}); }
+void MenuScreen::Leave() { LeaveWith(false); }
 
-void MenuScreen::LeaveStoppingEveryChannel() { LeaveWith({1, 2, 3, 4, 5}); }
+void MenuScreen::LeaveStoppingEveryChannel() { LeaveWith(true); }
 
-void MenuScreen::LeaveWith(std::initializer_list<int> channels) {
+void MenuScreen::LeaveWith(bool stopTheClick) {
     ClearOpen();
-    for (int channel : channels)
-        if (SoundSample* s = SoundChannel(channel)) s->Unload();
+    if (stopTheClick) StopSoundChannels();
+    else StopSoundChannelsButTheClick();
     UnloadTitleBank(kMenuFont);
     UnloadTitleBank(kMenuFontLit);
     RemoveAllWidgets();
 }
 
 bool MenuScreen::ReadMenuPicture(const char* picture) {
-    SurfaceImage& bg = g_backgroundImage;
     char file[64];
     std::snprintf(file, sizeof file, "%s.tga", picture);
-    bool read = false;
-    if (std::FILE* f = OpenDataFileIfPresent(file, "rb", kDataRoot)) {
-        read = LoadTga(bg, f);
-        std::fclose(f);
-    }
-    if (read) {
-        g_backgroundLoaded = 1;
-        return true;
-    }
-    if (!pictureMissingSaid_)
-        std::fprintf(stderr, "larkmoor: the picture %s is missing or unreadable; the screen stays black\n", file);
-    pictureMissingSaid_ = true;
-    if (bg.surface) ColourFill(*bg.surface, 0);
-    g_backgroundLoaded = 0;  // tried again at the next frame
-    return false;
+    return LoadScreenPicture(file, pictureReported_, PictureMiss::BlackEachFrame);
 }
 
 void MenuScreen::EnterMenuPicture(const char* picture) {
@@ -95,22 +80,13 @@ void MenuScreen::DrawWidgetsAndCursor() {
     cursorY = static_cast<u16>(std::clamp<i32>(g_input.mouseY - cursor.lastHotY, 0, Display::kHeight));
 }
 
-void PlayMenuClick(int slot) { PlayEffectSound(4, slot); }
+void PlayMenuClick(int slot) { PlayEffectSound(kClickChannel, slot); }
 
 bool LoadBackgroundPicture(const char* name) {
-    SurfaceImage& bg = g_backgroundImage;
     char file[64];
     std::snprintf(file, sizeof file, "%s.tga", name);
-    bool read = false;
-    if (std::FILE* f = OpenDataFile(file, "rb", kDataRoot)) {
-        read = LoadTga(bg, f);
-        std::fclose(f);
-        if (!read) std::fprintf(stderr, "larkmoor: %s is not a picture the game reads; the screen stays black\n", file);
-    }
-    // Black rather than the picture of the screen before.
-    if (!read && bg.surface) ColourFill(*bg.surface, 0);
-    g_backgroundLoaded = 1;
-    return read;
+    bool reported = false;  // each read says what failed
+    return LoadScreenPicture(file, reported, PictureMiss::BlackUntilEnter);
 }
 
 void CopyBackgroundRect(const Rect& r) {

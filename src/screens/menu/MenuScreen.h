@@ -4,17 +4,14 @@
 // sound, and the two flags the network screens and the menus leave for one another.
 #pragma once
 
-#include <initializer_list>
-
 #include "media/EffectSounds.h"
+#include "screens/ScreenPicture.h"
 #include "shell/Rect.h"
 #include "shell/Screen.h"
 #include "shell/Types.h"
 
 class MenuScreen : public Screen {
 public:
-    static constexpr u8 kRedrawFrames = 3;
-
     constexpr MenuScreen() = default;
 
     // Channels 1, 2, 3 and 5 stopped (channel 4 finishes the click that left), the title banks
@@ -49,9 +46,9 @@ protected:
 
 private:
     bool ReadMenuPicture(const char* picture);
-    void LeaveWith(std::initializer_list<int> channels);
+    void LeaveWith(bool stopTheClick);
 
-    bool pictureMissingSaid_ = false;
+    bool pictureReported_ = false;
 };
 
 // The menu click: channel 4 emptied, then the in-memory effect (by default "3.wav") played once.

@@ -84,7 +84,7 @@ void FinaScreen::ResetChartCounts() {
 void FinaScreen::BuildCharts() {
     const i32 elapsed = g_game.GetMonthCount();
     chartMonths = elapsed;
-    const i32 own = g_ownSlot.second;
+    const i32 own = g_ownSlot.companyCopy;
     if (elapsed < 1 || !IsCompanySlot(own)) {
         HideChartLabels();
         return;

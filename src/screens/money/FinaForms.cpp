@@ -7,7 +7,7 @@
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
 #include "screens/money/FinaScreen.h"
-#include "screens/launch/InterPanel.h"
+#include "screens/InterPanel.h"
 #include "screens/LabelText.h"
 #include "sim/company/Company.h"
 #include "sim/core/Game.h"
@@ -24,7 +24,7 @@ constexpr u32 kRepeatData = 100;
 
 // Only a valid own slot is ever passed to the finance market.
 Company* OwnCompany() {
-    const i32 own = g_ownSlot.second;
+    const i32 own = g_ownSlot.companyCopy;
     return IsCompanySlot(own) ? &g_companies[own] : nullptr;
 }
 
@@ -42,10 +42,10 @@ void Show(Widget& w, bool shown) { w.SetShown(shown ? kShown : kHidden); }
 void FinaScreen::OpenForm(Form form) {
     Company* company = OwnCompany();
     if (!company) return;
-    const i32 own = g_ownSlot.second;
+    const i32 own = g_ownSlot.companyCopy;
     FinanceMarket& market = g_financeMarket;
     InterPanel& panel = g_interPanel;
-    PlayEffectSound(1, kEffectItem);
+    PlayEffectSound(kEffectChannel, kEffectItem);
     panel.ClearLists();
     panel.AddWidgetToAll(&back);
 
@@ -136,7 +136,7 @@ void FinaScreen::TestLoanAmount() {
     FinanceMarket& market = g_financeMarket;
     const std::int64_t amount = DigitsValue(amountField.GetValue());
     const f32 asked = static_cast<f32>(amount);
-    market.QuoteLoanRate(asked, g_ownSlot.second, g_companies);
+    market.QuoteLoanRate(asked, g_ownSlot.companyCopy, g_companies);
     // The amount is compared whole: no f32 rounding lets 10,000,000,001 pass as ten billion.
     const bool accepted = static_cast<double>(amount) <= static_cast<double>(market.creditLimit) &&
                           market.quotedRate != FinanceMarket::kRefusedRate && amount >= kMinLoan &&
@@ -166,7 +166,7 @@ void FinaScreen::TakeTheLoan() {
     if (!company || !loanAccepted || DigitsValue(amountField.GetValue()) != acceptedAmount) return;
     FinanceMarket& market = g_financeMarket;
     market.quotedRate = acceptedRate;
-    if (!market.TakeLoan(g_companies, g_ownSlot.second, static_cast<f32>(acceptedAmount), 0)) {
+    if (!market.TakeLoan(g_companies, g_ownSlot.companyCopy, static_cast<f32>(acceptedAmount), 0)) {
         loanAccepted = false;
         rate.shown = kHidden;
         SetLabelText(message, refusal);
@@ -174,7 +174,7 @@ void FinaScreen::TakeTheLoan() {
         return;
     }
     loanAccepted = false;
-    PlayEffectSound(1, kEffectConfirm);
+    PlayEffectSound(kEffectChannel, kEffectConfirm);
     CloseForm();
 }
 
@@ -182,7 +182,7 @@ void FinaScreen::StepInvestors(const UiEvent& event) {
     Company* company = OwnCompany();
     if (!company) return;
     const FinanceMarket& market = g_financeMarket;
-    const i32 own = g_ownSlot.second;
+    const i32 own = g_ownSlot.companyCopy;
     const i32 step = StepOf(event);
     const i32 v = investorsStepper.value + step;
     const i32 max = OfferedPercent(market.offerFraction[own]);
@@ -211,8 +211,8 @@ void FinaScreen::StepInvestors(const UiEvent& event) {
 void FinaScreen::SellToInvestors() {
     const i32 p = investorsStepper.value;
     if (!OwnCompany() || p < 1) return;
-    if (!g_financeMarket.TakeLoan(g_companies, g_ownSlot.second, 0.0f, p)) return;
-    PlayEffectSound(1, kEffectConfirm);
+    if (!g_financeMarket.TakeLoan(g_companies, g_ownSlot.companyCopy, 0.0f, p)) return;
+    PlayEffectSound(kEffectChannel, kEffectConfirm);
     CloseForm();
 }
 
@@ -241,7 +241,7 @@ void FinaScreen::StepStock(const UiEvent& event) {
     }
     confirm.shown = kShown;
     // The gross proceeds in thousands: 2,000,000 shares x p % x the share price / 1,000.
-    SetLabelAmount(proceeds, static_cast<f32>(p) * g_financeMarket.sharePrice[g_ownSlot.second] * 20.0f, 0, 1);
+    SetLabelAmount(proceeds, static_cast<f32>(p) * g_financeMarket.sharePrice[g_ownSlot.companyCopy] * 20.0f, 0, 1);
     proceeds.shown = kShown;
 }
 
@@ -249,9 +249,9 @@ void FinaScreen::SellOnStockMarket() {
     Company* company = OwnCompany();
     const i32 p = stockStepper.value;
     if (!company || p < 1) return;
-    PlayEffectSound(1, kEffectConfirm);
+    PlayEffectSound(kEffectChannel, kEffectConfirm);
     CloseForm();
     FinanceMarket& market = g_financeMarket;
-    if (company->listed) market.SellShares(g_companies, g_ownSlot.second, static_cast<f32>(p));
-    else market.IssueShares(g_companies, g_ownSlot.second, static_cast<f32>(p), g_game.GetMonthCount());
+    if (company->listed) market.SellShares(g_companies, g_ownSlot.companyCopy, static_cast<f32>(p));
+    else market.IssueShares(g_companies, g_ownSlot.companyCopy, static_cast<f32>(p), g_game.GetMonthCount());
 }

@@ -6,16 +6,17 @@
 
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
-#include "screens/GameScreens.h"
-#include "screens/launch/InterPanel.h"
+#include "screens/InterPanel.h"
 #include "screens/LabelText.h"
+#include "screens/ScreenCommands.h"
+#include "screens/ScreenPicture.h"
+#include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
 #include "shell/InputDevices.h"
 #include "shell/Primitives.h"
 #include "shell/SurfaceImage.h"
-#include "shell/Tga.h"
 #include "sim/company/Company.h"
 #include "sim/core/Game.h"
 #include "sim/finance/FinanceMarket.h"
@@ -32,9 +33,7 @@ constexpr i32 kTextLines = 36;
 constexpr i32 kLineSize = 256;  // 255 characters and a terminator
 constexpr u16 kBackFrame = 0;
 constexpr u16 kHelpFrame = 332;
-constexpr i32 kBackVoice = 41;
 constexpr i32 kHelpVoice = 20;
-constexpr i32 kStopVoice = 43;
 
 struct TitlePlace {
     u16 left, top, right, bottom;
@@ -108,19 +107,7 @@ void FinaScreen::LoadTexts() {
 }
 
 void FinaScreen::LoadBackground() {
-    SurfaceImage& bg = g_backgroundImage;
-    // Tried again each frame until it reads, but reported once.
-    std::FILE* f = backgroundReported_ ? OpenDataFileIfPresent(kBackground, "rb", kDataRoot)
-                                       : OpenDataFile(kBackground, "rb", kDataRoot);
-    bool read = false;
-    if (f) {
-        read = LoadTga(bg, f);
-        std::fclose(f);
-    }
-    g_backgroundLoaded = read ? 1 : 0;
-    if (f && !read && !backgroundReported_)
-        std::fprintf(stderr, "larkmoor: %s is not a picture the finance screen can show\n", kBackground);
-    backgroundReported_ = !read;
+    LoadScreenPicture(kBackground, backgroundReported_, PictureMiss::BlackEachFrame);
     redrawCountdown = kRedrawFrames;
 }
 
@@ -163,7 +150,7 @@ void FinaScreen::Enter() {
 
     SetUpFormWidgets();
 
-    const i32 own = g_ownSlot.second;
+    const i32 own = g_ownSlot.companyCopy;
     FinanceMarket& market = g_financeMarket;
     market.ComputeCreditLimit(own, g_companyHistory, g_companies);
     market.NormaliseRatings();
@@ -264,9 +251,7 @@ void FinaScreen::Draw() {
     Surface& screen = d.backBuffer;
     target = &screen;
     if (!g_backgroundLoaded) LoadBackground();
-    // Without its picture the screen stays black rather than show another screen's.
-    if (g_backgroundLoaded) BlitWhole(d.backBuf, screen);
-    else ColourFill(screen, 0);
+    BlitWhole(d.backBuf, screen);
     if (redrawCountdown > 0) --redrawCountdown;
     previousX = cursorX;
     previousY = cursorY;
@@ -280,7 +265,7 @@ void FinaScreen::Draw() {
         for (i32 i = 0; i + 1 < pointCount; ++i)
             DrawGradientLine(screen, pointX[s][i], pointY[s][i], pointX[s][i + 1], pointY[s][i + 1], ramp);
     }
-    const i32 own = g_ownSlot.second;
+    const i32 own = g_ownSlot.companyCopy;
     if (IsCompanySlot(own) && g_companies[own].listed && seriesDrawn[kShare])
         for (i32 i = 0; i + 1 < sharePointCount; ++i)
             DrawGradientLine(screen, pointX[kShare][i], pointY[kShare][i], pointX[kShare][i + 1],
@@ -305,19 +290,13 @@ void FinaScreen::HandleEvent(const UiEvent* event) {
     const bool right = event->kind == kEventRightButton;
     switch (event->id) {
     case kBack:
-        if (right) {
-            PlayNewsVoice(kBackVoice);
-            return;
-        }
-        PlayEffectSound(4, kEffectLeave);
-        g_app.SwitchScreen(&g_virtualDeskScreen, false);
+        AnswerBack(*event);
         return;
-    case kSessionLost:
+    case kSessionLostEvent:
         EndOnNetworkError();
         return;
     case kHelp:
-        if (right) PlayNewsVoice(kStopVoice);
-        else if (event->kind == kEventReleased) PlayNewsVoice(kHelpVoice);
+        AnswerHelp(*event, kHelpVoice);
         return;
     case kLoanTab:
     case kLoanTab + 1:
@@ -336,7 +315,7 @@ void FinaScreen::HandleEvent(const UiEvent* event) {
     case kStockConfirm: SellOnStockMarket(); return;
     case kStockStep: StepStock(*event); return;
     case kCancel:
-        PlayEffectSound(1, kEffectCancel);
+        PlayEffectSound(kEffectChannel, kEffectCancel);
         CloseForm();
         return;
     default: return;
@@ -345,9 +324,7 @@ void FinaScreen::HandleEvent(const UiEvent* event) {
 
 void FinaScreen::Leave() {
     ClearOpen();
-    // Channel 4 goes on with the click that left.
-    for (int channel : {1, 2, 3, 5})
-        if (SoundSample* s = SoundChannel(channel)) s->Unload();
+    StopSoundChannelsButTheClick();
     portrait.Unload();
     RemoveAllWidgets();
     g_interPanel.RemoveButtonsFrom(this);

@@ -9,6 +9,7 @@
 
 #include "shell/Screen.h"
 #include "shell/Types.h"
+#include "shell/UiEventIds.h"
 #include "ui/Button.h"
 #include "ui/Jauge.h"
 #include "ui/SpriteWidget.h"
@@ -45,7 +46,6 @@ public:
     static constexpr i32 kRefusalSize = 52;
     static constexpr i32 kChartLabelCount = 21;
     static constexpr i32 kShareLabelCount = 3;
-    static constexpr i32 kRedrawFrames = 3;
     // The month step stops once 2006 is reached, so the last month ever recorded is 58: a
     // build at 60 months shows the charts as at 59.
     static constexpr i32 kLastChartedMonths = 59;
@@ -55,10 +55,9 @@ public:
     enum Form { kLoanForm, kInvestorsForm, kStockForm, kFormCount };
 
     // Commands.
-    static constexpr u16 kBack = 300;
+    static constexpr u16 kBack = kBackButtonCommand;
     static constexpr u16 kLoanTab = 301;
-    static constexpr u16 kHelp = 333;
-    static constexpr u16 kSessionLost = 753;
+    static constexpr u16 kHelp = kHelpButtonCommand;
     static constexpr u16 kLoanAmount = 1000;
     static constexpr u16 kLoanConfirm = 1001;
     static constexpr u16 kInvestorsConfirm = 1100;

@@ -8,9 +8,11 @@
 
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
-#include "screens/GameScreens.h"
-#include "screens/launch/InterPanel.h"
+#include "screens/InterPanel.h"
 #include "screens/LabelText.h"
+#include "screens/ScreenCommands.h"
+#include "screens/ScreenPicture.h"
+#include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
@@ -18,7 +20,6 @@
 #include "shell/InputDevices.h"
 #include "shell/Primitives.h"
 #include "shell/SurfaceImage.h"
-#include "shell/Tga.h"
 #include "sim/company/Company.h"
 #include "sim/company/CompanyLook.h"
 #include "sim/core/Game.h"
@@ -44,8 +45,6 @@ constexpr i32 kPanelFont = 24; // "T_PDA_D1"
 constexpr i32 kTitleFont = 26; // "T_PDA_T"
 constexpr i32 kSplitVoice = 19;
 constexpr i32 kHelpVoice = 18;
-constexpr i32 kBackVoice = 41;
-constexpr i32 kStopVoice = 43;
 constexpr u32 kRepeatData = 100;
 constexpr i32 kLineBottom = 466;  // where the dotted line under the selection ends
 constexpr i32 kLineLeft = 268;    // where the dotted line beside it starts
@@ -104,7 +103,7 @@ i32 Term(f32 value, f32 lowest, f32 highest, i32 extent) {
 
 bool IsCompanyShownInRegion(i32 slot) {
     if (!IsCompanySlot(slot)) return false;
-    if (slot == g_ownSlot.second) return true;
+    if (slot == g_ownSlot.companyCopy) return true;
     const i32 r = g_marktRegion;
     if (!IsRegion(r)) return false;
     const Company& c = g_companies[slot];
@@ -156,20 +155,8 @@ void MarktScreen::LoadTexts() {
 }
 
 void MarktScreen::LoadBackground() {
-    SurfaceImage& bg = g_backgroundImage;
-    // Tried again each frame until it reads, but reported once.
-    std::FILE* f = backgroundReported_ ? OpenDataFileIfPresent(kBackground, "rb", kDataRoot)
-                                       : OpenDataFile(kBackground, "rb", kDataRoot);
-    bool read = false;
-    if (f) {
-        read = LoadTga(bg, f);
-        std::fclose(f);
-    }
-    g_backgroundLoaded = read ? 1 : 0;
-    if (f && !read && !backgroundReported_)
-        std::fprintf(stderr, "larkmoor: %s is not a picture the marketing screen can show\n", kBackground);
-    backgroundReported_ = !read;
-    redrawCountdown = 3;
+    LoadScreenPicture(kBackground, backgroundReported_, PictureMiss::BlackEachFrame);
+    redrawCountdown = kRedrawFrames;
 }
 
 void MarktScreen::Enter() {
@@ -260,7 +247,7 @@ void MarktScreen::Enter() {
     panel.BuildLists();
 
     g_marktRegion = 0;
-    g_marktCompany = g_ownSlot.second;
+    g_marktCompany = g_ownSlot.companyCopy;
     for (i32 r = 0; r < kRegionCount; ++r) {
         SetUpButton(regions[r], static_cast<u16>(20 + 4 * r), 0, static_cast<u16>(457 - 40 * r),
                     static_cast<u16>(kFirstRegion + r));
@@ -277,7 +264,7 @@ void MarktScreen::PressRegion(i32 region) {
 }
 
 void MarktScreen::SetControlsFor(i32 slot) {
-    const bool own = slot == g_ownSlot.second;
+    const bool own = slot == g_ownSlot.companyCopy;
     for (Button* b : {&priceUp, &priceDown, &budgetUp, &budgetDown}) b->state = own ? kStateNormal : kStateDisabled;
     for (JaugeStepper* g : {&firstGauge, &secondGauge}) {
         if (own) g->EnableButtons();
@@ -367,9 +354,7 @@ void MarktScreen::Draw() {
     SetLabelFixed(highestPrice, pmax, true);
 
     if (!g_backgroundLoaded) LoadBackground();
-    // Without its picture the screen stays black rather than show another screen's.
-    if (g_backgroundLoaded) BlitWhole(d.backBuf, screen);
-    else ColourFill(screen, 0);
+    BlitWhole(d.backBuf, screen);
     if (redrawCountdown > 0) --redrawCountdown;
 
     DrawCompanies(screen, bmin, bmax, pmin, pmax);
@@ -386,7 +371,7 @@ void MarktScreen::Draw() {
 void MarktScreen::HandleEvent(const UiEvent* event) {
     if (!event || g_interPanel.HandleEvent(event)) return;
     const i32 r = g_marktRegion;
-    const i32 own = g_ownSlot.second;
+    const i32 own = g_ownSlot.companyCopy;
     const bool right = event->kind == kEventRightButton;
     const bool repeat = event->data == kRepeatData;
     // The own product of the shown region, only while it is selected, whatever the arrows show.
@@ -398,7 +383,7 @@ void MarktScreen::HandleEvent(const UiEvent* event) {
         return;
     }
     if (id >= kFirstRegion && id < kFirstRegion + kRegionCount) {
-        PlayEffectSound(4, kEffectLeave);
+        PlayEffectSound(kClickChannel, kEffectLeave);
         g_marktRegion = id - kFirstRegion;
         PressRegion(g_marktRegion);
         g_eventQueue.DropPending();
@@ -454,7 +439,7 @@ void MarktScreen::HandleEvent(const UiEvent* event) {
             PlayNewsVoice(kSplitVoice);
             return;
         }
-        PlayEffectSound(1, kEffectItem);
+        PlayEffectSound(kEffectChannel, kEffectItem);
         g_interPanel.SlideIn();
         const Product* shown = IsRegion(r) ? RegionProduct(g_marktCompany) : nullptr;
         const f32 a = shown ? shown->marketingBudgetA[r] : 0.0f, b = shown ? shown->marketingBudgetB[r] : 0.0f;
@@ -475,7 +460,7 @@ void MarktScreen::HandleEvent(const UiEvent* event) {
         return;
     }
     case kConfirm:
-        PlayEffectSound(1, kEffectConfirm);
+        PlayEffectSound(kEffectChannel, kEffectConfirm);
         g_interPanel.SlideOut();
         if (product) {
             f32& a = product->marketingBudgetA[r];
@@ -487,24 +472,17 @@ void MarktScreen::HandleEvent(const UiEvent* event) {
         g_eventQueue.DropPending();
         return;
     case kCancel:
-        PlayEffectSound(1, kEffectCancel);
+        PlayEffectSound(kEffectChannel, kEffectCancel);
         g_interPanel.SlideOut();
         g_eventQueue.DropPending();
         return;
     case kBack:
-        if (right) {
-            PlayNewsVoice(kBackVoice);
-            return;
-        }
-        PlayEffectSound(4, kEffectLeave);
-        ShowWaitCursor();
-        g_mouseCursor.shape = MouseCursor::kShapeArrow;
-        g_app.SwitchScreen(&g_virtualDeskScreen, false);
+        AnswerBack(*event, true);
         return;
     case kHelp:
-        PlayNewsVoice(right ? kStopVoice : kHelpVoice);
+        AnswerHelp(*event, kHelpVoice);
         return;
-    case kSessionLost:
+    case kSessionLostEvent:
         EndOnNetworkError();
         return;
     default: return;
@@ -513,9 +491,7 @@ void MarktScreen::HandleEvent(const UiEvent* event) {
 
 void MarktScreen::Leave() {
     ClearOpen();
-    // Channel 4 goes on with the click that left.
-    for (int channel : {1, 2, 3, 5})
-        if (SoundSample* s = SoundChannel(channel)) s->Unload();
+    StopSoundChannelsButTheClick();
     RemoveAllWidgets();
     pictoImage.Unload();
     picto.Unload();

@@ -7,6 +7,7 @@
 
 #include "shell/Screen.h"
 #include "shell/Types.h"
+#include "shell/UiEventIds.h"
 #include "ui/Button.h"
 #include "ui/Jauge.h"
 #include "ui/SpriteBank.h"
@@ -33,13 +34,12 @@ public:
     static constexpr i32 kLineSize = 256;
 
     // Commands.
-    static constexpr u16 kBack = 300;
+    static constexpr u16 kBack = kBackButtonCommand;
     static constexpr u16 kSplitTab = 301;
-    static constexpr u16 kHelp = 333;
+    static constexpr u16 kHelp = kHelpButtonCommand;
     static constexpr u16 kPrevious = 120;
     static constexpr u16 kNext = 121;
     static constexpr u16 kFirstRegion = 400;
-    static constexpr u16 kSessionLost = 753;
     static constexpr u16 kFirstZone = 1000;  // + slot
     static constexpr u16 kBudgetUp = 1100;
     static constexpr u16 kBudgetDown = 1101;

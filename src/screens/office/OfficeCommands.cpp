@@ -17,10 +17,11 @@
 #include "office/OfficeView.h"
 #include "office/Premises.h"
 #include "office/Room.h"
-#include "screens/GameScreens.h"
-#include "screens/launch/InterPanel.h"
+#include "screens/InterPanel.h"
 #include "screens/LabelText.h"
 #include "screens/office/OfficeScreen.h"
+#include "screens/ScreenCommands.h"
+#include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
 #include "shell/EventQueue.h"
 #include "sim/company/Company.h"
@@ -33,7 +34,6 @@ namespace {
 
 // Voice clips of the right button.
 constexpr i32 kHelpVoice = 10;
-constexpr i32 kHelpStopVoice = 43;
 constexpr i32 kRemoveVoice = 15;
 constexpr i32 kAddVoice = 13;
 
@@ -127,11 +127,11 @@ bool OfficeScreen::HandleEdge(const UiEvent& e) {
     }
     g_mouseCursor.shape = MouseCursor::kShapeArrow;
     switch (e.id) {
-    case kSessionLost:
+    case kSessionLostEvent:
         EndOnNetworkError();
         return true;
     case kHelp:
-        PlayNewsVoice(RightClick(e) ? kHelpStopVoice : kHelpVoice);
+        AnswerHelp(e, kHelpVoice);
         return true;
     default:
         return false;
@@ -154,7 +154,7 @@ bool OfficeScreen::HandleMapCommand(const UiEvent& e) {
             PlayNewsVoice(kRemoveVoice);
             return true;
         }
-        PlayEffectSound(1, kEffectItem);
+        PlayEffectSound(kEffectChannel, kEffectItem);
         if (!View().selectedCharacter && View().highlightedItem) RemoveAndRebuildMap();
         g_eventQueue.DropPending();
         return true;
@@ -163,7 +163,7 @@ bool OfficeScreen::HandleMapCommand(const UiEvent& e) {
             PlayNewsVoice(kAddVoice);
             return true;
         }
-        PlayEffectSound(1, kEffectItem);
+        PlayEffectSound(kEffectChannel, kEffectItem);
         AddFurniture();
         return true;
     default:
@@ -173,12 +173,7 @@ bool OfficeScreen::HandleMapCommand(const UiEvent& e) {
 
 bool OfficeScreen::HandleBarCommand(const UiEvent& e) {
     if (e.id == kDesk) {
-        if (RightClick(e)) {
-            PlayNewsVoice(kDeskVoice);
-            return true;
-        }
-        PlayEffectSound(4, kEffectLeave);
-        g_app.SwitchScreen(&g_virtualDeskScreen, false);
+        AnswerBack(e);
         return true;
     }
     for (const PremisesCommand& p : kPremisesCommands) {
@@ -319,7 +314,7 @@ void OfficeScreen::ClickFurniture(const UiEvent& e) {
 
 void OfficeScreen::AddFurniture() {
     OfficeView& v = View();
-    const i32 own = g_ownSlot.second;
+    const i32 own = g_ownSlot.companyCopy;
     OfficeItem* item = nullptr;
     if (v.highlightedItem)
         item = v.highlightedItem;
@@ -368,8 +363,8 @@ void OfficeScreen::SwitchPremises(i32 premises) {
     OfficeView& v = View();
     InterPanel& panel = g_interPanel;
     const bool openSpace = premises == kOpenSpacePremises;
-    PlayEffectSound(4, kEffectLeave);
-    PlayFileSound(2, openSpace ? "12.wav" : "11.wav", kSoundFolder, 0, true);
+    PlayEffectSound(kClickChannel, kEffectLeave);
+    PlayFileSound(kFileSoundChannel, openSpace ? "12.wav" : "11.wav", kSoundFolder, 0, true);
 
     // The highlight leaves the map it stands on before the map changes.
     ForgetHighlight(v);

@@ -14,7 +14,7 @@
 #include "office/OfficeView.h"
 #include "office/Premises.h"
 #include "office/Room.h"
-#include "screens/launch/InterPanel.h"
+#include "screens/InterPanel.h"
 #include "screens/LabelText.h"
 #include "screens/office/OfficeScreen.h"
 #include "shell/DataFiles.h"
@@ -104,7 +104,7 @@ bool OfficeScreen::HandlePanelCommand(const UiEvent& e) {
     case kOpenSpaceCancel:
         panel.SlideOut();
         RestoreButtonStates();
-        PlayEffectSound(1, kEffectCancel);
+        PlayEffectSound(kEffectChannel, kEffectCancel);
         return true;
     case kProductPanel:
         if (right)
@@ -114,7 +114,7 @@ bool OfficeScreen::HandlePanelCommand(const UiEvent& e) {
         return true;
     case kProductAfterHire: OpenProductPanel(false); return true;
     case kProductCancel:
-        PlayEffectSound(1, kEffectCancel);
+        PlayEffectSound(kEffectChannel, kEffectCancel);
         RestoreButtonStates();
         if (panel.owner == this) {
             panel.buttons[2].shown = kShown;
@@ -124,12 +124,12 @@ bool OfficeScreen::HandlePanelCommand(const UiEvent& e) {
         return true;
     case kProductConfirm: ApplyProductPanel(); return true;
     case kConfirm:
-        PlayEffectSound(1, kEffectConfirm);
+        PlayEffectSound(kEffectChannel, kEffectConfirm);
         RestoreButtonStates();
         panel.SlideOut();
         return true;
     case kCancel:
-        PlayEffectSound(1, kEffectCancel);
+        PlayEffectSound(kEffectChannel, kEffectCancel);
         RestoreButtonStates();
         panel.SlideOut();
         return true;
@@ -140,7 +140,7 @@ bool OfficeScreen::HandlePanelCommand(const UiEvent& e) {
 
 void OfficeScreen::OpenOpenSpacePanel() {
     InterPanel& panel = g_interPanel;
-    PlayEffectSound(1, kEffectItem);
+    PlayEffectSound(kEffectChannel, kEffectItem);
     SaveButtonStates();
     deskChangeB = deskChangeA = 0;
     SetNumber(deskChangeBLabel, 0);
@@ -213,13 +213,13 @@ void OfficeScreen::ApplyOpenSpace() {
     if (chosenCafeLevel > View().cafeLevel) LoadCafeGraphics(chosenCafeLevel);
     if (deskChangeB != 0) ChangeOpenSpaceSeats(deskChangeB, true);
     if (deskChangeA != 0) ChangeOpenSpaceSeats(deskChangeA, false);
-    PlayEffectSound(1, kEffectConfirm);
+    PlayEffectSound(kEffectChannel, kEffectConfirm);
     RestoreButtonStates();
 }
 
 void OfficeScreen::ChangeOpenSpaceSeats(i32 change, bool kindB) {
     Room* open = g_openSpaceRoom;
-    const i32 own = g_ownSlot.second;
+    const i32 own = g_ownSlot.companyCopy;
     if (!open || !g_premisesMaps || !g_buildings || !IsCompanySlot(own)) return;
     OfficeMap& map = g_premisesMaps[kOpenSpacePremises];
     Building& b = g_buildings[kOpenSpacePremises];
@@ -261,7 +261,7 @@ void OfficeScreen::ChangeOpenSpaceSeats(i32 change, bool kindB) {
 
 void OfficeScreen::OpenProductPanel(bool slideIn) {
     InterPanel& panel = g_interPanel;
-    PlayEffectSound(1, kEffectItem);
+    PlayEffectSound(kEffectChannel, kEffectItem);
     if (slideIn) panel.SlideIn();
     SaveButtonStates();
     for (int i : {0, 1, 3, 4}) SetPanelButton(i, kStateDisabled);
@@ -291,7 +291,7 @@ void OfficeScreen::OpenProductPanel(bool slideIn) {
 }
 
 void OfficeScreen::ShowIncomeEstimate() {
-    const i32 own = g_ownSlot.second;
+    const i32 own = g_ownSlot.companyCopy;
     const double stock = IsCompanySlot(own) ? static_cast<double>(g_products[own].stock) : 0.0;
     incomeCaption.shown = kShown;
     SetLabelAmount(incomeEstimate, std::isfinite(stock) ? stock * kIncomeFactor : 0.0, 0, 0);
@@ -300,7 +300,7 @@ void OfficeScreen::ShowIncomeEstimate() {
 
 void OfficeScreen::ApplyProductPanel() {
     InterPanel& panel = g_interPanel;
-    PlayEffectSound(1, kEffectConfirm);
+    PlayEffectSound(kEffectChannel, kEffectConfirm);
     RestoreButtonStates();
     if (panel.owner == this) {
         panel.buttons[2].shown = kShown;

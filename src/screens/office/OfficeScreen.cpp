@@ -15,9 +15,9 @@
 #include "office/OfficeView.h"
 #include "office/Premises.h"
 #include "office/StaffNames.h"
-#include "screens/GameScreens.h"
-#include "screens/launch/InterPanel.h"
+#include "screens/InterPanel.h"
 #include "screens/LabelText.h"
+#include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
@@ -221,7 +221,7 @@ void OfficeScreen::DisableStaffButtons() {
 }
 
 void OfficeScreen::SetPendingIncome() {
-    const i32 own = g_ownSlot.second;
+    const i32 own = g_ownSlot.companyCopy;
     const double stock = IsCompanySlot(own) ? g_products[own].stock : 0.0;
     const double value = std::isfinite(stock) ? stock + 0.5 : 0.0;
     SetLabelAmount(pendingIncome, static_cast<double>(TruncToI64(value)), 0, 2);
@@ -504,15 +504,13 @@ void OfficeScreen::Enter() {
     SetPanelButton(1, kStateDisabled);
 
     // 12. The office's hum under everything, and 13. its ambient sounds.
-    PlayFileSound(2, premises == kOpenSpacePremises ? "12.wav" : "11.wav", kSoundFolder, 0, true);
+    PlayFileSound(kFileSoundChannel, premises == kOpenSpacePremises ? "12.wav" : "11.wav", kSoundFolder, 0, true);
     StartAmbientPlaylist();
 }
 
 void OfficeScreen::Leave() {
     open = 0;
-    // Channel 4 goes on with the click that left.
-    for (int channel : {1, 2, 3, 5})
-        if (SoundSample* s = SoundChannel(channel)) s->Unload();
+    StopSoundChannelsButTheClick();
     portrait.Unload();
     fieldBacking.Unload();
     cafePicture.Unload();

@@ -11,6 +11,7 @@
 
 #include "shell/Screen.h"
 #include "shell/Types.h"
+#include "shell/UiEventIds.h"
 #include "ui/Button.h"
 #include "ui/Jauge.h"
 #include "ui/SpriteWidget.h"
@@ -49,15 +50,14 @@ public:
         kTopRightCorner = 205,
         kBottomRightCorner = 206,
         kBottomLeftCorner = 207,  // handled, though no zone posts it
-        kDeselect = 307,
-        kHelp = 333,
-        kItemClicked = 400,
-        kDesk = 700,
+        kDeselect = kMapPickedNothing,
+        kHelp = kHelpButtonCommand,
+        kItemClicked = kItemClickedEvent,
+        kDesk = kOfficeBackButtonCommand,
         kPremises2 = 701,
         kPremises3 = 702,
         kPremises0 = 703,
         kPremises1 = 704,
-        kSessionLost = 753,
         kRemoveFurniture = 3305,
         kAddFurniture = 3306,
         kCandidates = 3307,
@@ -68,7 +68,7 @@ public:
         kProductConfirm = 4326,
         kLaunchToggle = 4331,
         kProductAfterHire = 14324,
-        kCounter = 4000,
+        kCounter = kCounterClickedEvent,
         kOpenSpaceConfirm = 4002,
         kOpenSpaceCancel = 4004,
         kHire = 2070,
@@ -87,7 +87,6 @@ public:
         kDeskADown = 4315,
         kDeskAUp = 4316,
     };
-    static constexpr i32 kDeskVoice = 41;
     // Salaries the person file accepts: from the floor up to, not including, the ceiling.
     static constexpr i32 kSalaryFloor = 10000;
     static constexpr i32 kSalaryCeiling = 500000;

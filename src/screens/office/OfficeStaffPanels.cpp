@@ -15,7 +15,7 @@
 #include "office/OfficeView.h"
 #include "office/Premises.h"
 #include "office/StaffNames.h"
-#include "screens/launch/InterPanel.h"
+#include "screens/InterPanel.h"
 #include "screens/LabelText.h"
 #include "screens/office/OfficeScreen.h"
 #include "shell/EventQueue.h"
@@ -85,7 +85,7 @@ i32 PortraitFrameIn(i32 mind, u32 bankFrames) {
 }
 
 i32 OfficeScreen::MatchingCandidate(i32 row) {
-    const i32 own = g_ownSlot.second;
+    const i32 own = g_ownSlot.companyCopy;
     if (row < 0 || row >= HiringMarket::kListedRows || !IsCompanySlot(own)) return 0;
     const i32 p = g_hiringMarket.candidates[HiringMarket::CandidateIndex(row, own)];
     if (!IsPersonIndex(p) || g_persons[p].company != 0) return 0;
@@ -172,7 +172,7 @@ bool OfficeScreen::HandleStaffCommand(const UiEvent& e) {
 }
 
 void OfficeScreen::OpenCandidates() {
-    PlayEffectSound(1, kEffectItem);
+    PlayEffectSound(kEffectChannel, kEffectItem);
     i32 row = 0, person = 0;
     for (; row < HiringMarket::kListedRows && !person; ++row) person = MatchingCandidate(row);
     SaveButtonStates();
@@ -229,7 +229,7 @@ void OfficeScreen::BrowseCandidates(i32 step) {
     do {
         row = (row + step + rows) % rows;
     } while (row != start && !MatchingCandidate(row));
-    const i32 own = g_ownSlot.second;
+    const i32 own = g_ownSlot.companyCopy;
     candidateRow = row;
     currentPerson = IsCompanySlot(own) ? g_hiringMarket.candidates[HiringMarket::CandidateIndex(row, own)] : 0;
     if (const i32 p = MatchingCandidate(row))
@@ -239,10 +239,10 @@ void OfficeScreen::BrowseCandidates(i32 step) {
 }
 
 void OfficeScreen::HireCandidate() {
-    PlayEffectSound(1, kEffectConfirm);
+    PlayEffectSound(kEffectChannel, kEffectConfirm);
     OfficeView& v = View();
     OfficeItem* item = v.highlightedItem;
-    const i32 own = g_ownSlot.second;
+    const i32 own = g_ownSlot.companyCopy;
     const i32 p = currentPerson;
     // Only a person still on the market, onto a workplace that is there.
     if (!item || !v.currentMap || !IsCompanySlot(own) || !IsPersonIndex(p) || g_persons[p].company != 0) return;
@@ -286,7 +286,7 @@ void OfficeScreen::HireCandidate() {
 void OfficeScreen::OpenPersonFile() {
     Character* c = View().selectedCharacter;
     if (!c) return;
-    PlayEffectSound(1, kEffectItem);
+    PlayEffectSound(kEffectChannel, kEffectItem);
     SaveButtonStates();
     DisablePanelButtons();
     currentPerson = c->person;
@@ -325,7 +325,7 @@ void OfficeScreen::StepSalary(i32 delta) {
 }
 
 void OfficeScreen::SetSalary() {
-    PlayEffectSound(1, kEffectConfirm);
+    PlayEffectSound(kEffectChannel, kEffectConfirm);
     const i32 value = ReadSalaryField();
     salaryValue = value;
     if (value < kSalaryFloor || value >= kSalaryCeiling || !IsPersonIndex(currentPerson)) {

@@ -8,10 +8,12 @@
 
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
-#include "screens/GameScreens.h"
-#include "screens/launch/InterPanel.h"
+#include "screens/InterPanel.h"
 #include "screens/product/ProdBrowse.h"
 #include "screens/product/ProdScreen.h"
+#include "screens/ScreenCommands.h"
+#include "screens/ScreenPicture.h"
+#include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
 #include "shell/EventQueue.h"
 #include "sim/core/Game.h"
@@ -23,9 +25,7 @@
 
 namespace {
 
-constexpr i32 kBackVoice = 41;
 constexpr i32 kHelpVoice = 32;
-constexpr i32 kStopVoice = 43;
 constexpr const char* kWrongStatus = "mauvaise dispo";
 
 bool IsCatalogueId(i32 id) { return id >= 1 && id <= kLastComponentId; }
@@ -67,7 +67,7 @@ void HoldDown(Button& button) {
     button.state = kStateNormal;
 }
 
-i32 OwnCompany() { return g_ownSlot.second; }
+i32 OwnCompany() { return g_ownSlot.companyCopy; }
 
 const Component* ShownComponent() {
     return IsCatalogueId(g_prodComponent) ? &g_components[g_prodComponent] : nullptr;
@@ -271,13 +271,13 @@ void ProdScreen::Install() {
     SimSetTestDesksIdle();
     g_game.productReady = 0;
     if (g_prodListMode == kProdListToResearch) SimUnhighlightItemFrames(slot);
-    PlayEffectSound(1, kEffectConfirm);
+    PlayEffectSound(kEffectChannel, kEffectConfirm);
     SetComponentLevel(id, g_components, g_prodLevel, own);
     ShowSlotPage();
 }
 
 void ProdScreen::Cancel() {
-    PlayEffectSound(1, kEffectCancel);
+    PlayEffectSound(kEffectChannel, kEffectCancel);
     const i32 own = OwnCompany();
     if (!IsSlotIndex(g_prodSlot) || !IsCompanySlot(own)) return;
     OpenSlot(g_prodSlot);
@@ -309,24 +309,19 @@ void ProdScreen::HandleEvent(const UiEvent* event) {
             if (g_prodTabVoices[k] >= 0) PlayNewsVoice(g_prodTabVoices[k]);
             return;
         }
-        PlayEffectSound(4, kEffectLeave);
+        PlayEffectSound(kClickChannel, kEffectLeave);
         OpenSlot(k);
         return;
     }
     switch (id) {
     case kBack:
     case kBackToo:
-        if (right) {
-            PlayNewsVoice(kBackVoice);
-            return;
-        }
-        PlayEffectSound(4, kEffectLeave);
-        g_app.SwitchScreen(&g_virtualDeskScreen, false);
+        AnswerBack(*event);
         return;
     case kHelp:
-        PlayNewsVoice(right ? kStopVoice : kHelpVoice);
+        AnswerHelp(*event, kHelpVoice);
         return;
-    case kSessionLost:
+    case kSessionLostEvent:
         EndOnNetworkError();
         return;
     // A held step repeats with whatever kind its button last posted.
@@ -345,7 +340,7 @@ void ProdScreen::HandleEvent(const UiEvent* event) {
     if (right) return;
     switch (id) {
     case kToOverview:
-        PlayEffectSound(1, kEffectConfirm);
+        PlayEffectSound(kEffectChannel, kEffectConfirm);
         ShowOverview();
         ShowWholeProduct(g_game.productLine);
         break;

@@ -8,12 +8,12 @@
 #include <initializer_list>
 
 #include "media/SoundChannels.h"
-#include "screens/launch/InterPanel.h"
+#include "screens/InterPanel.h"
+#include "screens/ScreenPicture.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
 #include "shell/InputDevices.h"
 #include "shell/SurfaceImage.h"
-#include "shell/Tga.h"
 #include "shell/Application.h"
 #include "sim/company/CompanyLook.h"
 #include "sim/core/Game.h"
@@ -132,32 +132,14 @@ void ShowSlotPreview(i32 slot, i32 modelId, i32 productLine) {
 }
 
 void ProdScreen::LoadBackground() {
-    SurfaceImage& bg = g_backgroundImage;
-    // A picture that is missing or bad is reported once, not at every Enter.
-    std::FILE* f = backgroundReported_ ? OpenDataFileIfPresent(kBackground, "rb", kDataRoot)
-                                       : OpenDataFile(kBackground, "rb", kDataRoot);
-    bool read = false;
-    if (f) {
-        read = LoadTga(bg, f);
-        std::fclose(f);
-    }
-    if (read) {
-        backgroundReported_ = false;
-    } else {
-        // No earlier screen's picture may show through.
-        if (bg.surface) ColourFill(*bg.surface, 0);
-        if (f && !backgroundReported_)
-            std::fprintf(stderr, "larkmoor: %s is not a picture the design screen can show\n", kBackground);
-        backgroundReported_ = true;
-    }
-    g_backgroundLoaded = 1;
+    LoadScreenPicture(kBackground, backgroundReported_, PictureMiss::BlackUntilEnter);
 }
 
 void ProdScreen::LoadArt() {
     const i32 line = g_game.productLine;
     // The company's emblem; a look outside the pictures shows none.
     companyPicture.Unload();
-    const i32 look = CompanyLookOf(g_ownSlot.second);
+    const i32 look = CompanyLookOf(g_ownSlot.companyCopy);
     if (look >= 0) {
         char name[16];
         std::snprintf(name, sizeof name, "picto%d", static_cast<int>(10 + look));
@@ -284,7 +266,7 @@ void ProdScreen::Enter() {
     PlaceWidgets();
     LoadArt();
     ShowOverviewTexts();
-    const i32 own = g_ownSlot.second;
+    const i32 own = g_ownSlot.companyCopy;
     nameField.Clear();
     if (IsCompanySlot(own)) {
         const char* name = g_products[own].name;
@@ -313,9 +295,7 @@ void ProdScreen::Enter() {
 
 void ProdScreen::Leave() {
     ClearOpen();
-    // Channel 4 goes on with the click that left.
-    for (int channel : {1, 2, 3, 5})
-        if (SoundSample* s = SoundChannel(channel)) s->Unload();
+    StopSoundChannelsButTheClick();
     RemoveAllWidgets();
     focus = nullptr;
     hovered = nullptr;
@@ -343,10 +323,8 @@ void ProdScreen::Draw() {
     target = &screen;
 
     // 1. The background: restored, read again, or copied whole while the countdown runs.
-    if (d.backBuf.IsLost()) {
-        d.backBuf.Restore();
+    if (RestoreLostPicture()) {
         redrawCountdown = kRedrawFrames;
-        g_backgroundLoaded = 0;
     } else if (!g_backgroundLoaded) {
         LoadBackground();
         redrawCountdown = kRedrawFrames;

@@ -6,6 +6,7 @@
 
 #include "shell/Screen.h"
 #include "shell/Types.h"
+#include "shell/UiEventIds.h"
 #include "ui/Button.h"
 #include "ui/Jauge.h"
 #include "ui/SpriteWidget.h"
@@ -28,10 +29,9 @@ extern i32 g_prodTabVoices[kProdSlots];
 class ProdScreen final : public Screen {
 public:
     enum Command : u16 {
-        kBack = 300,
+        kBack = kBackButtonCommand,
         kBackToo = 1300,
-        kHelp = 333,
-        kSessionLost = 753,
+        kHelp = kHelpButtonCommand,
         kListToResearch = 1001,
         kListInResearch = 1002,
         kPrevious = 1004,
@@ -45,7 +45,6 @@ public:
         kCancel = 1101,
         kName = 5509,
     };
-    static constexpr u8 kRedrawFrames = 3;
     // What Product::name keeps of a typed name.
     static constexpr u32 kNameKept = 15;
 

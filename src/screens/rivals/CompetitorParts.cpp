@@ -1,40 +1,18 @@
 #include "screens/rivals/CompetitorParts.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 
+#include "screens/ScreenPicture.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
 #include "shell/InputDevices.h"
 #include "shell/Screen.h"
 #include "shell/SurfaceImage.h"
-#include "shell/Tga.h"
 #include "ui/MouseCursor.h"
 
 namespace competitor {
-
-bool ReadBackground(const char* name, bool& reported) {
-    SurfaceImage& bg = g_backgroundImage;
-    // After the first failure a missing file is tried again quietly.
-    std::FILE* f = reported ? OpenDataFileIfPresent(name, "rb", kDataRoot)
-                            : OpenDataFile(name, "rb", kDataRoot);
-    bool read = false;
-    if (f) {
-        read = LoadTga(bg, f);
-        std::fclose(f);
-    }
-    if (read) {
-        reported = false;
-        return true;
-    }
-    // No earlier screen's picture may show through.
-    if (bg.surface) ColourFill(*bg.surface, 0);
-    if (f && !reported) std::fprintf(stderr, "larkmoor: %s is not a picture this screen can show\n", name);
-    reported = true;
-    return false;
-}
 
 bool LoopNewsAnimation(SpriteWidget& widget, const char* name, u16 x, u16 y, u16 msPerFrame) {
     widget.drawX = x;
@@ -110,6 +88,18 @@ void DrawWidgetsAndCursor(Screen& screen, CursorTrack& track) {
     screen.DrawWidgets();
     g_mouseCursor.Draw(g_input.mouseX, g_input.mouseY, screen.target);
     back.Unlock();
+}
+
+void DrawPictureWidgetsAndCursor(Screen& screen, const char* picture, bool& reported, u8& redrawCountdown,
+                                 CursorTrack& track) {
+    Display& d = g_display;
+    RestoreLostPicture();
+    if (!g_backgroundLoaded) {
+        LoadScreenPicture(picture, reported, PictureMiss::BlackEachFrame);
+        redrawCountdown = kRedrawFrames;
+    }
+    BlitWhole(d.backBuf, d.backBuffer);
+    DrawWidgetsAndCursor(screen, track);
 }
 
 }  // namespace competitor

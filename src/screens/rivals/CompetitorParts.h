@@ -1,6 +1,5 @@
-// What the competitor network and the company web sites share: their background pictures, read
-// with one diagnostic however often a missing one is tried again, the "messg010" animation of
-// the News folder, company names read within their fields, and the pointer drawn last.
+// What the competitor network and the company web sites share: the "messg010" animation of the
+// News folder, company names read within their fields, and the pointer drawn last.
 #pragma once
 
 #include "shell/Types.h"
@@ -8,11 +7,6 @@
 #include "ui/TextLabel.h"
 
 namespace competitor {
-
-// Reads the picture into the composition buffer; false, with the buffer black, when it cannot
-// be read. `reported` is set by the first failure, which alone writes a line on stderr, and
-// cleared by a success.
-bool ReadBackground(const char* name, bool& reported);
 
 // Loads the animation from the News folder once (it stays loaded until Unload), restarts it
 // and loops it at `msPerFrame`, its frames keyed at (x, y). False when the art is missing: the
@@ -41,5 +35,9 @@ struct CursorTrack {
 };
 // Draws the screen's widgets and then the pointer over the locked back buffer.
 void DrawWidgetsAndCursor(class Screen& screen, CursorTrack& track);
+// The frame of these screens: the picture (read again when the buffer was lost or it is not
+// loaded, tried at every frame until it reads) copied whole, then the widgets and the pointer.
+void DrawPictureWidgetsAndCursor(class Screen& screen, const char* picture, bool& reported, u8& redrawCountdown,
+                                 CursorTrack& track);
 
 }  // namespace competitor

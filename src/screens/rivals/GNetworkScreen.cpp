@@ -7,7 +7,9 @@
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
 #include "screens/rivals/CompetitorParts.h"
-#include "screens/GameScreens.h"
+#include "screens/ScreenCommands.h"
+#include "screens/ScreenPicture.h"
+#include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
@@ -42,7 +44,7 @@ constexpr i32 kRowPitch = 43;
 constexpr u16 kFirstTabFrame = 184, kTabX = 284, kTabPitch = 50, kTabY = 134;
 constexpr u16 kFirstPictureFrame = 208;
 constexpr u16 kGaugeStyle = 1;
-constexpr i32 kBackVoice = 41, kHelpVoice = 26, kStopVoice = 43, kInboxVoice = 27;
+constexpr i32 kHelpVoice = 26;
 
 void PlaceButton(Button& b, u16 frame, u16 x, u16 y, u16 command, u32 data = 0) {
     b.firstFrame = frame;
@@ -123,8 +125,8 @@ void GNetworkScreen::ShowTitle() {
 }
 
 void GNetworkScreen::BuildWidgets() {
-    if (competitor::ReadBackground(kBackground, backgroundReported_)) g_backgroundLoaded = 1;
-    redrawCountdown = 3;
+    LoadScreenPicture(kBackground, backgroundReported_, PictureMiss::BlackEachFrame);
+    redrawCountdown = kRedrawFrames;
     g_clipRect = ClipRegion{0, 0, Display::kWidth, Display::kHeight};
 
     PlaceButton(back, 0, 0, 560, kBackCommand);
@@ -204,19 +206,8 @@ void GNetworkScreen::FillGauges() {
 
 void GNetworkScreen::Draw() {
     FillGauges();
-    Display& d = g_display;
-    Surface& back = d.backBuffer;
-    target = &back;
-    if (d.backBuf.IsLost()) {
-        d.backBuf.Restore();
-        g_backgroundLoaded = 0;
-    }
-    if (!g_backgroundLoaded) {
-        if (competitor::ReadBackground(kBackground, backgroundReported_)) g_backgroundLoaded = 1;
-        redrawCountdown = 3;
-    }
-    BlitWhole(d.backBuf, back);
-    competitor::DrawWidgetsAndCursor(*this, cursor_);
+    target = &g_display.backBuffer;
+    competitor::DrawPictureWidgetsAndCursor(*this, kBackground, backgroundReported_, redrawCountdown, cursor_);
 
     if (g_game.month != g_gNetworkMonth) {
         g_gNetworkMonth = g_game.month;
@@ -226,33 +217,20 @@ void GNetworkScreen::Draw() {
 }
 
 void GNetworkScreen::HandleEvent(const UiEvent* event) {
-    const bool right = event->kind == kEventRightButton;
     switch (event->id) {
     case kBackCommand:
-        if (right) {
-            PlayNewsVoice(kBackVoice);
-            return;
-        }
-        PlayEffectSound(4, kEffectLeave);
-        g_app.SwitchScreen(&g_virtualDeskScreen, false);
+        AnswerBack(*event);
         return;
     case kHelpCommand:
-        PlayNewsVoice(right ? kStopVoice : kHelpVoice);
+        AnswerHelp(*event, kHelpVoice);
         return;
     case kInboxCommand:
-        if (right) {
-            PlayNewsVoice(kInboxVoice);
-            g_eventQueue.DropPending();
-            return;
-        }
-        PlayEffectSound(4, kEffectLeave);
-        ShowWaitCursor();
-        g_app.SwitchScreen(&g_inboxScreen, true);
+        if (SpeakOnRightClick(*event, kInboxVoice)) g_eventQueue.DropPending();
+        else LeaveWithClick(GameScreen::Inbox, true, true);
         return;
     case kPictureCommand:
         if (event->kind != kEventReleased) return;
-        g_siteScreen.viewedCompany = static_cast<u8>(event->data <= 8 ? event->data : 0);
-        g_app.SwitchScreen(&g_siteScreen, false);
+        ShowSite(static_cast<u8>(event->data <= 8 ? event->data : 0), false);
         return;
     case kNameCommand: {
         if (event->data >= static_cast<u32>(rowCount)) return;
@@ -264,8 +242,7 @@ void GNetworkScreen::HandleEvent(const UiEvent* event) {
         case kEventHeld:
             row.picture.state = kStateDown;
             ShowWaitCursor();
-            g_siteScreen.viewedCompany = static_cast<u8>(row.slot);
-            g_app.SwitchScreen(&g_siteScreen, true);
+            ShowSite(static_cast<u8>(row.slot), true);
             return;
         default: return;
         }
@@ -284,7 +261,7 @@ void GNetworkScreen::HandleEvent(const UiEvent* event) {
                                                                                  : g_gNetworkPage - 1;
         ShowTitle();
         return;
-    case kSessionLost:
+    case kSessionLostEvent:
         EndOnNetworkError();
         return;
     default: return;
@@ -292,8 +269,7 @@ void GNetworkScreen::HandleEvent(const UiEvent* event) {
 }
 
 void GNetworkScreen::Leave() {
-    for (int channel : {1, 2, 3, 5})
-        if (SoundSample* s = SoundChannel(channel)) s->Unload();
+    StopSoundChannelsButTheClick();
     RemoveAllWidgets();
     animation.Unload();
 }

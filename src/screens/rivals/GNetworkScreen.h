@@ -7,6 +7,7 @@
 #include "screens/rivals/CompetitorParts.h"
 #include "shell/Screen.h"
 #include "shell/Types.h"
+#include "shell/UiEventIds.h"
 #include "ui/Button.h"
 #include "ui/Jauge.h"
 #include "ui/SpriteWidget.h"
@@ -31,15 +32,14 @@ struct GNetworkRow {
 
 class GNetworkScreen final : public Screen {
 public:
-    static constexpr u16 kBackCommand = 300;
-    static constexpr u16 kHelpCommand = 333;
+    static constexpr u16 kBackCommand = kBackButtonCommand;
+    static constexpr u16 kHelpCommand = kHelpButtonCommand;
     static constexpr u16 kInboxCommand = 303;
     static constexpr u16 kPictureCommand = 402;
     static constexpr u16 kNameCommand = 500;
     static constexpr u16 kTabCommand = 600;
     static constexpr u16 kNextCommand = 700;
     static constexpr u16 kPreviousCommand = 701;
-    static constexpr u16 kSessionLost = 753;
 
     void HandleEvent(const UiEvent* event) override;
     void LoadTexts() override;

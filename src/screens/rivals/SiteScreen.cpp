@@ -6,7 +6,10 @@
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
 #include "net/NetProtocol.h"
-#include "screens/GameScreens.h"
+#include "screens/ButtonPlace.h"
+#include "screens/ScreenCommands.h"
+#include "screens/ScreenPicture.h"
+#include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
@@ -21,6 +24,11 @@
 #include "viewer3d/ComponentTexts.h"
 
 constinit SiteScreen g_siteScreen;
+
+void ShowSite(u8 company, bool dropPending) {
+    g_siteScreen.viewedCompany = company;
+    g_app.SwitchScreen(&g_siteScreen, dropPending);
+}
 constinit SiteTexts g_siteTexts = {};
 
 namespace {
@@ -33,7 +41,7 @@ constexpr const char* kTextFile = "sitdecons.src";
 constexpr i32 kCaptionFont = 10;  // "T_FD00"
 constexpr i32 kValueFont = 24;    // "T_PDA_D1"
 constexpr i32 kSmallFont = 25;    // "T_PDA_D2"
-constexpr i32 kBackVoice = 41, kHelpVoice = 28, kStopVoice = 43;
+constexpr i32 kHelpVoice = 28;
 
 struct TabPlace {
     u16 command, frame, buttonX, buttonY, captionX, captionY;
@@ -49,14 +57,6 @@ constexpr u16 kComponentCaptionY[kSiteComponents] = {348, 382, 416, 450};
 constexpr u16 kComponentNameY[kSiteComponents] = {365, 399, 433, 467};
 constexpr u16 kFigureCaptionX[kSiteFigures] = {225, 225, 225, 225, 400, 400, 400};
 constexpr u16 kFigureCaptionY[kSiteFigures] = {280, 340, 400, 460, 280, 340, 400};
-
-void PlaceButton(Button& b, u16 frame, u16 x, u16 y, u16 command) {
-    b.firstFrame = frame;
-    b.SetPosition(x, y);
-    b.SetCommand(command, 0, 0, 0);
-    b.shown = kShown;
-    b.state = kStateNormal;
-}
 
 void PlaceZone(HotZone& z, u16 left, u16 top, u16 right, u16 bottom, u16 command) {
     z.left = left;
@@ -154,7 +154,7 @@ void SiteScreen::LoadTexts() {
 
 i32 SiteScreen::Slot() const {
     const i32 v = viewedCompany;
-    return v >= kFirstCompanySlot && v <= kLastCompanySlot ? v : g_ownSlot.first;
+    return v >= kFirstCompanySlot && v <= kLastCompanySlot ? v : g_ownSlot.company;
 }
 
 void SiteScreen::LoadArt() {
@@ -178,8 +178,8 @@ void SiteScreen::Enter() {
     hovered = nullptr;
     g_mouseCursor.shape = MouseCursor::kShapeArrow;
     LoadArt();
-    if (competitor::ReadBackground(kBackground, backgroundReported_)) g_backgroundLoaded = 1;
-    redrawCountdown = 3;
+    LoadScreenPicture(kBackground, backgroundReported_, PictureMiss::BlackEachFrame);
+    redrawCountdown = kRedrawFrames;
     g_clipRect = ClipRegion{0, 0, Display::kWidth, Display::kHeight};
     PlaceButton(back, 0, 0, 560, kBackCommand);
     competitor::LoopNewsAnimation(animation, "messg010", 509, 0, 20);
@@ -245,7 +245,7 @@ void SiteScreen::ShowProductsPage() {
     const i32 c = Slot();
     AddWidget(&companyAnimation);
     const Product& product = g_products[c];
-    bool onSale = c == g_ownSlot.first;
+    bool onSale = c == g_ownSlot.company;
     if (!onSale) {
         onSale = IsCompanyActive(c);
         for (i32 r = 0; r < kRegionCount && onSale; ++r)
@@ -343,26 +343,19 @@ void SiteScreen::Send() {
 }
 
 void SiteScreen::HandleEvent(const UiEvent* event) {
-    const bool right = event->kind == kEventRightButton;
     switch (event->id) {
     case kBackCommand:
-        if (right) {
-            PlayNewsVoice(kBackVoice);
-            return;
-        }
-        PlayEffectSound(4, kEffectLeave);
-        g_app.SwitchScreen(&g_virtualDeskScreen, false);
+        AnswerBack(*event);
         return;
     case kHelpCommand:
-        PlayNewsVoice(right ? kStopVoice : kHelpVoice);
+        AnswerHelp(*event, kHelpVoice);
         return;
+    // These two leave at any click, the right one too.
     case kNetworkCommand:
-        PlayEffectSound(4, kEffectLeave);
-        g_app.SwitchScreen(&g_gNetworkScreen, true);
+        LeaveWithClick(GameScreen::Network, true);
         return;
     case kInboxCommand:
-        PlayEffectSound(4, kEffectLeave);
-        g_app.SwitchScreen(&g_inboxScreen, true);
+        LeaveWithClick(GameScreen::Inbox, true);
         return;
     case kProductsCommand:
     case kMailCommand:
@@ -376,7 +369,7 @@ void SiteScreen::HandleEvent(const UiEvent* event) {
     case kSendCommand:
         if (event->kind == kEventReleased) Send();
         return;
-    case kSessionLost:
+    case kSessionLostEvent:
         EndOnNetworkError();
         return;
     default: return;
@@ -384,25 +377,14 @@ void SiteScreen::HandleEvent(const UiEvent* event) {
 }
 
 void SiteScreen::Draw() {
-    Display& d = g_display;
-    Surface& back = d.backBuffer;
+    Surface& back = g_display.backBuffer;
     target = &back;
     ColourFill(back, 0);
-    if (d.backBuf.IsLost()) {
-        d.backBuf.Restore();
-        g_backgroundLoaded = 0;
-    }
-    if (!g_backgroundLoaded) {
-        if (competitor::ReadBackground(kBackground, backgroundReported_)) g_backgroundLoaded = 1;
-        redrawCountdown = 3;
-    }
-    BlitWhole(d.backBuf, back);
-    competitor::DrawWidgetsAndCursor(*this, cursor_);
+    competitor::DrawPictureWidgetsAndCursor(*this, kBackground, backgroundReported_, redrawCountdown, cursor_);
 }
 
 void SiteScreen::Leave() {
-    for (int channel : {1, 2, 3, 5})
-        if (SoundSample* s = SoundChannel(channel)) s->Unload();
+    StopSoundChannelsButTheClick();
     if (focus) focus->OnFocusLost();
     focus = nullptr;
     hovered = nullptr;

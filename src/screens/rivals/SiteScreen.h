@@ -6,6 +6,7 @@
 #include "screens/rivals/CompetitorParts.h"
 #include "shell/Screen.h"
 #include "shell/Types.h"
+#include "shell/UiEventIds.h"
 #include "ui/Button.h"
 #include "ui/ScrollBar.h"
 #include "ui/SpriteWidget.h"
@@ -37,7 +38,7 @@ extern SiteTexts g_siteTexts;
 class SiteScreen final : public Screen {
 public:
     static constexpr u16 kBackCommand = 4300;
-    static constexpr u16 kHelpCommand = 333;
+    static constexpr u16 kHelpCommand = kHelpButtonCommand;
     static constexpr u16 kNetworkCommand = 4302;
     static constexpr u16 kInboxCommand = 4303;
     static constexpr u16 kProductsCommand = 4305;
@@ -45,7 +46,6 @@ public:
     static constexpr u16 kFiguresCommand = 4307;
     static constexpr u16 kSendCommand = 327;
     static constexpr u16 kScrollCommand = 150;
-    static constexpr u16 kSessionLost = 753;
     // Characters of a component's name the products page shows.
     static constexpr u32 kComponentNameShown = 30;
 
@@ -66,8 +66,7 @@ public:
     // The body emptied and edited, with the focus.
     void ShowMailForm();
 
-    // The slot whose site shows, written by the competitor network before it switches here;
-    // anything but 1..8 shows the own company's.
+    // The slot whose site shows, given by ShowSite; anything but 1..8 shows the own company's.
     u8 viewedCompany = 0;
     u8 redrawCountdown = 0;
     Page page = Page::Products;

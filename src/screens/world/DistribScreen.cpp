@@ -8,14 +8,16 @@
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
 #include "office/OfficeArt.h"
-#include "screens/GameScreens.h"
-#include "screens/launch/InterPanel.h"
+#include "screens/ButtonPlace.h"
+#include "screens/InterPanel.h"
+#include "screens/ScreenCommands.h"
+#include "screens/ScreenPicture.h"
+#include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
 #include "shell/InputDevices.h"
 #include "shell/SurfaceImage.h"
-#include "shell/Tga.h"
 #include "sim/company/Company.h"
 #include "sim/company/CompanyLook.h"
 #include "sim/core/Game.h"
@@ -26,6 +28,11 @@
 
 constinit DistribScreen g_distribScreens[5] = {DistribScreen(0), DistribScreen(1), DistribScreen(2),
                                                DistribScreen(3), DistribScreen(4)};
+
+Screen& DistribScreenOf(i32 region) { return g_distribScreens[IsRegion(region) ? region : 0]; }
+
+void ShowDistrib(i32 region, bool dropPending) { g_app.SwitchScreen(&DistribScreenOf(region), dropPending); }
+
 constinit DistribWidgets g_distribWidgets;
 
 namespace {
@@ -38,7 +45,7 @@ constexpr i32 kTitleFont = 26;    // "T_PDA_T"
 constexpr i32 kCaptionFont = 0;   // "DefaultFont"
 constexpr i32 kTextFont = 24;     // "T_PDA_D1"
 constexpr i32 kPortraitFrame = 4;
-constexpr i32 kBackVoice = 41, kMapVoice = 53, kHelpVoice = 30, kFormVoice = 31, kStopVoice = 43;
+constexpr i32 kMapVoice = 53, kHelpVoice = 30, kFormVoice = 31;
 constexpr i32 kGuideSpotX = 300, kGuideSpotY = 500;
 constexpr i32 kGuideExitX = -30, kGuideExitY = 665;
 constexpr ClipRegion kWholeScreen{0, 0, Display::kWidth, Display::kHeight};
@@ -67,21 +74,13 @@ i32 Truncated(f32 value, i32 lo, i32 hi) {
 }
 
 Product* OwnProduct() {
-    const i32 own = g_ownSlot.second;
+    const i32 own = g_ownSlot.companyCopy;
     return IsCompanySlot(own) ? &g_products[own] : nullptr;
 }
 
 bool OwnPresentIn(i32 region) {
-    const i32 own = g_ownSlot.second;
+    const i32 own = g_ownSlot.companyCopy;
     return IsCompanySlot(own) && IsRegion(region) && g_companies[own].regionPresent[region] == 1;
-}
-
-void PlaceButton(Button& b, u16 frame, u16 x, u16 y, u16 command) {
-    b.firstFrame = frame;
-    b.SetPosition(x, y);
-    b.SetCommand(command, 0, 0, 0);
-    b.shown = kShown;
-    b.state = kStateNormal;
 }
 
 void PlaceLabel(TextLabel& l, i32 font, u16 left, u16 top, u16 right, u16 bottom, u8 wrap) {
@@ -165,17 +164,9 @@ void DistribScreen::LoadTexts() {
 }
 
 void DistribScreen::LoadBackground() {
-    bool read = false;
-    std::FILE* f = IsRegion(region) ? OpenDataFile(kBackgrounds[region], "rb", kDataRoot) : nullptr;
-    if (f) {
-        read = LoadTga(g_backgroundImage, f);
-        std::fclose(f);
-    }
-    // A bad picture leaves what the buffer held; a missing one was named by the opening.
-    if (f && !read && !backgroundReported_)
-        std::fprintf(stderr, "larkmoor: %s is not a picture the store can show\n", kBackgrounds[region]);
-    backgroundReported_ = f && !read;
-    g_backgroundLoaded = 1;
+    // A picture that cannot be read leaves the one the buffer held.
+    if (IsRegion(region)) LoadScreenPicture(kBackgrounds[region], backgroundReported_, PictureMiss::KeepUntilEnter);
+    else g_backgroundLoaded = 1;
 }
 
 void DistribScreen::Enter() {
@@ -275,7 +266,7 @@ void DistribScreen::Enter() {
     w.stepper.SetShown(kShown);
 
     DrawSprites();
-    PlayFileSound(2, kMurmur, kDataSound, 0, true);
+    PlayFileSound(kFileSoundChannel, kMurmur, kDataSound, 0, true);
 }
 
 void DistribScreen::FillShelves() {
@@ -397,8 +388,7 @@ void DistribScreen::Draw() {
 
 void DistribScreen::Leave() {
     ClearOpen();
-    for (int channel : {1, 2, 3, 5})
-        if (SoundSample* s = SoundChannel(channel)) s->Unload();
+    StopSoundChannelsButTheClick();
     boxes[0].Unload();
     stands[0].Unload();
     RemoveAllWidgets();
@@ -407,7 +397,7 @@ void DistribScreen::Leave() {
 }
 
 void DistribScreen::LeaveFor(Screen* next, bool releaseWalkers) {
-    PlayEffectSound(4, kEffectLeave);
+    PlayLeaveClick();
     crowd.guide.CutWalk();
     crowd.guide.x = StoreCrowd::kGuideHomeX;
     crowd.guide.y = StoreCrowd::kGuideHomeY;
@@ -424,7 +414,7 @@ void DistribScreen::Step(const UiEvent* event) {
 
 void DistribScreen::Confirm() {
     DistribWidgets& w = g_distribWidgets;
-    PlayEffectSound(1, kEffectConfirm);
+    PlayEffectSound(kEffectChannel, kEffectConfirm);
     if (Product* own = OwnProduct(); own && IsRegion(region)) {
         own->retailerShare[region] = static_cast<f32>(w.stepper.value);
         own->distributionBudget[region] = static_cast<f32>(ReadBudgetDigits(w.budget.GetValue()));
@@ -439,18 +429,17 @@ void DistribScreen::HandleEvent(const UiEvent* event) {
     switch (event->id) {
     case kDeskCommand:
         if (right) PlayNewsVoice(kBackVoice);
-        else LeaveFor(&g_virtualDeskScreen, true);
+        else LeaveFor(&ScreenOf(GameScreen::Desk), true);
         return;
     case kMapCommand:
         if (right) PlayNewsVoice(kMapVoice);
-        else LeaveFor(&g_mapScreen, false);
+        else LeaveFor(&ScreenOf(GameScreen::Map), false);
         return;
-    case kSessionLost:
+    case kSessionLostEvent:
         EndOnNetworkError();
         return;
     case kHelpCommand:
-        if (event->kind == kEventReleased) PlayNewsVoice(kHelpVoice);
-        else if (right) PlayNewsVoice(kStopVoice);
+        AnswerHelp(*event, kHelpVoice);
         return;
     case kFormCommand:
         if (!OwnPresentIn(region)) return;
@@ -458,7 +447,7 @@ void DistribScreen::HandleEvent(const UiEvent* event) {
             PlayNewsVoice(kFormVoice);
             return;
         }
-        PlayEffectSound(1, kEffectItem);
+        PlayEffectSound(kEffectChannel, kEffectItem);
         crowd.guide.PushWaypoint(kWaypointWalk, kGuideSpotX, kGuideSpotY);
         crowd.guide.PushWaypoint(kWaypointTurn, 0, 0);
         g_interPanel.SlideIn();
@@ -470,7 +459,7 @@ void DistribScreen::HandleEvent(const UiEvent* event) {
         Confirm();
         return;
     case kCancelCommand:
-        PlayEffectSound(1, kEffectCancel);
+        PlayEffectSound(kEffectChannel, kEffectCancel);
         crowd.guide.PushWaypoint(kWaypointWalk, kGuideExitX, kGuideExitY);
         g_interPanel.SlideOut();
         return;

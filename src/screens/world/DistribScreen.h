@@ -8,6 +8,7 @@
 #include "screens/world/StoreCrowd.h"
 #include "shell/Screen.h"
 #include "shell/Types.h"
+#include "shell/UiEventIds.h"
 #include "ui/Button.h"
 #include "ui/Jauge.h"
 #include "ui/SpriteWidget.h"
@@ -28,10 +29,9 @@ i32 ReadBudgetDigits(const char* digits);
 
 class DistribScreen final : public Screen {
 public:
-    static constexpr u16 kDeskCommand = 300;
+    static constexpr u16 kDeskCommand = kBackButtonCommand;
     static constexpr u16 kFormCommand = 301;
-    static constexpr u16 kHelpCommand = 333;
-    static constexpr u16 kSessionLost = 753;
+    static constexpr u16 kHelpCommand = kHelpButtonCommand;
     static constexpr u16 kMapCommand = 1300;
     static constexpr u16 kStepperCommand = 1500;
     static constexpr u16 kConfirmCommand = 2000;

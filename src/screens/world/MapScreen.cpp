@@ -5,14 +5,15 @@
 
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
-#include "screens/GameScreens.h"
-#include "screens/launch/InterPanel.h"
+#include "screens/InterPanel.h"
+#include "screens/ScreenCommands.h"
+#include "screens/ScreenPicture.h"
+#include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
 #include "shell/InputDevices.h"
 #include "shell/SurfaceImage.h"
-#include "shell/Tga.h"
 #include "sim/company/Company.h"
 #include "sim/company/CompanyLook.h"
 #include "sim/core/Game.h"
@@ -58,7 +59,7 @@ constexpr const char* kMarkerArt = "PICTOSMAP";
 constexpr const char* kContinents = "continents";
 constexpr u16 kBackFrame = 0, kHelpFrame = 332;
 constexpr u16 kOpenRegionFrame = 120, kBrowseFrame = 60;
-constexpr i32 kBackVoice = 41, kHelpVoice = 29, kStopVoice = 43;
+constexpr i32 kHelpVoice = 29;
 // A region's regional office: frame 4 + r and object type 10 + r of the office items.
 constexpr i32 kRegionItemFrame = 4, kRegionItemType = 10;
 constexpr ClipRegion kWholeScreen{0, 0, Display::kWidth, Display::kHeight};
@@ -114,17 +115,8 @@ void MapScreen::LoadTexts() {
 }
 
 void MapScreen::LoadBackground() {
-    bool read = false;
-    std::FILE* f = OpenDataFile(kBackground, "rb", kDataRoot);
-    if (f) {
-        read = LoadTga(g_backgroundImage, f);
-        std::fclose(f);
-    }
-    // A bad picture leaves what the buffer held; a missing one was named by the opening.
-    if (f && !read && !backgroundReported_)
-        std::fprintf(stderr, "larkmoor: %s is not a picture the world map can show\n", kBackground);
-    backgroundReported_ = f && !read;
-    g_backgroundLoaded = 1;
+    // A picture that cannot be read leaves the one the buffer held.
+    LoadScreenPicture(kBackground, backgroundReported_, PictureMiss::KeepUntilEnter);
 }
 
 void MapScreen::Enter() {
@@ -202,9 +194,7 @@ void MapScreen::Enter() {
 
 void MapScreen::Leave() {
     ClearOpen();
-    // Channel 4 goes on with the click that left.
-    for (int channel : {1, 2, 3, 5})
-        if (SoundSample* s = SoundChannel(channel)) s->Unload();
+    StopSoundChannelsButTheClick();
     RemoveAllWidgets();
     g_continentsImage.Unload();
     g_continentsBank.Unload();
@@ -215,29 +205,22 @@ void MapScreen::HandleEvent(const UiEvent* event) {
     const bool right = event->kind == kEventRightButton;
     switch (event->id) {
     case kBackCommand:
-        if (right) {
-            PlayNewsVoice(kBackVoice);
-            return;
-        }
-        PlayEffectSound(4, kEffectLeave);
-        g_app.SwitchScreen(&g_virtualDeskScreen, false);
-        g_mouseCursor.shape = kShapeBrowse;
+        if (AnswerBack(*event)) g_mouseCursor.shape = kShapeBrowse;
         return;
-    case kSessionLost:
+    case kSessionLostEvent:
         EndOnNetworkError();
         return;
     case kHelpCommand:
-        if (event->kind == kEventReleased) PlayNewsVoice(kHelpVoice);
-        else if (right) PlayNewsVoice(kStopVoice);
+        AnswerHelp(*event, kHelpVoice);
         return;
     case kOpenRegionCommand:
         if (right || g_mouseCursor.shape != kShapeBrowse) return;
-        PlayEffectSound(1, kEffectItem);
+        PlayEffectSound(kEffectChannel, kEffectItem);
         g_mouseCursor.shape = kShapeOpenRegion;
         return;
     case kBrowseCommand:
         if (right) return;
-        PlayEffectSound(1, kEffectItem);
+        PlayEffectSound(kEffectChannel, kEffectItem);
         g_mouseCursor.shape = kShapeBrowse;
         return;
     default:
@@ -265,20 +248,20 @@ void MapScreen::OnContinent(const MapContinentInfo& c, const UiEvent* event) {
         return;
     }
     if (g_mouseCursor.shape == kShapeBrowse) {
-        PlayEffectSound(4, kEffectLeave);
+        PlayLeaveClick();
         ShowWaitCursor();
-        g_app.SwitchScreen(&g_distribScreens[c.region], true);
+        ShowDistrib(c.region, true);
     } else if (g_mouseCursor.shape == kShapeOpenRegion) {
         OpenRegionFor(c);
     }
 }
 
 void MapScreen::OpenRegionFor(const MapContinentInfo& c) {
-    const i32 own = g_ownSlot.second;
+    const i32 own = g_ownSlot.companyCopy;
     if (!IsCompanySlot(own) || !IsRegion(c.region)) return;
     // Opening charges whatever it is asked: only a region the company lacks is bought.
     if (g_companies[own].regionPresent[c.region] != 0) return;
-    PlayEffectSound(1, kEffectConfirm);
+    PlayEffectSound(kEffectChannel, kEffectConfirm);
     OpenRegion(g_companies, own, c.region);
     if (SimAddRegionItem(kRegionItemFrame + c.region, kRegionItemType + c.region))
         SimRebuildPremises(kOfficePremises);

@@ -6,6 +6,7 @@
 
 #include "shell/Screen.h"
 #include "shell/Types.h"
+#include "shell/UiEventIds.h"
 #include "ui/Button.h"
 #include "ui/SpriteBank.h"
 #include "ui/SpriteImage.h"
@@ -41,13 +42,11 @@ class MapScreen final : public Screen {
 public:
     static constexpr u16 kShapeBrowse = 1;
     static constexpr u16 kShapeOpenRegion = 200;
-    static constexpr u16 kBackCommand = 300;
+    static constexpr u16 kBackCommand = kBackButtonCommand;
     static constexpr u16 kOpenRegionCommand = 301;
     static constexpr u16 kBrowseCommand = 303;
-    static constexpr u16 kHelpCommand = 333;
+    static constexpr u16 kHelpCommand = kHelpButtonCommand;
     static constexpr u16 kNothingCommand = 699;
-    static constexpr u16 kSessionLost = 753;
-    static constexpr i32 kRedrawFrames = 3;
     static constexpr i32 kOfficePremises = 2;
 
     void HandleEvent(const UiEvent* event) override;

@@ -45,12 +45,12 @@ void RunPayLoans(Game&) { PayLoans(g_companies); }
 // g_companies, g_componentAvailability, and g_products for the mean market shares (a copy of
 // g_events record 0 is named too, but the checks read nothing of it); the own slot
 void RunComputeScores(Game&) {
-    ComputeScores(g_companies, g_componentAvailability, g_products, g_ownSlot.first);
+    ComputeScores(g_companies, g_componentAvailability, g_products, g_ownSlot.company);
 }
 
 // g_companies, g_componentAvailability, the own slot
 void RunMarkBankruptCompetitors(Game&) {
-    MarkBankruptCompetitors(g_companies, g_componentAvailability, g_ownSlot.first);
+    MarkBankruptCompetitors(g_companies, g_componentAvailability, g_ownSlot.company);
 }
 
 // g_companyHistory, g_companies, months elapsed - 1, a copy of g_financeMarket; only once a

@@ -24,7 +24,7 @@ OwnSlot g_ownSlot;
 
 bool OwnSlot::Set(i32 slot) {
     if (!IsCompanySlot(slot)) return false;
-    first = second = slot;
+    company = companyCopy = slot;
     return true;
 }
 

@@ -85,8 +85,8 @@ struct OwnSlot {
     // Refuses a slot outside 1..8 and leaves both words alone then.
     bool Set(i32 slot);
 
-    i32 first = 1;
-    i32 second = 1;  // read by the day step's mails and by several screens
+    i32 company = 1;
+    i32 companyCopy = 1;  // the same slot, read by the day step's mails and by several screens
 };
 
 extern OwnSlot g_ownSlot;

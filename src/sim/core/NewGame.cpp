@@ -75,10 +75,10 @@ void Game::SetupNetworkGame() {
     GeneratePersons(g_personPool, g_persons, kPoolSizeLevel);
     RandomiseEventDays(g_events);
     g_market.Randomise(kMarketNoiseLevel);
-    g_hiringMarket.attraction[g_ownSlot.first] = kOwnStartingAttraction;
+    g_hiringMarket.attraction[g_ownSlot.company] = kOwnStartingAttraction;
     g_hiringMarket.DrawCandidates(g_persons, g_personPool);
     LoadPreparedMails();
-    ComputeProductUnitCost(g_products, g_components, g_ownSlot.first);
+    ComputeProductUnitCost(g_products, g_components, g_ownSlot.company);
 }
 
 void Game::NewNetworkGame() {
@@ -93,7 +93,7 @@ void Game::NewNetworkGame() {
 }
 
 void AddRegionItems() {
-    const Company& own = g_companies[g_ownSlot.first];
+    const Company& own = g_companies[g_ownSlot.company];
     for (i32 r = 0; r < kRegionCount; ++r) {
         if (!own.regionPresent[r]) continue;
         if (SimAddRegionItem(kRegionItemFirstFrame + r, kRegionItemFirstType + r))

@@ -18,9 +18,9 @@ void RunDeliverDueMails(Game& game) {
 }
 
 // The four generated mails in their order (researched, developed, ready for testing,
-// accounting), from the flags of g_componentAvailability for g_ownSlot.second
+// accounting), from the flags of g_componentAvailability for g_ownSlot.companyCopy
 void RunGenerateMails(Game& game) {
-    SendGeneratedMails(game, g_componentAvailability, g_components, g_ownSlot.second);
+    SendGeneratedMails(game, g_componentAvailability, g_components, g_ownSlot.companyCopy);
 }
 
 }  // namespace daystep

@@ -7,8 +7,8 @@
 void Game::LaunchOwnProduct() {
     productLaunched = 1;
     // What is left of the old product is sold before the new one takes its place.
-    AddProductIncome(g_ownSlot.second, g_companies, g_products, 0.0f);
-    ReleaseProduct(g_ownSlot.second, g_products, g_components, g_componentAvailability);
+    AddProductIncome(g_ownSlot.companyCopy, g_companies, g_products, 0.0f);
+    ReleaseProduct(g_ownSlot.companyCopy, g_products, g_components, g_componentAvailability);
     SimSetOpenSpaceSeatsWorking();
     SimSetTestDesksIdle();
     productReady = 0;

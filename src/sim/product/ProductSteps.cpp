@@ -11,7 +11,7 @@ void RunCopyProducts(Game&) { CopyProducts(g_products, g_productSnapshot); }
 
 // g_products, g_components, the own slot; run for the prices it fills, its result is not used
 void RunComputeProductUnitCost(Game&) {
-    ComputeProductUnitCost(g_products, g_components, g_ownSlot.second);
+    ComputeProductUnitCost(g_products, g_components, g_ownSlot.companyCopy);
 }
 
 }  // namespace monthstep

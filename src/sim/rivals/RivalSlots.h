@@ -7,5 +7,5 @@
 #include "sim/core/SimTypes.h"
 
 inline bool RivalModelDrives(i32 slot) {
-    return slot >= kFirstRivalSlot && slot <= kLastCompanySlot && slot != g_ownSlot.first;
+    return slot >= kFirstRivalSlot && slot <= kLastCompanySlot && slot != g_ownSlot.company;
 }

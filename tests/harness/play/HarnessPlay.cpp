@@ -222,7 +222,7 @@ private:
         if (!launched_ && NetLaunchStatus() == NetLaunchState::Running) {
             launched_ = true;
             std::lock_guard<std::recursive_mutex> hold(g_netLock);
-            Say("slot %d", g_ownSlot.first);
+            Say("slot %d", g_ownSlot.company);
             Say("launch-hash %016llx", static_cast<unsigned long long>(headless::HashLaunch()));
         }
     }
@@ -256,7 +256,7 @@ private:
         std::lock_guard<std::recursive_mutex> hold(g_netLock);
         std::string active;
         for (i32 s = kFirstCompanySlot; s <= kLastCompanySlot; ++s) active += g_companies[s].active ? '1' : '0';
-        Say("own %d", g_ownSlot.first);
+        Say("own %d", g_ownSlot.company);
         Say("active %s", active.c_str());
         Say("host %d", g_netSession.HostPlayerId() != 0 && g_netSession.HostPlayerId() == g_netSession.ownPlayerId);
     }

@@ -66,13 +66,9 @@ TEST_F(LaunchPathTest, AStartedGameReachesTheDeskAndEveryHotspotLeadsThereAndBac
         h.Click(spot.x, spot.y);
         h.RunFrames(2);
         EXPECT_EQ(h.CurrentScreen(), spot.target);
-        // A stand-in goes back at any click; a built screen through its back button.
-        const bool built = spot.target == &g_prodScreen || spot.target == &g_finaScreen ||
-                           spot.target == &g_marktScreen || spot.target == &g_inboxScreen ||
-                           spot.target == &g_mapScreen || spot.target == &g_officeScreen;
-        if (built) h.Click(20, 579);
-        else if (spot.target == &g_mainMenuScreen) h.Click(400, 260);  // its back-to-the-desk item
-        else h.Click(400, 300);
+        // Back through the screen's back button, or the menu's back-to-the-desk item.
+        if (spot.target == &g_mainMenuScreen) h.Click(400, 260);
+        else h.Click(20, 579);
         h.RunFrames(2);
         ASSERT_EQ(h.CurrentScreen(), &g_virtualDeskScreen);
     }
@@ -82,7 +78,7 @@ TEST_F(LaunchPathTest, AScreenOfARunningGameAnswersALostSessionAndTheGameOverQui
     ASSERT_TRUE(h.Launch());
     h.StartGame(1, 3);
     g_app.SwitchScreen(&g_marktScreen, true);
-    g_eventQueue.PostFields(753, 0, 0, 0, 0);
+    g_eventQueue.PostFields(kSessionLostEvent, 0, 0, 0, 0);
     h.RunFrames(2);
     EXPECT_EQ(h.CurrentScreen(), &g_gameOverScreen);
     EXPECT_EQ(g_gameOverScreen.reason, 6);
@@ -91,18 +87,6 @@ TEST_F(LaunchPathTest, AScreenOfARunningGameAnswersALostSessionAndTheGameOverQui
     h.RunFrames(2);
     EXPECT_TRUE(h.Quit());
     EXPECT_EQ(g_app.exitCode, 0);
-}
-
-TEST_F(LaunchPathTest, EveryStandInsNameFitsTheScreen) {
-    ASSERT_TRUE(h.Launch());
-    // The next screen to be built starts as one.
-    const StandInScreen competitors("Competitors: not built yet", StandInScreen::Back::Desk, true);
-    const StandInScreen* const standIns[] = {&competitors};
-    for (const StandInScreen* s : standIns) {
-        const i32 width = LargeTextWidth(1, s->title);
-        EXPECT_GT(width, 200) << s->title;
-        EXPECT_LE(width, 780) << s->title;
-    }
 }
 
 }  // namespace

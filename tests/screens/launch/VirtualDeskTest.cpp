@@ -111,15 +111,13 @@ TEST_F(DeskTest, EachHotspotAnimatesSpeaksAndOpensItsScreen) {
         h.RunFrames(2, 0);
         EXPECT_EQ(screenfix::VoicesPlayed(h.audio), std::vector<int>{c.voice});
 
-        // A click: the leaving sound, the busy frame for the slow screens, the target; the
-        // stand-in's own click, queued behind the desk's, is dropped with the pending events.
+        // A click: the leaving sound, the busy frame for the slow screens, the target.
         MoveTo((c.left + c.right) / 2, (c.top + c.bottom) / 2);
         h.audio.plays.clear();
         h.platform.SetButtons(true, false);
         h.RunFrames(2, 0);
         h.platform.SetButtons(false, false);
         h.RunFrames(1, 0);
-        g_eventQueue.PostFields(StandInScreen::kClickCommand, 0, kEventReleased, 0, 0);
         h.RunFrames(1, 0);
         const int presents = h.platform.presentCount;
         h.RunFrames(1, 0);
@@ -129,13 +127,10 @@ TEST_F(DeskTest, EachHotspotAnimatesSpeaksAndOpensItsScreen) {
         h.RunFrames(3, 0);
         EXPECT_EQ(h.CurrentScreen(), c.target);
 
-        // And back to the desk: a stand-in at any click, a built screen through its back button.
-        const bool built = c.target == &g_prodScreen || c.target == &g_finaScreen ||
-                           c.target == &g_marktScreen || c.target == &g_inboxScreen ||
-                           c.target == &g_mapScreen || c.target == &g_officeScreen;
-        if (built) h.Click(20, 579);
-        else if (c.target == &g_mainMenuScreen) h.Click(400, 260);  // its back-to-the-desk item
-        else h.Click(400, 300);
+        // And back to the desk through the screen's back button, or the menu's back-to-the-desk
+        // item.
+        if (c.target == &g_mainMenuScreen) h.Click(400, 260);
+        else h.Click(20, 579);
         h.RunFrames(2, 0);
         ASSERT_EQ(h.CurrentScreen(), &g_virtualDeskScreen);
     }
@@ -175,7 +170,7 @@ TEST_F(DeskTest, TheInboxLoopsItsThirtyNineStepsThenStopsOnItsFirstFrame) {
     EXPECT_EQ(inbox.lastTick, 0u);
 }
 
-TEST_F(DeskTest, TheHelpButtonSpeaksAndALostSessionEndsTheGame) {
+TEST_F(DeskTest, TheHelpButtonSpeaks) {
     h.audio.plays.clear();
     h.Hold(10, 570, 6);  // a button speaks when it is let go
     h.RunFrames(2, 0);
@@ -184,11 +179,6 @@ TEST_F(DeskTest, TheHelpButtonSpeaksAndALostSessionEndsTheGame) {
     h.RightClick(10, 570);
     h.RunFrames(2, 0);
     EXPECT_TRUE(screenfix::VoicesPlayed(h.audio).empty());  // 43 only silences the voice
-
-    g_eventQueue.PostFields(753, 0, 0, 0, 0);
-    h.RunFrames(2, 0);
-    EXPECT_EQ(h.CurrentScreen(), &g_gameOverScreen);
-    EXPECT_EQ(g_gameOverScreen.reason, 6);
 }
 
 TEST_F(DeskTest, ASetWithOnlyItsGf2IsConvertedAndWrittenBackOnce) {

@@ -64,7 +64,7 @@ TEST_F(Paths, TheHostChoosesConsolesWaitsForTwoPlayersAndLaunchesTheGame) {
     EXPECT_EQ(NetLaunchStatus(), NetLaunchState::Running);
     EXPECT_EQ(g_playerCount, 3);
     EXPECT_EQ(g_game.productLine, 1);
-    EXPECT_EQ(g_ownSlot.first, 1);
+    EXPECT_EQ(g_ownSlot.company, 1);
     EXPECT_STREQ(g_companies[1].name, "Host Co");
     EXPECT_EQ(g_companies[1].regionPresent[2], 1);
     EXPECT_EQ(g_companies[2].playerId, beta.id);
@@ -97,7 +97,7 @@ TEST_F(Paths, AJoiningPlayerListsTheHostChoosesItsRegionAndStartsTheHostsGame) {
     ASSERT_TRUE(host.SendText(own, nettest::GameLaunchText(blocks)));
     ASSERT_TRUE(ReachesTheDesk());
 
-    EXPECT_EQ(g_ownSlot.first, 2);
+    EXPECT_EQ(g_ownSlot.company, 2);
     EXPECT_EQ(g_game.productLine, 2);
     EXPECT_EQ(g_isHost, 0);
     EXPECT_STREQ(g_companies[2].name, "     Joiner Co");

@@ -222,11 +222,6 @@ TEST_F(Inbox, WhereEachCommandLeads) {
     const UiEvent network = Event(InboxScreen::kNetworkCommand);
     g_inboxScreen.HandleEvent(&network);
     EXPECT_EQ(h().CurrentScreen(), &g_gNetworkScreen);
-
-    g_eventQueue.PostFields(InboxScreen::kSessionLost, 0, 0, 0, 0);
-    h().RunFrames(2, 0);
-    EXPECT_EQ(h().CurrentScreen(), &g_gameOverScreen);
-    EXPECT_EQ(g_gameOverScreen.reason, 6);
 }
 
 TEST_F(Inbox, ANewGameForgetsTheKeptScroll) {

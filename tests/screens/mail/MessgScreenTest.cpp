@@ -297,11 +297,6 @@ TEST_F(Reader, WhereEachCommandLeads) {
     Send(MessgScreen::kNetworkCommand);
     h().RunFrames(1, 0);
     EXPECT_EQ(h().CurrentScreen(), &g_gNetworkScreen);
-
-    g_eventQueue.PostFields(MessgScreen::kSessionLost, 0, 0, 0, 0);
-    h().RunFrames(2, 0);
-    EXPECT_EQ(h().CurrentScreen(), &g_gameOverScreen);
-    EXPECT_EQ(g_gameOverScreen.reason, 6);
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ TEST_F(MenuTest, EachItemAnswersOnlyWhereItMay) {
     }
 }
 
-TEST_F(MenuTest, ASwitchDropsThePendingEventsAndALostSessionEndsTheGame) {
+TEST_F(MenuTest, ASwitchDropsThePendingEvents) {
     const struct {
         u16 id;
         u32 kind;
@@ -146,7 +146,6 @@ TEST_F(MenuTest, ASwitchDropsThePendingEventsAndALostSessionEndsTheGame) {
         {MainMenuScreen::kOptions, kEventReleased, &g_menuConfigScreen},
         {MainMenuScreen::kCredits, kEventReleased, &g_creditsScreen},
         {MainMenuScreen::kCredits, kEventPressed, nullptr},
-        {MainMenuScreen::kSessionLost, 0, &g_gameOverScreen},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.id);
@@ -157,9 +156,6 @@ TEST_F(MenuTest, ASwitchDropsThePendingEventsAndALostSessionEndsTheGame) {
         g_mainMenuScreen.HandleEvent(&e);
         EXPECT_EQ(h().CurrentScreen(), c.next ? c.next : &g_mainMenuScreen);
         EXPECT_EQ(g_eventQueue.PostedCount(), c.next ? 0 : 1);
-        if (c.id == MainMenuScreen::kSessionLost) {
-            EXPECT_EQ(g_gameOverScreen.reason, 6);
-        }
         g_eventQueue.DropPending();
     }
 }
@@ -416,7 +412,7 @@ TEST_F(MenuTest, TheDeskChecksOpenTheGameOverAndTheVideoLeadsToAMenuWithoutTheDe
     g_game.month = 0;
     g_game.monthsElapsed = 60;
     for (i32 s = kFirstCompanySlot; s <= kLastCompanySlot; ++s)
-        for (f32& share : g_products[s].marketShare) share = s == g_ownSlot.second ? 0.3f : 0.1f;
+        for (f32& share : g_products[s].marketShare) share = s == g_ownSlot.companyCopy ? 0.3f : 0.1f;
     Open(&g_virtualDeskScreen);
     g_deskAnyStaffActive = nullptr;
     ASSERT_EQ(h().CurrentScreen(), &g_gameOverScreen);

@@ -13,7 +13,7 @@
 #include "screens/ScreenFixture.h"
 #include "media/EffectSounds.h"
 #include "screens/GameScreens.h"
-#include "screens/launch/InterPanel.h"
+#include "screens/InterPanel.h"
 #include "screens/LabelText.h"
 #include "shell/Application.h"
 #include "shell/EventQueue.h"

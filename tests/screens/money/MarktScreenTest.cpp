@@ -12,7 +12,7 @@
 
 #include "screens/ScreenFixture.h"
 #include "screens/GameScreens.h"
-#include "screens/launch/InterPanel.h"
+#include "screens/InterPanel.h"
 #include "shell/Application.h"
 #include "shell/EventQueue.h"
 #include "shell/SurfaceImage.h"

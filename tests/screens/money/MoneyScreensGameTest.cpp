@@ -11,7 +11,7 @@
 #include "screens/ScreenFixture.h"
 #include "media/EffectSounds.h"
 #include "screens/GameScreens.h"
-#include "screens/launch/InterPanel.h"
+#include "screens/InterPanel.h"
 #include "shell/Application.h"
 #include "shell/EventQueue.h"
 #include "sim/company/Company.h"
@@ -90,7 +90,7 @@ TEST_F(MoneyScreensGame, FinanceChartsAndALoanTakenThroughItsForm) {
     EXPECT_TRUE(h().MatchesGolden("screens/finance_charts_after_20_months"));
 
     // A windfall gives the company room to borrow again: its own two loans took all it had.
-    Company& own = g_companies[g_ownSlot.second];
+    Company& own = g_companies[g_ownSlot.companyCopy];
     own.cash += 2.0f * own.debt + 1000000.0f;
     // The loan tab opens the form with its sound.
     h().audio.plays.clear();
@@ -172,7 +172,7 @@ TEST_F(MoneyScreensGame, MarketingShowsFourCompaniesAndLetsOnlyTheOwnOneChange) 
     Settle();
 
     // A click on a rival's icon selects it and disables the arrows.
-    const i32 rival = g_ownSlot.second == 2 ? 3 : 2;
+    const i32 rival = g_ownSlot.companyCopy == 2 ? 3 : 2;
     const HotZone& zone = g_marktScreen.zones[rival - 1];
     ASSERT_LE(zone.left, zone.right);
     h().Click((zone.left + zone.right) / 2, (zone.top + zone.bottom) / 2);
@@ -184,20 +184,6 @@ TEST_F(MoneyScreensGame, MarketingShowsFourCompaniesAndLetsOnlyTheOwnOneChange) 
     h().Hold(168, 307, 5);  // price up, disabled
     h().RunFrames(2);
     EXPECT_EQ(g_products[rival].price[0], price);
-
-    g_eventQueue.PostFields(753, 0, 0, 0, 0);
-    h().RunFrames(2);
-    EXPECT_EQ(h().CurrentScreen(), &g_gameOverScreen);
-    EXPECT_EQ(g_gameOverScreen.reason, 6);
-}
-
-TEST_F(MoneyScreensGame, ALostSessionOnTheFinanceScreenEndsTheGame) {
-    g_app.SwitchScreen(&g_finaScreen, true);
-    h().RunFrames(2);
-    g_eventQueue.PostFields(753, 0, 0, 0, 0);
-    h().RunFrames(2);
-    EXPECT_EQ(h().CurrentScreen(), &g_gameOverScreen);
-    EXPECT_EQ(g_gameOverScreen.reason, 6);
 }
 
 }  // namespace

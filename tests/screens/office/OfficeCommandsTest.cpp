@@ -302,27 +302,16 @@ TEST_F(OfficeCommands, PremisesButtonsSwitchMapCodesSoundAndButtons) {
     EXPECT_EQ(OfficeScreen::CurrentPremises(), 1);
 }
 
-TEST_F(OfficeCommands, TheDeskButtonKeepsAndTheLostSessionDropsWhatIsQueued) {
-    struct Case {
-        u16 command;
-        Screen* next;
-        bool kept;
-    };
-    const Case cases[] = {{700, &g_virtualDeskScreen, true}, {753, &g_gameOverScreen, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.command);
-        ShowPremises(1);
-        g_eventQueue.PostFields(150, 0, 0, 0, 0);
-        g_eventQueue.PostFields(151, 0, 0, 0, 0);
-        const u16 queued = g_eventQueue.PostedCount();
-        ASSERT_GE(queued, 2);
-        Command(c.command);
-        EXPECT_EQ(h().CurrentScreen(), c.next);
-        EXPECT_EQ(g_eventQueue.PostedCount(), c.kept ? queued : 0);
-        g_eventQueue.DropPending();
-    }
-    EXPECT_EQ(g_gameOverScreen.reason, 6);
-    g_gameOverScreen.reason = 0;
+TEST_F(OfficeCommands, TheDeskButtonKeepsWhatIsQueued) {
+    ShowPremises(1);
+    g_eventQueue.PostFields(150, 0, 0, 0, 0);
+    g_eventQueue.PostFields(151, 0, 0, 0, 0);
+    const u16 queued = g_eventQueue.PostedCount();
+    ASSERT_GE(queued, 2);
+    Command(700);
+    EXPECT_EQ(h().CurrentScreen(), &g_virtualDeskScreen);
+    EXPECT_EQ(g_eventQueue.PostedCount(), queued);
+    g_eventQueue.DropPending();
 }
 
 TEST_F(OfficeCommands, RightClicksPlayTheirVoiceAndDoNothingElse) {

@@ -17,7 +17,7 @@
 #include "office/Premises.h"
 #include "office/Room.h"
 #include "screens/GameScreens.h"
-#include "screens/launch/InterPanel.h"
+#include "screens/InterPanel.h"
 #include "shell/Application.h"
 #include "sim/core/Game.h"
 #include "sim/staff/HiringMarket.h"
@@ -30,7 +30,7 @@ void ClickPanelButton(harness::GameHarness& h, int n) { h.Click(416 + 44 * n + 2
 
 bool AnyEmployedWithoutFigure() {
     for (i32 p = 1; p < kPersonRecords; ++p) {
-        if (g_persons[p].company != g_ownSlot.second) continue;
+        if (g_persons[p].company != g_ownSlot.companyCopy) continue;
         bool figure = false;
         for (const Character& c : g_characterPool.characters) figure = figure || (c.active && c.person == p);
         if (!figure) return true;
@@ -65,7 +65,7 @@ TEST(OfficeHiringRun, HireFromTheCandidateListThenPayAndAddOpenSpaceDesks) {
     ASSERT_EQ(g_officeView.highlightedItem, &station);
 
     // Two candidates of the premises' research specialties.
-    const i32 own = g_ownSlot.second;
+    const i32 own = g_ownSlot.companyCopy;
     i32 shown[2] = {};
     for (i32 row = 0, n = 0; row < HiringMarket::kListedRows && n < 2; ++row)
         if (const i32 p = OfficeScreen::MatchingCandidate(row)) shown[n++] = p;

@@ -27,7 +27,7 @@
 #include "office/Room.h"
 #include "screens/GameScreens.h"
 #include "screens/ScreenFixture.h"
-#include "screens/launch/InterPanel.h"
+#include "screens/InterPanel.h"
 #include "screens/office/OfficeScreen.h"
 #include "shell/Application.h"
 #include "shell/EventQueue.h"
@@ -77,7 +77,7 @@ protected:
         g_game.clockRunning = 1;
         ASSERT_TRUE(g_game.SetSpeedIndex(2));
         ASSERT_EQ(g_game.GetDayInterval(), 6000);
-        own_ = g_ownSlot.second;
+        own_ = g_ownSlot.companyCopy;
         Rich();
         ShowPremises(1);
     }

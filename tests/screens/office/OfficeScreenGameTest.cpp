@@ -17,7 +17,7 @@
 #include "office/Premises.h"
 #include "office/Room.h"
 #include "screens/GameScreens.h"
-#include "screens/launch/InterPanel.h"
+#include "screens/InterPanel.h"
 #include "shell/Application.h"
 #include "shell/EventQueue.h"
 #include "shell/InputDevices.h"
@@ -89,7 +89,7 @@ TEST(OfficeScreenGame, EnteredFromTheDeskAFigureClickedThenBackToTheDesk) {
     } kStaff[] = {{11, 3, 4, 1, 40.0f}, {12, 7, 9, 0, 75.0f}, {13, 12, 2, 1, 20.0f}};
     for (const auto& s : kStaff) {
         Person& p = g_persons[s.person];
-        p.company = g_ownSlot.second;
+        p.company = g_ownSlot.companyCopy;
         p.surname = s.surname;
         p.firstName = s.firstName;
         p.female = s.female;

@@ -22,7 +22,7 @@
 #include "office/Premises.h"
 #include "office/StaffNames.h"
 #include "screens/GameScreens.h"
-#include "screens/launch/InterPanel.h"
+#include "screens/InterPanel.h"
 #include "shell/Application.h"
 #include "shell/EventQueue.h"
 #include "shell/InputDevices.h"
@@ -292,7 +292,7 @@ TEST_F(OfficeScreenTest, ALeftPressPicksOnlyOverTheMapWithThePanelClosed) {
 
 TEST_F(OfficeScreenTest, ThePendingIncomeIsFormattedOncePerDay) {
     SetNumberFormat('.', ',', '$');
-    Product& own = g_products[g_ownSlot.second];
+    Product& own = g_products[g_ownSlot.companyCopy];
     const f32 kept = own.stock;
     const i32 day = g_game.dayOfMonth;
     own.stock = 1234.4f;

@@ -13,7 +13,7 @@
 #include "media/EffectSounds.h"
 #include "office/CharacterPool.h"
 #include "screens/GameScreens.h"
-#include "screens/launch/InterPanel.h"
+#include "screens/InterPanel.h"
 #include "shell/Application.h"
 #include "shell/Display.h"
 #include "shell/EventQueue.h"
@@ -81,7 +81,7 @@ protected:
         ASSERT_TRUE(h.Launch());
         h.StartGame(Line(), 2);
         BindRecordingOffice();
-        own = g_ownSlot.second;
+        own = g_ownSlot.companyCopy;
         // Someone at work, so the desk lets the tests set any month without the game ending for
         // lack of staff.
         ASSERT_NE(g_characterPool.Allocate(), nullptr);
@@ -310,7 +310,7 @@ TEST_F(ProdTest, TabsKeepTheWidgetListAndTheBackButtonFollowsThePage) {
     for (const Button& t : g_prodScreen.tabs) EXPECT_EQ(t.shown, kShown);
 }
 
-TEST_F(ProdTest, BackHelpAndALostSession) {
+TEST_F(ProdTest, BackAndHelp) {
     EnterFromDesk();
     h.audio.plays.clear();
     Command(300, kEventRightButton);
@@ -321,11 +321,6 @@ TEST_F(ProdTest, BackHelpAndALostSession) {
     Command(1300);
     EXPECT_TRUE(PlayedEffect(h.audio, 4, kEffectLeave));
     EXPECT_EQ(h.CurrentScreen(), &g_virtualDeskScreen);
-    h.RunFrames(2);
-    EnterFromDesk();
-    Command(753);
-    EXPECT_EQ(h.CurrentScreen(), &g_gameOverScreen);
-    EXPECT_EQ(g_gameOverScreen.reason, 6);
 }
 
 TEST_F(ProdTest, OutThroughTheMailLineFromTheBrowserAndBackToAWorkingOverview) {

@@ -234,12 +234,6 @@ TEST_F(Network, WhereEachCommandLeadsAndWhatItSays) {
     EXPECT_EQ(h().CurrentScreen(), &g_virtualDeskScreen);
     EXPECT_EQ(Clicks(), 1);
     EXPECT_FALSE(Voices().empty());
-
-    OpenNetwork();
-    g_eventQueue.PostFields(GNetworkScreen::kSessionLost, 0, 0, 0, 0);
-    h().RunFrames(2, 0);
-    EXPECT_EQ(h().CurrentScreen(), &g_gameOverScreen);
-    EXPECT_EQ(g_gameOverScreen.reason, 6);
 }
 
 }  // namespace

@@ -189,12 +189,6 @@ TEST_F(Site, WhereEachCommandLeadsAndWhatItSays) {
         EXPECT_EQ(Clicks(), 1) << w.command;
         EXPECT_EQ(Voices().empty(), !w.kept) << w.command;
     }
-
-    OpenSite(3);
-    g_eventQueue.PostFields(SiteScreen::kSessionLost, 0, 0, 0, 0);
-    h().RunFrames(2, 0);
-    EXPECT_EQ(h().CurrentScreen(), &g_gameOverScreen);
-    EXPECT_EQ(g_gameOverScreen.reason, 6);
 }
 
 class SiteMail : public Site {

@@ -12,7 +12,7 @@
 #include "media/EffectSounds.h"
 #include "office/OfficeArt.h"
 #include "screens/GameScreens.h"
-#include "screens/launch/InterPanel.h"
+#include "screens/InterPanel.h"
 #include "shell/Application.h"
 #include "shell/EventQueue.h"
 #include "shell/SurfaceImage.h"
@@ -343,12 +343,6 @@ TEST_F(DistribScreenTest, TheWaysOutKeepOrDropTheEventsThatFollow) {
     Enter();
     EXPECT_FALSE(ArtBank(kArtWalkerFirst).loaded);
     EXPECT_TRUE(ArtBank(static_cast<ArtSetId>(kArtWalkerFirst + 1)).loaded);
-
-    // A lost session ends the game.
-    g_eventQueue.PostFields(DistribScreen::kSessionLost, 0, 0, 0, 0);
-    h_->RunFrames(2);
-    EXPECT_EQ(h_->CurrentScreen(), &g_gameOverScreen);
-    EXPECT_EQ(g_gameOverScreen.reason, 6);
 
     // Right clicks on the buttons only speak.
     Enter();

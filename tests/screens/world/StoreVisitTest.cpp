@@ -8,7 +8,7 @@
 #include "screens/ScreenFixture.h"
 #include "office/OfficeArt.h"
 #include "screens/GameScreens.h"
-#include "screens/launch/InterPanel.h"
+#include "screens/InterPanel.h"
 #include "shell/Application.h"
 #include "sim/company/Company.h"
 #include "sim/core/Game.h"

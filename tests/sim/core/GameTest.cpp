@@ -29,8 +29,8 @@ TEST_F(SimTest, ConstructionStopsTheClockInJanuary2001) {
     EXPECT_EQ(g_game.month, 0);
     EXPECT_EQ(g_game.year, 2001);
     EXPECT_EQ(g_game.GetMonthCount(), 0);
-    EXPECT_EQ(g_ownSlot.first, 1);
-    EXPECT_EQ(g_ownSlot.second, 1);
+    EXPECT_EQ(g_ownSlot.company, 1);
+    EXPECT_EQ(g_ownSlot.companyCopy, 1);
 }
 
 TEST_F(SimTest, ResetStartsANewCalendarAndKeepsTheChoices) {
@@ -59,8 +59,8 @@ TEST_F(SimTest, ResetStartsANewCalendarAndKeepsTheChoices) {
     EXPECT_EQ(g_game.monthsElapsed, 0);
     EXPECT_EQ(g_game.clockRunning, 0);
     EXPECT_EQ(g_game.productReady, 0);
-    EXPECT_EQ(g_ownSlot.first, 1);
-    EXPECT_EQ(g_ownSlot.second, 1);
+    EXPECT_EQ(g_ownSlot.company, 1);
+    EXPECT_EQ(g_ownSlot.companyCopy, 1);
     // Kept by the reset.
     EXPECT_EQ(g_game.speedIndex, 3);
     EXPECT_EQ(g_game.productLine, 2);
@@ -125,8 +125,8 @@ TEST_F(SimTest, OwnSlotWritesBothWordsOrNeither) {
     for (const Case c : {Case{0, false, 3}, Case{9, false, 3}, Case{-1, false, 3}, Case{8, true, 8},
                          Case{1, true, 1}}) {
         EXPECT_EQ(g_ownSlot.Set(c.slot), c.ok) << c.slot;
-        EXPECT_EQ(g_ownSlot.first, c.want);
-        EXPECT_EQ(g_ownSlot.second, c.want);
+        EXPECT_EQ(g_ownSlot.company, c.want);
+        EXPECT_EQ(g_ownSlot.companyCopy, c.want);
     }
 }
 

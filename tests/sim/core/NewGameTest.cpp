@@ -75,7 +75,7 @@ protected:
         g_mailInbox.Clear();
         g_game.Reset();
         g_game.productLine = line;
-        for (i32 r : regions) g_companies[g_ownSlot.first].regionPresent[r] = 1;
+        for (i32 r : regions) g_companies[g_ownSlot.company].regionPresent[r] = 1;
     }
 
     std::vector<std::string> calls;

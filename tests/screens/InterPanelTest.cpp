@@ -9,7 +9,7 @@
 #include "screens/ScreenFixture.h"
 #include "mkdata/Formats.h"
 #include "screens/GameScreens.h"
-#include "screens/launch/InterPanel.h"
+#include "screens/InterPanel.h"
 #include "shell/Application.h"
 #include "shell/EventQueue.h"
 #include "shell/InputDevices.h"
@@ -291,7 +291,7 @@ TEST_F(InterPanelTest, TheDialShowsTheWeekOfTheMonthAndTheFiguresAreInThousands)
     };
     const Money figures[] = {{-1500.0f, "      -1"}, {1e20f, "2147483647"}, {-1e20f, "-2147483648"},
                              {2500000.0f, "    2500"}, {999.0f, "       0"}};
-    Company& own = g_companies[g_ownSlot.second];
+    Company& own = g_companies[g_ownSlot.companyCopy];
     for (const Money& m : figures) {
         own.cash = m.value;
         own.expenseEstimate = m.value;

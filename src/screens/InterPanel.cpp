@@ -1,4 +1,4 @@
-#include "screens/launch/InterPanel.h"
+#include "screens/InterPanel.h"
 
 #include <cmath>
 #include <cstdio>
@@ -7,12 +7,11 @@
 
 #include "media/SoundChannels.h"
 #include "office/OfficeArt.h"
-#include "screens/GameScreens.h"
+#include "screens/ScreenPicture.h"
+#include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
-#include "shell/DataFiles.h"
 #include "shell/Display.h"
 #include "shell/SurfaceImage.h"
-#include "shell/Tga.h"
 #include "sim/company/Company.h"
 #include "sim/core/Game.h"
 #include "sim/core/NetLock.h"
@@ -232,32 +231,14 @@ bool InterPanel::HandleEvent(const UiEvent* event) {
     // The day step and the receive thread write the store under the lock, held until the
     // reader has copied the record.
     std::lock_guard<std::recursive_mutex> hold(g_netLock);
-    if (MailRecord* mail = g_mailStore.FindById(g_currentMailId)) {
-        g_currentMail = mail;
-        g_messgReturnScreen = owner;
-        g_app.SwitchScreen(&g_messgScreen, true);
-    }
+    if (MailRecord* mail = g_mailStore.FindById(g_currentMailId)) ShowReader(mail, owner);
     return true;
 }
 
 void InterPanel::LoadPicture() {
-    if (g_panelImage.loaded) return;
     // Tried every frame until it reads, but a missing or bad picture is reported once.
-    std::FILE* f = pictureReported_ ? OpenDataFileIfPresent(kPicture, "rb", kDataRoot)
-                                    : OpenDataFile(kPicture, "rb", kDataRoot);
-    bool read = false;
-    if (f) {
-        read = LoadTga(g_panelImage, f);
-        std::fclose(f);
-    }
-    if (read) {
+    if (!g_panelImage.loaded && ReadPicture(g_panelImage, kPicture, pictureReported_))
         g_panelImage.loaded = 1;
-        pictureReported_ = false;
-        return;
-    }
-    if (f && !pictureReported_)
-        std::fprintf(stderr, "larkmoor: %s is not a picture the panel can show\n", kPicture);
-    pictureReported_ = true;
 }
 
 void InterPanel::DrawBackground() {
@@ -333,7 +314,7 @@ void InterPanel::Draw() {
     }
     std::snprintf(text, sizeof text, "%i", static_cast<int>(game.year));
     SetLabel(yearLabel, text);
-    const i32 own = g_ownSlot.second;
+    const i32 own = g_ownSlot.companyCopy;
     const Company* company = IsSlot(own) ? &g_companies[own] : nullptr;
     FormatThousands(company ? company->cash : 0.0f, text, sizeof text);
     SetLabel(cashLabel, text);

@@ -1,0 +1,30 @@
+#include "screens/ScreenCommands.h"
+
+#include "media/EffectSounds.h"
+#include "media/SoundChannels.h"
+#include "ui/MouseCursor.h"
+
+bool SpeakOnRightClick(const UiEvent& event, i32 voice) {
+    if (event.kind != kEventRightButton) return false;
+    PlayNewsVoice(voice);
+    return true;
+}
+
+void AnswerHelp(const UiEvent& event, i32 helpVoice) {
+    if (event.kind == kEventReleased) PlayNewsVoice(helpVoice);
+    else if (event.kind == kEventRightButton) PlayNewsVoice(kSilenceVoice);
+}
+
+void PlayLeaveClick() { PlayEffectSound(kClickChannel, kEffectLeave); }
+
+void LeaveWithClick(GameScreen next, bool dropPending, bool busy) {
+    PlayLeaveClick();
+    if (busy) ShowWaitCursor();
+    ShowScreen(next, dropPending);
+}
+
+bool AnswerBack(const UiEvent& event, bool busy, bool dropPending) {
+    if (SpeakOnRightClick(event, kBackVoice)) return false;
+    LeaveWithClick(GameScreen::Desk, dropPending, busy);
+    return true;
+}

@@ -1,0 +1,43 @@
+#include "screens/ScreenPicture.h"
+
+#include <cstdio>
+
+#include "shell/DataFiles.h"
+#include "shell/Display.h"
+#include "shell/SurfaceImage.h"
+#include "shell/Tga.h"
+
+bool ReadPicture(SurfaceImage& image, const char* file, bool& reported) {
+    // After the first failure a missing file is tried again quietly.
+    std::FILE* f = reported ? OpenDataFileIfPresent(file, "rb", kDataRoot)
+                            : OpenDataFile(file, "rb", kDataRoot);
+    bool read = false;
+    if (f) {
+        read = LoadTga(image, f);
+        std::fclose(f);
+    }
+    if (f && !read && !reported)
+        std::fprintf(stderr, "larkmoor: %s is not a picture the game can show\n", file);
+    reported = !read;
+    return read;
+}
+
+bool LoadScreenPicture(const char* file, bool& reported, PictureMiss miss) {
+    SurfaceImage& bg = g_backgroundImage;
+    if (ReadPicture(bg, file, reported)) {
+        g_backgroundLoaded = 1;
+        return true;
+    }
+    // No earlier screen's picture shows through, unless the screen keeps it.
+    if (bg.surface && miss != PictureMiss::KeepUntilEnter) ColourFill(*bg.surface, 0);
+    g_backgroundLoaded = miss == PictureMiss::BlackEachFrame ? 0 : 1;
+    return false;
+}
+
+bool RestoreLostPicture() {
+    Surface& buffer = g_display.backBuf;
+    if (!buffer.IsLost()) return false;
+    buffer.Restore();
+    g_backgroundLoaded = 0;
+    return true;
+}
