@@ -5,6 +5,9 @@
 // half-open link takes one of a few peers kept for strangers, one at a time per address and
 // port, and lives a few seconds at most, so that a flood of attempts never takes the room of the
 // session's own links.
+//
+// A link lives as long as datagrams arrive on it, whether or not the caller takes what they
+// bring: ENet is served (acknowledgements, pings, resends) even while nothing is taken from it.
 #include <arpa/inet.h>
 #include <enet/enet.h>
 #include <enet/time.h>
@@ -72,12 +75,19 @@ constexpr enet_uint32 kSweepMs = 20;
 // A handshake's first guess of the round trip, instead of ENet's 500 ms: a lost datagram of it
 // is sent again soon, which matters most when the other side is flooded. Measured from then on.
 constexpr enet_uint32 kHandshakeRttMs = 100;
+// ENet doubles a lost packet's resend interval without bound, so after a pause of seconds its
+// next try could come long after the other side is back. The interval is kept to this part of
+// the link's time-out (and at most kResendCapMs), so what was lost goes again soon after.
+constexpr std::uint32_t kResendCapShare = 8;
+constexpr std::uint32_t kResendCapMs = 1000;
+// A gap in this side's own serving longer than this part of a link's time-out (the process was
+// stopped, or swapped out) is not counted against the link: it is given its whole time-out again.
+constexpr std::uint32_t kOwnGapShare = 4;
+// What ENet keeps for one peer that the caller has not taken yet; the session bounds what its
+// machines send each other far below this, so only a peer that ignores that bound reaches it.
+constexpr std::size_t kMaxWaiting = 4u << 20;
 // A connection attempt is a few dozen bytes; anything longer is not one.
 constexpr std::size_t kMaxAttempt = 256;
-
-void CountFreed(ENetPacket* packet) {
-    if (auto* queued = static_cast<std::uint64_t*>(packet->userData)) *queued -= packet->dataLength;
-}
 
 class EnetLinks;
 thread_local EnetLinks* t_serving = nullptr;  // the endpoint whose host ENet is serving
@@ -96,6 +106,7 @@ public:
         host_ = enet_host_create(&address, kMaxLinks, kChannels, 0, 0);
         if (!host_) return false;
         host_->maximumPacketSize = kMaxPacket;
+        host_->maximumWaitingData = kMaxWaiting;
         host_->checksum = enet_crc32;
         host_->intercept = &EnetLinks::Intercept;
         // A backstop under the screening below, which keeps strangers to fewer than this.
@@ -126,10 +137,6 @@ public:
         ENetPacket* packet =
             enet_packet_create(data, size, reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
         if (!packet) return false;
-        // ENet frees a packet once every part of it was acknowledged (or sent, if unreliable).
-        packet->freeCallback = &CountFreed;
-        packet->userData = &queued_[link];
-        queued_[link] += size;
         if (enet_peer_send(peer, channel, packet) < 0) {
             enet_packet_destroy(packet);
             return false;
@@ -172,12 +179,6 @@ public:
         if (Peer(link)) info_[link].ours = true;
     }
 
-    std::uint32_t Queued(int link) const override {
-        if (!Peer(link)) return 0;
-        const std::uint64_t q = queued_[link];
-        return q > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(q);
-    }
-
     NetAddress PeerAddress(int link) const override {
         const ENetPeer* peer = Peer(link);
         return peer ? FromEnet(peer->address) : NetAddress{};
@@ -188,18 +189,21 @@ public:
         if (!peer) return;
         if (ms < 100) ms = 100;
         info_[link].timeoutMs = ms;
-        // Idle links are pinged often enough that a silent one is noticed soon after `ms`; ENet's
-        // own time-outs never cut a link sooner than that.
+        // Idle links are pinged often enough that a silent one is noticed soon after `ms`. What
+        // cuts a link is silence (see Sweep); ENet's own time-out, on what goes unacknowledged,
+        // is only a backstop against a peer that talks but never acknowledges.
         std::uint32_t ping = ms / 4;
         if (ping > 1000) ping = 1000;
         enet_peer_ping_interval(peer, ping);
-        enet_peer_timeout(peer, ENET_PEER_TIMEOUT_LIMIT, ms, ms);
+        const std::uint32_t backstop = ms < 0x7FFFFFFFu ? 2 * ms : ms;
+        enet_peer_timeout(peer, ENET_PEER_TIMEOUT_LIMIT, backstop, backstop);
     }
 
     bool Poll(LinkEvent& out, std::uint32_t timeoutMs) override {
         ReleaseHeld();
         if (!host_) return false;
         Serving serving(this);
+        Served();
         Sweep();
         if (TakeLost(out)) return true;
         for (;;) {
@@ -218,8 +222,8 @@ public:
             case ENET_EVENT_TYPE_CONNECT:
                 in.known = true;
                 in.closing = false;
-                in.heard = enet_time_get();
-                if (!in.since) in.since = in.heard;
+                in.arrived = enet_time_get();
+                if (!in.since) in.since = in.arrived;
                 out = LinkEvent{LinkEventType::Connected, link, nullptr, 0, false, 0};
                 return true;
             case ENET_EVENT_TYPE_DISCONNECT: {
@@ -249,6 +253,15 @@ public:
         }
     }
 
+    void Service(std::uint32_t timeoutMs) override {
+        if (!host_) return;
+        Serving serving(this);
+        Served();
+        Sweep();
+        // Without an event to fill, ENet delivers nothing: what arrives waits in it for Poll.
+        enet_host_service(host_, nullptr, timeoutMs);
+    }
+
     void Flush() override {
         if (!host_) return;
         Serving serving(this);
@@ -260,8 +273,8 @@ private:
         bool ours = false;     // opened by us, or admitted to the session
         bool known = false;    // reported Connected
         bool closing = false;  // closed by us: no further event
-        enet_uint32 since = 0;  // first seen, or closing since
-        enet_uint32 heard = 0;  // when it connected
+        enet_uint32 since = 0;    // first seen, or closing since
+        enet_uint32 arrived = 0;  // when it connected, or a datagram last came on it
         std::uint32_t timeoutMs = 0;
     };
 
@@ -289,9 +302,9 @@ private:
     }
 
     // Lets a link go: a stranger's without a word, a silent one of ours with a last word it may
-    // hear. If the caller knew the link, it hears that it is gone.
+    // hear. If the caller knew the link (or opened it), it hears that it is gone.
     void LetGo(int link, LinkClose close) {
-        const bool known = info_[link].known && !info_[link].closing;
+        const bool known = (info_[link].known || info_[link].ours) && !info_[link].closing;
         if (info_[link].ours) {
             enet_peer_disconnect_now(&host_->peers[link], kSaysNothing);
             info_[link] = Info{};
@@ -338,14 +351,47 @@ private:
         LetGo(link, LinkClose::Refused);
     }
 
+    // Notes that the links are served now. After a gap in this side's own serving (the process
+    // was stopped) a link is not blamed for the silence: it is given its whole time-out again
+    // from now, and pinged at once, so the other side hears from this one without delay.
+    void Served() {
+        const enet_uint32 now = enet_time_get();
+        const enet_uint32 gap = lastServed_ ? ENET_TIME_DIFFERENCE(now, lastServed_) : 0;
+        lastServed_ = now;
+        for (int i = 0; gap && i < static_cast<int>(host_->peerCount); ++i) {
+            ENetPeer& peer = host_->peers[i];
+            Info& in = info_[i];
+            if (!in.ours || in.closing || !in.timeoutMs || gap < in.timeoutMs / kOwnGapShare)
+                continue;
+            in.arrived = now;
+            if (!in.known) in.since = now;
+            if (peer.state == ENET_PEER_STATE_CONNECTED) enet_peer_ping(&peer);
+        }
+    }
+
+    // Keeps the resend interval of what a peer has not acknowledged to `cap` (see kResendCapMs).
+    static void CapResends(ENetPeer& peer, enet_uint32 cap) {
+        bool capped = false;
+        for (ENetListIterator it = enet_list_begin(&peer.sentReliableCommands);
+             it != enet_list_end(&peer.sentReliableCommands); it = enet_list_next(it)) {
+            auto* command = reinterpret_cast<ENetOutgoingCommand*>(it);
+            if (command->roundTripTimeout <= cap) continue;
+            command->roundTripTimeout = cap;
+            const enet_uint32 due = command->sentTime + cap;
+            if (!capped || ENET_TIME_LESS(due, peer.nextTimeout)) peer.nextTimeout = due;
+            capped = true;
+        }
+    }
+
     // Lets go of strangers' links that outlived their time and of links we closed that were
-    // never answered, and cuts the session's links that stayed silent past their time-out.
+    // never answered, and cuts the session's links on which nothing arrived within their
+    // time-out.
     void Sweep() {
         const enet_uint32 now = enet_time_get();
         if (ENET_TIME_DIFFERENCE(now, lastSweep_) < kSweepMs) return;
         lastSweep_ = now;
         for (int i = 0; i < static_cast<int>(host_->peerCount); ++i) {
-            const ENetPeer& peer = host_->peers[i];
+            ENetPeer& peer = host_->peers[i];
             Info& in = info_[i];
             if (peer.state == ENET_PEER_STATE_DISCONNECTED) {
                 in = Info{};
@@ -361,11 +407,12 @@ private:
                     Evict(i, "no greeting within its time");
                 continue;
             }
-            if (peer.state != ENET_PEER_STATE_CONNECTED || !in.known || !in.timeoutMs) continue;
-            const enet_uint32 heard =
-                peer.lastReceiveTime && ENET_TIME_LESS(in.heard, peer.lastReceiveTime)
-                    ? peer.lastReceiveTime
-                    : in.heard;
+            if (!in.timeoutMs) continue;
+            std::uint32_t cap = in.timeoutMs / kResendCapShare;
+            if (cap > kResendCapMs) cap = kResendCapMs;
+            CapResends(peer, cap);
+            // A link we opened that never came up is silent since it was opened.
+            const enet_uint32 heard = in.known ? in.arrived : in.since;
             if (ENET_TIME_DIFFERENCE(now, heard) >= in.timeoutMs) LetGo(i, LinkClose::Lost);
         }
         if (refused_ && ENET_TIME_DIFFERENCE(now, refusedSince_) >= 5000) {
@@ -374,6 +421,35 @@ private:
             refused_ = 0;
         }
         if (!refused_) refusedSince_ = now;
+    }
+
+    // A datagram on a link, from the link's address, of its session, and whole: it is the other
+    // side speaking, as far as anyone can tell. ENet checks the same before it reads one.
+    bool Genuine(const ENetPeer& peer, std::uint32_t word, const std::uint8_t* d,
+                 std::size_t n) const {
+        if (peer.state == ENET_PEER_STATE_DISCONNECTED || peer.state == ENET_PEER_STATE_ZOMBIE)
+            return false;
+        const ENetAddress& from = host_->receivedAddress;
+        if (from.host != peer.address.host || from.port != peer.address.port) return false;
+        const std::uint32_t session =
+            (word & ENET_PROTOCOL_HEADER_SESSION_MASK) >> ENET_PROTOCOL_HEADER_SESSION_SHIFT;
+        if (peer.outgoingPeerID < ENET_PROTOCOL_MAXIMUM_PEER_ID &&
+            session != peer.incomingSessionID)
+            return false;
+        const std::size_t at = word & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME ? 4 : 2;
+        if ((word & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) || n < at + 4) return false;
+        // The checksum is taken with the link's connect id in its own place.
+        enet_uint32 said;
+        std::memcpy(&said, d + at, 4);
+        const enet_uint32 seed = peer.connectID;
+        ENetBuffer parts[3];
+        parts[0].data = const_cast<std::uint8_t*>(d);
+        parts[0].dataLength = at;
+        parts[1].data = const_cast<enet_uint32*>(&seed);
+        parts[1].dataLength = 4;
+        parts[2].data = const_cast<std::uint8_t*>(d + at + 4);
+        parts[2].dataLength = n - at - 4;
+        return enet_crc32(parts, 3) == said;
     }
 
     static int Intercept(ENetHost* host, ENetEvent*) {
@@ -395,7 +471,11 @@ private:
         const std::uint32_t word = (std::uint32_t{d[0]} << 8) | d[1];
         const std::uint32_t peerId =
             word & ~std::uint32_t{ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK};
-        if (peerId != ENET_PROTOCOL_MAXIMUM_PEER_ID) return 0;
+        if (peerId != ENET_PROTOCOL_MAXIMUM_PEER_ID) {
+            if (peerId < host_->peerCount && Genuine(host_->peers[peerId], word, d, n))
+                info_[peerId].arrived = enet_time_get();
+            return 0;
+        }
         const std::size_t header = (word & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME ? 4 : 2) + 4;
         if ((word & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) ||
             n < header + sizeof(ENetProtocolConnect) || n > kMaxAttempt ||
@@ -459,13 +539,13 @@ private:
     ENetHost* host_ = nullptr;
     ENetPacket* held_ = nullptr;
     Info info_[kMaxLinks];
-    std::uint64_t queued_[kMaxLinks] = {};  // bytes sent and not yet freed by ENet
     struct Lost {
         int link;
         LinkClose close;
     } lost_[kMaxLinks];
     int lostCount_ = 0;
     enet_uint32 lastSweep_ = 0;
+    enet_uint32 lastServed_ = 0;
     std::uint32_t refused_ = 0;
     enet_uint32 refusedSince_ = 0;
     enet_uint32 noteSince_ = 0;

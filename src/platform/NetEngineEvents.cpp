@@ -283,10 +283,10 @@ void Engine::OnMember(int link, const std::uint8_t* data, std::uint32_t size) {
     const std::uint32_t type = r.U8();
     if (type == static_cast<std::uint8_t>(Frame::Data)) {
         if (!m->hasPlayer) return Violation(link, "data without a player");
-        // Sent before the sender learnt that our player is gone: nobody is there to read it.
-        if (!announced) return;
         if (size < 2 || size - 1 >= kNetMaxData)
             return Violation(link, "a message of a wrong size");
+        // Sent before the sender learnt that our player is gone: nobody is there to read it.
+        if (!announced) return Took(m->id, size);
         RingHeader h;
         h.type = static_cast<std::uint8_t>(NetMessageType::Data);
         h.a = m->id;
@@ -297,7 +297,7 @@ void Engine::OnMember(int link, const std::uint8_t* data, std::uint32_t size) {
             if (t.inbox_->Fits(h.size + kSystemReserve * kNetNameSize, kSystemReserve) &&
                 t.inbox_->Push(h, data + 1)) {
                 t.msgCv_.notify_all();
-                return;
+                return Took(m->id, size);
             }
         }
         // A full inbox is the game being slow, not the sender hostile: this one waits, and
@@ -340,6 +340,13 @@ void Engine::OnMember(int link, const std::uint8_t* data, std::uint32_t size) {
             return;
         }
         return ExpectMember(id, address);
+    } else if (type == static_cast<std::uint8_t>(Frame::Taken)) {
+        const std::uint32_t total = r.U32();
+        // Never more than was sent to it.
+        if (!r.Done() || total - m->credited > m->sent - m->credited)
+            return Violation(link, "a malformed count of data taken");
+        m->credited = total;
+        return;
     } else if (type == static_cast<std::uint8_t>(Frame::SessionState)) {
         const std::uint32_t open = r.U8();
         if (!r.Done() || m->id != hostId || open > 1)

@@ -182,7 +182,24 @@ bool Engine::DeliverHeld() {
     }
     holding = false;
     t.msgCv_.notify_all();
+    Took(heldHeader.a, heldHeader.size + 1);
     return true;
+}
+
+void Engine::Took(std::uint32_t id, std::uint32_t size) {
+    Member* m = FindMember(id);
+    if (!m) return;
+    m->taken += size;
+    if (m->taken - m->told >= kTakenStep) SendTaken(*m);
+}
+
+void Engine::SendTaken(Member& m) {
+    std::uint8_t frame[5];
+    WireWriter w(frame, sizeof frame);
+    w.U8(static_cast<std::uint8_t>(Frame::Taken));
+    w.U32(m.taken);
+    SendFrame(m.link, frame, w.Size());
+    m.told = m.taken;
 }
 
 void Engine::PublishLoads() {
@@ -192,7 +209,7 @@ void Engine::PublishLoads() {
     for (const Member& m : members)
         if (m.used && m.up) {
             ids[n] = m.id;
-            queued[n++] = links->Queued(m.link);
+            queued[n++] = m.sent - m.credited;
         }
     std::lock_guard<std::mutex> lock(t.mu_);
     for (Load& l : t.load_)
