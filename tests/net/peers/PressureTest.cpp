@@ -104,4 +104,59 @@ INSTANTIATE_TEST_SUITE_P(Pauses, PausedUnderBursts,
                              return std::string(info.param.how) + std::to_string(info.param.ms);
                          });
 
+using Pressure = nettest::PeerSession;
+
+// Copies of a real connection attempt with fresh ids, correct checksums, from 50 addresses at
+// 1,000 a second, none of which ever answers: they earn no peer at the host, honest
+// enumerations and joins go on getting in within their own time-outs, and the session's own
+// messages lose nothing.
+TEST_F(Pressure, UnansweredAttemptsFromFiftyAddressesKeepNoOneOut) {
+    std::vector<std::uint32_t> addresses;
+    for (std::uint32_t a = 0x7F000002; a < 0x7F000002 + 50; ++a)
+        if (nettest::CanBind(a)) addresses.push_back(a);
+    if (addresses.size() < 50) GTEST_SKIP() << "127.0.0.2 to 127.0.0.51 cannot all be bound here";
+    const std::vector<int> m = Mesh(3, kShortTimeout);
+    ASSERT_FALSE(HasFailure());
+    nettest::ConnectAttempt attempt;
+    ASSERT_TRUE(nettest::CaptureAttempt(
+        [&](std::uint16_t at) { g.Start({"enum", "--port", std::to_string(at)}); }, attempt, 3000));
+    for (int p : m) g.Send(p, "tick 10");
+
+    const std::int64_t start = MonotonicMs();
+    nettest::ConnectFlood flood(attempt, static_cast<std::uint16_t>(std::stoi(port_)), addresses,
+                                1, 1000);
+    std::vector<int> joiners;
+    std::vector<std::int64_t> enums, joins;
+    for (int round = 0; round < 4; ++round) {
+        g.Pump(1000);
+        // netpeer gives an enumeration and a join a second each, as the game does.
+        std::int64_t begun = MonotonicMs();
+        const int look = g.Start({"enum", "--port", port_});
+        EXPECT_TRUE(g.Expect(look, "sessions 1 ok", 5000)) << g.Log(look);
+        enums.push_back(g.TimeOf(look, "sessions 1 ok") - begun);
+        begun = MonotonicMs();
+        const int id = 4 + round;
+        const int j = Join("J" + std::to_string(id), id, kShortTimeout);
+        joiners.push_back(j);
+        joins.push_back(g.TimeOf(j, "joined") - begun);
+        EXPECT_TRUE(g.Expect(m[0], "created " + std::to_string(id) + " J" + std::to_string(id)))
+            << g.Log(m[0]);
+    }
+    flood.Stop();
+    const double seconds = static_cast<double>(MonotonicMs() - start) / 1000.0;
+    ExpectTicks(m);
+    std::vector<int> all = m;
+    all.insert(all.end(), joiners.begin(), joiners.end());
+    ExpectUndisturbed(all);
+    // Not one of them got as far as a peer of its own.
+    EXPECT_EQ(g.CountPrefix(m[0], "network: dropped a stranger's link"), 0) << g.Log(m[0]);
+    std::string times;
+    for (std::size_t i = 0; i < enums.size(); ++i)
+        times += " " + std::to_string(enums[i]) + "/" + std::to_string(joins[i]);
+    std::printf("%llu unanswered attempts from %zu addresses in %.1f s (%.0f a second); "
+                "enumeration/join in ms, process start included:%s\n",
+                static_cast<unsigned long long>(flood.Sent()), addresses.size(), seconds,
+                flood.Sent() / seconds, times.c_str());
+}
+
 }  // namespace

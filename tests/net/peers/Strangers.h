@@ -60,12 +60,13 @@ private:
     std::thread thread_;
 };
 
-// Sends copies of `attempt` to 127.0.0.1:`port`, each with a new connect id, as fast as the
-// sockets take them, from `sockets` sockets bound to each of `hosts` (IPv4, host order) in turn.
+// Sends copies of `attempt` to 127.0.0.1:`port`, each with a new connect id, from `sockets`
+// sockets bound to each of `hosts` (IPv4, host order) in turn: `perSecond` a second, or as fast
+// as the sockets take them. Nothing that comes back is read.
 class ConnectFlood {
 public:
     ConnectFlood(const ConnectAttempt& attempt, std::uint16_t port,
-                 const std::vector<std::uint32_t>& hosts, int sockets);
+                 const std::vector<std::uint32_t>& hosts, int sockets, int perSecond = 0);
     ~ConnectFlood();
     ConnectFlood(const ConnectFlood&) = delete;
     ConnectFlood& operator=(const ConnectFlood&) = delete;
@@ -75,7 +76,7 @@ public:
     std::uint64_t Sent() const { return sent_; }
 
 private:
-    void Run(ConnectAttempt attempt, std::uint16_t port);
+    void Run(ConnectAttempt attempt, std::uint16_t port, int perSecond);
 
     std::vector<int> sockets_;
     std::atomic<bool> stop_{false};
