@@ -366,6 +366,8 @@ void Engine::DoLeave() {
     while (retired && Now() < retiredUntil) retired->Poll(ev, 5);
     retired.reset();
     CloseSession();
+    std::lock_guard<std::mutex> lock(t.mu_);
+    t.lost_ = false;
 }
 
 void Engine::CloseSession() {

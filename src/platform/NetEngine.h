@@ -29,6 +29,9 @@ constexpr std::uint32_t kSystemReserve = 16;
 // a notice cutting it off too, already on its way, arrives first.
 constexpr std::uint32_t kSuccessionMs = 500;
 
+// How long a machine cut off whose link was gone is tried, to tell it it is out.
+constexpr std::uint32_t kNoticeMs = 3000;
+
 // A receiver says how much of a sender's data it has taken in once this much more was, and
 // otherwise soon after: the sender's bound (kNetLinkSendBound) is counted from what was said.
 constexpr std::uint32_t kTakenStep = kNetLinkSendBound / 4;
@@ -47,6 +50,7 @@ struct NetTransport::Engine {
         Greeting,      // our link to a member we meet while joining
         PendingHello,  // a newcomer the host has not announced yet
         Member,
+        Notice,        // ours, to tell a machine cut off whose link was gone that it is out
     };
     struct LinkState {
         Role role = Role::Free;
@@ -116,6 +120,9 @@ struct NetTransport::Engine {
     // Takes machine `id` out of the session, here and everywhere (see above). `linkGone`: its
     // link is already closed; `toldBy`: the machine whose notice this follows, not told again.
     void RemoveMember(std::uint32_t id, const char* why, bool linkGone, std::uint32_t toldBy);
+    // Tells machine `id`, cut off while its link was gone, that it is out, over a link opened
+    // for it: else it would learn only when its own time-out ran out, sending in vain meanwhile.
+    void SendNotice(std::uint32_t id, const NetAddress& address);
     void Bury(std::uint32_t id);
     bool Buried(std::uint32_t id) const;
     void MemberPlayer(Member& m, const char* name);

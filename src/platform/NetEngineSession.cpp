@@ -98,6 +98,7 @@ void Engine::RemoveMember(std::uint32_t id, const char* why, bool linkGone,
     FormatNetAddress(m->address, where, sizeof where);
     std::fprintf(stderr, "network: dropped the link to %s (machine %u): %s\n", where, id, why);
     const bool hadPlayer = m->hasPlayer;
+    const NetAddress address = m->address;
     if (link >= 0 && state[link].node == id && state[link].role != Role::Free) {
         // Cut so that it learns it is out, not silently.
         if (!linkGone && links) links->Remove(link);
@@ -132,6 +133,18 @@ void Engine::RemoveMember(std::uint32_t id, const char* why, bool linkGone,
         if (next == selfId && !isHost) succeedAt = Now() + kSuccessionMs;
     }
     Publish();
+    // Its link went without a word from it (or with a forged one): it may not know it is out.
+    if (linkGone) SendNotice(id, address);
+}
+
+void Engine::SendNotice(std::uint32_t id, const NetAddress& address) {
+    if (!links) return;
+    const int link = links->Connect(address);
+    if (link < 0) return;
+    links->SetTimeout(link, kNoticeMs);
+    state[link] = LinkState{};
+    state[link].role = Role::Notice;
+    state[link].node = id;
 }
 
 void Engine::Bury(std::uint32_t id) {
@@ -235,6 +248,7 @@ void Engine::Publish() {
         if (!counted && free) *free = Load{m.id, 0, 0};
     }
     t.inSession_ = active;
+    if (active) t.lost_ = false;
     t.isHost_ = isHost;
     t.ownId_ = selfId;
     t.hostId_ = hostId;

@@ -23,6 +23,8 @@ enum class Frame : std::uint8_t {
     MemberRemoved,    // id: the sender cut that machine off; every machine cuts it too
     Taken,            // bytes: of the data the receiver got from the sender, how much it has
                       // taken in, in all (modulo 2^32); the sender may have its bound beyond it
+    CutOff,           // instance id, id: over a link of its own, a machine that no longer has
+                      // one to that machine tells it it is out of the session
 };
 
 class WireWriter {

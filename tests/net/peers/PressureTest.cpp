@@ -159,4 +159,38 @@ TEST_F(Pressure, UnansweredAttemptsFromFiftyAddressesKeepNoOneOut) {
                 flood.Sent() / seconds, times.c_str());
 }
 
+// One forged datagram from a joiner's address (an ENet disconnect with the right checksum)
+// makes the host let the joiner go. The joiner, which has no other machine to hear it from,
+// is told by the host itself, within a moment, not at the end of its 20 s time-out; from then on
+// it answers every send with "session lost".
+TEST_F(Pressure, AJoinerCutOffByAForgedDisconnectLearnsItIsOut) {
+    const int h = Host("H", nettest::kDefaultTimeout);
+    nettest::Relay relay(static_cast<std::uint16_t>(std::stoi(port_)));
+    ASSERT_TRUE(relay.Ok());
+    // The host sees the joiner at the relay's address, where the forgery comes from too.
+    const int a = Join("A", 2, nettest::kDefaultTimeout, std::to_string(relay.Port()));
+    ASSERT_TRUE(g.Expect(h, "created 2 A")) << g.Log(h);
+    ASSERT_TRUE(g.Expect(a, "created 1 H")) << g.Log(a);
+    g.Send(a, "tick 10");
+    ASSERT_TRUE(g.Expect(h, "msg 2 tick 10")) << g.Log(h);
+
+    const std::int64_t forged = MonotonicMs();
+    ASSERT_TRUE(relay.ForgeDisconnect());
+    EXPECT_TRUE(g.Expect(h, "destroyed 2", 2000)) << g.Log(h);
+    ASSERT_TRUE(g.Expect(a, "lost", 2000)) << g.Log(a);
+    const std::int64_t learnt = g.TimeOf(a, "lost") - forged;
+    EXPECT_LE(learnt, 2000);
+    EXPECT_TRUE(g.Expect(a, "send-failed sessionlost")) << g.Log(a);
+    g.Send(a, "send 1 after");
+    g.Send(a, "tick 0");
+    std::string ticked;
+    ASSERT_TRUE(g.ExpectPrefix(a, "ticked ", ticked, 2000)) << g.Log(a);
+    EXPECT_EQ(g.Count(a, "send-failed sessionlost"), 2) << g.Log(a);
+    EXPECT_EQ(g.Count(h, "msg 2 after"), 0);
+    g.Send(h, "list");
+    EXPECT_TRUE(g.Expect(h, "players 1:H")) << g.Log(h);
+    std::printf("a joiner cut off by a forged disconnect learnt it was out after %lld ms\n",
+                static_cast<long long>(learnt));
+}
+
 }  // namespace
