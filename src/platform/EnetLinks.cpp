@@ -86,6 +86,7 @@ constexpr std::uint32_t kResendCapMs = 1000;
 // A gap in this side's own serving longer than this part of a link's time-out (the process was
 // stopped, or swapped out) is not counted against the link: it is given its whole time-out again.
 constexpr std::uint32_t kOwnGapShare = 4;
+constexpr std::uint32_t kMinTimeoutMs = 100;
 // What ENet keeps for one peer that the caller has not taken yet; the session bounds what its
 // machines send each other far below this, so only a peer that ignores that bound reaches it.
 constexpr std::size_t kMaxWaiting = 4u << 20;
@@ -194,7 +195,7 @@ public:
     void SetTimeout(int link, std::uint32_t ms) override {
         ENetPeer* peer = Peer(link);
         if (!peer) return;
-        if (ms < 100) ms = 100;
+        if (ms < kMinTimeoutMs) ms = kMinTimeoutMs;
         info_[link].timeoutMs = ms;
         // Idle links are pinged often enough that a silent one is noticed soon after `ms`. What
         // cuts a link is silence (see Sweep); ENet's own time-out, on what goes unacknowledged,
@@ -365,7 +366,8 @@ private:
         const enet_uint32 now = enet_time_get();
         const enet_uint32 gap = lastServed_ ? ENET_TIME_DIFFERENCE(now, lastServed_) : 0;
         lastServed_ = now;
-        for (int i = 0; gap && i < static_cast<int>(host_->peerCount); ++i) {
+        if (gap < kMinTimeoutMs / kOwnGapShare) return;
+        for (int i = 0; i < static_cast<int>(host_->peerCount); ++i) {
             ENetPeer& peer = host_->peers[i];
             Info& in = info_[i];
             if (!in.ours || in.closing || !in.timeoutMs || gap < in.timeoutMs / kOwnGapShare)
@@ -378,15 +380,14 @@ private:
 
     // Keeps the resend interval of what a peer has not acknowledged to `cap` (see kResendCapMs).
     static void CapResends(ENetPeer& peer, enet_uint32 cap) {
-        bool capped = false;
         for (ENetListIterator it = enet_list_begin(&peer.sentReliableCommands);
              it != enet_list_end(&peer.sentReliableCommands); it = enet_list_next(it)) {
             auto* command = reinterpret_cast<ENetOutgoingCommand*>(it);
             if (command->roundTripTimeout <= cap) continue;
             command->roundTripTimeout = cap;
+            // ENet looks at its resends only from this time on.
             const enet_uint32 due = command->sentTime + cap;
-            if (!capped || ENET_TIME_LESS(due, peer.nextTimeout)) peer.nextTimeout = due;
-            capped = true;
+            if (ENET_TIME_LESS(due, peer.nextTimeout)) peer.nextTimeout = due;
         }
     }
 

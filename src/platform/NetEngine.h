@@ -135,8 +135,8 @@ struct NetTransport::Engine {
     void PushMessage(NetMessageType type, std::uint32_t from, std::uint32_t player,
                      const std::uint8_t* data, std::uint32_t size);
     bool DeliverHeld();
-    // A data packet of `size` bytes from machine `id` was taken in (or dropped for good): it is told
-    // once enough were, so that it may send more.
+    // A data packet of `size` bytes from machine `id` was taken in (or dropped for good): it is
+    // told once enough were, so that it may send more.
     void Took(std::uint32_t id, std::uint32_t size);
     void SendTaken(Member& m);
     void Publish();

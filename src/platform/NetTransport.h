@@ -31,7 +31,7 @@ enum class NetStatus : std::uint8_t {
     Busy,           // a queue is full
     NoMessages,
     BufferTooSmall,
-    SessionLost,    // the session this machine was in is lost to it (till it leaves, hosts or joins)
+    SessionLost,    // the session this machine was in was lost (till it leaves, hosts or joins)
 };
 
 enum class NetMessageType : std::uint8_t {
