@@ -344,12 +344,13 @@ private:
             ++notesHidden_;
             return;
         }
+        // One write for the whole line, so that no other output of the process lands inside it.
+        char line[256];
         va_list args;
         va_start(args, format);
-        std::fputs("network: ", stderr);
-        std::vfprintf(stderr, format, args);
-        std::fputc('\n', stderr);
+        std::vsnprintf(line, sizeof line, format, args);
         va_end(args);
+        std::fprintf(stderr, "network: %s\n", line);
     }
 
     void Evict(int link, const char* why) {
@@ -423,13 +424,15 @@ private:
             const enet_uint32 heard = in.known ? in.arrived : in.since;
             if (ENET_TIME_DIFFERENCE(now, heard) >= in.timeoutMs) LetGo(i, LinkClose::Lost);
         }
-        if ((refused_ || answers_) && ENET_TIME_DIFFERENCE(now, refusedSince_) >= 5000) {
-            Note("in %u s, answered %u connection attempts with a token and refused %u (no "
-                 "good token, malformed, or more than one at a time per address and port)",
-                 ENET_TIME_DIFFERENCE(now, refusedSince_) / 1000, answers_, refused_);
+        if (ENET_TIME_DIFFERENCE(now, refusedSince_) >= 5000) {
+            // Honest machines' attempts are answered too, a few each: only more is worth a word.
+            if (refused_ || answers_ > kQuietAnswers)
+                Note("in %u s, answered %u connection attempts with a token and refused %u (no "
+                     "good token, malformed, or more than one at a time per address and port)",
+                     ENET_TIME_DIFFERENCE(now, refusedSince_) / 1000, answers_, refused_);
             refused_ = answers_ = 0;
+            refusedSince_ = now;
         }
-        if (!refused_ && !answers_) refusedSince_ = now;
     }
 
     // A datagram on a link, from the link's address, of its session, and whole: it is the other
@@ -678,6 +681,7 @@ private:
     };
     static constexpr int kAnsweredSlots = 1024;
     static constexpr enet_uint32 kAnswerEveryMs = 50;
+    static constexpr std::uint32_t kQuietAnswers = 4 * kMaxLinks;
     Answered answered_[kAnsweredSlots];
     std::uint32_t refused_ = 0, answers_ = 0;
     enet_uint32 refusedSince_ = 0;
