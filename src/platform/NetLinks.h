@@ -55,7 +55,8 @@ struct LinkEvent {
 
 // A link that another machine opened is a stranger's until Admit: strangers' links are bounded
 // in number, per address and in time, apart from the session's own, so that connection attempts
-// from outside never take the room of the session's machines.
+// from outside never take the room of the session's machines. Over a real network a stranger
+// gets a link at all only from an address it proves it receives at.
 class NetLinks {
 public:
     static constexpr int kMaxLinks = 24;
