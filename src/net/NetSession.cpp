@@ -38,7 +38,8 @@ i32 ToResult(plat::NetStatus status) {
     case NetStatus::Ok: return kNetOk;
     case NetStatus::Failed: return kNetFail;
     case NetStatus::InvalidParams: return kNetInvalidParams;
-    case NetStatus::NoSession: return kNetNoSession;
+    case NetStatus::NoSession:
+    case NetStatus::SessionLost: return kNetNoSession;
     case NetStatus::Refused: return kNetRefused;
     case NetStatus::Full: return kNetSessionFull;
     case NetStatus::TimedOut: return kNetTimedOut;

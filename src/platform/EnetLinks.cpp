@@ -1,10 +1,15 @@
 // Links over ENet: one ENet host per endpoint, one peer per link, the peer's index the link id.
 //
 // Every machine turns ENet's packet checksum on, so a corrupted or forged datagram is discarded
-// before ENet reads it. Connection attempts are screened before ENet sees them: a stranger's
-// half-open link takes one of a few peers kept for strangers, one at a time per address and
-// port, and lives a few seconds at most, so that a flood of attempts never takes the room of the
-// session's own links.
+// before ENet reads it. Connection attempts are screened before ENet sees them: an attempt must
+// first prove it can receive at its source address, by coming back with a token sent there
+// (NetToken.h), so a flood from addresses that never answer costs nothing and takes no peer.
+// Then a stranger's half-open link takes one of a few peers kept for strangers, one at a time
+// per address and port, and lives a few seconds at most, so that a flood of attempts never takes
+// the room of the session's own links.
+//
+// A link lives as long as datagrams arrive on it, whether or not the caller takes what they
+// bring: ENet is served (acknowledgements, pings, resends) even while nothing is taken from it.
 #include <arpa/inet.h>
 #include <enet/enet.h>
 #include <enet/time.h>
@@ -17,6 +22,7 @@
 #include <mutex>
 
 #include "platform/NetLinks.h"
+#include "platform/NetToken.h"
 
 namespace plat {
 
@@ -72,12 +78,24 @@ constexpr enet_uint32 kSweepMs = 20;
 // A handshake's first guess of the round trip, instead of ENet's 500 ms: a lost datagram of it
 // is sent again soon, which matters most when the other side is flooded. Measured from then on.
 constexpr enet_uint32 kHandshakeRttMs = 100;
-// A connection attempt is a few dozen bytes; anything longer is not one.
-constexpr std::size_t kMaxAttempt = 256;
-
-void CountFreed(ENetPacket* packet) {
-    if (auto* queued = static_cast<std::uint64_t*>(packet->userData)) *queued -= packet->dataLength;
-}
+// ENet doubles a lost packet's resend interval without bound, so after a pause of seconds its
+// next try could come long after the other side is back. The interval is kept to this part of
+// the link's time-out (and at most kResendCapMs), so what was lost goes again soon after.
+constexpr std::uint32_t kResendCapShare = 8;
+constexpr std::uint32_t kResendCapMs = 1000;
+// A gap in this side's own serving longer than this part of a link's time-out (the process was
+// stopped, or swapped out) is not counted against the link: it is given its whole time-out again.
+constexpr std::uint32_t kOwnGapShare = 4;
+constexpr std::uint32_t kMinTimeoutMs = 100;
+// What ENet keeps for one peer that the caller has not taken yet; the session bounds what its
+// machines send each other far below this, so only a peer that ignores that bound reaches it.
+constexpr std::size_t kMaxWaiting = 4u << 20;
+// An attempt without a token is answered with this: a datagram no ENet side reads (its peer id
+// is past any host's peers), the magic, the attempt's connect id and the token. The attempt
+// then comes again with the magic and the token after it.
+constexpr std::uint8_t kTokenMagic[4] = {0x0F, 0xFE, 'L', 'k'};
+constexpr std::size_t kTokenAnswerSize = 4 + 4 + 8;
+constexpr std::size_t kTokenTrailerSize = 4 + 8;
 
 class EnetLinks;
 thread_local EnetLinks* t_serving = nullptr;  // the endpoint whose host ENet is serving
@@ -96,6 +114,7 @@ public:
         host_ = enet_host_create(&address, kMaxLinks, kChannels, 0, 0);
         if (!host_) return false;
         host_->maximumPacketSize = kMaxPacket;
+        host_->maximumWaitingData = kMaxWaiting;
         host_->checksum = enet_crc32;
         host_->intercept = &EnetLinks::Intercept;
         // A backstop under the screening below, which keeps strangers to fewer than this.
@@ -126,10 +145,6 @@ public:
         ENetPacket* packet =
             enet_packet_create(data, size, reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
         if (!packet) return false;
-        // ENet frees a packet once every part of it was acknowledged (or sent, if unreliable).
-        packet->freeCallback = &CountFreed;
-        packet->userData = &queued_[link];
-        queued_[link] += size;
         if (enet_peer_send(peer, channel, packet) < 0) {
             enet_packet_destroy(packet);
             return false;
@@ -172,12 +187,6 @@ public:
         if (Peer(link)) info_[link].ours = true;
     }
 
-    std::uint32_t Queued(int link) const override {
-        if (!Peer(link)) return 0;
-        const std::uint64_t q = queued_[link];
-        return q > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(q);
-    }
-
     NetAddress PeerAddress(int link) const override {
         const ENetPeer* peer = Peer(link);
         return peer ? FromEnet(peer->address) : NetAddress{};
@@ -186,20 +195,23 @@ public:
     void SetTimeout(int link, std::uint32_t ms) override {
         ENetPeer* peer = Peer(link);
         if (!peer) return;
-        if (ms < 100) ms = 100;
+        if (ms < kMinTimeoutMs) ms = kMinTimeoutMs;
         info_[link].timeoutMs = ms;
-        // Idle links are pinged often enough that a silent one is noticed soon after `ms`; ENet's
-        // own time-outs never cut a link sooner than that.
+        // Idle links are pinged often enough that a silent one is noticed soon after `ms`. What
+        // cuts a link is silence (see Sweep); ENet's own time-out, on what goes unacknowledged,
+        // is only a backstop against a peer that talks but never acknowledges.
         std::uint32_t ping = ms / 4;
         if (ping > 1000) ping = 1000;
         enet_peer_ping_interval(peer, ping);
-        enet_peer_timeout(peer, ENET_PEER_TIMEOUT_LIMIT, ms, ms);
+        const std::uint32_t backstop = ms < 0x7FFFFFFFu ? 2 * ms : ms;
+        enet_peer_timeout(peer, ENET_PEER_TIMEOUT_LIMIT, backstop, backstop);
     }
 
     bool Poll(LinkEvent& out, std::uint32_t timeoutMs) override {
         ReleaseHeld();
         if (!host_) return false;
         Serving serving(this);
+        Served();
         Sweep();
         if (TakeLost(out)) return true;
         for (;;) {
@@ -218,8 +230,8 @@ public:
             case ENET_EVENT_TYPE_CONNECT:
                 in.known = true;
                 in.closing = false;
-                in.heard = enet_time_get();
-                if (!in.since) in.since = in.heard;
+                in.arrived = enet_time_get();
+                if (!in.since) in.since = in.arrived;
                 out = LinkEvent{LinkEventType::Connected, link, nullptr, 0, false, 0};
                 return true;
             case ENET_EVENT_TYPE_DISCONNECT: {
@@ -249,6 +261,15 @@ public:
         }
     }
 
+    void Service(std::uint32_t timeoutMs) override {
+        if (!host_) return;
+        Serving serving(this);
+        Served();
+        Sweep();
+        // Without an event to fill, ENet delivers nothing: what arrives waits in it for Poll.
+        enet_host_service(host_, nullptr, timeoutMs);
+    }
+
     void Flush() override {
         if (!host_) return;
         Serving serving(this);
@@ -260,8 +281,8 @@ private:
         bool ours = false;     // opened by us, or admitted to the session
         bool known = false;    // reported Connected
         bool closing = false;  // closed by us: no further event
-        enet_uint32 since = 0;  // first seen, or closing since
-        enet_uint32 heard = 0;  // when it connected
+        enet_uint32 since = 0;    // first seen, or closing since
+        enet_uint32 arrived = 0;  // when it connected, or a datagram last came on it
         std::uint32_t timeoutMs = 0;
     };
 
@@ -289,9 +310,9 @@ private:
     }
 
     // Lets a link go: a stranger's without a word, a silent one of ours with a last word it may
-    // hear. If the caller knew the link, it hears that it is gone.
+    // hear. If the caller knew the link (or opened it), it hears that it is gone.
     void LetGo(int link, LinkClose close) {
-        const bool known = info_[link].known && !info_[link].closing;
+        const bool known = (info_[link].known || info_[link].ours) && !info_[link].closing;
         if (info_[link].ours) {
             enet_peer_disconnect_now(&host_->peers[link], kSaysNothing);
             info_[link] = Info{};
@@ -323,12 +344,13 @@ private:
             ++notesHidden_;
             return;
         }
+        // One write for the whole line, so that no other output of the process lands inside it.
+        char line[256];
         va_list args;
         va_start(args, format);
-        std::fputs("network: ", stderr);
-        std::vfprintf(stderr, format, args);
-        std::fputc('\n', stderr);
+        std::vsnprintf(line, sizeof line, format, args);
         va_end(args);
+        std::fprintf(stderr, "network: %s\n", line);
     }
 
     void Evict(int link, const char* why) {
@@ -338,14 +360,47 @@ private:
         LetGo(link, LinkClose::Refused);
     }
 
+    // Notes that the links are served now. After a gap in this side's own serving (the process
+    // was stopped) a link is not blamed for the silence: it is given its whole time-out again
+    // from now, and pinged at once, so the other side hears from this one without delay.
+    void Served() {
+        const enet_uint32 now = enet_time_get();
+        const enet_uint32 gap = lastServed_ ? ENET_TIME_DIFFERENCE(now, lastServed_) : 0;
+        lastServed_ = now;
+        if (gap < kMinTimeoutMs / kOwnGapShare) return;
+        for (int i = 0; i < static_cast<int>(host_->peerCount); ++i) {
+            ENetPeer& peer = host_->peers[i];
+            Info& in = info_[i];
+            if (!in.ours || in.closing || !in.timeoutMs || gap < in.timeoutMs / kOwnGapShare)
+                continue;
+            in.arrived = now;
+            if (!in.known) in.since = now;
+            if (peer.state == ENET_PEER_STATE_CONNECTED) enet_peer_ping(&peer);
+        }
+    }
+
+    // Keeps the resend interval of what a peer has not acknowledged to `cap` (see kResendCapMs).
+    static void CapResends(ENetPeer& peer, enet_uint32 cap) {
+        for (ENetListIterator it = enet_list_begin(&peer.sentReliableCommands);
+             it != enet_list_end(&peer.sentReliableCommands); it = enet_list_next(it)) {
+            auto* command = reinterpret_cast<ENetOutgoingCommand*>(it);
+            if (command->roundTripTimeout <= cap) continue;
+            command->roundTripTimeout = cap;
+            // ENet looks at its resends only from this time on.
+            const enet_uint32 due = command->sentTime + cap;
+            if (ENET_TIME_LESS(due, peer.nextTimeout)) peer.nextTimeout = due;
+        }
+    }
+
     // Lets go of strangers' links that outlived their time and of links we closed that were
-    // never answered, and cuts the session's links that stayed silent past their time-out.
+    // never answered, and cuts the session's links on which nothing arrived within their
+    // time-out.
     void Sweep() {
         const enet_uint32 now = enet_time_get();
         if (ENET_TIME_DIFFERENCE(now, lastSweep_) < kSweepMs) return;
         lastSweep_ = now;
         for (int i = 0; i < static_cast<int>(host_->peerCount); ++i) {
-            const ENetPeer& peer = host_->peers[i];
+            ENetPeer& peer = host_->peers[i];
             Info& in = info_[i];
             if (peer.state == ENET_PEER_STATE_DISCONNECTED) {
                 in = Info{};
@@ -361,19 +416,52 @@ private:
                     Evict(i, "no greeting within its time");
                 continue;
             }
-            if (peer.state != ENET_PEER_STATE_CONNECTED || !in.known || !in.timeoutMs) continue;
-            const enet_uint32 heard =
-                peer.lastReceiveTime && ENET_TIME_LESS(in.heard, peer.lastReceiveTime)
-                    ? peer.lastReceiveTime
-                    : in.heard;
+            if (!in.timeoutMs) continue;
+            std::uint32_t cap = in.timeoutMs / kResendCapShare;
+            if (cap > kResendCapMs) cap = kResendCapMs;
+            CapResends(peer, cap);
+            // A link we opened that never came up is silent since it was opened.
+            const enet_uint32 heard = in.known ? in.arrived : in.since;
             if (ENET_TIME_DIFFERENCE(now, heard) >= in.timeoutMs) LetGo(i, LinkClose::Lost);
         }
-        if (refused_ && ENET_TIME_DIFFERENCE(now, refusedSince_) >= 5000) {
-            Note("refused %u connection attempts in %u s: one at a time per address and port",
-                 refused_, ENET_TIME_DIFFERENCE(now, refusedSince_) / 1000);
-            refused_ = 0;
+        if (ENET_TIME_DIFFERENCE(now, refusedSince_) >= 5000) {
+            // Honest machines' attempts are answered too, a few each: only more is worth a word.
+            if (refused_ || answers_ > kQuietAnswers)
+                Note("in %u s, answered %u connection attempts with a token and refused %u (no "
+                     "good token, malformed, or more than one at a time per address and port)",
+                     ENET_TIME_DIFFERENCE(now, refusedSince_) / 1000, answers_, refused_);
+            refused_ = answers_ = 0;
+            refusedSince_ = now;
         }
-        if (!refused_) refusedSince_ = now;
+    }
+
+    // A datagram on a link, from the link's address, of its session, and whole: it is the other
+    // side speaking, as far as anyone can tell. ENet checks the same before it reads one.
+    bool Genuine(const ENetPeer& peer, std::uint32_t word, const std::uint8_t* d,
+                 std::size_t n) const {
+        if (peer.state == ENET_PEER_STATE_DISCONNECTED || peer.state == ENET_PEER_STATE_ZOMBIE)
+            return false;
+        const ENetAddress& from = host_->receivedAddress;
+        if (from.host != peer.address.host || from.port != peer.address.port) return false;
+        const std::uint32_t session =
+            (word & ENET_PROTOCOL_HEADER_SESSION_MASK) >> ENET_PROTOCOL_HEADER_SESSION_SHIFT;
+        if (peer.outgoingPeerID < ENET_PROTOCOL_MAXIMUM_PEER_ID &&
+            session != peer.incomingSessionID)
+            return false;
+        const std::size_t at = word & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME ? 4 : 2;
+        if ((word & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) || n < at + 4) return false;
+        // The checksum is taken with the link's connect id in its own place.
+        enet_uint32 said;
+        std::memcpy(&said, d + at, 4);
+        const enet_uint32 seed = peer.connectID;
+        ENetBuffer parts[3];
+        parts[0].data = const_cast<std::uint8_t*>(d);
+        parts[0].dataLength = at;
+        parts[1].data = const_cast<enet_uint32*>(&seed);
+        parts[1].dataLength = 4;
+        parts[2].data = const_cast<std::uint8_t*>(d + at + 4);
+        parts[2].dataLength = n - at - 4;
+        return enet_crc32(parts, 3) == said;
     }
 
     static int Intercept(ENetHost* host, ENetEvent*) {
@@ -386,26 +474,156 @@ private:
         return 1;
     }
 
-    // Datagrams on a link go to ENet; one from outside a link must be a well-formed connection
-    // attempt, and is let through only if a stranger's peer is free for it.
+    // Whether an attempt's checksum holds; it is taken with zero in its own place, as ENet does.
+    static bool AttemptChecksumHolds(const std::uint8_t* d, std::size_t n, std::size_t header) {
+        enet_uint32 said;
+        std::memcpy(&said, d + header - 4, 4);
+        const enet_uint32 zero = 0;
+        ENetBuffer parts[3];
+        parts[0].data = const_cast<std::uint8_t*>(d);
+        parts[0].dataLength = header - 4;
+        parts[1].data = const_cast<enet_uint32*>(&zero);
+        parts[1].dataLength = 4;
+        parts[2].data = const_cast<std::uint8_t*>(d + header);
+        parts[2].dataLength = n - header;
+        return enet_crc32(parts, 3) == said;
+    }
+
+    // Whether `from` was answered within kAnswerEveryMs; notes that it is answered now if not.
+    // A source that never comes back is answered a few times a second, not as often as it
+    // sends: the answer costs a send, the look-up next to nothing. A slot another source took
+    // over only means an answer more.
+    bool AnsweredLately(const ENetAddress& from, enet_uint32 now) {
+        const std::uint32_t hash = (from.host * 2654435761u) ^ (from.port * 40503u);
+        Answered& a = answered_[(hash >> 16) % kAnsweredSlots];
+        if (a.host == from.host && a.port == from.port && a.at &&
+            ENET_TIME_DIFFERENCE(now, a.at) < kAnswerEveryMs)
+            return true;
+        a = Answered{from.host, from.port, now ? now : 1};
+        return false;
+    }
+
+    // An attempt without a token is answered with one, to its source address, and goes no
+    // further. The answer is smaller than the attempt, so it makes nobody a louder sender.
+    int AnswerWithToken(const std::uint8_t* connectId) {
+        const ENetAddress& from = host_->receivedAddress;
+        enet_uint32 id;
+        std::memcpy(&id, connectId, 4);
+        const std::uint64_t token = tokens_.Make(from.host, from.port, id, enet_time_get());
+        std::uint8_t answer[kTokenAnswerSize];
+        std::memcpy(answer, kTokenMagic, 4);
+        std::memcpy(answer + 4, connectId, 4);
+        for (int i = 0; i < 8; ++i) answer[8 + i] = static_cast<std::uint8_t>(token >> (8 * i));
+        ENetBuffer buffer;
+        buffer.data = answer;
+        buffer.dataLength = sizeof answer;
+        enet_socket_send(host_->socket, &from, &buffer, 1);
+        ++answers_;
+        return 1;
+    }
+
+    // The token for an attempt of ours: the attempt goes again at once, with it. ENet's own
+    // attempt lies in its queue out of reach, so it is written here as ENet writes it.
+    int TakeToken(const std::uint8_t* d) {
+        const ENetAddress& from = host_->receivedAddress;
+        enet_uint32 id;
+        std::memcpy(&id, d + 4, 4);
+        for (int i = 0; i < static_cast<int>(host_->peerCount); ++i) {
+            const ENetPeer& peer = host_->peers[i];
+            if (peer.state != ENET_PEER_STATE_CONNECTING || !info_[i].ours ||
+                peer.connectID != id || peer.address.host != from.host ||
+                peer.address.port != from.port)
+                continue;
+            std::uint8_t attempt[4 + 4 + sizeof(ENetProtocolConnect) + kTokenTrailerSize];
+            const std::uint32_t word = std::uint32_t{ENET_PROTOCOL_MAXIMUM_PEER_ID} |
+                                       std::uint32_t{ENET_PROTOCOL_HEADER_FLAG_SENT_TIME};
+            const enet_uint32 sent = enet_time_get();
+            attempt[0] = static_cast<std::uint8_t>(word >> 8);
+            attempt[1] = static_cast<std::uint8_t>(word);
+            attempt[2] = static_cast<std::uint8_t>(sent >> 8);
+            attempt[3] = static_cast<std::uint8_t>(sent);
+            ENetProtocolConnect c{};
+            c.header.command = std::uint8_t{ENET_PROTOCOL_COMMAND_CONNECT} |
+                               std::uint8_t{ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE};
+            c.header.channelID = 0xFF;
+            c.header.reliableSequenceNumber = ENET_HOST_TO_NET_16(1);
+            c.outgoingPeerID = ENET_HOST_TO_NET_16(peer.incomingPeerID);
+            c.incomingSessionID = peer.incomingSessionID;
+            c.outgoingSessionID = peer.outgoingSessionID;
+            c.mtu = ENET_HOST_TO_NET_32(peer.mtu);
+            c.windowSize = ENET_HOST_TO_NET_32(peer.windowSize);
+            c.channelCount = ENET_HOST_TO_NET_32(static_cast<enet_uint32>(peer.channelCount));
+            c.incomingBandwidth = ENET_HOST_TO_NET_32(host_->incomingBandwidth);
+            c.outgoingBandwidth = ENET_HOST_TO_NET_32(host_->outgoingBandwidth);
+            c.packetThrottleInterval = ENET_HOST_TO_NET_32(peer.packetThrottleInterval);
+            c.packetThrottleAcceleration = ENET_HOST_TO_NET_32(peer.packetThrottleAcceleration);
+            c.packetThrottleDeceleration = ENET_HOST_TO_NET_32(peer.packetThrottleDeceleration);
+            c.connectID = peer.connectID;
+            c.data = 0;  // what Connect gives ENet
+            std::memcpy(attempt + 8, &c, sizeof c);
+            std::memcpy(attempt + 8 + sizeof c, kTokenMagic, 4);
+            std::memcpy(attempt + 12 + sizeof c, d + 8, 8);
+            // The checksum covers the attempt as ENet reads it, without the token.
+            std::memset(attempt + 4, 0, 4);
+            ENetBuffer buffer;
+            buffer.data = attempt;
+            buffer.dataLength = 8 + sizeof c;
+            const enet_uint32 sum = enet_crc32(&buffer, 1);
+            std::memcpy(attempt + 4, &sum, 4);
+            buffer.dataLength = sizeof attempt;
+            enet_socket_send(host_->socket, &peer.address, &buffer, 1);
+            break;
+        }
+        return 1;
+    }
+
+    // Datagrams on a link go to ENet. One from outside a link must be a well-formed connection
+    // attempt: without a token it is answered with one; with a good token it is let through
+    // (without the token) if a stranger's peer is free for it.
     int Screen() {
         const std::uint8_t* d = host_->receivedData;
-        const std::size_t n = host_->receivedDataLength;
+        std::size_t n = host_->receivedDataLength;
         if (n < 2) return 1;
+        if (n == kTokenAnswerSize && std::memcmp(d, kTokenMagic, 4) == 0) return TakeToken(d);
         const std::uint32_t word = (std::uint32_t{d[0]} << 8) | d[1];
         const std::uint32_t peerId =
             word & ~std::uint32_t{ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK};
-        if (peerId != ENET_PROTOCOL_MAXIMUM_PEER_ID) return 0;
+        if (peerId != ENET_PROTOCOL_MAXIMUM_PEER_ID) {
+            if (peerId < host_->peerCount && Genuine(host_->peers[peerId], word, d, n))
+                info_[peerId].arrived = enet_time_get();
+            return 0;
+        }
         const std::size_t header = (word & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME ? 4 : 2) + 4;
-        if ((word & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) ||
-            n < header + sizeof(ENetProtocolConnect) || n > kMaxAttempt ||
+        const std::size_t bare = header + sizeof(ENetProtocolConnect);
+        if ((word & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) || n < bare ||
+            (n != bare && n != bare + kTokenTrailerSize) ||
             (d[header] & ENET_PROTOCOL_COMMAND_MASK) != ENET_PROTOCOL_COMMAND_CONNECT)
             return Refuse();
+        const std::uint8_t* connectIdAt = d + header + offsetof(ENetProtocolConnect, connectID);
         enet_uint32 connectId;
-        std::memcpy(&connectId, d + header + offsetof(ENetProtocolConnect, connectID), 4);
+        std::memcpy(&connectId, connectIdAt, 4);
 
         const ENetAddress& from = host_->receivedAddress;
         const enet_uint32 now = enet_time_get();
+        for (int i = 0; i < static_cast<int>(host_->peerCount); ++i) {
+            const ENetPeer& p = host_->peers[i];
+            if (p.state != ENET_PEER_STATE_DISCONNECTED && p.address.host == from.host &&
+                p.address.port == from.port && p.connectID == connectId)
+                return 0;  // a repeat, which ENet answers itself
+        }
+        if (n == bare) {
+            if (AnsweredLately(from, now)) return 1;
+            return AttemptChecksumHolds(d, n, header) ? AnswerWithToken(connectIdAt) : Refuse();
+        }
+        std::uint64_t token = 0;
+        for (int i = 0; i < 8; ++i) token |= std::uint64_t{d[bare + 4 + i]} << (8 * i);
+        if (std::memcmp(d + bare, kTokenMagic, 4) != 0 ||
+            !tokens_.Check(from.host, from.port, connectId, token, now))
+            return Refuse();
+        // ENet reads the attempt as it was before its token was added.
+        n = bare;
+        host_->receivedDataLength = n;
+
         int strangers = 0, fromHost = 0, oldest = -1, oldestFromHost = -1;
         auto older = [&](int a, int b) {
             return b < 0 || ENET_TIME_LESS(info_[a].since ? info_[a].since : now,
@@ -414,10 +632,8 @@ private:
         for (int i = 0; i < static_cast<int>(host_->peerCount); ++i) {
             const ENetPeer& p = host_->peers[i];
             if (p.state == ENET_PEER_STATE_DISCONNECTED) continue;
-            if (p.address.host == from.host && p.address.port == from.port) {
-                if (p.connectID == connectId) return 0;  // a repeat, which ENet answers itself
-                if (!info_[i].ours) return Refuse();
-            }
+            if (p.address.host == from.host && p.address.port == from.port && !info_[i].ours)
+                return Refuse();
             if (info_[i].ours) continue;
             ++strangers;
             if (older(i, oldest)) oldest = i;
@@ -431,16 +647,7 @@ private:
                                                          : -1;
         if (pushed >= 0 && ENET_TIME_DIFFERENCE(now, info_[pushed].since) < kStrangerMinMs)
             return Refuse();
-        // The checksum of an attempt is taken with zero in its own place, as ENet does.
-        std::uint8_t copy[kMaxAttempt];
-        std::memcpy(copy, d, n);
-        enet_uint32 said;
-        std::memcpy(&said, copy + header - 4, 4);
-        std::memset(copy + header - 4, 0, 4);
-        ENetBuffer buffer;
-        buffer.data = copy;
-        buffer.dataLength = n;
-        if (enet_crc32(&buffer, 1) != said) return Refuse();
+        if (!AttemptChecksumHolds(d, n, header)) return Refuse();
         if (pushed >= 0)
             Evict(pushed, pushed == oldestFromHost && fromHost >= kStrangersPerHost
                               ? "too many from one address"
@@ -459,14 +666,24 @@ private:
     ENetHost* host_ = nullptr;
     ENetPacket* held_ = nullptr;
     Info info_[kMaxLinks];
-    std::uint64_t queued_[kMaxLinks] = {};  // bytes sent and not yet freed by ENet
     struct Lost {
         int link;
         LinkClose close;
     } lost_[kMaxLinks];
     int lostCount_ = 0;
     enet_uint32 lastSweep_ = 0;
-    std::uint32_t refused_ = 0;
+    enet_uint32 lastServed_ = 0;
+    NetTokens tokens_;
+    struct Answered {
+        enet_uint32 host = 0;
+        enet_uint16 port = 0;
+        enet_uint32 at = 0;
+    };
+    static constexpr int kAnsweredSlots = 1024;
+    static constexpr enet_uint32 kAnswerEveryMs = 50;
+    static constexpr std::uint32_t kQuietAnswers = 4 * kMaxLinks;
+    Answered answered_[kAnsweredSlots];
+    std::uint32_t refused_ = 0, answers_ = 0;
     enet_uint32 refusedSince_ = 0;
     enet_uint32 noteSince_ = 0;
     std::uint32_t notes_ = 0, notesHidden_ = 0;

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/NetLinks.h"
@@ -22,9 +23,6 @@ struct Pending {
     std::uint8_t channel;
     LinkClose close;
     std::vector<std::uint8_t> data;
-    // The sending slot, whose count of bytes on the way this packet is in.
-    std::uint32_t fromSerial = 0, fromGen = 0;
-    int fromLink = -1;
 };
 
 struct Slot {
@@ -34,7 +32,6 @@ struct Slot {
     std::uint32_t remoteSerial = 0;
     int remoteLink = -1;
     NetAddress remoteAddress;
-    std::uint32_t queued = 0;  // bytes sent on it that the other end has not taken yet
 };
 
 struct Endpoint {
@@ -189,25 +186,13 @@ public:
         if (!slot || !slot->up || size > kMaxPacket || channel >= 2) return false;
         Endpoint* remote = FindSerial(slot->remoteSerial);
         if (!remote || remote->failed) return false;
-        Pending& p =
-            Post(*remote, LinkEventType::Received, slot->remoteLink, data, size, reliable, channel);
-        p.fromSerial = serial_;
-        p.fromGen = slot->gen;
-        p.fromLink = link;
-        slot->queued += size;
+        Post(*remote, LinkEventType::Received, slot->remoteLink, data, size, reliable, channel);
         return true;
     }
 
     void Disconnect(int link) override { Close(link, LinkClose::Left); }
     void Drop(int link) override { Close(link, LinkClose::Refused); }
     void Remove(int link) override { Close(link, LinkClose::Removed); }
-
-    std::uint32_t Queued(int link) const override {
-        std::lock_guard<std::mutex> lock(g_loopMutex);
-        const Endpoint* self = FindSerial(serial_);
-        if (!self || link < 0 || link >= kMaxLinks || !self->slots[link].used) return 0;
-        return self->slots[link].queued;
-    }
 
     NetAddress PeerAddress(int link) const override {
         std::lock_guard<std::mutex> lock(g_loopMutex);
@@ -232,7 +217,6 @@ public:
             while (!self->inbox.empty()) {
                 current_ = std::move(self->inbox.front());
                 self->inbox.pop_front();
-                Taken(current_);
                 Slot& slot = self->slots[current_.link];
                 if (!slot.used || slot.gen != current_.gen) continue;
                 if (current_.type == LinkEventType::Disconnected) slot.used = false;
@@ -252,6 +236,11 @@ public:
         }
     }
 
+    // Nothing to keep going here: links never time out. Waits as Poll would.
+    void Service(std::uint32_t timeoutMs) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+    }
+
     void Flush() override {}
 
     std::uint32_t serial_ = 0;
@@ -265,15 +254,6 @@ private:
         Endpoint* self = Self();
         if (!self || link < 0 || link >= kMaxLinks || !self->slots[link].used) return nullptr;
         return &self->slots[link];
-    }
-    // The sender's count of bytes on the way drops as the packet is taken here.
-    static void Taken(const Pending& p) {
-        if (p.type != LinkEventType::Received) return;
-        Endpoint* from = FindSerial(p.fromSerial);
-        if (!from || p.fromLink < 0) return;
-        Slot& slot = from->slots[p.fromLink];
-        if (slot.used && slot.gen == p.fromGen)
-            slot.queued -= static_cast<std::uint32_t>(p.data.size());
     }
     void Close(int link, LinkClose close) {
         std::lock_guard<std::mutex> lock(g_loopMutex);

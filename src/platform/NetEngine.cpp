@@ -37,6 +37,7 @@ void Engine::Run() {
         TakeOp();
         DrainOutbox();
         PollLinks();
+        TellTaken();
         PublishLoads();
         ServeRetired();
         CheckDeadlines();
@@ -113,7 +114,11 @@ void Engine::DrainOutbox() {
         }
         if (!links || !active) continue;
         switch (h.type) {
-        case kOutData: SendToMembers(out, h.size, true, h.a); break;
+        case kOutData:
+            SendToMembers(out, h.size, true, h.a);
+            for (Member& m : members)
+                if (m.used && m.up && m.hasPlayer && (!h.a || m.id == h.a)) m.sent += h.size;
+            break;
         case kOutPlayer: {
             WireReader r(out + 1, h.size - 1);
             r.Name(announcedName, sizeof announcedName);
@@ -146,8 +151,8 @@ bool Engine::CameBack() {
     const std::uint64_t away = lastServed ? now - lastServed : 0;
     lastServed = now;
     if (!links || !active || away <= t.config_.linkTimeoutMs) return false;
-    // Stopped or held back longer than the others wait: they have let this machine go. Told
-    // before anything that came in meanwhile, which is of a session it is no longer in.
+    // Stopped longer than the others wait: they have let this machine go. Told before anything
+    // that came in meanwhile, which is of a session it is no longer in.
     char why[96];
     std::snprintf(why, sizeof why, "this machine was away for %llu ms",
                   static_cast<unsigned long long>(away));
@@ -157,17 +162,19 @@ bool Engine::CameBack() {
 
 void Engine::PollLinks() {
     LinkEvent ev;
-    if (links && holding && !DeliverHeld()) {
-        // The game has not made room yet: what waits goes out, nothing more comes in.
-        links->Flush();
-        std::unique_lock<std::mutex> lock(t.mu_);
-        t.opCv_.wait_for(lock, std::chrono::milliseconds(1));
-    } else if (links && !CameBack()) {
-        const std::uint32_t wait = enumLinks || retired ? 0 : 1;
-        for (int n = 0; links && !holding && n < 256; ++n) {
-            const bool got = links->Poll(ev, n == 0 ? wait : 0);
-            if (CameBack() || !got) break;
-            OnEvent(ev);
+    const std::uint32_t wait = enumLinks || retired ? 0 : 1;
+    if (links && !CameBack()) {
+        if (holding && !DeliverHeld()) {
+            // The game has not made room yet: nothing more is taken in, but the links are kept
+            // going, so that this machine is not taken for a silent one. The senders are held
+            // back by what it has not said it took.
+            links->Service(wait);
+        } else {
+            for (int n = 0; links && !holding && n < 256; ++n) {
+                const bool got = links->Poll(ev, n == 0 ? wait : 0);
+                if (CameBack() || !got) break;
+                OnEvent(ev);
+            }
         }
     }
     if (enumLinks)
@@ -197,6 +204,15 @@ void Engine::CheckDeadlines() {
     }
     for (Expected& e : expected)
         if (e.used && now >= e.deadline) e = Expected{};
+}
+
+void Engine::TellTaken() {
+    if (!links || !active) return;
+    const std::uint64_t now = Now();
+    if (now < takenDue) return;
+    takenDue = now + kTakenEveryMs;
+    for (Member& m : members)
+        if (m.used && m.up && m.taken != m.told) SendTaken(m);
 }
 
 void Engine::ServeRetired() {
@@ -350,6 +366,8 @@ void Engine::DoLeave() {
     while (retired && Now() < retiredUntil) retired->Poll(ev, 5);
     retired.reset();
     CloseSession();
+    std::lock_guard<std::mutex> lock(t.mu_);
+    t.lost_ = false;
 }
 
 void Engine::CloseSession() {
@@ -359,7 +377,7 @@ void Engine::CloseSession() {
     for (Expected& e : expected) e = Expected{};
     active = joining = isHost = announced = holding = false;
     selfId = hostId = nextId = 0;
-    succeedAt = lastServed = lossesSince = 0;
+    succeedAt = lastServed = lossesSince = takenDue = 0;
     losses = 0;
     for (std::uint32_t& id : buried) id = 0;
     buriedNext = 0;

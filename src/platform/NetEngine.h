@@ -29,6 +29,14 @@ constexpr std::uint32_t kSystemReserve = 16;
 // a notice cutting it off too, already on its way, arrives first.
 constexpr std::uint32_t kSuccessionMs = 500;
 
+// How long a machine cut off whose link was gone is tried, to tell it it is out.
+constexpr std::uint32_t kNoticeMs = 3000;
+
+// A receiver says how much of a sender's data it has taken in once this much more was, and
+// otherwise soon after: the sender's bound (kNetLinkSendBound) is counted from what was said.
+constexpr std::uint32_t kTakenStep = kNetLinkSendBound / 4;
+constexpr std::uint32_t kTakenEveryMs = 20;
+
 enum RefuseReason : std::uint8_t { kRefusedClosed = 1, kRefusedFull = 2, kRefusedNoSession = 3 };
 
 struct NetTransport::Engine {
@@ -42,6 +50,7 @@ struct NetTransport::Engine {
         Greeting,      // our link to a member we meet while joining
         PendingHello,  // a newcomer the host has not announced yet
         Member,
+        Notice,        // ours, to tell a machine cut off whose link was gone that it is out
     };
     struct LinkState {
         Role role = Role::Free;
@@ -58,6 +67,10 @@ struct NetTransport::Engine {
         NetAddress address;
         bool hasPlayer = false;
         char name[kNetNameSize] = {};
+        // Bytes of data packets, in all (modulo 2^32): sent to it and said taken by it; got from
+        // it and taken into our queue, and how much of that it was told.
+        std::uint32_t sent = 0, credited = 0;
+        std::uint32_t taken = 0, told = 0;
     };
     struct Expected {
         bool used = false;
@@ -73,6 +86,7 @@ struct NetTransport::Engine {
     void PollLinks();
     void CheckDeadlines();
     void ServeRetired();
+    void TellTaken();
     // Whether this machine was away from its links longer than the others wait (then its
     // session is lost); notes that it serves them now.
     bool CameBack();
@@ -106,6 +120,9 @@ struct NetTransport::Engine {
     // Takes machine `id` out of the session, here and everywhere (see above). `linkGone`: its
     // link is already closed; `toldBy`: the machine whose notice this follows, not told again.
     void RemoveMember(std::uint32_t id, const char* why, bool linkGone, std::uint32_t toldBy);
+    // Tells machine `id`, cut off while its link was gone, that it is out, over a link opened
+    // for it: else it would learn only when its own time-out ran out, sending in vain meanwhile.
+    void SendNotice(std::uint32_t id, const NetAddress& address);
     void Bury(std::uint32_t id);
     bool Buried(std::uint32_t id) const;
     void MemberPlayer(Member& m, const char* name);
@@ -118,6 +135,10 @@ struct NetTransport::Engine {
     void PushMessage(NetMessageType type, std::uint32_t from, std::uint32_t player,
                      const std::uint8_t* data, std::uint32_t size);
     bool DeliverHeld();
+    // A data packet of `size` bytes from machine `id` was taken in (or dropped for good): it is
+    // told once enough were, so that it may send more.
+    void Took(std::uint32_t id, std::uint32_t size);
+    void SendTaken(Member& m);
     void Publish();
     void PublishLoads();
     // Closes every link gracefully and lets the endpoint go on serving them a little while.
@@ -152,6 +173,7 @@ struct NetTransport::Engine {
     char announcedName[kNetNameSize] = {};
 
     std::uint64_t succeedAt = 0;  // when this machine takes over from the host that went
+    std::uint64_t takenDue = 0;   // when the senders are next told what was taken
     std::uint64_t lastServed = 0;  // when the links were last served
     // Machines lost (not left) in a short while: all of them at once means this one was cut off.
     std::uint64_t lossesSince = 0;
@@ -159,7 +181,8 @@ struct NetTransport::Engine {
     std::uint32_t buried[32] = {};  // machines removed from the session, which never come back
     int buriedNext = 0;
 
-    // A message the full inbox could not take; nothing more is taken from the links till it is in.
+    // A message the full inbox could not take; nothing more is taken from the links till it is in,
+    // though they are still served.
     bool holding = false;
     RingHeader heldHeader;
     std::uint8_t held[kNetMaxData];

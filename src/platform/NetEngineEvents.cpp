@@ -67,6 +67,14 @@ void Engine::OnEvent(const LinkEvent& ev) {
             w.U8(announced ? 1 : 0);
             w.Name(announced ? announcedName : "", kNetNameSize - 1);
             SendFrame(link, frame, w.Size());
+        } else if (s.role == Role::Notice) {
+            WireWriter w(frame, sizeof frame);
+            w.U8(static_cast<std::uint8_t>(Frame::CutOff));
+            w.Bytes(instance, 16);
+            w.U32(s.node);
+            SendFrame(link, frame, w.Size());
+            links->Disconnect(link);
+            state[link] = LinkState{};
         }
         return;
     case LinkEventType::Disconnected: return OnLinkGone(link, ev.close);
@@ -85,6 +93,7 @@ void Engine::OnPacket(int link, const std::uint8_t* data, std::uint32_t size) {
     case Role::Greeting: return OnGreeting(link, data, size);
     case Role::Member: return OnMember(link, data, size);
     case Role::PendingHello: return Violation(link, "a packet before it was announced");
+    case Role::Notice: return Violation(link, "a packet on a notice");
     case Role::Free: return;
     }
 }
@@ -198,6 +207,23 @@ void Engine::OnIncoming(int link, const std::uint8_t* data, std::uint32_t size) 
         s.deadline = Now() + StrangerMs(t.config_);
         return;
     }
+    if (type == static_cast<std::uint8_t>(Frame::CutOff)) {
+        std::uint8_t theirInstance[16];
+        r.Bytes(theirInstance, 16);
+        const std::uint32_t id = r.U32();
+        if (!r.Done()) return Violation(link, "a malformed notice");
+        // Only a machine of the session may say so: the link comes from a member's address,
+        // which the link's set-up proved it receives at.
+        const NetAddress address = links->PeerAddress(link);
+        const Member* from = nullptr;
+        for (const Member& m : members)
+            if (m.used && m.address == address) from = &m;
+        if (!active || !from || id != selfId || std::memcmp(theirInstance, instance, 16) != 0)
+            return Violation(link, "a notice from outside the session");
+        char why[64];
+        std::snprintf(why, sizeof why, "machine %u cut this machine off", from->id);
+        return SessionLost(why);
+    }
     Violation(link, "an unexpected first packet");
 }
 
@@ -283,10 +309,10 @@ void Engine::OnMember(int link, const std::uint8_t* data, std::uint32_t size) {
     const std::uint32_t type = r.U8();
     if (type == static_cast<std::uint8_t>(Frame::Data)) {
         if (!m->hasPlayer) return Violation(link, "data without a player");
-        // Sent before the sender learnt that our player is gone: nobody is there to read it.
-        if (!announced) return;
         if (size < 2 || size - 1 >= kNetMaxData)
             return Violation(link, "a message of a wrong size");
+        // Sent before the sender learnt that our player is gone: nobody is there to read it.
+        if (!announced) return Took(m->id, size);
         RingHeader h;
         h.type = static_cast<std::uint8_t>(NetMessageType::Data);
         h.a = m->id;
@@ -297,7 +323,7 @@ void Engine::OnMember(int link, const std::uint8_t* data, std::uint32_t size) {
             if (t.inbox_->Fits(h.size + kSystemReserve * kNetNameSize, kSystemReserve) &&
                 t.inbox_->Push(h, data + 1)) {
                 t.msgCv_.notify_all();
-                return;
+                return Took(m->id, size);
             }
         }
         // A full inbox is the game being slow, not the sender hostile: this one waits, and
@@ -340,6 +366,13 @@ void Engine::OnMember(int link, const std::uint8_t* data, std::uint32_t size) {
             return;
         }
         return ExpectMember(id, address);
+    } else if (type == static_cast<std::uint8_t>(Frame::Taken)) {
+        const std::uint32_t total = r.U32();
+        // Never more than was sent to it.
+        if (!r.Done() || total - m->credited > m->sent - m->credited)
+            return Violation(link, "a malformed count of data taken");
+        m->credited = total;
+        return;
     } else if (type == static_cast<std::uint8_t>(Frame::SessionState)) {
         const std::uint32_t open = r.U8();
         if (!r.Done() || m->id != hostId || open > 1)
@@ -418,7 +451,12 @@ void Engine::SessionLost(const char* why) {
     const bool wasActive = active;
     if (joining) return FinishJoin(NetStatus::Failed);
     CloseSession();
-    if (wasActive) PushMessage(NetMessageType::SessionLost, 0, 0, nullptr, 0);
+    if (!wasActive) return;
+    {
+        std::lock_guard<std::mutex> lock(t.mu_);
+        t.lost_ = true;
+    }
+    PushMessage(NetMessageType::SessionLost, 0, 0, nullptr, 0);
 }
 
 void Engine::Describe(int link, char* out, std::size_t size) const {

@@ -98,6 +98,7 @@ void Engine::RemoveMember(std::uint32_t id, const char* why, bool linkGone,
     FormatNetAddress(m->address, where, sizeof where);
     std::fprintf(stderr, "network: dropped the link to %s (machine %u): %s\n", where, id, why);
     const bool hadPlayer = m->hasPlayer;
+    const NetAddress address = m->address;
     if (link >= 0 && state[link].node == id && state[link].role != Role::Free) {
         // Cut so that it learns it is out, not silently.
         if (!linkGone && links) links->Remove(link);
@@ -132,6 +133,18 @@ void Engine::RemoveMember(std::uint32_t id, const char* why, bool linkGone,
         if (next == selfId && !isHost) succeedAt = Now() + kSuccessionMs;
     }
     Publish();
+    // Its link went without a word from it (or with a forged one): it may not know it is out.
+    if (linkGone) SendNotice(id, address);
+}
+
+void Engine::SendNotice(std::uint32_t id, const NetAddress& address) {
+    if (!links) return;
+    const int link = links->Connect(address);
+    if (link < 0) return;
+    links->SetTimeout(link, kNoticeMs);
+    state[link] = LinkState{};
+    state[link].role = Role::Notice;
+    state[link].node = id;
 }
 
 void Engine::Bury(std::uint32_t id) {
@@ -182,7 +195,24 @@ bool Engine::DeliverHeld() {
     }
     holding = false;
     t.msgCv_.notify_all();
+    Took(heldHeader.a, heldHeader.size + 1);
     return true;
+}
+
+void Engine::Took(std::uint32_t id, std::uint32_t size) {
+    Member* m = FindMember(id);
+    if (!m) return;
+    m->taken += size;
+    if (m->taken - m->told >= kTakenStep) SendTaken(*m);
+}
+
+void Engine::SendTaken(Member& m) {
+    std::uint8_t frame[5];
+    WireWriter w(frame, sizeof frame);
+    w.U8(static_cast<std::uint8_t>(Frame::Taken));
+    w.U32(m.taken);
+    SendFrame(m.link, frame, w.Size());
+    m.told = m.taken;
 }
 
 void Engine::PublishLoads() {
@@ -192,7 +222,7 @@ void Engine::PublishLoads() {
     for (const Member& m : members)
         if (m.used && m.up) {
             ids[n] = m.id;
-            queued[n++] = links->Queued(m.link);
+            queued[n++] = m.sent - m.credited;
         }
     std::lock_guard<std::mutex> lock(t.mu_);
     for (Load& l : t.load_)
@@ -218,6 +248,7 @@ void Engine::Publish() {
         if (!counted && free) *free = Load{m.id, 0, 0};
     }
     t.inSession_ = active;
+    if (active) t.lost_ = false;
     t.isHost_ = isHost;
     t.ownId_ = selfId;
     t.hostId_ = hostId;

@@ -55,7 +55,8 @@ struct LinkEvent {
 
 // A link that another machine opened is a stranger's until Admit: strangers' links are bounded
 // in number, per address and in time, apart from the session's own, so that connection attempts
-// from outside never take the room of the session's machines.
+// from outside never take the room of the session's machines. Over a real network a stranger
+// gets a link at all only from an address it proves it receives at.
 class NetLinks {
 public:
     static constexpr int kMaxLinks = 24;
@@ -84,13 +85,18 @@ public:
     virtual void Remove(int link) { Drop(link); }
     // The link belongs to the session now: the bounds on strangers' links no longer apply.
     virtual void Admit(int) {}
-    // Bytes handed to Send for the link and not yet delivered to the other side.
-    virtual std::uint32_t Queued(int) const { return 0; }
     virtual NetAddress PeerAddress(int link) const = 0;
-    // A link silent for this long is reported Disconnected (Lost), and not before.
+    // A link on which nothing arrives for this long is reported Disconnected (Lost), and not
+    // before; a link opened by Connect that is not up within this long, likewise. What arrives
+    // counts, whether or not it was taken by Poll yet. A gap in this side's own serving (Poll
+    // and Service) of more than a quarter of the time-out is not the link's silence: it is given
+    // its whole time-out again from then.
     virtual void SetTimeout(int link, std::uint32_t ms) = 0;
     // Waits up to `timeoutMs` for one event.
     virtual bool Poll(LinkEvent& out, std::uint32_t timeoutMs) = 0;
+    // Keeps the links going without taking an event, waiting up to `timeoutMs`: what arrives is
+    // acknowledged and waits for Poll, what was sent goes out, silent links are cut.
+    virtual void Service(std::uint32_t timeoutMs) = 0;
     // Pushes out what was queued for sending.
     virtual void Flush() = 0;
 };

@@ -107,7 +107,7 @@ NetStatus NetTransport::Queue(std::uint8_t kind, std::uint32_t to, const std::ui
 NetStatus NetTransport::CreatePlayer(const char* name, std::uint32_t& id) {
     id = 0;
     std::lock_guard<std::mutex> lock(mu_);
-    if (!inSession_) return NetStatus::NoSession;
+    if (!inSession_) return Outside();
     if (ownPlayer_) return NetStatus::InvalidParams;  // one player per machine
     std::memset(ownName_, 0, sizeof ownName_);
     if (name) std::strncpy(ownName_, name, kNetNameSize - 1);
@@ -124,7 +124,7 @@ NetStatus NetTransport::CreatePlayer(const char* name, std::uint32_t& id) {
 
 NetStatus NetTransport::DestroyPlayer() {
     std::lock_guard<std::mutex> lock(mu_);
-    if (!inSession_) return NetStatus::NoSession;
+    if (!inSession_) return Outside();
     if (!ownPlayer_) return NetStatus::InvalidParams;
     const std::uint8_t frame[1] = {static_cast<std::uint8_t>(Frame::PlayerDestroyed)};
     const NetStatus queued = Queue(kOutPlayerGone, 0, frame, 1);
@@ -135,7 +135,7 @@ NetStatus NetTransport::DestroyPlayer() {
 NetStatus NetTransport::ListPlayers(NetPlayerInfo* out, int capacity, int& count) const {
     count = 0;
     std::lock_guard<std::mutex> lock(mu_);
-    if (!inSession_) return NetStatus::NoSession;
+    if (!inSession_) return Outside();
     NetPlayerInfo all[kNetMaxMachines];
     int n = 0;
     if (ownPlayer_) {
@@ -175,7 +175,7 @@ void NetTransport::Sent(std::uint32_t to, std::uint32_t size) {
 NetStatus NetTransport::Send(std::uint32_t to, const std::uint8_t* data, std::uint32_t size) {
     if (!data || size == 0 || size >= kNetMaxData) return NetStatus::InvalidParams;
     std::lock_guard<std::mutex> lock(mu_);
-    if (!inSession_) return NetStatus::NoSession;
+    if (!inSession_) return Outside();
     if (!ownPlayer_) return NetStatus::InvalidParams;
     if (to != 0 && !Receives(to, 0)) return NetStatus::InvalidParams;
     // A machine that takes less than is sent to it holds the sender back at once.
@@ -195,7 +195,7 @@ NetStatus NetTransport::Send(std::uint32_t to, const std::uint8_t* data, std::ui
 
 NetStatus NetTransport::SetJoinable(bool joinable) {
     std::lock_guard<std::mutex> lock(mu_);
-    if (!inSession_) return NetStatus::NoSession;
+    if (!inSession_) return Outside();
     if (!isHost_) return NetStatus::NotHost;
     const std::uint8_t frame[2] = {static_cast<std::uint8_t>(Frame::SessionState),
                                    static_cast<std::uint8_t>(joinable ? 1 : 0)};
@@ -206,7 +206,7 @@ NetStatus NetTransport::SendUnchecked(std::uint32_t to, const std::uint8_t* data
                                       std::uint32_t size, bool reliable, std::uint8_t channel) {
     if (size > NetLinks::kMaxPacket) return NetStatus::InvalidParams;
     std::lock_guard<std::mutex> lock(mu_);
-    if (!inSession_) return NetStatus::NoSession;
+    if (!inSession_) return Outside();
     return Queue(kOutRaw, to, data, size, (reliable ? 1u : 0u) | (std::uint32_t{channel} << 8));
 }
 

@@ -31,6 +31,7 @@ enum class NetStatus : std::uint8_t {
     Busy,           // a queue is full
     NoMessages,
     BufferTooSmall,
+    SessionLost,    // the session this machine was in was lost (till it leaves, hosts or joins)
 };
 
 enum class NetMessageType : std::uint8_t {
@@ -174,6 +175,8 @@ private:
     bool quit_ = false;
     bool stopped_ = false;
     bool inSession_ = false;
+    bool lost_ = false;  // the session was lost, not left
+    NetStatus Outside() const { return lost_ ? NetStatus::SessionLost : NetStatus::NoSession; }
     bool isHost_ = false;
     std::uint32_t ownId_ = 0;
     bool ownPlayer_ = false;

@@ -21,6 +21,10 @@ enum class Frame : std::uint8_t {
     Data,             // the game's bytes
     PlayerDestroyed,  // nothing more: the sender's player is gone, the machine stays
     MemberRemoved,    // id: the sender cut that machine off; every machine cuts it too
+    Taken,            // bytes: of the data the receiver got from the sender, how much it has
+                      // taken in, in all (modulo 2^32); the sender may have its bound beyond it
+    CutOff,           // instance id, id: over a link of its own, a machine that no longer has
+                      // one to that machine tells it it is out of the session
 };
 
 class WireWriter {

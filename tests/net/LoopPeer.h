@@ -21,7 +21,7 @@ struct Got {
 };
 
 // The in-process links never time out; the link time-out is how long a machine may be away
-// (paused, or held back by its full queue) before it counts itself out.
+// (its network thread paused) before it counts itself out.
 inline plat::NetTransport::Config FastConfig(std::uint32_t linkTimeoutMs = 5000) {
     plat::NetTransport::Config c;
     c.linkTimeoutMs = linkTimeoutMs;

@@ -1,6 +1,7 @@
 // The game's session object on the in-process network, with other machines as bare transports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cstring>
@@ -259,6 +260,45 @@ TEST_F(NetSessionTest, TheTimeoutSettingKeepsItsDefaultUnlessItIsASensibleNumber
         EXPECT_EQ(NetTimeoutMs(), expected) << line;
         EXPECT_EQ(NetPort(), 4000) << line;
     }
+    g_iniFile.SetPath(nullptr);
+}
+
+TEST_F(NetSessionTest, ASettingOutOfItsRangeIsSaidOnceWithTheDefaultUsed) {
+    harness::TempDir tmp;
+    const std::string ini = tmp.Path() + "/larkmoor.ini";
+    auto use = [&](const std::string& lines) {
+        ASSERT_TRUE(harness::WriteBytes(ini, "[GAME]\r\n" + lines));
+        g_iniFile.SetPath(ini.c_str());
+    };
+    const struct {
+        const char* line;
+        u32 (*read)();
+        u32 fallback;
+    } cases[] = {
+        {"NetTimeout=-5", [] { return NetTimeoutMs(); }, kNetDefaultTimeoutMs},
+        {"NetPort=99999", [] { return static_cast<u32>(NetPort()); }, kNetDefaultPort},
+        {"NetLaunchTimeout=abc", [] { return NetLaunchTimeoutMs(); }, kNetDefaultLaunchTimeoutMs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        use("");
+        c.read();  // nothing set: the default, without a word
+        use(std::string(c.line) + "\r\n");
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(c.read(), c.fallback);
+        EXPECT_EQ(c.read(), c.fallback);  // read again: not said again
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find(c.line), std::string::npos) << said;
+        EXPECT_NE(said.find(std::to_string(c.fallback) + " is used"), std::string::npos) << said;
+    }
+    // A value in range, and no setting at all, say nothing.
+    use("NetTimeout=2500\r\nNetPort=4000\r\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(NetTimeoutMs(), 2500u);
+    EXPECT_EQ(NetPort(), 4000);
+    EXPECT_EQ(NetLaunchTimeoutMs(), kNetDefaultLaunchTimeoutMs);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     g_iniFile.SetPath(nullptr);
 }
 

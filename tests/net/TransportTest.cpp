@@ -599,6 +599,13 @@ TEST(Transport, AMachineAwayLongerThanTheTimeOutLearnsItIsOut) {
     // Away for longer than the others wait: it counts itself out, it does not take over.
     a.net->Pause(700);
     EXPECT_TRUE(a.WaitFor(NetMessageType::SessionLost, 0, 1, 3000));
+    // It says so to whatever it is asked, till it leaves.
+    const std::uint8_t x[1] = {'x'};
+    EXPECT_EQ(a.net->Send(host.id, x, 1), NetStatus::SessionLost);
+    EXPECT_EQ(a.net->SendUnchecked(host.id, x, 1, true, 0), NetStatus::SessionLost);
+    EXPECT_EQ(a.net->DestroyPlayer(), NetStatus::SessionLost);
+    a.net->Leave();
+    EXPECT_EQ(a.net->Send(host.id, x, 1), NetStatus::NoSession);
     EXPECT_TRUE(host.WaitFor(NetMessageType::PlayerDestroyed, a.id));
     EXPECT_TRUE(b.WaitFor(NetMessageType::PlayerDestroyed, a.id));
     Settle(kSuccessionSettleMs);

@@ -112,6 +112,12 @@ MKDATA_GENERATOR(corpus_transport) {
     put("host_member_cuts_nobody.bin", kHost | kFromMember, {MemberRemoved(99), MemberRemoved(0)});
     put("joined_host_cuts_a_member.bin", kJoined | kFromHost | kWithPlayer, {MemberRemoved(3)});
     put("joined_member_cuts_this_machine.bin", kJoined | kFromMember, {MemberRemoved(2)});
+    // What a receiver took of the data sent to it: nothing yet, then more than it was sent.
+    put("joined_member_says_taken.bin", kJoined | kFromMember | kWithPlayer,
+        {Packet(Frame::Taken).U32(0), Packet(Frame::Taken).U32(5), Data("after")});
+    // A notice that this machine is out, from an address of no member of its session.
+    put("joined_stranger_cuts_this_machine.bin", kJoined | kFromStranger,
+        {Packet(Frame::CutOff).Raw(kInstance).U32(2)});
     // The answers to a machine asking for the sessions.
     const auto reply = [](unsigned maxMachines, unsigned machines, unsigned open) {
         return Packet(Frame::EnumReply).Raw(kInstance).U32(0x2044).U8(maxMachines).U8(machines)

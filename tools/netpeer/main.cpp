@@ -73,6 +73,7 @@ const char* StatusName(NetStatus s) {
     case NetStatus::Busy: return "busy";
     case NetStatus::NoMessages: return "nomessages";
     case NetStatus::BufferTooSmall: return "toosmall";
+    case NetStatus::SessionLost: return "sessionlost";
     }
     return "?";
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PeerGroup.h"
+#include "PeerSession.h"
 #include "Strangers.h"
 
 namespace {
@@ -15,119 +16,9 @@ namespace {
 using nettest::MonotonicMs;
 using nettest::PeerGroup;
 
-// A machine that goes silent counts as gone after this long, in the tests that wait for it.
-const std::string kLinkTimeout = "1000";
-// No --timeout: the transport's own, what players' machines get.
-const std::string kDefaultTimeout;
-
-class Peers : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!nettest::LoopbackUdpWorks()) GTEST_SKIP() << "UDP on 127.0.0.1 is unavailable here";
-    }
-
-    static std::vector<std::string> With(std::vector<std::string> args,
-                                         const std::string& timeout) {
-        if (!timeout.empty()) args.insert(args.end(), {"--timeout", timeout});
-        return args;
-    }
-
-    // The host, id 1, on a port the system picks.
-    int Host(const std::string& player, const std::string& timeout = kLinkTimeout) {
-        const int h = g.Start(With({"host", "--port", "0", "--player", player}, timeout));
-        EXPECT_GE(h, 0);
-        if (h < 0) return -1;
-        EXPECT_TRUE(g.ExpectPrefix(h, "port ", port_)) << g.Log(h);
-        EXPECT_TRUE(g.ExpectPrefix(h, "instance ", instance_)) << g.Log(h);
-        EXPECT_TRUE(g.Expect(h, "id 1")) << g.Log(h);
-        return h;
-    }
-
-    // A joiner; it expects to be given `id`.
-    int Join(const std::string& player, int id, const std::string& timeout = kLinkTimeout,
-             const std::string& port = "") {
-        const int j =
-            g.Start(With({"join", "--port", port.empty() ? port_ : port, "--player", player},
-                         timeout));
-        EXPECT_GE(j, 0);
-        if (j < 0) return -1;
-        EXPECT_TRUE(g.Expect(j, "joined", 5000)) << g.Log(j);
-        EXPECT_TRUE(g.Expect(j, "id " + std::to_string(id))) << g.Log(j);
-        return j;
-    }
-
-    // A session of `n` machines, the host first, ids 1 to n; each has seen every other's player.
-    std::vector<int> Mesh(int n, const std::string& timeout) {
-        std::vector<int> m = {Host("H", timeout)};
-        for (int id = 2; id <= n; ++id) m.push_back(Join("P" + std::to_string(id), id, timeout));
-        for (int i = 0; i < n; ++i)
-            for (int id = 1; id <= n; ++id)
-                if (id != i + 1) {
-                    EXPECT_TRUE(g.Expect(m[i], "created " + std::to_string(id) + " " +
-                                                   (id == 1 ? "H" : "P" + std::to_string(id)),
-                                         3000))
-                        << g.Log(m[i]);
-                }
-        return m;
-    }
-
-    // Stopped as a process is by the system, `ms` long, then continued.
-    void Stop(int peer, int ms) {
-        g.Signal(peer, SIGSTOP);
-        g.Pump(ms);
-        g.Signal(peer, SIGCONT);
-    }
-
-    // Stops every machine's ticks, then: what each sent reached every other, all of it, once
-    // and in order.
-    void ExpectTicks(const std::vector<int>& m) {
-        for (int p : m) g.Send(p, "tick 0");
-        std::vector<int> ticked;
-        for (int p : m) {
-            std::string rest;
-            ASSERT_TRUE(g.ExpectPrefix(p, "ticked ", rest, 3000)) << g.Log(p);
-            ticked.push_back(std::stoi(rest));
-            EXPECT_GT(ticked.back(), 0);
-        }
-        for (std::size_t r = 0; r < m.size(); ++r)
-            for (std::size_t s = 0; s < m.size(); ++s) {
-                if (r == s) continue;
-                const std::string prefix = "msg " + std::to_string(s + 1) + " tick ";
-                ASSERT_TRUE(g.Expect(m[r], prefix + std::to_string(ticked[s] - 1), 30000))
-                    << r << " from " << s;
-                int next = 0;
-                for (const std::string& line : g.Lines(m[r]))
-                    if (line.rfind(prefix, 0) == 0) {
-                        ASSERT_EQ(line, prefix + std::to_string(next++)) << r << " from " << s;
-                    }
-                EXPECT_EQ(next, ticked[s]) << r << " from " << s;
-            }
-    }
-
-    // Nothing was taken away: no player destroyed, no host chosen, no session lost, no link
-    // dropped.
-    void ExpectUndisturbed(const std::vector<int>& m) {
-        for (int p : m) {
-            EXPECT_EQ(g.CountPrefix(p, "destroyed"), 0) << g.Log(p);
-            EXPECT_EQ(g.Count(p, "host"), 0) << p;
-            EXPECT_EQ(g.Count(p, "lost"), 0) << p;
-            EXPECT_EQ(g.CountPrefix(p, "network: dropped"), 0) << p;
-            EXPECT_EQ(g.CountPrefix(p, "send-failed"), 0) << p;
-        }
-    }
-
-    // A join with the session's id, past the enumeration, so the host itself must answer.
-    std::string ForcedJoinResult() {
-        const int j = g.Start(With(
-            {"join", "--port", port_, "--instance", instance_, "--player", "Late"}, kLinkTimeout));
-        std::string result;
-        if (j < 0 || !g.ExpectPrefix(j, "join", result)) return "no answer";
-        return result;
-    }
-
-    PeerGroup g;
-    std::string port_, instance_;
-};
+using Peers = nettest::PeerSession;
+using nettest::kDefaultTimeout;
+using nettest::kLinkTimeout;
 
 TEST_F(Peers, AHostAndTwoJoinersSeeEachOtherAndToAllSkipsTheSender) {
     const int h = Host("H");

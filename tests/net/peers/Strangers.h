@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <random>
 #include <thread>
 #include <vector>
@@ -29,7 +30,8 @@ struct ConnectAttempt {
 // Listens on 127.0.0.1 at a free port and passes datagrams on to `target` there, each client
 // through a socket of its own, and the answers back. While noisy, every datagram passed either
 // way is followed by mangled copies sent from the same address: bits flipped, cut short, its
-// header with random bytes after it, and random bytes.
+// header with random bytes after it, and random bytes. It can also forge, from a client's
+// address, the ENet disconnect of the client's link, as anyone who sees the traffic could.
 class Relay {
 public:
     explicit Relay(std::uint16_t target);
@@ -41,18 +43,28 @@ public:
     std::uint16_t Port() const { return port_; }
     void SetNoise(bool on) { noise_ = on; }
     std::uint64_t Forged() const { return forged_; }
+    // Sends the target an ENet disconnect with a correct checksum from the address of the
+    // latest client with a link up; false when there is none.
+    bool ForgeDisconnect();
 
 private:
     struct Client {
         std::uint32_t host;
         std::uint16_t port;
         int socket;
+        // Of the client's link to the target, as its datagrams show them.
+        bool hasConnectId = false, hasHeader = false;
+        std::uint8_t connectId[4] = {};
+        std::uint16_t header = 0;  // peer id and session bits
     };
+    // Notes what a datagram from `c` to the target says of its link.
+    static void Learn(Client& c, const std::uint8_t* data, std::size_t size);
     void Run();
     void Forge(int socket, const std::uint8_t* data, std::size_t size, const void* to);
 
     int listen_ = -1;
     std::uint16_t port_ = 0, target_ = 0;
+    std::mutex mutex_;  // guards clients_
     std::vector<Client> clients_;
     std::atomic<bool> stop_{false}, noise_{false};
     std::atomic<std::uint64_t> forged_{0};
@@ -60,12 +72,13 @@ private:
     std::thread thread_;
 };
 
-// Sends copies of `attempt` to 127.0.0.1:`port`, each with a new connect id, as fast as the
-// sockets take them, from `sockets` sockets bound to each of `hosts` (IPv4, host order) in turn.
+// Sends copies of `attempt` to 127.0.0.1:`port`, each with a new connect id, from `sockets`
+// sockets bound to each of `hosts` (IPv4, host order) in turn: `perSecond` a second, or as fast
+// as the sockets take them. Nothing that comes back is read.
 class ConnectFlood {
 public:
     ConnectFlood(const ConnectAttempt& attempt, std::uint16_t port,
-                 const std::vector<std::uint32_t>& hosts, int sockets);
+                 const std::vector<std::uint32_t>& hosts, int sockets, int perSecond = 0);
     ~ConnectFlood();
     ConnectFlood(const ConnectFlood&) = delete;
     ConnectFlood& operator=(const ConnectFlood&) = delete;
@@ -75,7 +88,7 @@ public:
     std::uint64_t Sent() const { return sent_; }
 
 private:
-    void Run(ConnectAttempt attempt, std::uint16_t port);
+    void Run(ConnectAttempt attempt, std::uint16_t port, int perSecond);
 
     std::vector<int> sockets_;
     std::atomic<bool> stop_{false};

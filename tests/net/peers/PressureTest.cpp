@@ -1,0 +1,196 @@
+// Sessions of netpeer processes on 127.0.0.1 under pressure: heavy traffic while one machine
+// stops reading or is stopped, a flood of connection attempts from many addresses, a forged
+// disconnect. A short time-out, so that each runs in seconds.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "PeerGroup.h"
+#include "PeerSession.h"
+#include "Strangers.h"
+
+namespace {
+
+using nettest::MonotonicMs;
+
+const std::string kShortTimeout = "2000";
+
+struct Pause {
+    const char* how;  // "hold": the game reads nothing; "stop": the process is stopped
+    int ms;
+    int victim;  // index in the mesh; 0 is the host
+};
+
+void PrintTo(const Pause& p, std::ostream* os) { *os << p.how << " " << p.ms << " ms"; }
+
+class PausedUnderBursts : public nettest::PeerSession,
+                          public ::testing::WithParamInterface<Pause> {};
+
+// Every machine sends 5,000 messages of 200 bytes to all, as fast as it is let; one of them,
+// meanwhile, holds its reading or is stopped for most of the time-out. Nobody is taken for gone
+// (the stopped one counts no one else out either), and every message arrives once, in order.
+TEST_P(PausedUnderBursts, NobodyIsCutOffAndNothingIsLost) {
+    const Pause p = GetParam();
+    constexpr int kCount = 5000, kSize = 200, kMachines = 8;
+    const std::vector<int> m = Mesh(kMachines, kShortTimeout);
+    ASSERT_FALSE(HasFailure());
+    const int victim = m[p.victim];
+    for (int peer : m)
+        g.Send(peer, "burst 0 " + std::to_string(kCount) + " " + std::to_string(kSize));
+    // Under way everywhere: the victim has some of every sender's messages.
+    ASSERT_TRUE(g.WaitUntil([&] { return g.CountPrefix(victim, "msg ") >= 7 * 200; }, 20000));
+    const std::int64_t start = MonotonicMs();
+    if (std::string(p.how) == "hold") {
+        g.Send(victim, "hold " + std::to_string(p.ms));
+    } else {
+        Stop(victim, p.ms);
+    }
+    // Till every message is in, or a machine was cut off (then the checks below say which).
+    const int expected = (kMachines - 1) * kCount;
+    ASSERT_TRUE(g.WaitUntil(
+        [&] {
+            bool all = true;
+            for (int peer : m) {
+                if (g.CountPrefix(peer, "destroyed") || g.Count(peer, "lost")) return true;
+                all = all && g.CountPrefix(peer, "msg ") >= expected;
+            }
+            return all;
+        },
+        45000));
+    std::int64_t end = start;
+    for (int i = 0; i < kMachines; ++i) {
+        const std::vector<std::string>& lines = g.Lines(m[i]);
+        for (int s = 0; s < kMachines; ++s) {
+            if (s == i) continue;
+            const std::string prefix = "msg " + std::to_string(s + 1) + " seq ";
+            int next = 0;
+            for (std::size_t k = 0; k < lines.size(); ++k) {
+                if (lines[k].rfind(prefix, 0) != 0) continue;
+                ASSERT_EQ(lines[k], prefix + std::to_string(next) + " ~" + std::to_string(kSize))
+                    << "at " << i << " from " << s;
+                ++next;
+                end = std::max(end, g.Times(m[i])[k]);
+            }
+            EXPECT_EQ(next, kCount) << "at " << i << " from " << s;
+        }
+    }
+    std::string everyone = "players 1:H";
+    for (int id = 2; id <= kMachines; ++id)
+        everyone += " " + std::to_string(id) + ":P" + std::to_string(id);
+    for (int peer : m) {
+        const std::size_t from = g.Lines(peer).size();
+        g.Send(peer, "list");
+        std::string rest;
+        ASSERT_TRUE(g.NextPrefix(peer, "players", from, rest, 3000));
+        EXPECT_EQ("players" + rest, everyone) << g.Log(peer);
+    }
+    ExpectUndisturbed(m);
+    std::printf("%s of machine %d for %d ms (time-out %s ms) amid 8 x %d messages to all: all "
+                "delivered %.2f s after the pause began\n",
+                p.how, p.victim + 1, p.ms, kShortTimeout.c_str(), kCount,
+                static_cast<double>(end - start) / 1000.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pauses, PausedUnderBursts,
+                         ::testing::Values(Pause{"hold", 500, 7}, Pause{"hold", 1000, 3},
+                                           Pause{"hold", 1500, 0}, Pause{"hold", 1800, 5},
+                                           Pause{"stop", 500, 2}, Pause{"stop", 1000, 0},
+                                           Pause{"stop", 1500, 6}, Pause{"stop", 1800, 1}),
+                         [](const ::testing::TestParamInfo<Pause>& info) {
+                             return std::string(info.param.how) + std::to_string(info.param.ms);
+                         });
+
+using Pressure = nettest::PeerSession;
+
+// Copies of a real connection attempt with fresh ids, correct checksums, from 50 addresses at
+// 1,000 a second, none of which ever answers: they earn no peer at the host, honest
+// enumerations and joins go on getting in within their own time-outs, and the session's own
+// messages lose nothing.
+TEST_F(Pressure, UnansweredAttemptsFromFiftyAddressesKeepNoOneOut) {
+    std::vector<std::uint32_t> addresses;
+    for (std::uint32_t a = 0x7F000002; a < 0x7F000002 + 50; ++a)
+        if (nettest::CanBind(a)) addresses.push_back(a);
+    if (addresses.size() < 50) GTEST_SKIP() << "127.0.0.2 to 127.0.0.51 cannot all be bound here";
+    const std::vector<int> m = Mesh(3, kShortTimeout);
+    ASSERT_FALSE(HasFailure());
+    nettest::ConnectAttempt attempt;
+    ASSERT_TRUE(nettest::CaptureAttempt(
+        [&](std::uint16_t at) { g.Start({"enum", "--port", std::to_string(at)}); }, attempt, 3000));
+    for (int p : m) g.Send(p, "tick 10");
+
+    const std::int64_t start = MonotonicMs();
+    nettest::ConnectFlood flood(attempt, static_cast<std::uint16_t>(std::stoi(port_)), addresses,
+                                1, 1000);
+    std::vector<int> joiners;
+    std::vector<std::int64_t> enums, joins;
+    for (int round = 0; round < 4; ++round) {
+        g.Pump(1000);
+        // netpeer gives an enumeration and a join a second each, as the game does.
+        std::int64_t begun = MonotonicMs();
+        const int look = g.Start({"enum", "--port", port_});
+        EXPECT_TRUE(g.Expect(look, "sessions 1 ok", 5000)) << g.Log(look);
+        enums.push_back(g.TimeOf(look, "sessions 1 ok") - begun);
+        begun = MonotonicMs();
+        const int id = 4 + round;
+        const int j = Join("J" + std::to_string(id), id, kShortTimeout);
+        joiners.push_back(j);
+        joins.push_back(g.TimeOf(j, "joined") - begun);
+        EXPECT_TRUE(g.Expect(m[0], "created " + std::to_string(id) + " J" + std::to_string(id)))
+            << g.Log(m[0]);
+    }
+    flood.Stop();
+    const double seconds = static_cast<double>(MonotonicMs() - start) / 1000.0;
+    ExpectTicks(m);
+    std::vector<int> all = m;
+    all.insert(all.end(), joiners.begin(), joiners.end());
+    ExpectUndisturbed(all);
+    // Not one of them got as far as a peer of its own.
+    EXPECT_EQ(g.CountPrefix(m[0], "network: dropped a stranger's link"), 0) << g.Log(m[0]);
+    std::string times;
+    for (std::size_t i = 0; i < enums.size(); ++i)
+        times += " " + std::to_string(enums[i]) + "/" + std::to_string(joins[i]);
+    std::printf("%llu unanswered attempts from %zu addresses in %.1f s (%.0f a second); "
+                "enumeration/join in ms, process start included:%s\n",
+                static_cast<unsigned long long>(flood.Sent()), addresses.size(), seconds,
+                flood.Sent() / seconds, times.c_str());
+}
+
+// One forged datagram from a joiner's address (an ENet disconnect with the right checksum)
+// makes the host let the joiner go. The joiner, which has no other machine to hear it from,
+// is told by the host itself, within a moment, not at the end of its 20 s time-out; from then on
+// it answers every send with "session lost".
+TEST_F(Pressure, AJoinerCutOffByAForgedDisconnectLearnsItIsOut) {
+    const int h = Host("H", nettest::kDefaultTimeout);
+    nettest::Relay relay(static_cast<std::uint16_t>(std::stoi(port_)));
+    ASSERT_TRUE(relay.Ok());
+    // The host sees the joiner at the relay's address, where the forgery comes from too.
+    const int a = Join("A", 2, nettest::kDefaultTimeout, std::to_string(relay.Port()));
+    ASSERT_TRUE(g.Expect(h, "created 2 A")) << g.Log(h);
+    ASSERT_TRUE(g.Expect(a, "created 1 H")) << g.Log(a);
+    g.Send(a, "tick 10");
+    ASSERT_TRUE(g.Expect(h, "msg 2 tick 10")) << g.Log(h);
+
+    const std::int64_t forged = MonotonicMs();
+    ASSERT_TRUE(relay.ForgeDisconnect());
+    EXPECT_TRUE(g.Expect(h, "destroyed 2", 2000)) << g.Log(h);
+    ASSERT_TRUE(g.Expect(a, "lost", 2000)) << g.Log(a);
+    const std::int64_t learnt = g.TimeOf(a, "lost") - forged;
+    EXPECT_LE(learnt, 2000);
+    EXPECT_TRUE(g.Expect(a, "send-failed sessionlost")) << g.Log(a);
+    g.Send(a, "send 1 after");
+    g.Send(a, "tick 0");
+    std::string ticked;
+    ASSERT_TRUE(g.ExpectPrefix(a, "ticked ", ticked, 2000)) << g.Log(a);
+    EXPECT_EQ(g.Count(a, "send-failed sessionlost"), 2) << g.Log(a);
+    EXPECT_EQ(g.Count(h, "msg 2 after"), 0);
+    g.Send(h, "list");
+    EXPECT_TRUE(g.Expect(h, "players 1:H")) << g.Log(h);
+    std::printf("a joiner cut off by a forged disconnect learnt it was out after %lld ms\n",
+                static_cast<long long>(learnt));
+}
+
+}  // namespace
