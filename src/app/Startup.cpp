@@ -36,6 +36,7 @@
 #include "ui/JaugeBank.h"
 #include "ui/MouseCursor.h"
 #include "ui/TextFormats.h"
+#include "ui/TextInputField.h"
 #include "ui/TitleBanks.h"
 #include "viewer3d/ComponentTexts.h"
 #include "viewer3d/Math3D.h"
@@ -92,7 +93,10 @@ const GlobalStep kGlobals[] = {
     {"office art", nullptr, [] { ReleaseOfficeArt(); }},
     {"title banks", nullptr, [] { ReleaseTitleBanks(); }},
     {"text formats", [] { ResetTextFormats(); }, nullptr},
-    {"buttons", [] { Button::ResetRepeat(); }, nullptr},
+    {"buttons", [] {
+         Button::ResetRepeat();
+         TextInputField::ResetCaretBlink();
+     }, nullptr},
     {"screens", [] {
          ConstructGameScreens();
          ConstructNetScreens();

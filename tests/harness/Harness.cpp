@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/Startup.h"
+#include "harness/FreshState.h"
 #include "media/VideoStream.h"
 #include "net/ProtocolState.h"
 #include "screens/GameScreens.h"
@@ -32,6 +33,7 @@ GameHarness::GameHarness(const char* settingsPath, plat::NetLinksFactory network
     plat::SetCurrentAudio(&audio);
     // Before the globals: the directories and the cursor art are read as they are constructed.
     startup::SetSettingsPath(settingsPath);
+    RenewProgramState();
     startup::ConstructGlobals();
     startup::BindHooks();
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/FreshState.h"
 #include "sim/company/Company.h"
 #include "sim/core/Game.h"
 #include "sim/core/NetLock.h"
@@ -44,6 +45,7 @@ class SimTest : public ::testing::Test {
 protected:
     void SetUp() override {
         current_ = this;
+        harness::RenewSimTables();
         ConstructSimTables();
         g_game.Construct();
         lock.trace = &trace;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "sim/company/Company.h"
 #include "sim/finance/FinanceMarket.h"
@@ -25,8 +26,18 @@ using simtest::SimTest;
 
 constexpr unsigned char kMark = 0x5A;
 
+// The bytes of each marked table as they were, put back when the test ends: later tests of the
+// binary must not read the marker.
+struct SavedTable {
+    void* object;
+    std::vector<unsigned char> bytes;
+};
+std::vector<SavedTable> g_saved;
+
 template <typename T>
 void Mark(T& object) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&object);
+    g_saved.push_back({static_cast<void*>(&object), {bytes, bytes + sizeof object}});
     std::memset(static_cast<void*>(&object), kMark, sizeof object);
 }
 
@@ -76,6 +87,11 @@ protected:
         Mark(g_competitorSpending);
         Mark(g_market);
         g_game.Reset();
+    }
+    void TearDown() override {
+        for (const SavedTable& t : g_saved) std::memcpy(t.object, t.bytes.data(), t.bytes.size());
+        g_saved.clear();
+        SimTest::TearDown();
     }
 };
 
