@@ -26,8 +26,14 @@ void LoadPicture() {
     SurfaceImage& bg = g_backgroundImage;
     bool read = false;
     if (std::FILE* f = OpenDataFile(kPicture, "rb", kDataRoot)) {
-        read = LoadTga(bg, f);
+        bool whole = false;
+        read = LoadTga(bg, f, &whole);
         std::fclose(f);
+        if (!read)
+            std::fprintf(stderr, "larkmoor: %s is not a picture the loading screen can show\n", kPicture);
+        else if (!whole)
+            std::fprintf(stderr, "larkmoor: %s ends before its last row; the rest is left as it was\n",
+                         kPicture);
     }
     if (!read && bg.surface) ColourFill(*bg.surface, 0);
     g_backgroundLoaded = 1;
