@@ -1,6 +1,7 @@
 #include "shell/IniFile.h"
 
 #include <strings.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -51,7 +52,10 @@ void IniFile::SetPath(const char* path) {
 bool IniFile::Locate(char* out, int size) const {
     if (path_[0]) return std::snprintf(out, static_cast<size_t>(size), "%s", path_) < size;
     bool found = false;
-    if (paths::Resolve("", kFileName, out, static_cast<size_t>(size), found) && found) return true;
+    // One here that cannot be read leaves the configuration folder's.
+    if (paths::Resolve("", kFileName, out, static_cast<size_t>(size), found) && found &&
+        ::access(out, R_OK) == 0)
+        return true;
     char dir[paths::kPathSize];
     if (!ConfigDir(dir, sizeof dir)) return false;
     return paths::Resolve(dir, kFileName, out, static_cast<size_t>(size), found) && found;
