@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libenet-dev libfreetype-dev fonts-dejavu-core libpng-dev
-  xvfb xauth xdotool x11-apps imagemagick
+  xvfb xauth xdotool x11-apps imagemagick valgrind
 )
 if [ "${1:-}" = fuzz ]; then
   packages+=(clang libclang-rt-dev)

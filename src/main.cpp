@@ -15,7 +15,10 @@ int main() {
     plat::SdlAudio audio;
     plat::SetCurrentAudio(&audio);
 
-    startup::ConstructGlobals();
+    if (!startup::ConstructGlobals(true)) {
+        startup::DestroyGlobals();
+        return 1;
+    }
     startup::BindHooks();
     int code = 0;
     if (g_app.Launch()) code = g_app.Run();

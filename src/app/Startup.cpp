@@ -1,5 +1,7 @@
 #include "app/Startup.h"
 
+#include <cstring>
+
 #include "app/NetBinding.h"
 #include "media/CdAudio.h"
 #include "media/EffectSounds.h"
@@ -128,12 +130,17 @@ Screen* const kTextScreens[] = {
 
 void SetSettingsPath(const char* path) { g_settingsPath = path; }
 
-void ConstructGlobals() {
+bool ConstructGlobals(bool requireData) {
     NoteMainThread();
     for (const GlobalStep& step : kGlobals) {
         if (step.construct) step.construct();
         ++g_constructed;
+        // Before anything reads a file: without its data the game would open a black window
+        // and name every file it misses.
+        if (requireData && std::strcmp(step.name, "directories") == 0 && !CheckDataDirectory())
+            return false;
     }
+    return true;
 }
 
 void DestroyGlobals() {

@@ -7,7 +7,10 @@ namespace startup {
 // The settings file to read instead of looking for one (tests); null looks again. The string
 // must outlive the globals.
 void SetSettingsPath(const char* path);
-void ConstructGlobals();
+// With `requireData`, stops after the directories when the data directory does not hold the
+// game's data (one line on stderr says where it looked) and returns false; DestroyGlobals then
+// takes down what was built.
+bool ConstructGlobals(bool requireData = false);
 void DestroyGlobals();
 void BindHooks();
 

@@ -39,7 +39,9 @@ struct VideoDecoder::Impl {
     bool demuxEnded = false, videoEnded = false;
     int width = 0, height = 0;
     int64_t startPts = AV_NOPTS_VALUE;
-    std::vector<uint16_t> picture;  // the whole converted picture
+    // The whole converted picture, laid out as the scaler wants it: rows longer than the
+    // video is wide, and padding after the last, which it writes whole words into.
+    AVFrame* picture = nullptr;
     std::vector<uint8_t> pcm;       // resampled sound waiting for room on the stream
     std::vector<uint8_t> converted; // one decoded frame of sound, resampled
     size_t pcmLen = 0;
@@ -57,6 +59,7 @@ struct VideoDecoder::Impl {
         av_frame_free(&pending);
         av_frame_free(&next);
         av_frame_free(&sound);
+        av_frame_free(&picture);
         av_packet_free(&packet);
         avcodec_free_context(&video);
         avcodec_free_context(&audio);
@@ -79,9 +82,9 @@ struct VideoDecoder::Impl {
     void SetUpSound() {
         Audio* a = CurrentAudio();
         if (!audio || !a || !a->StreamFormat(out)) return;
+        // Zeroed first: copying into a layout frees what it held before.
         AVChannelLayout layout{};
         av_channel_layout_default(&layout, out.channels);
-        // Zeroed: the copy first frees what the layout it writes holds.
         AVChannelLayout in{};
         if (audio->ch_layout.nb_channels > 0) av_channel_layout_copy(&in, &audio->ch_layout);
         else av_channel_layout_default(&in, 1);
@@ -214,7 +217,14 @@ bool VideoDecoder::Open(const char* path) {
         d->pending = av_frame_alloc();
         d->next = av_frame_alloc();
         d->sound = av_frame_alloc();
-        ok = d->scaler && d->packet && d->pending && d->next && d->sound;
+        d->picture = av_frame_alloc();
+        ok = d->scaler && d->packet && d->pending && d->next && d->sound && d->picture;
+    }
+    if (ok) {
+        d->picture->format = AV_PIX_FMT_RGB565LE;
+        d->picture->width = d->width;
+        d->picture->height = d->height;
+        ok = av_frame_get_buffer(d->picture, 0) == 0;
     }
     if (!ok) {
         std::fprintf(stderr, "larkmoor: cannot play the video %s\n", path);
@@ -223,9 +233,6 @@ bool VideoDecoder::Open(const char* path) {
     }
     d->audioIndex = av_find_best_stream(d->format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (d->audioIndex >= 0) d->audio = d->OpenCodec(d->audioIndex);
-    // The scaler's vector code writes a few bytes past the last pixel: room for them.
-    constexpr size_t kScalerSlack = 32;
-    d->picture.resize(static_cast<size_t>(d->width) * d->height + kScalerSlack);
     d->SetUpSound();
     impl_ = d;
     return true;
@@ -256,9 +263,8 @@ VideoDecoder::Result VideoDecoder::Advance(std::uint32_t elapsedMs, std::uint16_
         d->haveNext = false;
     }
 
-    uint8_t* planes[4] = {reinterpret_cast<uint8_t*>(d->picture.data()), nullptr, nullptr, nullptr};
-    int strides[4] = {d->width * 2, 0, 0, 0};
-    sws_scale(d->scaler, d->pending->data, d->pending->linesize, 0, d->height, planes, strides);
+    sws_scale(d->scaler, d->pending->data, d->pending->linesize, 0, d->height, d->picture->data,
+              d->picture->linesize);
     av_frame_unref(d->pending);
     d->havePending = false;
     if (d->haveNext) {
@@ -278,9 +284,12 @@ bool VideoDecoder::DrawLast(std::uint16_t* dst, int pitchBytes, int maxWidth, in
     const int w = std::min(d->width, maxWidth);
     const int h = std::min(d->height, maxHeight);
     if (w <= 0 || h <= 0) return false;
+    // Only the video's own pixels of each row, never the scaler's padding.
+    const uint8_t* src = d->picture->data[0];
+    const size_t srcPitch = static_cast<size_t>(d->picture->linesize[0]);
     for (int y = 0; y < h; ++y)
         std::memcpy(reinterpret_cast<uint8_t*>(dst) + static_cast<size_t>(y) * pitchBytes,
-                    &d->picture[static_cast<size_t>(y) * d->width], static_cast<size_t>(w) * 2);
+                    src + static_cast<size_t>(y) * srcPitch, static_cast<size_t>(w) * 2);
     return true;
 }
 

@@ -49,6 +49,12 @@ void ConstructGameScreens() {
                       &g_interPanel.openList, &g_interPanel.closedList})
         Forget(*s);
     for (DistribScreen& s : g_distribScreens) Forget(s);
+    // Nor the pictures they load on entering and free on leaving, which were of that run's data.
+    for (SpriteWidget* w : {&g_gNetworkScreen.animation, &g_siteScreen.animation,
+                            &g_siteScreen.companyAnimation, &g_siteScreen.logo})
+        w->Unload();
+    g_continentsImage.Unload();
+    g_continentsBank.Unload();
     ConstructDistribScreens();
     g_interPanel.Construct();
     g_officeScreen.Construct();

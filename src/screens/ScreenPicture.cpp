@@ -12,12 +12,16 @@ bool ReadPicture(SurfaceImage& image, const char* file, bool& reported) {
     std::FILE* f = reported ? OpenDataFileIfPresent(file, "rb", kDataRoot)
                             : OpenDataFile(file, "rb", kDataRoot);
     bool read = false;
+    bool whole = true;
     if (f) {
-        read = LoadTga(image, f);
+        read = LoadTga(image, f, &whole);
         std::fclose(f);
     }
     if (f && !read && !reported)
         std::fprintf(stderr, "larkmoor: %s is not a picture the game can show\n", file);
+    if (read && !whole)
+        std::fprintf(stderr, "larkmoor: %s ends before its last row; the rest is left as it was\n",
+                     file);
     reported = !read;
     return read;
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "shell/PathResolve.h"
@@ -92,11 +93,16 @@ void Directories::Construct() {
     Load();
 }
 
-void Directories::Load() {
+void Directories::DataKey(char (&key)[16]) const {
     // Keys that depend on the language carry its letter in front.
     static const char kLetters[] = {'F', 'E', 'G', 'J'};
-    char key[16] = "EDirectory";
+    std::strcpy(key, "EDirectory");
     if (language >= 1 && language <= 4) key[0] = kLetters[language - 1];
+}
+
+void Directories::Load() {
+    char key[16];
+    DataKey(key);
     char data[kPathSize], video[kPathSize];
     std::strcpy(data, g_iniFile.GetValue(key));
     std::strcpy(video, g_iniFile.GetValue("Video"));
@@ -117,6 +123,59 @@ void Directories::Load() {
     else
         user[0] = '\0';
     Set(data, video, user);
+}
+
+namespace {
+
+// A path as the player would look for it: absolute, a folder ending with '/'.
+std::string Absolute(const char* path) {
+    std::error_code ec;
+    const std::string whole =
+        std::filesystem::absolute(path[0] ? path : ".", ec).lexically_normal().string();
+    return ec ? std::string(path) : whole;
+}
+std::string ShownFolder(const char* dir) {
+    std::string shown = Absolute(dir);
+    if (shown.empty() || shown.back() != '/') shown += '/';
+    return shown;
+}
+
+}  // namespace
+
+bool CheckDataDirectory() {
+    const Directories& d = g_directories;
+    // The loading screen's picture, the first the game shows after the logo: a folder without
+    // it is not the game's data.
+    constexpr const char* kMarker = "Loading.tga";
+    std::error_code ec;
+    const bool exists = std::filesystem::is_directory(d.dataDir[0] ? d.dataDir : ".", ec);
+    char path[paths::kPathSize];
+    bool found = false;
+    if (exists && paths::Resolve(d.dataDir, kMarker, path, sizeof path, found) && found) return true;
+
+    const std::string folder = ShownFolder(d.dataDir);
+    const char* why = exists ? "no Loading.tga there" : "no such folder";
+    char key[16];
+    d.DataKey(key);
+    char ini[paths::kPathSize];
+    const bool haveIni = g_iniFile.Locate(ini, sizeof ini) && ::access(ini, R_OK) == 0;
+    if (!haveIni) {
+        char config[paths::kPathSize] = "";
+        IniFile::ConfigDir(config, sizeof config);
+        std::fprintf(stderr,
+                     "larkmoor: no game data in %s (%s): the current folder, as no larkmoor.ini "
+                     "in it or in %s sets %s\n",
+                     folder.c_str(), why, config[0] ? config : "~/.config/larkmoor/", key);
+    } else if (!d.dataDir[0]) {
+        std::fprintf(stderr,
+                     "larkmoor: no game data in %s (%s): the current folder, as %s is not set in "
+                     "%s\n",
+                     folder.c_str(), why, key, Absolute(ini).c_str());
+    } else {
+        std::fprintf(stderr, "larkmoor: no game data in %s (%s): the folder %s names in %s\n",
+                     folder.c_str(), why, key, Absolute(ini).c_str());
+    }
+    return false;
 }
 
 void Directories::Set(const char* data, const char* video, const char* user) {

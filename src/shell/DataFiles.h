@@ -26,6 +26,8 @@ public:
     void Construct();
     // Reads "EDirectory" and "Video" from the settings file.
     void Load();
+    // The data directory's key of the language: "EDirectory" for language 2.
+    void DataKey(char (&key)[16]) const;
     // Sets the folders directly (tests, tools); each is normalised like a settings value.
     void Set(const char* data, const char* video, const char* user);
 
@@ -63,6 +65,10 @@ bool GetVideoPath(const char* name, char* out, int outSize);
 // Stores at most bufferSize - 1 bytes and always terminates; the rest of a longer line is
 // skipped, so the next call reads the next line. Returns the bytes stored (0 at the end).
 int ReadLine(std::FILE* file, char* buffer, int bufferSize);
+
+// Whether the data directory holds the game's data; false, with one line on stderr naming the
+// folder looked in and the setting that named it (or that none did).
+bool CheckDataDirectory();
 
 // There is no registry here; kept for the order of the start-up.
 void CreateRegistryKey();

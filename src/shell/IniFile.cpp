@@ -1,7 +1,9 @@
 #include "shell/IniFile.h"
 
 #include <strings.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -47,29 +49,39 @@ void IniFile::SetPath(const char* path) {
     if (path && std::strlen(path) < sizeof path_) std::strcpy(path_, path);
 }
 
-std::FILE* IniFile::Open() const {
-    if (path_[0]) return std::fopen(path_, "rb");
-    char path[paths::kPathSize];
+bool IniFile::Locate(char* out, int size) const {
+    if (path_[0]) return std::snprintf(out, static_cast<size_t>(size), "%s", path_) < size;
     bool found = false;
-    if (paths::Resolve("", kFileName, path, sizeof path, found) && found)
-        if (std::FILE* f = std::fopen(path, "rb")) return f;
+    // One here that cannot be read leaves the configuration folder's.
+    if (paths::Resolve("", kFileName, out, static_cast<size_t>(size), found) && found &&
+        ::access(out, R_OK) == 0)
+        return true;
     char dir[paths::kPathSize];
+    if (!ConfigDir(dir, sizeof dir)) return false;
+    return paths::Resolve(dir, kFileName, out, static_cast<size_t>(size), found) && found;
+}
+
+bool IniFile::ConfigDir(char* dir, int size) {
     const char* config = std::getenv("XDG_CONFIG_HOME");
     if (config && config[0]) {
-        if (!paths::NormaliseDir(dir, sizeof dir, config)) return nullptr;
+        if (!paths::NormaliseDir(dir, static_cast<size_t>(size), config)) return false;
     } else {
         const char* home = std::getenv("HOME");
-        if (!home || !home[0]) return nullptr;
+        if (!home || !home[0]) return false;
         char base[paths::kPathSize];
-        if (!paths::NormaliseDir(base, sizeof base, home)) return nullptr;
-        if (std::strlen(base) + 8 >= sizeof dir) return nullptr;
+        if (!paths::NormaliseDir(base, sizeof base, home)) return false;
+        if (std::strlen(base) + 8 >= static_cast<size_t>(size)) return false;
         std::strcpy(dir, base);
         std::strcat(dir, ".config/");
     }
-    if (std::strlen(dir) + 9 >= sizeof dir) return nullptr;
+    if (std::strlen(dir) + 9 >= static_cast<size_t>(size)) return false;
     std::strcat(dir, "larkmoor/");
-    if (!paths::Resolve(dir, kFileName, path, sizeof path, found) || !found) return nullptr;
-    return std::fopen(path, "rb");
+    return true;
+}
+
+std::FILE* IniFile::Open() const {
+    char path[paths::kPathSize];
+    return Locate(path, sizeof path) ? std::fopen(path, "rb") : nullptr;
 }
 
 const char* IniFile::GetValue(const char* key) {

@@ -16,6 +16,10 @@ public:
     const char* GetValue(const char* key);
     // Reads this file instead of looking for one (tests, tools); null or "" looks again.
     void SetPath(const char* path);
+    // The path of the file GetValue reads; false when there is none.
+    bool Locate(char* out, int size) const;
+    // $XDG_CONFIG_HOME/larkmoor/ (~/.config/larkmoor/ by default), the second place looked in.
+    static bool ConfigDir(char* dir, int size);
 
     char value[kValueSize] = {};
 

@@ -66,7 +66,8 @@ bool ReadRleRow(std::FILE* file, const Target& t, int bytes) {
 
 }  // namespace
 
-bool LoadTga(SurfaceImage& holder, std::FILE* file) {
+bool LoadTga(SurfaceImage& holder, std::FILE* file, bool* whole) {
+    if (whole) *whole = false;
     u8 h[kHeaderSize];
     if (!file || std::fread(h, 1, kHeaderSize, file) != kHeaderSize) return false;
     const u8 type = h[2], depth = h[16], descriptor = h[17];
@@ -86,12 +87,14 @@ bool LoadTga(SurfaceImage& holder, std::FILE* file) {
     if (!surface->Lock()) return false;
     const bool topDown = (descriptor & kTopDown) != 0;
     Target t{surface, nullptr, surface->width, (descriptor & kRightToLeft) != 0, width};
-    for (int i = 0; i < height; ++i) {
-        const int y = topDown ? i : height - 1 - i;
+    int rows = 0;
+    for (; rows < height; ++rows) {
+        const int y = topDown ? rows : height - 1 - rows;
         t.row = y < surface->height ? surface->Row(y) : nullptr;
         const bool ok = type == 2 ? ReadRawRow(file, t, bytes) : ReadRleRow(file, t, bytes);
         if (!ok) break;
     }
     surface->Unlock();
+    if (whole) *whole = rows == height;
     return true;
 }

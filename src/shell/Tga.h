@@ -9,5 +9,6 @@
 // converted to the surface's format, and stores its size in the holder. A picture larger than
 // the surface is cut at the surface's edges; a short file ends the picture where it ends. False
 // when the header is refused (an ID field, a colour map, another type, a depth other than 24 or
-// 32) or there is no surface; nothing is drawn then. The caller closes the file.
-bool LoadTga(SurfaceImage& holder, std::FILE* file);
+// 32) or there is no surface; nothing is drawn then. With `whole`, says whether every row was
+// read. The caller closes the file.
+bool LoadTga(SurfaceImage& holder, std::FILE* file, bool* whole = nullptr);

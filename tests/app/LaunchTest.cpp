@@ -1,9 +1,14 @@
-// The real binary on SDL's dummy drivers: it starts, runs, ends cleanly, and runs once only.
+// The real binary on SDL's dummy drivers: it starts, runs, ends cleanly, and runs once only;
+// without its data it ends at once and says where it looked.
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
+
+#include <filesystem>
+#include <string>
 
 #include "harness/Process.h"
 
@@ -49,6 +54,45 @@ TEST(Launch, WithoutADisplayExitsZeroWithTheMessage) {
     ASSERT_TRUE(game.Wait(10000, code));
     EXPECT_EQ(code, 0);
     EXPECT_NE(game.StdErr().find("Please, Install DirectX 6.1"), std::string::npos) << game.StdErr();
+}
+
+TEST(Launch, WithoutItsDataEndsWithOneLineNamingTheFolderAndTheSetting) {
+    harness::TempDir dir;
+    const std::string work = dir.Path() + "/work";
+    const std::string ini = work + "/larkmoor.ini";
+    struct Case {
+        const char* name;
+        bool writeIni;
+        std::string settings;
+        std::string folder;  // named in the line
+        std::string setting;
+    } cases[] = {
+        {"missing folder", true, "[GAME]\nEDirectory=" + dir.Path() + "/gone/\n", dir.Path() + "/gone/",
+         "EDirectory names in " + ini},
+        {"folder without the data", true, "[GAME]\nEDirectory=" + dir.Path() + "/\n", dir.Path() + "/",
+         "EDirectory names in " + ini},
+        {"empty setting", true, "[GAME]\nEDirectory=\nVideo=v/\n", work + "/",
+         "EDirectory is not set in " + ini},
+        {"empty file", true, "", work + "/", "EDirectory is not set in " + ini},
+        {"binary file", true, std::string("\x7f" "ELF\x02\x01\x00\xff[\x00=\x00", 12), work + "/",
+         "EDirectory is not set in " + ini},
+        {"no settings file", false, "", work + "/", "no larkmoor.ini in it or in"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(work);
+        std::filesystem::create_directories(work);
+        if (c.writeIni) ASSERT_TRUE(harness::WriteBytes(ini, c.settings));
+        harness::GameProcess game(work, kDummy);
+        ASSERT_TRUE(game.Start());
+        int code = 0;
+        ASSERT_TRUE(game.Wait(10000, code)) << game.StdErr();
+        EXPECT_NE(code, 0);
+        const std::string err = game.StdErr();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find("no game data in " + c.folder + " "), std::string::npos) << err;
+        EXPECT_NE(err.find(c.setting), std::string::npos) << err;
+    }
 }
 
 }  // namespace

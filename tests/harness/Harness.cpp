@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/Startup.h"
+#include "harness/FreshState.h"
 #include "media/VideoStream.h"
 #include "net/ProtocolState.h"
 #include "screens/GameScreens.h"
@@ -32,6 +33,7 @@ GameHarness::GameHarness(const char* settingsPath, plat::NetLinksFactory network
     plat::SetCurrentAudio(&audio);
     // Before the globals: the directories and the cursor art are read as they are constructed.
     startup::SetSettingsPath(settingsPath);
+    RenewProgramState();
     startup::ConstructGlobals();
     startup::BindHooks();
 }
@@ -223,11 +225,11 @@ void ToRgb(const unsigned short* pixels, int count, std::vector<unsigned char>& 
         rgb[i * 3 + 2] = static_cast<unsigned char>((p & 31) * 255 / 31);
     }
 }
-}  // namespace
 
-bool WritePng565(const std::string& path, const unsigned short* pixels, int width, int height) {
-    std::vector<unsigned char> rgb;
-    ToRgb(pixels, width * height, rgb);
+bool WriteRgbPng(const std::string& path, const std::vector<unsigned char>& rgb, int width,
+                 int height) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(width);
@@ -235,29 +237,86 @@ bool WritePng565(const std::string& path, const unsigned short* pixels, int widt
     image.format = PNG_FORMAT_RGB;
     return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
 }
+}  // namespace
 
-bool GameHarness::MatchesGolden(const std::string& name) const {
+bool WritePng565(const std::string& path, const unsigned short* pixels, int width, int height) {
+    std::vector<unsigned char> rgb;
+    ToRgb(pixels, width * height, rgb);
+    return WriteRgbPng(path, rgb, width, height);
+}
+
+::testing::AssertionResult GameHarness::MatchesGolden(const std::string& name) const {
     std::vector<u16> pixels;
-    if (!BackBufferPixels(pixels)) return false;
+    if (!BackBufferPixels(pixels)) return ::testing::AssertionFailure() << "no back buffer";
     return MatchesGolden565(name, pixels.data(), Display::kWidth, Display::kHeight, Display::kWidth);
 }
 
-bool MatchesGolden565(const std::string& name, const unsigned short* pixels, int width, int height,
-                      int pitch) {
+namespace {
+// The picture drawn and what differs from the golden, written beside the build for a look.
+std::string MismatchPath(const std::string& name, const char* suffix) {
+    return std::string(LARKMOOR_BUILD_DIR) + "/golden-mismatch/" + name + suffix;
+}
+
+// A match takes away the pictures an earlier mismatch left, so the folder shows what fails now.
+::testing::AssertionResult Matched(const std::string& name) {
+    std::error_code ec;
+    std::filesystem::remove(MismatchPath(name, ".drawn.png"), ec);
+    std::filesystem::remove(MismatchPath(name, ".diff.png"), ec);
+    return ::testing::AssertionSuccess();
+}
+}  // namespace
+
+::testing::AssertionResult MatchesGolden565(const std::string& name, const unsigned short* pixels,
+                                            int width, int height, int pitch) {
     std::vector<u16> packed(static_cast<size_t>(width) * height);
     for (int y = 0; y < height; ++y)
         std::copy_n(pixels + static_cast<size_t>(y) * pitch, width, packed.begin() + static_cast<size_t>(y) * width);
     const std::string golden = std::string(LARKMOOR_SOURCE_DIR) + "/tests/golden/" + name + ".png";
     const char* update = std::getenv("UPDATE_GOLDEN");
     if (update && update[0] == '1') {
-        std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
-        return WritePng565(golden, packed.data(), width, height);
+        if (WritePng565(golden, packed.data(), width, height)) return Matched(name);
+        return ::testing::AssertionFailure() << "cannot write " << golden;
     }
     std::vector<unsigned char> want, have;
+    ToRgb(packed.data(), width * height, have);
+    const std::string drawn = MismatchPath(name, ".drawn.png");
     int w = 0, h = 0;
-    if (!ReadPng(golden, want, w, h) || w != width || h != height) return false;
-    ToRgb(packed.data(), w * h, have);
-    return want == have;
+    if (!ReadPng(golden, want, w, h) || w != width || h != height) {
+        WriteRgbPng(drawn, have, width, height);
+        auto failure = ::testing::AssertionFailure();
+        if (want.empty()) failure << "no golden " << golden;
+        else failure << "the golden " << golden << " is " << w << "x" << h << ", the picture "
+                     << width << "x" << height;
+        return failure << "; drawn: " << drawn << " (UPDATE_GOLDEN=1 writes it as the golden)";
+    }
+    if (want == have) return Matched(name);
+
+    // The golden dimmed, every differing pixel red, so the places stand out.
+    std::vector<unsigned char> diff(want.size());
+    int count = 0, left = width, top = height, right = -1, bottom = -1;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const size_t i = (static_cast<size_t>(y) * width + x) * 3;
+            const bool same = want[i] == have[i] && want[i + 1] == have[i + 1] && want[i + 2] == have[i + 2];
+            if (same) {
+                const unsigned char grey =
+                    static_cast<unsigned char>((want[i] + want[i + 1] + want[i + 2]) / 9);
+                diff[i] = diff[i + 1] = diff[i + 2] = grey;
+                continue;
+            }
+            diff[i] = 255, diff[i + 1] = 0, diff[i + 2] = 0;
+            ++count;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    }
+    const std::string difference = MismatchPath(name, ".diff.png");
+    WriteRgbPng(drawn, have, width, height);
+    WriteRgbPng(difference, diff, width, height);
+    return ::testing::AssertionFailure()
+           << count << " of " << width * height << " pixels differ from " << golden << ", within x "
+           << left << ".." << right << ", y " << top << ".." << bottom << "; drawn: " << drawn
+           << ", difference (in red): " << difference;
 }
 
 bool WriteBytes(const std::string& path, const std::string& bytes) {

@@ -2,6 +2,8 @@
 // input, and the back buffer read back as pictures.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "platform/NullAudio.h"
@@ -69,7 +71,9 @@ public:
     // Writes the back buffer as an RGB PNG; false on failure.
     bool SaveBackBuffer(const std::string& path) const;
     // Compares the back buffer with a golden PNG under tests/golden/; UPDATE_GOLDEN=1 rewrites it.
-    bool MatchesGolden(const std::string& name) const;
+    // A mismatch says how many pixels differ and where, and names the picture drawn and a
+    // difference picture it writes under golden-mismatch/ in the build folder.
+    ::testing::AssertionResult MatchesGolden(const std::string& name) const;
 
     plat::NullPlatform platform;
     plat::NullAudio audio;
@@ -97,8 +101,8 @@ std::string ReadBytes(const std::string& path);
 bool WritePng565(const std::string& path, const unsigned short* pixels, int width, int height);
 
 // Compares an RGB565 picture (rows `pitch` pixels apart) with a golden PNG under tests/golden/;
-// UPDATE_GOLDEN=1 rewrites it.
-bool MatchesGolden565(const std::string& name, const unsigned short* pixels, int width, int height,
-                      int pitch);
+// UPDATE_GOLDEN=1 rewrites it. A mismatch is reported as MatchesGolden's.
+::testing::AssertionResult MatchesGolden565(const std::string& name, const unsigned short* pixels,
+                                            int width, int height, int pitch);
 
 }  // namespace harness

@@ -218,6 +218,8 @@ TEST_F(NetSessionTest, ReceiveGivesTheTextWithItsSenderAndTheSystemKinds) {
     ASSERT_TRUE(ReceiveKind(1));
     EXPECT_EQ(NetSystemMessagePlayer(), a.id);
     EXPECT_EQ(g_netReceivedFrom, 0u);
+    // a may send to the host's player once it has heard of it.
+    ASSERT_TRUE(a.WaitFor(NetMessageType::PlayerCreated, g_netSession.ownPlayerId));
     ASSERT_TRUE(a.SendText(g_netSession.ownPlayerId, "7 1 2 3"));
     char* text = ReceiveKind(0);
     ASSERT_NE(text, nullptr);

@@ -530,7 +530,12 @@ TEST(Transport, SendAnswersBusyOnceAMachineHasItsBoundWaiting) {
 
     ASSERT_TRUE(b.WaitFor(NetMessageType::Data, a.id, sent, 5000));
     ExpectNumbered(b, a.id, sent);
-    EXPECT_TRUE(a.SendText(b.id, "again"));
+    // a learns what b took from its network thread's next round, a millisecond or so later.
+    bool again = false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (!(again = a.SendText(b.id, "again")) && std::chrono::steady_clock::now() < until)
+        Settle(1);
+    EXPECT_TRUE(again);
     EXPECT_TRUE(b.WaitFor(NetMessageType::Data, a.id, sent + 1));
     Settle(50);
     host.Drain();

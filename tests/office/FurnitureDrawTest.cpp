@@ -52,7 +52,7 @@ protected:
     static std::pair<u8, u8> At(i32 s, i32 d) {
         return {static_cast<u8>(kVx + (s - d) / 2), static_cast<u8>(kVy + (s + d) / 2)};
     }
-    bool Matches(const std::string& golden) {
+    ::testing::AssertionResult Matches(const std::string& golden) {
         Surface& back = g_display.backBuffer;
         g_clipRect = ClipRegion{0, 0, 800, 568};
         Fill(back, 0x18C3);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mkdata/Formats.h"
@@ -189,6 +190,20 @@ TEST(Tga, TruncatedPictureKeepsWhatWasRead) {
     EXPECT_EQ(At(s, 0, 1), 0xF800);
     EXPECT_EQ(At(s, 1, 1), kSentinel);
     EXPECT_EQ(At(s, 0, 0), kSentinel);
+
+    // The caller that asks learns the picture is not whole; a whole one says so.
+    for (const auto& [bytes, whole] : {std::pair{Header(2, 2, 2) + kRed + kBlue + kRed, false},
+                                       std::pair{Header(2, 2, 2) + kRed + kBlue + kRed + kBlue, true}}) {
+        std::string copy = bytes;
+        std::FILE* f = fmemopen(copy.data(), copy.size(), "rb");
+        ASSERT_NE(f, nullptr);
+        SurfaceImage holder;
+        holder.surface = &s;
+        bool read = !whole;
+        EXPECT_TRUE(LoadTga(holder, f, &read));
+        EXPECT_EQ(read, whole);
+        std::fclose(f);
+    }
 }
 
 TEST(Tga, RoundTripOfEveryLayoutTheWriterMakes) {

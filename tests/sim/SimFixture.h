@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/FreshState.h"
 #include "sim/company/Company.h"
 #include "sim/core/Game.h"
 #include "sim/core/NetLock.h"
@@ -31,44 +32,6 @@
 #include "sim/staff/Workplace.h"
 
 namespace simtest {
-
-// Every table of the simulation's model, each handed whole to `fn`.
-template <typename Fn>
-void ForEachSimTable(Fn&& fn) {
-    fn(g_companies);
-    fn(g_companySnapshot);
-    fn(g_netCompanies);
-    fn(g_companyHistory);
-    fn(g_products);
-    fn(g_productSnapshot);
-    fn(g_trialProducts);
-    fn(g_netProducts);
-    fn(g_components);
-    fn(g_componentAvailability);
-    fn(g_persons);
-    fn(g_personPool);
-    fn(g_events);
-    fn(g_workplaces);
-    fn(g_research);
-    fn(g_financeMarket);
-    fn(g_deptWork);
-    fn(g_dept30Work);
-    fn(g_salesModel);
-    fn(g_trialSalesModel);
-    fn(g_marketFields);
-    fn(g_hiringMarket);
-    fn(g_netHiringMarket);
-    fn(g_competitorPlanner);
-    fn(g_competitorSpending);
-    fn(g_market);
-}
-
-// The tables as at program start: zeroed as static storage is, then constructed. Construction
-// alone leaves what an earlier test wrote in the fields it does not set.
-inline void StartSimTables() {
-    ForEachSimTable([](auto& table) { std::memset(static_cast<void*>(&table), 0, sizeof table); });
-    ConstructSimTables();
-}
 
 // Counts what the day step takes and gives back; writes "lock" and "unlock" into the trace too.
 class CountingLock final : public DayStepLock {
@@ -94,7 +57,8 @@ class SimTest : public ::testing::Test {
 protected:
     void SetUp() override {
         current_ = this;
-        StartSimTables();
+        harness::RenewSimTables();
+        ConstructSimTables();
         g_game.Construct();
         lock.trace = &trace;
         SetDayStepLock(&lock);

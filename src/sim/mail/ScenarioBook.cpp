@@ -229,5 +229,6 @@ i32 LoadScenarioBook(i32 productLine) {
     const i32 read = g_mailStore.ReadBook(file, name);
     g_mailInbox.SortByDate();
     file.Close();
+    if (read == 0) std::fprintf(stderr, "larkmoor: %s holds no record; the game has no scenario\n", name);
     return read;
 }

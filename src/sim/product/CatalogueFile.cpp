@@ -105,5 +105,8 @@ i32 LoadComponentCatalogue(i32 productLine, ComponentCatalogue& catalogue) {
     }
     const i32 added = ReadComponentRecords(file, productLine, catalogue, name);
     file.Close();
+    if (added == 0)
+        std::fprintf(stderr, "larkmoor: %s holds no component; the component catalogue stays empty\n",
+                     name);
     return added;
 }

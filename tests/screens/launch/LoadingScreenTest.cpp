@@ -114,6 +114,20 @@ TEST_F(LoadingTest, ShortLongAndMissingTextFiles) {
     EXPECT_STREQ(g_taskNames[7], "kept");
 }
 
+TEST_F(LoadingTest, AnEmptyOrCutPictureIsNamedOnceAndLoadingGoesOn) {
+    const std::string whole = harness::ReadBytes(std::string(LARKMOOR_SAMPLE_DIR) + "/data/Loading.tga");
+    ASSERT_GT(whole.size(), 1000u);
+    for (const std::string& bytes : {std::string(), whole.substr(0, 18), whole.substr(0, whole.size() / 2)}) {
+        SCOPED_TRACE(bytes.size());
+        screenfix::DataCopy copy;
+        copy.Write("Loading.tga", bytes);
+        LoadFrom(copy);
+        ASSERT_NE(err.find("Loading.tga"), std::string::npos) << err;
+        EXPECT_EQ(err.find("Loading.tga"), err.rfind("Loading.tga")) << err;
+        EXPECT_EQ(h.CurrentScreen(), &g_rezoSetupScreen);
+    }
+}
+
 std::string Le32(i32 v) {
     const u32 u = static_cast<u32>(v);
     return std::string{static_cast<char>(u & 0xff), static_cast<char>((u >> 8) & 0xff),

@@ -269,6 +269,8 @@ TEST_F(OfficeStaffPanels, ConfirmingWritesOnlyASalaryInRange) {
             EXPECT_EQ(S().salaryError.shown, kShown);
             EXPECT_FALSE(Closing());
         }
+        // The edit ends, as a click on any other widget ends it: no later test finds it typing.
+        f.Validate();
         TearDown();
         SetUp();
     }

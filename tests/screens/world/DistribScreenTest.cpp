@@ -161,6 +161,10 @@ protected:
         h_->RunFrames(2);
         g_game.monthsElapsed = 1;
         g_companies[1].regionPresent[kRegion] = 1;
+        // The guide at rest: the test before may have left it on its way.
+        StoreWalker& guide = g_distribScreens[kRegion].crowd.guide;
+        for (Waypoint& w : guide.waypoints) w = Waypoint{};
+        guide.waypointCount = 0;
     }
     // Into the store of the test's region, its figures set first.
     void Enter() {

@@ -24,7 +24,7 @@ bool Mentions(const std::vector<std::string>& failures, const std::string& text)
 }
 
 TEST_F(GameChecks, FindEachKindOfFault) {
-    EXPECT_TRUE(headless::CheckTables().empty());
+    EXPECT_EQ(headless::CheckTables(), std::vector<std::string>{});
 
     g_products[3].price[2] = std::nanf("");
     g_companies[6].regionFactor[4] = INFINITY;

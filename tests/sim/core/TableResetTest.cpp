@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "sim/company/Company.h"
 #include "sim/finance/FinanceMarket.h"
@@ -25,8 +26,18 @@ using simtest::SimTest;
 
 constexpr unsigned char kMark = 0x5A;
 
+// The bytes of each marked table as they were, put back when the test ends: later tests of the
+// binary must not read the marker.
+struct SavedTable {
+    void* object;
+    std::vector<unsigned char> bytes;
+};
+std::vector<SavedTable> g_saved;
+
 template <typename T>
 void Mark(T& object) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&object);
+    g_saved.push_back({static_cast<void*>(&object), {bytes, bytes + sizeof object}});
     std::memset(static_cast<void*>(&object), kMark, sizeof object);
 }
 
@@ -49,13 +60,37 @@ class TableReset : public SimTest {
 protected:
     void SetUp() override {
         SimTest::SetUp();
-        simtest::ForEachSimTable([](auto& table) { Mark(table); });
+        Mark(g_companies);
+        Mark(g_companySnapshot);
+        Mark(g_netCompanies);
+        Mark(g_companyHistory);
+        Mark(g_products);
+        Mark(g_productSnapshot);
+        Mark(g_trialProducts);
+        Mark(g_netProducts);
+        Mark(g_components);
+        Mark(g_componentAvailability);
+        Mark(g_persons);
+        Mark(g_personPool);
+        Mark(g_events);
+        Mark(g_workplaces);
+        Mark(g_research);
+        Mark(g_financeMarket);
+        Mark(g_deptWork);
+        Mark(g_dept30Work);
+        Mark(g_salesModel);
+        Mark(g_trialSalesModel);
+        Mark(g_marketFields);
+        Mark(g_hiringMarket);
+        Mark(g_netHiringMarket);
+        Mark(g_competitorPlanner);
+        Mark(g_competitorSpending);
+        Mark(g_market);
         g_game.Reset();
     }
-    // The marker must not reach the next test, fixture of this suite or not.
     void TearDown() override {
-        simtest::StartSimTables();
-        g_game.Construct();
+        for (const SavedTable& t : g_saved) std::memcpy(t.object, t.bytes.data(), t.bytes.size());
+        g_saved.clear();
         SimTest::TearDown();
     }
 };

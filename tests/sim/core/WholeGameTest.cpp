@@ -1,6 +1,6 @@
 // Whole games of each product line, each in a fresh process of the headless game tool with the
-// generator's time fixed: every month's tables hold their invariants to January 2006, and the time
-// value alone decides the game.
+// generator's time fixed: every month's tables hold their invariants to January 2006, the time
+// value alone decides the game, and the game of time 1000 ends where it is known to end.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -82,6 +82,23 @@ std::string Field(const std::string& output, const std::string& name) {
     return "";
 }
 
+// Where the game of time 1000 ends on each product line. Any change to what the simulation
+// computes changes a hash: when that change is meant, run the test, put the new values here and
+// say in the commit why they moved.
+struct Known {
+    const char* days;
+    const char* months;
+    const char* mails;  // in the mail store at the end
+    const char* inbox;  // of them, in the player's inbox
+    const char* hash;   // of every table
+};
+// By product line: 0, 1, 2.
+constexpr Known kKnownEnds[] = {
+    {"1320", "60", "26", "23", "85e439a4e67bb608"},
+    {"1320", "60", "26", "23", "c2c450b0b73ab4b1"},
+    {"1320", "60", "26", "23", "9817a5aeec5991e7"},
+};
+
 class WholeGame : public ::testing::TestWithParam<int> {};
 
 TEST_P(WholeGame, EveryMonthHoldsAndTheTimeDecidesTheHash) {
@@ -109,6 +126,15 @@ TEST_P(WholeGame, EveryMonthHoldsAndTheTimeDecidesTheHash) {
     }
     EXPECT_EQ(Field(games[0].output, "hash"), Field(games[1].output, "hash"));
     EXPECT_NE(Field(games[0].output, "hash"), Field(games[2].output, "hash"));
+
+    const Known& known = kKnownEnds[line];
+    const std::string& out = games[0].output;
+    EXPECT_EQ(Field(out, "days"), known.days);
+    EXPECT_EQ(Field(out, "months"), known.months);
+    EXPECT_EQ(Field(out, "mails"), known.mails) << out;
+    EXPECT_EQ(Field(out, "inbox"), known.inbox) << out;
+    EXPECT_EQ(Field(out, "hash"), known.hash)
+        << "the simulation's results changed; if that is meant, update kKnownEnds";
 }
 
 INSTANTIATE_TEST_SUITE_P(ProductLines, WholeGame, ::testing::Values(0, 1, 2));

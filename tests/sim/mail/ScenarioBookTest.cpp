@@ -122,6 +122,18 @@ TEST_F(Book, ARecordFillsItsMailAndItsEvent) {
     EXPECT_EQ(g_events[1].id, 43);
 }
 
+TEST_F(Book, AnEmptyBookIsNamedOnce) {
+    for (const char* bytes : {"", "\n"}) {
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        ASSERT_TRUE(harness::WriteBytes(tmp.Path() + "/book2.txt", bytes));
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(LoadScenarioBook(1), 0);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("book2.txt holds no record"), std::string::npos) << err;
+        EXPECT_EQ(err.find("book2.txt"), err.rfind("book2.txt")) << err;
+    }
+}
+
 TEST_F(Book, LineEndsAndTheEndOfTheFile) {
     Rec a, b;
     b.id = "2";

@@ -146,6 +146,18 @@ TEST_F(Catalogue, AMissingFileLeavesAnEmptyCatalogue) {
     EXPECT_EQ(ComponentFileName(-1), nullptr);
 }
 
+TEST_F(Catalogue, AFileWithoutARecordIsNamedOnce) {
+    for (const char* bytes : {"", "\n\n", "\t\t\n"}) {
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Load(bytes, 1), 0);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("composants2.txt holds no component"), std::string::npos) << err;
+        EXPECT_EQ(err.find("composants2.txt"), err.rfind("composants2.txt")) << err;
+        EXPECT_EQ(Filled(), 0);
+    }
+}
+
 // The sample data's catalogues, as a new game of each line reads them.
 class GeneratedCatalogue : public SimTest {
 protected:
