@@ -55,6 +55,8 @@ void ConstructGameScreens() {
         w->Unload();
     g_continentsImage.Unload();
     g_continentsBank.Unload();
+    g_marktScreen.pictoImage.Unload();
+    g_marktScreen.picto.Unload();
     ConstructDistribScreens();
     g_interPanel.Construct();
     g_officeScreen.Construct();

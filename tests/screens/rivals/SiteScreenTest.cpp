@@ -344,7 +344,9 @@ TEST_F(SiteMail, AMailThatCannotGoKeepsItsText) {
     // Backspace on an empty body and Enter do only what a field does.
     Write(3, "");
     h().PressKey(0x0E, 8);
-    EXPECT_EQ(Text(g_siteScreen.body), "_");
+    // The caret alone, in whichever phase of its blink the suite's earlier frames left it.
+    EXPECT_EQ(Body(), "");
+    EXPECT_EQ(Text(g_siteScreen.body).size(), 1u);
     h().Type("ok\r");
     EXPECT_EQ(Body(), "ok");
     EXPECT_EQ(g_siteScreen.body.editState, kEditIdle);
