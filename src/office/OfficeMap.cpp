@@ -129,14 +129,10 @@ void MapCell::SortOccupants() {
 
 // ---- The map
 
-OfficeMap::OfficeMap() { Construct(); }
+// The cells are built empty by their own constructors.
+OfficeMap::OfficeMap() { StartView(); }
 
 void OfficeMap::Construct() {
-    viewCellX = 5;
-    viewPixelX = viewCellY = viewPixelY = 0;
-    pickRequest = 0;
-    boundMinX = boundMinY = boundMaxX = boundMaxY = 0;
-    viewPositionX = viewPositionY = 0;
     for (auto& column : cells)
         for (MapCell& c : column) {
             c.floor = AnimatedSprite{};
@@ -144,9 +140,21 @@ void OfficeMap::Construct() {
             c.rightWall = AnimatedSprite{};
             c.ClearOccupants();
         }
+    StartView();
+}
+
+void OfficeMap::StartView() {
+    viewCellX = 5;
+    viewPixelX = viewCellY = viewPixelY = 0;
+    pickRequest = 0;
+    boundMinX = boundMinY = boundMaxX = boundMaxY = 0;
+    viewPositionX = viewPositionY = 0;
     walk.OpenAll();
     spriteUnderMouse = nullptr;
     building = nullptr;
+    // Empty cells are not clear ones: their floors have no ground yet.
+    usedMinX_ = usedMinY_ = 0;
+    usedMaxX_ = usedMaxY_ = kMapCells - 1;
 }
 
 namespace {
@@ -219,8 +227,9 @@ void OfficeMap::Scroll(i32 dx, i32 dy) {
 
 void OfficeMap::ClearLayers() {
     SpriteBank* const ground = &ArtBank(kArtMursExt);
-    for (auto& column : cells)
-        for (MapCell& c : column) {
+    for (i32 x = usedMinX_; x <= usedMaxX_; ++x)
+        for (i32 y = usedMinY_; y <= usedMaxY_; ++y) {
+            MapCell& c = cells[x][y];
             SetLayer(c.floor, ground, 4);
             c.leftWall.bank = nullptr;
             c.rightWall.bank = nullptr;
@@ -229,6 +238,7 @@ void OfficeMap::ClearLayers() {
 }
 
 void OfficeMap::Clear() {
+    // The occupants stay, so the cells written stay the ones to visit next time.
     ClearLayers();
     boundMinX = boundMinY = 600;
     boundMaxX = boundMaxY = 0;
@@ -236,8 +246,10 @@ void OfficeMap::Clear() {
 
 void OfficeMap::ClearAll() {
     ClearLayers();
-    for (auto& column : cells)
-        for (MapCell& c : column) c.ClearOccupants();
+    for (i32 x = usedMinX_; x <= usedMaxX_; ++x)
+        for (i32 y = usedMinY_; y <= usedMaxY_; ++y) cells[x][y].ClearOccupants();
+    usedMinX_ = usedMinY_ = kMapCells;
+    usedMaxX_ = usedMaxY_ = -1;
 }
 
 void OfficeMap::BlockTile(i32 cx, i32 cy) {

@@ -110,8 +110,12 @@ public:
     void Construct();
 
     static bool InMap(i32 cx, i32 cy) { return cx >= 0 && cy >= 0 && cx < kMapCells && cy < kMapCells; }
-    // Null outside the map.
-    MapCell* CellAt(i32 cx, i32 cy) { return InMap(cx, cy) ? &cells[cx][cy] : nullptr; }
+    // Null outside the map. A cell reached for writing joins the area the next clear visits.
+    MapCell* CellAt(i32 cx, i32 cy) {
+        if (!InMap(cx, cy)) return nullptr;
+        Use(cx, cy);
+        return &cells[cx][cy];
+    }
     const MapCell* CellAt(i32 cx, i32 cy) const { return InMap(cx, cy) ? &cells[cx][cy] : nullptr; }
 
     // Layer pictures and occupants by cell; ignored outside the map.
@@ -149,6 +153,9 @@ public:
     void Clear();
     // As Clear, and every occupant list is emptied; the bounds are left as they are.
     void ClearAll();
+    // Both visit only the cells written (through the map's operations or CellAt) since the last
+    // ClearAll: every other cell is already clear. Cells written through `cells` directly must
+    // not be left for them.
     // Blocks a cell: the four exits of its four sub-cells and the eight exits that lead into it.
     void BlockTile(i32 cx, i32 cy);
     // Undoes BlockTile: the same sixteen and eight exits open again.
@@ -170,6 +177,17 @@ public:
 
 private:
     void ClearLayers();
+    void StartView();
+    void Use(i32 cx, i32 cy) {
+        if (cx < usedMinX_) usedMinX_ = static_cast<i16>(cx);
+        if (cx > usedMaxX_) usedMaxX_ = static_cast<i16>(cx);
+        if (cy < usedMinY_) usedMinY_ = static_cast<i16>(cy);
+        if (cy > usedMaxY_) usedMaxY_ = static_cast<i16>(cy);
+    }
+
+    // The cells that may differ from the cleared state (none when min > max): premises use a
+    // small part of the map, which a new game's clear would otherwise write whole (19 MB).
+    i16 usedMinX_ = 0, usedMinY_ = 0, usedMaxX_ = kMapCells - 1, usedMaxY_ = kMapCells - 1;
 };
 
 // The four premises maps, indexed by premises 0..3: null until ConstructPremisesMaps (the
