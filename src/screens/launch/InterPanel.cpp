@@ -310,6 +310,22 @@ bool InterPanel::CoveredArea(Rect& out) const {
     return false;
 }
 
+Rect InterPanel::CopyBackgroundAround(Surface& background, Surface& target) const {
+    Rect panel{};
+    if (!CoveredArea(panel)) {
+        BlitWhole(background, target);
+        return Rect{};
+    }
+    Display& d = g_display;
+    for (const Rect& r : {Rect{0, 0, Display::kWidth, panel.top}, Rect{0, panel.top, panel.left, Display::kHeight}}) {
+        d.blitRect = r;
+        d.blitX = r.left;
+        d.blitY = r.top;
+        d.BlitFast(background, target);
+    }
+    return panel;
+}
+
 void InterPanel::DrawArt(u32 frame, i32 x, i32 y, RunStyle style) {
     if (!art || !art->loaded || !art->image) return;
     const SpriteFrame* f = art->Frame(frame);

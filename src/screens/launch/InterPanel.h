@@ -97,6 +97,9 @@ public:
     // wholly with the picture's panel part this frame; false while it slides or has no whole
     // picture. A screen need not draw under it first.
     bool CoveredArea(Rect& out) const;
+    // The whole background copied to the target, but for that rectangle when there is one
+    // (which it returns, else an empty one).
+    Rect CopyBackgroundAround(Surface& background, Surface& target) const;
     // The texts, the edges and the slide's progress, the bar overlay and the markers.
     void Draw();
     // The mail line brought up to date, then the list of the state.

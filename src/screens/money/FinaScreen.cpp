@@ -264,8 +264,9 @@ void FinaScreen::Draw() {
     Surface& screen = d.backBuffer;
     target = &screen;
     if (!g_backgroundLoaded) LoadBackground();
-    // Without its picture the screen stays black rather than show another screen's.
-    if (g_backgroundLoaded) BlitWhole(d.backBuf, screen);
+    // Without its picture the screen stays black rather than show another screen's. What the
+    // side panel's picture covers this frame is not copied first: it is drawn over.
+    if (g_backgroundLoaded) g_interPanel.CopyBackgroundAround(d.backBuf, screen);
     else ColourFill(screen, 0);
     if (redrawCountdown > 0) --redrawCountdown;
     previousX = cursorX;

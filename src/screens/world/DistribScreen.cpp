@@ -353,29 +353,10 @@ void DistribScreen::Draw() {
         LoadBackground();
         DrawSprites();
     }
-    // What the side panel's picture will cover this frame is not copied first.
-    Rect panel{};
-    if (g_interPanel.CoveredArea(panel)) {
-        for (const Rect& r : {Rect{0, 0, Display::kWidth, panel.top}, Rect{0, panel.top, panel.left, Display::kHeight}}) {
-            d.blitRect = r;
-            d.blitX = r.left;
-            d.blitY = r.top;
-            d.BlitFast(d.backBuf, back);
-        }
-    } else {
-        BlitWhole(d.backBuf, back);
-    }
-
+    // What the side panel's picture will cover this frame is not copied first. The rest of the
+    // background is all copied, the place under the last frame's cursor with it.
+    const Rect panel = g_interPanel.CopyBackgroundAround(d.backBuf, back);
     const MouseCursor& cursor = g_mouseCursor;
-    const Rect under{std::max(previousX, 0), std::max(previousY, 0),
-                     std::min(previousX + cursor.lastWidth, Display::kWidth),
-                     std::min(previousY + cursor.lastHeight, Display::kHeight)};
-    if (under.right > under.left && under.bottom > under.top) {
-        d.blitRect = under;
-        d.blitX = under.left;
-        d.blitY = under.top;
-        d.BlitFast(d.backBuf, back);
-    }
 
     crowd.Update();
     g_clipRect = kCrowdClip;
