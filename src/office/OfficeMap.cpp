@@ -6,15 +6,18 @@
 #include <new>
 
 #include "office/OfficeArt.h"
+#include "platform/Memory.h"
 
 namespace {
 
 // Static storage, built by the start-up rather than before main: the four maps are 19 MB of
-// cells that every program linking the office would otherwise construct as it loads.
+// cells that every program linking the office would otherwise construct as it loads. Built
+// on large pages where the system has them, the construction takes a few page faults rather
+// than five thousand.
 struct PremisesMaps {
     OfficeMap maps[4];
 };
-alignas(PremisesMaps) unsigned char g_mapStorage[sizeof(PremisesMaps)];
+alignas(plat::kLargePageSize) unsigned char g_mapStorage[sizeof(PremisesMaps)];
 
 }  // namespace
 
@@ -22,6 +25,7 @@ OfficeMap* g_premisesMaps = nullptr;
 
 void ConstructPremisesMaps() {
     if (!g_premisesMaps) {
+        plat::AdviseLargePages(g_mapStorage, sizeof g_mapStorage);
         g_premisesMaps = (new (g_mapStorage) PremisesMaps)->maps;
         return;
     }
