@@ -256,6 +256,7 @@ void InterPanel::LoadPicture() {
     if (read) {
         g_panelImage.loaded = 1;
         pictureReported_ = false;
+        ++pictureReads;
         return;
     }
     if (f && !pictureReported_)
@@ -263,14 +264,19 @@ void InterPanel::LoadPicture() {
     pictureReported_ = true;
 }
 
-void InterPanel::DrawBackground() {
+void InterPanel::DrawBackground(bool partsDrawn) {
     i32 day = g_game.dayOfMonth;
     day = day < 0 ? 0 : (day >= kDaysPerMonth ? kDaysPerMonth - 1 : day);
     dayDial.anim.frame = static_cast<u8>(kFrameFirstDial + 7 * day / kDaysPerMonth);
 
     g_clipRect = kWholeScreen;
     LoadPicture();
-    if (!g_panelImage.loaded || !g_panelImage.surface) return;
+    if (!partsDrawn) CopyPictureParts(g_display.backBuffer);
+}
+
+bool InterPanel::CopyPictureParts(Surface& target) {
+    LoadPicture();
+    if (!g_panelImage.loaded || !g_panelImage.surface) return false;
 
     Display& d = g_display;
     Surface& pda = *g_panelImage.surface;
@@ -287,12 +293,18 @@ void InterPanel::DrawBackground() {
         d.blitRect = Rect{0, 0, kPanelWidth, rows};
         d.blitX = kPanelLeft;
         d.blitY = toY;
-        d.BlitFast(pda, d.backBuffer);
+        d.BlitFast(pda, target);
     }
     d.blitRect = Rect{0, kPanelRows, kBarWidth, kPanelRows + kBarRows};
     d.blitX = 0;
     d.blitY = 568;
-    d.BlitFast(pda, d.backBuffer);
+    d.BlitFast(pda, target);
+    return true;
+}
+
+bool InterPanel::PartsStay() const {
+    Rect covered;
+    return (state == kOpen || state == kClosed) && CoveredArea(covered);
 }
 
 bool InterPanel::CoveredArea(Rect& out) const {

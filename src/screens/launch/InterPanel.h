@@ -91,8 +91,16 @@ public:
     // and is consumed (also when there is no such mail); a right click plays its voice and is
     // not consumed.
     bool HandleEvent(const UiEvent* event);
-    // The panel picture's part for the state and the mail bar, into the back buffer.
-    void DrawBackground();
+    // The panel picture's part for the state and the mail bar, into the back buffer; with
+    // `partsDrawn` the caller has put them there already (CopyPictureParts).
+    void DrawBackground(bool partsDrawn = false);
+    // The picture's parts DrawBackground copies for the state, into the target; the picture is
+    // read first when it is not yet. False when there is none.
+    bool CopyPictureParts(Surface& target);
+    // Whether the parts' places stay from frame to frame (open or closed) with a whole picture.
+    bool PartsStay() const;
+    // Goes up whenever the picture is read again.
+    u32 pictureReads = 0;
     // The rectangle, reaching the screen's right and bottom edges, that DrawBackground covers
     // wholly with the picture's panel part this frame; false while it slides or has no whole
     // picture. A screen need not draw under it first.
