@@ -229,14 +229,16 @@ void OfficeMap::Scroll(i32 dx, i32 dy) {
     viewCellY = narrow(cellY);
 }
 
-void OfficeMap::ClearLayers() {
+void OfficeMap::ClearLayers(bool occupantsToo) {
     SpriteBank* const ground = &ArtBank(kArtMursExt);
+    // One pass over the cells: the first clear after the construction visits the whole map.
     for (i32 x = usedMinX_; x <= usedMaxX_; ++x)
         for (i32 y = usedMinY_; y <= usedMaxY_; ++y) {
             MapCell& c = cells[x][y];
             SetLayer(c.floor, ground, 4);
             c.leftWall.bank = nullptr;
             c.rightWall.bank = nullptr;
+            if (occupantsToo) c.ClearOccupants();
         }
     walk.BlockAll();
 }
@@ -249,9 +251,7 @@ void OfficeMap::Clear() {
 }
 
 void OfficeMap::ClearAll() {
-    ClearLayers();
-    for (i32 x = usedMinX_; x <= usedMaxX_; ++x)
-        for (i32 y = usedMinY_; y <= usedMaxY_; ++y) cells[x][y].ClearOccupants();
+    ClearLayers(true);
     usedMinX_ = usedMinY_ = kMapCells;
     usedMaxX_ = usedMaxY_ = -1;
 }

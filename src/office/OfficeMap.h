@@ -176,7 +176,7 @@ public:
     Building* building;
 
 private:
-    void ClearLayers();
+    void ClearLayers(bool occupantsToo = false);
     void StartView();
     void Use(i32 cx, i32 cy) {
         if (cx < usedMinX_) usedMinX_ = static_cast<i16>(cx);
