@@ -22,6 +22,7 @@ namespace {
 // A picture this far behind its time is skipped; at most this many in one step.
 constexpr int kMaxSkips = 8;
 constexpr int kMaxSide = 4096;
+constexpr size_t kScalerSlack = 64;  // pixels
 }  // namespace
 
 class FfmpegVideo final : public VideoSource {
@@ -80,9 +81,10 @@ public:
     void SetUpSound() {
         Audio* a = CurrentAudio();
         if (!audio || !a || !a->StreamFormat(out)) return;
-        AVChannelLayout layout;
+        AVChannelLayout layout{};
         av_channel_layout_default(&layout, out.channels);
-        AVChannelLayout in;
+        // Copying into a layout first frees what it holds: it must hold nothing, not garbage.
+        AVChannelLayout in{};
         if (audio->ch_layout.nb_channels > 0) av_channel_layout_copy(&in, &audio->ch_layout);
         else av_channel_layout_default(&in, 1);
         inChannels = in.nb_channels;
@@ -226,7 +228,8 @@ std::unique_ptr<VideoSource> OpenFfmpegVideo(const char* path) {
     }
     d->audioIndex = av_find_best_stream(d->format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (d->audioIndex >= 0) d->audio = d->OpenCodec(d->audioIndex);
-    d->picture.resize(static_cast<size_t>(d->width) * d->height);
+    // The scaler writes its rows in wide blocks, past a row's end: room after the last one.
+    d->picture.resize(static_cast<size_t>(d->width) * d->height + kScalerSlack);
     d->SetUpSound();
     return d;
 }

@@ -52,7 +52,10 @@ struct Random {
     }
 };
 
+// The bits of a value; every NaN alike, as which NaN an operation on two of them gives depends on
+// the order the compiler puts the operands in (it may swap those of a sum).
 std::uint32_t Bits(f32 v) {
+    if (std::isnan(v)) return 0x7FC00000u;
     std::uint32_t b;
     std::memcpy(&b, &v, sizeof b);
     return b;
