@@ -1,6 +1,7 @@
 // One frame of a distribution screen on the sample data: sixty boxes and eight stands in the
-// background, ten customers walking and the guide, with the side panel closed and open, beside
-// a plain full-screen copy. The goal: each frame at most twice the copy.
+// background, ten customers walking and the guide, with the side panel closed and open, each
+// timed against the copy of the whole background measured in the same run (vs_copy). The goal:
+// the open panel's frame at most 1.8 times the copy.
 #include <benchmark/benchmark.h>
 
 #include "media/VideoStream.h"
@@ -13,6 +14,7 @@
 #include "sim/core/Game.h"
 #include "sim/market/ResearchTable.h"
 #include "sim/product/Product.h"
+#include "ScreenFrames.h"
 #include "wholegame/HeadlessGame.h"
 
 namespace {
@@ -70,10 +72,7 @@ void BM_DistribDraw(benchmark::State& state) {
         state.SkipWithError("no store");
         return;
     }
-    for (auto _ : state) {
-        g_distribScreens[kRegion].Draw();
-        benchmark::DoNotOptimize(g_display.BackBuffer());
-    }
+    benchframes::TimeFrames(state, g_distribScreens[kRegion]);
 }
 BENCHMARK(BM_DistribDraw)->Arg(0)->Arg(1)->ArgName("panelOpen")->Unit(benchmark::kMicrosecond);
 
@@ -83,10 +82,7 @@ void BM_PlainScreenCopy(benchmark::State& state) {
         state.SkipWithError("no launch");
         return;
     }
-    for (auto _ : state) {
-        BlitWhole(g_display.backBuf, g_display.backBuffer);
-        benchmark::DoNotOptimize(g_display.BackBuffer());
-    }
+    benchframes::TimeCopies(state);
 }
 BENCHMARK(BM_PlainScreenCopy)->Unit(benchmark::kMicrosecond);
 

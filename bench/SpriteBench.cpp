@@ -1,7 +1,11 @@
 // A full 800 by 600 frame of sprites through the run blitters, beside a plain full-screen copy,
-// the memory-bandwidth floor any frame of art stands on.
+// the memory-bandwidth floor any frame of art stands on. Each frame reports the share of the
+// copy's bandwidth it reaches (the copy's time over its own, both measured in the same run), for
+// the blitters' instruction set the processor gives and for each other one it has.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
 #include <vector>
 
 #include "shell/Display.h"
@@ -33,23 +37,55 @@ struct Art {
                 words.push_back(p);
             }
         }
-        image.data.reset(new u16[words.size()]);
-        std::copy(words.begin(), words.end(), image.data.get());
-        image.size = static_cast<u32>(words.size());
-        image.loaded = 1;
+        // Read as a set's file is, so the frame's fit is checked once, as it is for real art.
+        std::vector<u8> file;
+        const u32 bytes = static_cast<u32>(words.size() * 2);
+        for (int i = 0; i < 4; ++i) file.push_back(static_cast<u8>(bytes >> (8 * i)));
+        for (u16 w : words) {
+            file.push_back(static_cast<u8>(w));
+            file.push_back(static_cast<u8>(w >> 8));
+        }
+        std::FILE* f = fmemopen(file.data(), file.size(), "rb");
+        if (f && image.ReadFrom(f)) image.loaded = 1;
+        if (f) std::fclose(f);
         frame.width = frame.height = kSize;
         frame.mode = shadows ? 3 : 2;
     }
 };
 
+using Clock = std::chrono::steady_clock;
+
+// Nanoseconds of one full-screen copy between two surfaces of the screen's size.
+double CopyNs() {
+    Surface from, to;
+    from.Create(kScreenW, kScreenH);
+    to.Create(kScreenW, kScreenH);
+    constexpr int kCopies = 2000;
+    BlitWhole(from, to);
+    const auto t0 = Clock::now();
+    for (int i = 0; i < kCopies; ++i) {
+        BlitWhole(from, to);
+        benchmark::ClobberMemory();
+    }
+    return std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / kCopies;
+}
+
 // Sprites tile the whole screen, the last column and row cut by its edges: 13 x 10 = 130.
 void SpriteFrameOfArt(benchmark::State& state, RunStyle style, bool mirrored, bool shadows) {
     static Art keyed(false), shadowed(true);
     const Art& art = shadows ? shadowed : keyed;
+    const RunIsa isa = static_cast<RunIsa>(state.range(0));
+    const RunIsa was = CurrentRunIsa();
+    if (!UseRunIsa(isa)) {
+        state.SkipWithError("the processor lacks this instruction set");
+        return;
+    }
     Surface screen;
     screen.Create(kScreenW, kScreenH);
     g_clipRect = ClipRegion{0, 0, kScreenW, kScreenH};
+    const double copy = CopyNs();
     int sprites = 0;
+    const auto t0 = Clock::now();
     for (auto _ : state) {
         sprites = 0;
         for (int y = 0; y < kScreenH; y += kSize)
@@ -58,15 +94,20 @@ void SpriteFrameOfArt(benchmark::State& state, RunStyle style, bool mirrored, bo
         benchmark::DoNotOptimize(screen.Bits());
         benchmark::ClobberMemory();
     }
+    const double frame = std::chrono::duration<double, std::nano>(Clock::now() - t0).count() /
+                         static_cast<double>(state.iterations());
+    UseRunIsa(was);
     state.counters["sprites_per_frame"] = sprites;
-    state.counters["frames_per_s"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
-    state.SetItemsProcessed(state.iterations() * sprites);
+    state.counters["copy_us"] = copy / 1000.0;
+    // The copy moves every pixel of the screen once, as the frame of sprites does.
+    state.counters["of_copy_bandwidth"] = copy / frame;
 }
 
 void BM_KeyedSprites(benchmark::State& s) { SpriteFrameOfArt(s, RunStyle::Keyed, false, false); }
 void BM_MirroredKeyedSprites(benchmark::State& s) { SpriteFrameOfArt(s, RunStyle::Keyed, true, false); }
 void BM_ShadowedSprites(benchmark::State& s) { SpriteFrameOfArt(s, RunStyle::Shadowed, false, true); }
 void BM_OpaqueSprites(benchmark::State& s) { SpriteFrameOfArt(s, RunStyle::Opaque, false, false); }
+void BM_MirroredOpaqueSprites(benchmark::State& s) { SpriteFrameOfArt(s, RunStyle::Opaque, true, false); }
 
 // The floor: one full-screen surface copy, as a background is put on the back buffer.
 void BM_FullScreenCopy(benchmark::State& state) {
@@ -81,10 +122,20 @@ void BM_FullScreenCopy(benchmark::State& state) {
     state.counters["frames_per_s"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The processor's own set first, then the others (0 plain, 1 SSE2, 2 AVX2).
+void Sets(benchmark::internal::Benchmark* b) {
+    b->ArgName("isa");
+    const RunIsa best = CurrentRunIsa();
+    b->Arg(static_cast<int>(best));
+    for (RunIsa isa : {RunIsa::Plain, RunIsa::Sse2, RunIsa::Avx2})
+        if (isa != best && RunIsaAvailable(isa)) b->Arg(static_cast<int>(isa));
+}
+
 }  // namespace
 
 BENCHMARK(BM_FullScreenCopy);
-BENCHMARK(BM_KeyedSprites);
-BENCHMARK(BM_MirroredKeyedSprites);
-BENCHMARK(BM_ShadowedSprites);
-BENCHMARK(BM_OpaqueSprites);
+BENCHMARK(BM_KeyedSprites)->Apply(Sets);
+BENCHMARK(BM_MirroredKeyedSprites)->Apply(Sets);
+BENCHMARK(BM_ShadowedSprites)->Apply(Sets);
+BENCHMARK(BM_OpaqueSprites)->Apply(Sets);
+BENCHMARK(BM_MirroredOpaqueSprites)->Apply(Sets);

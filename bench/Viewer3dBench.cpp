@@ -1,8 +1,9 @@
 // The product preview's frame on the sample data (transform, sort and fill of each line's starting
-// design) and the textured fillers alone on a large triangle, against a plain copy of as many
-// pixels.
+// design) and the textured fillers alone on a large triangle, in pixels per second and against a
+// plain copy of as many pixels.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -69,39 +70,86 @@ std::vector<u16> Pattern() {
     return t;
 }
 
-void BM_FillTextured(benchmark::State& state) {
+using Clock = std::chrono::steady_clock;
+
+void CopyRows(const std::vector<u16>& tex, std::vector<u16>& screen) {
+    for (int y = 0; y < 200; ++y)
+        std::memcpy(&screen[static_cast<size_t>(50 + y) * kW + 40], &tex[static_cast<size_t>(y) * 256], 320 * sizeof(u16));
+}
+
+// Nanoseconds of copying the triangle's pixel count, as BM_PlainCopy does.
+double CopyNs() {
     const std::vector<u16> tex = Pattern();
     std::vector<u16> screen(kW * kH, 0);
-    const FillTarget target{screen.data(), kW, kW, kH};
-    for (auto _ : state) {
-        RasterizeTexturedTriangle(tex.data(), target, kA, kB, kC, {0, 0}, {255 << 16, 0}, {0, 255 << 16});
+    constexpr int kCopies = 2000;
+    CopyRows(tex, screen);
+    const auto t0 = Clock::now();
+    for (int i = 0; i < kCopies; ++i) {
+        CopyRows(tex, screen);
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * kTrianglePixels);
+    return std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / kCopies;
 }
-BENCHMARK(BM_FillTextured)->Unit(benchmark::kMicrosecond);
 
-void BM_FillLitTextured(benchmark::State& state) {
-    const std::vector<u16> tex = Pattern(), env = Pattern();
+// The fill of the triangle with the span loops of one instruction set (the processor's own
+// first, then each other one it has), its pixels per second, and its time against a copy of as
+// many pixels measured in the same run (BM_PlainCopy's).
+template <typename Fill>
+void TimeFill(benchmark::State& state, Fill fill) {
+    const SpanIsa isa = static_cast<SpanIsa>(state.range(0));
+    const SpanIsa was = CurrentSpanIsa();
+    if (!UseSpanIsa(isa)) {
+        state.SkipWithError("the processor lacks this instruction set");
+        return;
+    }
+    const double copy = CopyNs();
     std::vector<u16> screen(kW * kH, 0);
     const FillTarget target{screen.data(), kW, kW, kH};
+    const auto t0 = Clock::now();
     for (auto _ : state) {
+        fill(target);
+        benchmark::ClobberMemory();
+    }
+    const double ns =
+        std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / static_cast<double>(state.iterations());
+    UseSpanIsa(was);
+    state.SetItemsProcessed(state.iterations() * kTrianglePixels);
+    state.counters["Gpixel_per_s"] = static_cast<double>(kTrianglePixels) / ns;
+    state.counters["vs_copy"] = ns / copy;
+}
+
+void SpanSets(benchmark::internal::Benchmark* b) {
+    b->ArgName("isa");
+    const SpanIsa best = CurrentSpanIsa();
+    b->Arg(static_cast<int>(best));
+    for (SpanIsa isa : {SpanIsa::Plain, SpanIsa::Sse2, SpanIsa::Avx2})
+        if (isa != best && SpanIsaAvailable(isa)) b->Arg(static_cast<int>(isa));
+}
+
+void BM_FillTextured(benchmark::State& state) {
+    static const std::vector<u16> tex = Pattern();
+    TimeFill(state, [](const FillTarget& target) {
+        RasterizeTexturedTriangle(tex.data(), target, kA, kB, kC, {0, 0}, {255 << 16, 0}, {0, 255 << 16});
+    });
+}
+BENCHMARK(BM_FillTextured)->Apply(SpanSets)->Unit(benchmark::kMicrosecond);
+
+void BM_FillLitTextured(benchmark::State& state) {
+    static const std::vector<u16> tex = Pattern(), env = Pattern();
+    TimeFill(state, [](const FillTarget& target) {
         RasterizeLitTexturedTriangle(tex.data(), env.data(), target, kA, kB, kC, {0, 0}, {255 << 16, 0},
                                      {0, 255 << 16}, {60 << 16, 60 << 16}, {200 << 16, 60 << 16},
                                      {60 << 16, 200 << 16});
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * kTrianglePixels);
+    });
 }
-BENCHMARK(BM_FillLitTextured)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FillLitTextured)->Apply(SpanSets)->Unit(benchmark::kMicrosecond);
 
 // The same pixel count copied row by row (320 x 200) from a texture-sized source.
 void BM_PlainCopy(benchmark::State& state) {
     const std::vector<u16> tex = Pattern();
     std::vector<u16> screen(kW * kH, 0);
     for (auto _ : state) {
-        for (int y = 0; y < 200; ++y)
-            std::memcpy(&screen[static_cast<size_t>(50 + y) * kW + 40], &tex[static_cast<size_t>(y) * 256], 320 * sizeof(u16));
+        CopyRows(tex, screen);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kTrianglePixels);

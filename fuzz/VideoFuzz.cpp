@@ -8,6 +8,7 @@
 #include "TempData.h"
 #include "platform/NullAudio.h"
 #include "platform/VideoDecoder.h"
+#include "platform/ffmpeg/FfmpegVideo.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         auto* a = new plat::NullAudio;
         a->Open();
         plat::SetCurrentAudio(a);
+        plat::UseFfmpegVideo();
         return a;
     }();
     const fuzz::TempData& temp = fuzz::TempData::Get();

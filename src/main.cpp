@@ -1,7 +1,8 @@
 // Entry: one copy only, the globals in order, the launch, the message loop.
 #include "app/Startup.h"
-#include "platform/SdlAudio.h"
-#include "platform/SdlPlatform.h"
+#include "platform/ffmpeg/FfmpegVideo.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlPlatform.h"
 #include "platform/SingleInstance.h"
 #include "shell/Application.h"
 
@@ -14,6 +15,7 @@ int main() {
     plat::SetCurrent(&platform);
     plat::SdlAudio audio;
     plat::SetCurrentAudio(&audio);
+    plat::UseFfmpegVideo();
 
     if (!startup::ConstructGlobals(true)) {
         startup::DestroyGlobals();

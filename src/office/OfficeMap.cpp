@@ -6,15 +6,18 @@
 #include <new>
 
 #include "office/OfficeArt.h"
+#include "platform/Memory.h"
 
 namespace {
 
 // Static storage, built by the start-up rather than before main: the four maps are 19 MB of
-// cells that every program linking the office would otherwise construct as it loads.
+// cells that every program linking the office would otherwise construct as it loads. Built
+// on large pages where the system has them, the construction takes a few page faults rather
+// than five thousand.
 struct PremisesMaps {
     OfficeMap maps[4];
 };
-alignas(PremisesMaps) unsigned char g_mapStorage[sizeof(PremisesMaps)];
+alignas(plat::kLargePageSize) unsigned char g_mapStorage[sizeof(PremisesMaps)];
 
 }  // namespace
 
@@ -22,6 +25,7 @@ OfficeMap* g_premisesMaps = nullptr;
 
 void ConstructPremisesMaps() {
     if (!g_premisesMaps) {
+        plat::AdviseLargePages(g_mapStorage, sizeof g_mapStorage);
         g_premisesMaps = (new (g_mapStorage) PremisesMaps)->maps;
         return;
     }
@@ -130,14 +134,10 @@ void MapCell::SortOccupants() {
 
 // ---- The map
 
-OfficeMap::OfficeMap() { Construct(); }
+// The cells are built empty by their own constructors.
+OfficeMap::OfficeMap() { StartView(); }
 
 void OfficeMap::Construct() {
-    viewCellX = 5;
-    viewPixelX = viewCellY = viewPixelY = 0;
-    pickRequest = 0;
-    boundMinX = boundMinY = boundMaxX = boundMaxY = 0;
-    viewPositionX = viewPositionY = 0;
     for (auto& column : cells)
         for (MapCell& c : column) {
             c.floor = AnimatedSprite{};
@@ -145,10 +145,22 @@ void OfficeMap::Construct() {
             c.rightWall = AnimatedSprite{};
             c.ClearOccupants();
         }
+    StartView();
+}
+
+void OfficeMap::StartView() {
+    viewCellX = 5;
+    viewPixelX = viewCellY = viewPixelY = 0;
+    pickRequest = 0;
+    boundMinX = boundMinY = boundMaxX = boundMaxY = 0;
+    viewPositionX = viewPositionY = 0;
     spillCount = 0;
     walk.OpenAll();
     spriteUnderMouse = nullptr;
     building = nullptr;
+    // Empty cells are not clear ones: their floors have no ground yet.
+    usedMinX_ = usedMinY_ = 0;
+    usedMaxX_ = usedMaxY_ = kMapCells - 1;
 }
 
 namespace {
@@ -253,28 +265,32 @@ void OfficeMap::Scroll(i32 dx, i32 dy) {
     viewCellY = narrow(cellY);
 }
 
-void OfficeMap::ClearLayers() {
+void OfficeMap::ClearLayers(bool occupantsToo) {
     SpriteBank* const ground = &ArtBank(kArtMursExt);
-    for (auto& column : cells)
-        for (MapCell& c : column) {
+    // One pass over the cells: the first clear after the construction visits the whole map.
+    for (i32 x = usedMinX_; x <= usedMaxX_; ++x)
+        for (i32 y = usedMinY_; y <= usedMaxY_; ++y) {
+            MapCell& c = cells[x][y];
             SetLayer(c.floor, ground, 4);
             c.leftWall.bank = nullptr;
             c.rightWall.bank = nullptr;
+            if (occupantsToo) c.ClearOccupants();
         }
     walk.BlockAll();
 }
 
 void OfficeMap::Clear() {
+    // The occupants stay, so the cells written stay the ones to visit next time.
     ClearLayers();
     boundMinX = boundMinY = 600;
     boundMaxX = boundMaxY = 0;
 }
 
 void OfficeMap::ClearAll() {
-    ClearLayers();
-    for (auto& column : cells)
-        for (MapCell& c : column) c.ClearOccupants();
+    ClearLayers(true);
     spillCount = 0;
+    usedMinX_ = usedMinY_ = kMapCells;
+    usedMaxX_ = usedMaxY_ = -1;
 }
 
 void OfficeMap::BlockTile(i32 cx, i32 cy) {

@@ -120,8 +120,12 @@ public:
     void Construct();
 
     static bool InMap(i32 cx, i32 cy) { return cx >= 0 && cy >= 0 && cx < kMapCells && cy < kMapCells; }
-    // Null outside the map.
-    MapCell* CellAt(i32 cx, i32 cy) { return InMap(cx, cy) ? &cells[cx][cy] : nullptr; }
+    // Null outside the map. A cell reached for writing joins the area the next clear visits.
+    MapCell* CellAt(i32 cx, i32 cy) {
+        if (!InMap(cx, cy)) return nullptr;
+        Use(cx, cy);
+        return &cells[cx][cy];
+    }
     const MapCell* CellAt(i32 cx, i32 cy) const { return InMap(cx, cy) ? &cells[cx][cy] : nullptr; }
 
     // Layer pictures and occupants by cell; ignored outside the map.
@@ -164,6 +168,9 @@ public:
     void Clear();
     // As Clear, and every occupant list (spills too) is emptied; the bounds are left as they are.
     void ClearAll();
+    // Both visit only the cells written (through the map's operations or CellAt) since the last
+    // ClearAll: every other cell is already clear. Cells written through `cells` directly must
+    // not be left for them.
     // Blocks a cell: the four exits of its four sub-cells and the eight exits that lead into it.
     void BlockTile(i32 cx, i32 cy);
     // Undoes BlockTile: the same sixteen and eight exits open again.
@@ -189,11 +196,22 @@ public:
     Building* building;
 
 private:
-    void ClearLayers();
+    void ClearLayers(bool occupantsToo = false);
+    void StartView();
     // The cell's sprites, its slots and its spill, in drawing order; the count.
     int SpilledCellSprites(i32 cx, i32 cy, AnimatedSprite** out) const;
     // One occupant of the cell at (x, y) on screen: picked and drawn.
     void DrawOccupant(Surface& target, const ClipRegion& region, AnimatedSprite* s, i32 x, i32 y);
+    void Use(i32 cx, i32 cy) {
+        if (cx < usedMinX_) usedMinX_ = static_cast<i16>(cx);
+        if (cx > usedMaxX_) usedMaxX_ = static_cast<i16>(cx);
+        if (cy < usedMinY_) usedMinY_ = static_cast<i16>(cy);
+        if (cy > usedMaxY_) usedMaxY_ = static_cast<i16>(cy);
+    }
+
+    // The cells that may differ from the cleared state (none when min > max): premises use a
+    // small part of the map, which a new game's clear would otherwise write whole (19 MB).
+    i16 usedMinX_ = 0, usedMinY_ = 0, usedMaxX_ = kMapCells - 1, usedMaxY_ = kMapCells - 1;
 };
 
 // The four premises maps, indexed by premises 0..3: null until ConstructPremisesMaps (the

@@ -237,18 +237,25 @@ bool InterPanel::HandleEvent(const UiEvent* event) {
 
 void InterPanel::LoadPicture() {
     // Tried every frame until it reads, but a missing or bad picture is reported once.
-    if (!g_panelImage.loaded && ReadPicture(g_panelImage, kPicture, pictureReported_))
+    if (!g_panelImage.loaded && ReadPicture(g_panelImage, kPicture, pictureReported_)) {
         g_panelImage.loaded = 1;
+        ++pictureReads;
+    }
 }
 
-void InterPanel::DrawBackground() {
+void InterPanel::DrawBackground(bool partsDrawn) {
     i32 day = g_game.dayOfMonth;
     day = day < 0 ? 0 : (day >= kDaysPerMonth ? kDaysPerMonth - 1 : day);
     dayDial.anim.frame = static_cast<u8>(kFrameFirstDial + 7 * day / kDaysPerMonth);
 
     g_clipRect = kWholeScreen;
     LoadPicture();
-    if (!g_panelImage.loaded || !g_panelImage.surface) return;
+    if (!partsDrawn) CopyPictureParts(g_display.backBuffer);
+}
+
+bool InterPanel::CopyPictureParts(Surface& target) {
+    LoadPicture();
+    if (!g_panelImage.loaded || !g_panelImage.surface) return false;
 
     Display& d = g_display;
     Surface& pda = *g_panelImage.surface;
@@ -265,12 +272,18 @@ void InterPanel::DrawBackground() {
         d.blitRect = Rect{0, 0, kPanelWidth, rows};
         d.blitX = kPanelLeft;
         d.blitY = toY;
-        d.BlitFast(pda, d.backBuffer);
+        d.BlitFast(pda, target);
     }
     d.blitRect = Rect{0, kPanelRows, kBarWidth, kPanelRows + kBarRows};
     d.blitX = 0;
     d.blitY = 568;
-    d.BlitFast(pda, d.backBuffer);
+    d.BlitFast(pda, target);
+    return true;
+}
+
+bool InterPanel::PartsStay() const {
+    Rect covered;
+    return (state == kOpen || state == kClosed) && CoveredArea(covered);
 }
 
 bool InterPanel::CoveredArea(Rect& out) const {
@@ -286,6 +299,22 @@ bool InterPanel::CoveredArea(Rect& out) const {
         return true;
     }
     return false;
+}
+
+Rect InterPanel::CopyBackgroundAround(Surface& background, Surface& target) const {
+    Rect panel{};
+    if (!CoveredArea(panel)) {
+        BlitWhole(background, target);
+        return Rect{};
+    }
+    Display& d = g_display;
+    for (const Rect& r : {Rect{0, 0, Display::kWidth, panel.top}, Rect{0, panel.top, panel.left, Display::kHeight}}) {
+        d.blitRect = r;
+        d.blitX = r.left;
+        d.blitY = r.top;
+        d.BlitFast(background, target);
+    }
+    return panel;
 }
 
 void InterPanel::DrawArt(u32 frame, i32 x, i32 y, RunStyle style) {

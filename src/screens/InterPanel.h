@@ -91,12 +91,23 @@ public:
     // and is consumed (also when there is no such mail); a right click plays its voice and is
     // not consumed.
     bool HandleEvent(const UiEvent* event);
-    // The panel picture's part for the state and the mail bar, into the back buffer.
-    void DrawBackground();
+    // The panel picture's part for the state and the mail bar, into the back buffer; with
+    // `partsDrawn` the caller has put them there already (CopyPictureParts).
+    void DrawBackground(bool partsDrawn = false);
+    // The picture's parts DrawBackground copies for the state, into the target; the picture is
+    // read first when it is not yet. False when there is none.
+    bool CopyPictureParts(Surface& target);
+    // Whether the parts' places stay from frame to frame (open or closed) with a whole picture.
+    bool PartsStay() const;
+    // Goes up whenever the picture is read again.
+    u32 pictureReads = 0;
     // The rectangle, reaching the screen's right and bottom edges, that DrawBackground covers
     // wholly with the picture's panel part this frame; false while it slides or has no whole
     // picture. A screen need not draw under it first.
     bool CoveredArea(Rect& out) const;
+    // The whole background copied to the target, but for that rectangle when there is one
+    // (which it returns, else an empty one).
+    Rect CopyBackgroundAround(Surface& background, Surface& target) const;
     // The texts, the edges and the slide's progress, the bar overlay and the markers.
     void Draw();
     // The mail line brought up to date, then the list of the state.

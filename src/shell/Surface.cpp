@@ -87,9 +87,3 @@ bool Surface::RestoreAndLock() {
     return ok;
 }
 
-u16 Surface::Colour(u8 red, u8 green, u8 blue) const {
-    const unsigned r = (static_cast<unsigned>(red >> redLoss) << redShift) & redMask;
-    const unsigned g = (static_cast<unsigned>(green >> greenLoss) << greenShift) & greenMask;
-    const unsigned b = (static_cast<unsigned>(blue >> blueLoss) << blueShift) & blueMask;
-    return static_cast<u16>(r | g | b);
-}

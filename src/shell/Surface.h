@@ -46,8 +46,14 @@ public:
     void Unlock();
     bool RestoreAndLock();
 
-    // The 8-bit channels as a colour of this surface's format.
-    u16 Colour(u8 red, u8 green, u8 blue) const;
+    // The 8-bit channels as a colour of this surface's format; inline, as the conversion of
+    // whole sets of art calls it for every pixel.
+    u16 Colour(u8 red, u8 green, u8 blue) const {
+        const unsigned r = (static_cast<unsigned>(red >> redLoss) << redShift) & redMask;
+        const unsigned g = (static_cast<unsigned>(green >> greenLoss) << greenShift) & greenMask;
+        const unsigned b = (static_cast<unsigned>(blue >> blueLoss) << blueShift) & blueMask;
+        return static_cast<u16>(r | g | b);
+    }
 
     // The memory as it is, for the presenter and for code that needs no lock.
     u16* Bits() const { return surface ? surface->bits.get() : nullptr; }

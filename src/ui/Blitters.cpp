@@ -3,101 +3,74 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <type_traits>
+#include <initializer_list>
+
+#include "ui/RunRows.h"
 
 namespace {
 
-// One pixel operation per mode, chosen at compile time; each is a plain select of the new
-// value so the compiler can vectorise the runs.
-struct CopyPixel {
-    u16 operator()(u16 d, u16 p) const {
-        (void)d;
-        return p;
+using runrows::Mode;
+using runrows::RowsSet;
+
+const RowsSet* SetOf(RunIsa isa) {
+    switch (isa) {
+    case RunIsa::Plain: return &runrows::PlainRows();
+    case RunIsa::Sse2: return runrows::Sse2Rows();
+    case RunIsa::Avx2:
+#if defined(__x86_64__) || defined(__i386__)
+        return __builtin_cpu_supports("avx2") ? runrows::Avx2Rows() : nullptr;
+#else
+        return nullptr;
+#endif
     }
+    return nullptr;
+}
+
+RunIsa BestIsa() {
+    for (RunIsa isa : {RunIsa::Avx2, RunIsa::Sse2})
+        if (SetOf(isa)) return isa;
+    return RunIsa::Plain;
+}
+
+// What the blitters draw with: the widest set the processor has, until a test picks another.
+struct Choice {
+    RunIsa isa;
+    const RowsSet* rows;
 };
 
-struct KeyedPixel {
-    u16 key;
-    u16 operator()(u16 d, u16 p) const { return p == key ? d : p; }
-};
-
-struct ShadowedPixel {
-    u16 key, half, dark, halfMask, quarterMask;
-    u16 operator()(u16 d, u16 p) const {
-        const u16 halved = static_cast<u16>((d >> 1) & halfMask);
-        const u16 darkened = static_cast<u16>(halved + ((d >> 2) & quarterMask));
-        // Later selects win: the key over both shadows, the half shadow over the dark one.
-        u16 out = p == dark ? darkened : p;
-        out = p == half ? halved : out;
-        return p == key ? d : out;
-    }
-};
-
-KeyedPixel Keyed(const Surface& s) { return KeyedPixel{s.keyColour}; }
-
-ShadowedPixel Shadowed(const Surface& s) {
-    // Halving loses each channel's top bit: the masks differ between 5-6-5 and 5-5-5.
-    const bool wide = s.mode == 16;
-    return ShadowedPixel{s.keyColour, s.shadowHalf, s.shadowDark,
-                         static_cast<u16>(wide ? 0x7BEF : 0x3DEF),
-                         static_cast<u16>(wide ? 0x39E7 : 0x1CE7)};
+Choice& Chosen() {
+    static Choice choice{BestIsa(), SetOf(BestIsa())};
+    return choice;
 }
 
-template <class Pixel>
-inline void RunForward(u16* __restrict d, const u16* __restrict p, i32 n, Pixel pixel) {
-    if constexpr (std::is_same_v<Pixel, CopyPixel>) {
-        std::memcpy(d, p, static_cast<size_t>(n) * 2);
-    } else {
-        for (i32 i = 0; i < n; ++i) d[i] = pixel(d[i], p[i]);
-    }
+void Rows(Mode mode, bool mirrored, const SpriteFrame& f, const u16* data, u16* dest, u32 pitch,
+          const RunCut& cut, const Surface* surface) {
+    static const Surface kNoSurface;
+    Chosen().rows->rows[static_cast<int>(mode)][mirrored ? 1 : 0](f, data, dest, pitch, cut,
+                                                                   surface ? *surface : kNoSurface);
 }
 
-template <class Pixel>
-inline void RunBackward(u16* __restrict d, const u16* __restrict p, i32 n, Pixel pixel) {
-    for (i32 i = 0; i < n; ++i) d[i] = pixel(d[i], p[n - 1 - i]);
-}
-
-// Draws the rows of a frame that FrameFits accepted. Visible box columns are [cut.left,
-// width - cut.right); the destination is the first visible pixel of the first visible row.
-template <bool kMirror, class Pixel>
-void BlitRows(const SpriteFrame& f, const u16* data, u16* dest, u32 pitch, const RunCut& cut,
-              Pixel pixel) {
-    const i32 w = f.width;
-    const i32 lo = cut.left, hi = w - cut.right;
-    const i32 last = static_cast<i32>(f.height) - cut.bottom;
-    if (hi <= lo || last <= static_cast<i32>(cut.top)) return;
-    const u16* rec = data + f.offset / 2;
-    for (i32 r = 0; r < cut.top; ++r) rec += 2 + rec[1];
-    u8* out = reinterpret_cast<u8*>(dest);
-    for (i32 r = cut.top; r < last; ++r, out += pitch) {
-        const i32 skip = rec[0], count = rec[1];
-        const u16* px = rec + 2;
-        rec += 2 + count;
-        u16* row = reinterpret_cast<u16*>(out);
-        if constexpr (!kMirror) {
-            // Pixel i goes to box column skip + i.
-            const i32 a = std::max(0, lo - skip), b = std::min(count, hi - skip);
-            if (b > a) RunForward(row + (skip + a - lo), px + a, b - a, pixel);
-        } else {
-            // Pixel i goes to box column w - 1 - skip - i: the run is laid down right to left,
-            // so the leftmost column written takes pixel b - 1.
-            const i32 a = std::max(0, w - skip - hi), b = std::min(count, w - skip - lo);
-            if (b > a) RunBackward(row + (w - skip - b - lo), px + a, b - a, pixel);
-        }
-    }
-}
-
-template <bool kMirror, class Pixel>
-bool Blit(const SpriteFrame& f, u16* dest, u32 pitch, const SpriteImage& image,
-          const RunCut& cut, Pixel pixel) {
+bool Blit(Mode mode, bool mirrored, const SpriteFrame& f, u16* dest, u32 pitch,
+          const SpriteImage& image, const RunCut& cut, const Surface* surface = nullptr) {
     if (!dest || !FrameFits(f, image)) return false;
-    BlitRows<kMirror>(f, image.data.get(), dest, pitch, cut, pixel);
+    Rows(mode, mirrored, f, image.data.get(), dest, pitch, cut, surface);
     return true;
 }
 
 constexpr RunCut kWhole{};
 
 }  // namespace
+
+bool RunIsaAvailable(RunIsa isa) { return SetOf(isa) != nullptr; }
+
+bool UseRunIsa(RunIsa isa) {
+    const RowsSet* set = SetOf(isa);
+    if (!set) return false;
+    Chosen() = Choice{isa, set};
+    return true;
+}
+
+RunIsa CurrentRunIsa() { return Chosen().isa; }
 
 bool FrameFits(const SpriteFrame& frame, const SpriteImage& image) {
     if (!image.loaded || !image.data || frame.offset % 2 != 0) return false;
@@ -122,57 +95,57 @@ bool FrameFits(const SpriteFrame& frame, const SpriteImage& image) {
 }
 
 bool BlitRuns(const SpriteFrame& f, u16* dest, u32 pitch, const SpriteImage& image) {
-    return Blit<false>(f, dest, pitch, image, kWhole, CopyPixel{});
+    return Blit(Mode::Copy, false, f, dest, pitch, image, kWhole);
 }
 
 bool BlitRunsTile(const SpriteFrame& f, u16* dest, u32 pitch, const SpriteImage& image) {
     // The row copy already moves the pixels in wide words; an odd count ends with one pixel.
-    return Blit<false>(f, dest, pitch, image, kWhole, CopyPixel{});
+    return Blit(Mode::Copy, false, f, dest, pitch, image, kWhole);
 }
 
 bool BlitRunsKeyed(const SpriteFrame& f, u16* dest, u32 pitch, const SpriteImage& image,
                    const Surface& surface) {
-    return Blit<false>(f, dest, pitch, image, kWhole, Keyed(surface));
+    return Blit(Mode::Keyed, false, f, dest, pitch, image, kWhole, &surface);
 }
 
 bool BlitRunsShadowed(const SpriteFrame& f, u16* dest, u32 pitch, const SpriteImage& image,
                       const Surface& surface) {
-    return Blit<false>(f, dest, pitch, image, kWhole, Shadowed(surface));
+    return Blit(Mode::Shadowed, false, f, dest, pitch, image, kWhole, &surface);
 }
 
 bool BlitRunsClipped(const SpriteFrame& f, u16* dest, u32 pitch, const SpriteImage& image,
                      const RunCut& cut) {
-    return Blit<false>(f, dest, pitch, image, cut, CopyPixel{});
+    return Blit(Mode::Copy, false, f, dest, pitch, image, cut);
 }
 
 bool BlitRunsKeyedClipped(const SpriteFrame& f, u16* dest, u32 pitch, const SpriteImage& image,
                           const Surface& surface, const RunCut& cut) {
-    return Blit<false>(f, dest, pitch, image, cut, Keyed(surface));
+    return Blit(Mode::Keyed, false, f, dest, pitch, image, cut, &surface);
 }
 
 bool BlitRunsShadowedClipped(const SpriteFrame& f, u16* dest, u32 pitch,
                              const SpriteImage& image, const Surface& surface, const RunCut& cut) {
-    return Blit<false>(f, dest, pitch, image, cut, Shadowed(surface));
+    return Blit(Mode::Shadowed, false, f, dest, pitch, image, cut, &surface);
 }
 
 bool BlitRunsMirrored(const SpriteFrame& f, u16* dest, u32 pitch, const SpriteImage& image) {
-    return Blit<true>(f, dest, pitch, image, kWhole, CopyPixel{});
+    return Blit(Mode::Copy, true, f, dest, pitch, image, kWhole);
 }
 
 bool BlitRunsMirroredKeyed(const SpriteFrame& f, u16* dest, u32 pitch, const SpriteImage& image,
                            const Surface& surface) {
-    return Blit<true>(f, dest, pitch, image, kWhole, Keyed(surface));
+    return Blit(Mode::Keyed, true, f, dest, pitch, image, kWhole, &surface);
 }
 
 bool BlitRunsMirroredClipped(const SpriteFrame& f, u16* dest, u32 pitch,
                              const SpriteImage& image, const RunCut& cut) {
-    return Blit<true>(f, dest, pitch, image, cut, CopyPixel{});
+    return Blit(Mode::Copy, true, f, dest, pitch, image, cut);
 }
 
 bool BlitRunsMirroredKeyedClipped(const SpriteFrame& f, u16* dest, u32 pitch,
                                   const SpriteImage& image, const Surface& surface,
                                   const RunCut& cut) {
-    return Blit<true>(f, dest, pitch, image, cut, Keyed(surface));
+    return Blit(Mode::Keyed, true, f, dest, pitch, image, cut, &surface);
 }
 
 bool DrawRuns(Surface& target, const SpriteImage& image, const SpriteFrame& frame, i32 left,
@@ -202,26 +175,9 @@ bool DrawRuns(Surface& target, const SpriteImage& image, const SpriteFrame& fram
     u16* dest = target.Row(y) + x;
     const u32 pitch = target.BitsPitch();
     const u16* data = image.data.get();
-    switch (style) {
-    case RunStyle::Opaque:
-    case RunStyle::Tile:
-        if (mirrored)
-            BlitRows<true>(frame, data, dest, pitch, cut, CopyPixel{});
-        else
-            BlitRows<false>(frame, data, dest, pitch, cut, CopyPixel{});
-        break;
-    case RunStyle::Keyed:
-        if (mirrored)
-            BlitRows<true>(frame, data, dest, pitch, cut, Keyed(target));
-        else
-            BlitRows<false>(frame, data, dest, pitch, cut, Keyed(target));
-        break;
-    case RunStyle::Shadowed:
-        if (mirrored)
-            BlitRows<true>(frame, data, dest, pitch, cut, Shadowed(target));
-        else
-            BlitRows<false>(frame, data, dest, pitch, cut, Shadowed(target));
-        break;
-    }
+    const Mode mode = style == RunStyle::Keyed      ? Mode::Keyed
+                      : style == RunStyle::Shadowed ? Mode::Shadowed
+                                                    : Mode::Copy;
+    Rows(mode, mirrored, frame, data, dest, pitch, cut, &target);
     return true;
 }

@@ -56,6 +56,14 @@ bool BlitRunsMirroredKeyedClipped(const SpriteFrame& frame, u16* dest, u32 pitch
 
 enum class RunStyle : u8 { Opaque, Tile, Keyed, Shadowed };
 
+// The instruction sets the blitters can draw with, all to the same pixels: one pixel at a time,
+// or blocks of 8 (SSE2) or 16 (AVX2) pixels. The widest the processor has is used from the start.
+enum class RunIsa : u8 { Plain, Sse2, Avx2 };
+bool RunIsaAvailable(RunIsa isa);
+// The set every blitter uses from now on; false, and nothing changed, where it is not available.
+bool UseRunIsa(RunIsa isa);
+RunIsa CurrentRunIsa();
+
 // Draws the frame with its box's top-left corner at (left, top): the box is tested against
 // g_clipRect cut to the surface (g_clipRect keeps the cut amounts), then drawn whole, cut, or
 // not at all. False when nothing was drawn: outside, a bad frame, or no surface memory.

@@ -52,11 +52,15 @@ bool SpriteImage::ReadFrom(std::FILE* file) {
     if (!RecordsTile(pixels.get(), words)) return false;
     data = std::move(pixels);
     size = words;
+    Renew();
+    return true;
+}
+
+void SpriteImage::Renew() {
     // Sets are read on the network thread too (a launch's desk banks); 0 stays "none".
     static std::atomic<u32> next{0};
     do serial = next.fetch_add(1, std::memory_order_relaxed) + 1;
     while (serial == 0);
-    return true;
 }
 
 int SpriteImage::Load(const char* name, int kind) {
@@ -100,6 +104,8 @@ void SpriteImage::ConvertToDisplay(const Surface* surface) {
     // The files are 5-6-5 already.
     if (surface->redMask == 0xF800 && surface->greenMask == 0x07E0 && surface->blueMask == 0x001F)
         return;
+    // What was drawn from the old pixels is stale now.
+    if (serial != 0) Renew();
     u32 at = 0;
     while (at + 2 <= size) {
         const u32 count = data[at + 1];

@@ -30,6 +30,9 @@ public:
     // exactly. False (and nothing kept) on a short or inconsistent file. The caller closes it.
     bool ReadFrom(std::FILE* file);
 
+    // A fresh serial, for a content changed in place.
+    void Renew();
+
     u32 size = 0;  // 16-bit words of pixel data
     std::unique_ptr<u16[]> data;
     // Unique to each content ReadFrom took in (0: none, or pixels set by hand), so a frame found

@@ -19,17 +19,45 @@ i32 Advance(const SpriteBank& font, u8 c) {
     return f ? static_cast<i32>(f->width) - f->hotX : 0;
 }
 
-struct DrawContext {
+// The glyphs of one run with its top-left at (x, y), on a common baseline; returns the pen's
+// advance.
+template <typename Fn>
+i32 ForEachGlyph(const SpriteBank& font, const char* text, u32 count, i32 x, i32 y, Fn fn) {
+    const SpriteFrame* blank = font.Frame(0);
+    const i32 base = blank ? blank->hotY : 0;
+    i32 pen = 0;
+    for (u32 i = 0; i < count; ++i) {
+        const u8 glyph = GlyphOf(static_cast<u8>(text[i]));
+        const SpriteFrame* f = font.Frame(glyph);
+        if (!f) continue;
+        fn(PlacedGlyph{glyph, f, x + pen - f->hotX, y + base - f->hotY});
+        pen += f->width;
+    }
+    return pen;
+}
+
+struct PlaceContext {
     const SpriteBank* font;
     const char* text;
-    Surface* surface;
     i32 x, y, lineHeight;
+    GlyphSink sink;
+    void* context;
 };
 
-void DrawRunAt(void* context, const TextRun& run) {
+void PlaceRunAt(void* context, const TextRun& run) {
+    const PlaceContext& c = *static_cast<const PlaceContext*>(context);
+    ForEachGlyph(*c.font, c.text + run.start, run.count, c.x + run.x, c.y + run.line * c.lineHeight,
+                 [&c](const PlacedGlyph& g) { c.sink(c.context, g); });
+}
+
+struct DrawContext {
+    const SpriteBank* font;
+    Surface* surface;
+};
+
+void DrawGlyph(void* context, const PlacedGlyph& g) {
     const DrawContext& c = *static_cast<const DrawContext*>(context);
-    DrawTextRun(*c.font, c.text + run.start, run.count, c.surface, c.x + run.x,
-                c.y + run.line * c.lineHeight);
+    SpriteBank::DrawFrame(c.font, g.glyph, c.surface, g.x, g.y);
 }
 
 }  // namespace
@@ -116,28 +144,30 @@ void TextLabel::SetDate(i32 day, i32 month, i32 year) {
 void TextLabel::Draw(Screen* screen) {
     if (!shown || !font || !font->loaded || !text || !length || !screen || !screen->target) return;
     const i32 x = screen->originX + left, y = screen->originY + top;
+    const i32 width = static_cast<i32>(right) - left;
+    // The glyphs once per content, into a sprite each frame copies.
+    if (!image_) image_.reset(new (std::nothrow) TextImage);
+    if (image_ && image_->Draw(*font, text, length, wrap != 0, width, *screen->target, x, y)) return;
+    DrawContext context{font, screen->target};
+    PlaceLabelGlyphs(*font, text, length, wrap != 0, width, x, y, &DrawGlyph, &context);
+}
+
+void PlaceLabelGlyphs(const SpriteBank& font, const char* text, u32 length, bool wrap, i32 width,
+                      i32 x, i32 y, GlyphSink sink, void* context) {
     if (!wrap) {
-        DrawTextRun(*font, text, length, screen->target, x, y);
+        ForEachGlyph(font, text, length, x, y, [&](const PlacedGlyph& g) { sink(context, g); });
         return;
     }
-    const SpriteFrame* blank = font->Frame(0);
-    DrawContext context{font, text, screen->target, x, y, blank ? blank->height : 0};
-    LayOutWrapped(*font, text, length, static_cast<i32>(right) - left, &DrawRunAt, &context);
+    const SpriteFrame* blank = font.Frame(0);
+    PlaceContext place{&font, text, x, y, blank ? blank->height : 0, sink, context};
+    LayOutWrapped(font, text, length, width, &PlaceRunAt, &place);
 }
 
 i32 DrawTextRun(const SpriteBank& font, const char* text, u32 count, Surface* surface, i32 x,
                 i32 y) {
-    const SpriteFrame* blank = font.Frame(0);
-    const i32 base = blank ? blank->hotY : 0;
-    i32 pen = 0;
-    for (u32 i = 0; i < count; ++i) {
-        const u8 glyph = GlyphOf(static_cast<u8>(text[i]));
-        const SpriteFrame* f = font.Frame(glyph);
-        if (!f) continue;
-        SpriteBank::DrawFrame(&font, glyph, surface, x + pen - f->hotX, y + base - f->hotY);
-        pen += f->width;
-    }
-    return pen;
+    return ForEachGlyph(font, text, count, x, y, [&](const PlacedGlyph& g) {
+        SpriteBank::DrawFrame(&font, g.glyph, surface, g.x, g.y);
+    });
 }
 
 void LayOutWrapped(const SpriteBank& font, const char* text, u32 length, i32 width,

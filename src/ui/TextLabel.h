@@ -1,11 +1,13 @@
-// The text widget: one line, or words wrapped within its width, drawn glyph by glyph from a
-// font of the title banks; also the money amounts and dates of the management screens.
+// The text widget: one line, or words wrapped within its width, drawn from a font of the title
+// banks (its glyphs kept as one sprite while the text stays the same); also the money amounts
+// and dates of the management screens.
 #pragma once
 
 #include <memory>
 
 #include "shell/Types.h"
 #include "ui/SpriteBank.h"
+#include "ui/TextImage.h"
 #include "ui/Widget.h"
 
 class TextLabel : public Widget {
@@ -44,6 +46,8 @@ protected:
 
     u32 capacity_ = 0;  // bytes `text` can hold
     std::unique_ptr<char[]> heap_;
+    // The text as last drawn, made at the first draw.
+    std::unique_ptr<TextImage> image_;
 };
 
 // One piece of a laid-out text: `count` characters from `start`, drawn with the run's pen at x

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <utility>
 
+#include <cstring>
+#include <initializer_list>
+
 #include "shell/Surface.h"
 #include "viewer3d/FixedPoint.h"
 
@@ -59,37 +62,168 @@ struct Edge {
 
 inline u32 TexelIndex(u32 u, u32 v) { return ((u >> 16) & 0xFF) | ((v >> 8) & 0xFF00); }
 
+// The span loops: `count` pixels from `out`, the co-ordinates starting at c and moving by step
+// per pixel (wrapping, as 32-bit sums do). Mode 2 reads `base` only.
+void PlainTexturedSpan(u16* out, int count, const i32* c, const i32* step, const u16* tex, const u16*) {
+    u32 u = static_cast<u32>(c[0]), v = static_cast<u32>(c[1]);
+    const u32 du = static_cast<u32>(step[0]), dv = static_cast<u32>(step[1]);
+    for (int i = 0; i < count; ++i) {
+        out[i] = tex[TexelIndex(u, v)];
+        u += du;
+        v += dv;
+    }
+}
+
+void PlainLitSpan(u16* out, int count, const i32* c, const i32* step, const u16* a, const u16* e) {
+    u32 u = static_cast<u32>(c[0]), v = static_cast<u32>(c[1]);
+    u32 s = static_cast<u32>(c[2]), t = static_cast<u32>(c[3]);
+    const u32 du = static_cast<u32>(step[0]), dv = static_cast<u32>(step[1]);
+    const u32 ds = static_cast<u32>(step[2]), dt = static_cast<u32>(step[3]);
+    for (int i = 0; i < count; ++i) {
+        out[i] = static_cast<u16>(a[TexelIndex(u, v)] + e[TexelIndex(s, t)]);
+        u += du;
+        v += dv;
+        s += ds;
+        t += dt;
+    }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+#define LK_SPAN_VECTORS 1
+
+// Sixteen pixels at a time: the vector lanes hold the co-ordinates of pixels i..i + 15 (start +
+// lane x step, the very sums a pixel-by-pixel walk reaches) and turn them into texel indices;
+// the texels are read one by one from those (the processor's gathers are slower than that).
+// Built for SSE2 (vectors of four lanes) and AVX2 (of eight).
+#define LK_SPAN_BODY                                                                              \
+    struct Walk {                                                                                 \
+        Lanes u, v, du, dv;                                                                       \
+        Walk(u32 u0, u32 v0, u32 stepU, u32 stepV) {                                              \
+            for (int k = 0; k < kLanes; ++k) {                                                    \
+                u[k] = u0 + static_cast<u32>(k) * stepU;                                          \
+                v[k] = v0 + static_cast<u32>(k) * stepV;                                          \
+            }                                                                                     \
+            du = Lanes{} + stepU * static_cast<u32>(kLanes);                                      \
+            dv = Lanes{} + stepV * static_cast<u32>(kLanes);                                      \
+        }                                                                                         \
+        /* The indices of the next lanes' texels; then the co-ordinates move on. */               \
+        void Next(u32* index) {                                                                   \
+            const Lanes i = ((u >> 16) & 0xFFu) | ((v >> 8) & 0xFF00u);                           \
+            std::memcpy(index, &i, sizeof i);                                                     \
+            u += du;                                                                              \
+            v += dv;                                                                              \
+        }                                                                                         \
+    };                                                                                            \
+    void Textured(u16* out, int count, const i32* c, const i32* step, const u16* tex, const u16*) { \
+        Walk uv(static_cast<u32>(c[0]), static_cast<u32>(c[1]), static_cast<u32>(step[0]),         \
+                static_cast<u32>(step[1]));                                                       \
+        alignas(32) u32 at[kBlock];                                                               \
+        for (int i = 0; i < count; i += kBlock) {                                                 \
+            for (int h = 0; h < kBlock; h += kLanes) uv.Next(at + h);                             \
+            if (count - i >= kBlock) {                                                            \
+                /* Two indices a word: half the reads of them. */                                 \
+                std::uint64_t a2[kBlock / 2];                                                     \
+                std::memcpy(a2, at, sizeof a2);                                                   \
+                for (int k = 0; k < kBlock / 2; ++k) {                                            \
+                    out[i + 2 * k] = tex[static_cast<u32>(a2[k])];                                \
+                    out[i + 2 * k + 1] = tex[a2[k] >> 32];                                        \
+                }                                                                                 \
+                continue;                                                                         \
+            }                                                                                     \
+            for (int k = 0; k < count - i; ++k) out[i + k] = tex[at[k]];                          \
+        }                                                                                         \
+    }                                                                                             \
+    void Lit(u16* out, int count, const i32* c, const i32* step, const u16* a, const u16* e) {    \
+        Walk uv(static_cast<u32>(c[0]), static_cast<u32>(c[1]), static_cast<u32>(step[0]),         \
+                static_cast<u32>(step[1]));                                                       \
+        Walk st(static_cast<u32>(c[2]), static_cast<u32>(c[3]), static_cast<u32>(step[2]),         \
+                static_cast<u32>(step[3]));                                                       \
+        alignas(32) u32 at[kBlock], et[kBlock];                                                   \
+        for (int i = 0; i < count; i += kBlock) {                                                 \
+            for (int h = 0; h < kBlock; h += kLanes) {                                            \
+                uv.Next(at + h);                                                                  \
+                st.Next(et + h);                                                                  \
+            }                                                                                     \
+            if (count - i >= kBlock) {                                                            \
+                /* Two indices a word: half the reads of them. */                                 \
+                std::uint64_t a2[kBlock / 2], e2[kBlock / 2];                                     \
+                std::memcpy(a2, at, sizeof a2);                                                   \
+                std::memcpy(e2, et, sizeof e2);                                                   \
+                for (int k = 0; k < kBlock / 2; ++k) {                                            \
+                    out[i + 2 * k] = static_cast<u16>(a[static_cast<u32>(a2[k])] + e[static_cast<u32>(e2[k])]); \
+                    out[i + 2 * k + 1] = static_cast<u16>(a[a2[k] >> 32] + e[e2[k] >> 32]);       \
+                }                                                                                 \
+                continue;                                                                         \
+            }                                                                                     \
+            for (int k = 0; k < count - i; ++k) out[i + k] = static_cast<u16>(a[at[k]] + e[et[k]]); \
+        }                                                                                         \
+    }
+
+constexpr int kBlock = 16;
+
+namespace sse2 {
+typedef u32 Lanes __attribute__((vector_size(16)));
+constexpr int kLanes = 4;
+LK_SPAN_BODY
+}  // namespace sse2
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+namespace avx2 {
+typedef u32 Lanes __attribute__((vector_size(32)));
+constexpr int kLanes = 8;
+LK_SPAN_BODY
+}  // namespace avx2
+#pragma GCC pop_options
+#undef LK_SPAN_BODY
+#endif
+
+using SpanFn = void (*)(u16* out, int count, const i32* c, const i32* step, const u16* a, const u16* e);
+
+struct SpanChoice {
+    SpanIsa isa;
+    SpanFn textured, lit;
+};
+
+SpanChoice ChoiceOf(SpanIsa isa) {
+    switch (isa) {
+    case SpanIsa::Plain: return SpanChoice{isa, &PlainTexturedSpan, &PlainLitSpan};
+#ifdef LK_SPAN_VECTORS
+    case SpanIsa::Sse2: return SpanChoice{isa, &sse2::Textured, &sse2::Lit};
+    case SpanIsa::Avx2:
+        if (__builtin_cpu_supports("avx2")) return SpanChoice{isa, &avx2::Textured, &avx2::Lit};
+        break;
+#else
+    default: break;
+#endif
+    }
+    return SpanChoice{SpanIsa::Plain, nullptr, nullptr};
+}
+
+// The widest loops the processor has, until a test picks others.
+SpanChoice& Spans() {
+    static SpanChoice chosen = [] {
+        for (SpanIsa isa : {SpanIsa::Avx2, SpanIsa::Sse2})
+            if (ChoiceOf(isa).textured) return ChoiceOf(isa);
+        return ChoiceOf(SpanIsa::Plain);
+    }();
+    return chosen;
+}
+
 struct PlainSpan {
     const u16* texture;
+    SpanFn fn;
     void operator()(u16* out, int count, const i32* c, const i32* step) const {
-        u32 u = static_cast<u32>(c[0]), v = static_cast<u32>(c[1]);
-        const u32 du = static_cast<u32>(step[0]), dv = static_cast<u32>(step[1]);
-        const u16* tex = texture;
-        for (int i = 0; i < count; ++i) {
-            out[i] = tex[TexelIndex(u, v)];
-            u += du;
-            v += dv;
-        }
+        fn(out, count, c, step, texture, nullptr);
     }
 };
 
 struct LitSpan {
     const u16* base;
     const u16* environment;
+    SpanFn fn;
     void operator()(u16* out, int count, const i32* c, const i32* step) const {
-        u32 u = static_cast<u32>(c[0]), v = static_cast<u32>(c[1]);
-        u32 s = static_cast<u32>(c[2]), t = static_cast<u32>(c[3]);
-        const u32 du = static_cast<u32>(step[0]), dv = static_cast<u32>(step[1]);
-        const u32 ds = static_cast<u32>(step[2]), dt = static_cast<u32>(step[3]);
-        const u16* a = base;
-        const u16* e = environment;
-        for (int i = 0; i < count; ++i) {
-            out[i] = static_cast<u16>(a[TexelIndex(u, v)] + e[TexelIndex(s, t)]);
-            u += du;
-            v += dv;
-            s += ds;
-            t += dt;
-        }
+        fn(out, count, c, step, base, environment);
     }
 };
 
@@ -183,6 +317,17 @@ void ScanTriangle(const FillTarget& target, Corner<N> k0, Corner<N> k1, Corner<N
 
 }  // namespace
 
+bool SpanIsaAvailable(SpanIsa isa) { return ChoiceOf(isa).textured != nullptr; }
+
+bool UseSpanIsa(SpanIsa isa) {
+    const SpanChoice choice = ChoiceOf(isa);
+    if (!choice.textured) return false;
+    Spans() = choice;
+    return true;
+}
+
+SpanIsa CurrentSpanIsa() { return Spans().isa; }
+
 FillTarget FillTargetOf(const Surface& locked) {
     FillTarget t;
     if (!locked.Exists()) return t;
@@ -198,7 +343,7 @@ void RasterizeTexturedTriangle(const u16* texture, const FillTarget& target, con
                                MapCoord t2) {
     if (!texture) return;
     ScanTriangle<2>(target, {p0.x, p0.y, {t0.u, t0.v}}, {p1.x, p1.y, {t1.u, t1.v}},
-                    {p2.x, p2.y, {t2.u, t2.v}}, PlainSpan{texture});
+                    {p2.x, p2.y, {t2.u, t2.v}}, PlainSpan{texture, Spans().textured});
 }
 
 void RasterizeLitTexturedTriangle(const u16* base, const u16* environment, const FillTarget& target,
@@ -208,5 +353,5 @@ void RasterizeLitTexturedTriangle(const u16* base, const u16* environment, const
     if (!base || !environment) return;
     ScanTriangle<4>(target, {p0.x, p0.y, {t0.u, t0.v, e0.u, e0.v}},
                     {p1.x, p1.y, {t1.u, t1.v, e1.u, e1.v}}, {p2.x, p2.y, {t2.u, t2.v, e2.u, e2.v}},
-                    LitSpan{base, environment});
+                    LitSpan{base, environment, Spans().lit});
 }

@@ -21,6 +21,15 @@ struct FillTarget {
 // The whole of a locked surface.
 FillTarget FillTargetOf(const Surface& locked);
 
+// The span loops' instruction sets, all writing the same pixels: a pixel at a time, or the
+// texel indices of eight pixels at a time in SSE2 or AVX2 vectors. The widest the processor has
+// is used from the start.
+enum class SpanIsa : u8 { Plain, Sse2, Avx2 };
+bool SpanIsaAvailable(SpanIsa isa);
+// The set the fillers use from now on; false, and nothing changed, where it is not available.
+bool UseSpanIsa(SpanIsa isa);
+SpanIsa CurrentSpanIsa();
+
 // Textures are 256 x 256 texels, row-major; co-ordinates wrap (the low 8 bits of their integer
 // part). Only x and y of the points are used.
 // Draw mode 2: the texel as it stands.

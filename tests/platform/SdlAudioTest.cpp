@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/SdlAudio.h"
+#include "platform/sdl/SdlAudio.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/SdlPlatform.h"
+#include "platform/sdl/SdlPlatform.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/SdlPlatform.h"
+#include "platform/sdl/SdlPlatform.h"
 #include "shell/InputDevices.h"
 
 namespace {

@@ -141,4 +141,20 @@ TEST_F(Video, BadFilesEndCleanly) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("none.mpg"), std::string::npos);
 }
 
+TEST(VideoDecoder, AProgramWithoutADecoderPlaysNoVideo) {
+    const plat::VideoOpener was = plat::CurrentVideoOpener();
+    ASSERT_NE(was, nullptr);  // every test program decodes, as the game does
+    plat::SetVideoOpener(nullptr);
+    plat::VideoDecoder d;
+    std::vector<std::uint16_t> buffer(800 * 600);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(d.Open(LARKMOOR_SAMPLE_DIR "/video/logo.mpg"));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("logo.mpg"), std::string::npos);
+    EXPECT_FALSE(d.IsOpen());
+    EXPECT_EQ(d.Advance(0, buffer.data(), 1600, 800, 600), plat::VideoDecoder::Result::End);
+    EXPECT_FALSE(d.DrawLast(buffer.data(), 1600, 800, 600));
+    plat::SetVideoOpener(was);
+    EXPECT_TRUE(d.Open(LARKMOOR_SAMPLE_DIR "/video/logo.mpg"));
+}
+
 }  // namespace

@@ -251,7 +251,8 @@ void FinaScreen::Draw() {
     Surface& screen = d.backBuffer;
     target = &screen;
     if (!g_backgroundLoaded) LoadBackground();
-    BlitWhole(d.backBuf, screen);
+    // What the side panel's picture covers this frame is not copied first: it is drawn over.
+    g_interPanel.CopyBackgroundAround(d.backBuf, screen);
     if (redrawCountdown > 0) --redrawCountdown;
     previousX = cursorX;
     previousY = cursorY;

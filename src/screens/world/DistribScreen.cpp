@@ -51,6 +51,33 @@ constexpr i32 kGuideExitX = -30, kGuideExitY = 665;
 constexpr ClipRegion kWholeScreen{0, 0, Display::kWidth, Display::kHeight};
 constexpr ClipRegion kCrowdClip{0, 0, 799, 599};
 
+// The background with the side panel's picture over it, as a frame would draw them, and what
+// it was made from.
+struct Composite {
+    Surface pixels;
+    const DistribScreen* screen = nullptr;
+    u32 background = 0;
+    u32 picture = 0;
+    u16 state = 0;
+    const u16* backBits = nullptr;
+    bool valid = false;
+};
+constinit Composite g_composite;
+// Goes up whenever a store draws into the background.
+u32 g_backgroundDrawings = 0;
+
+// Where the background shows around the panel's part `covered` and the mail bar (0..380 x
+// 568..600), in at most three rectangles; the figures are drawn there only.
+int ShowingRegions(const Rect& covered, ClipRegion (&out)[3]) {
+    constexpr i32 kBarRight = 380, kBarTop = 568;
+    const i32 top = std::min(covered.top, kBarTop);
+    int n = 0;
+    out[n++] = ClipRegion{0, 0, Display::kWidth, top};
+    if (top < kBarTop) out[n++] = ClipRegion{0, top, covered.left, kBarTop};
+    if (covered.left > kBarRight) out[n++] = ClipRegion{kBarRight, kBarTop, covered.left, Display::kHeight};
+    return n;
+}
+
 constexpr i32 kShelfX[5] = {0, 158, 116, 542, 672};
 constexpr i32 kShelfY[5] = {204, 125, 422, 188, 123};
 constexpr i32 kStandX[kStandPlaces] = {671, 450, 285, 72, 120, 551, 0, 114};
@@ -167,6 +194,33 @@ void DistribScreen::LoadBackground() {
     // A picture that cannot be read leaves the one the buffer held.
     if (IsRegion(region)) LoadScreenPicture(kBackgrounds[region], backgroundReported_, PictureMiss::KeepUntilEnter);
     else g_backgroundLoaded = 1;
+    ++g_backgroundDrawings;
+}
+
+bool DistribScreen::ComposedBackground() {
+    Composite& c = g_composite;
+    const Surface& bg = g_display.backBuf;
+    InterPanel& panel = g_interPanel;
+    if (!composeBackground || !g_backgroundLoaded || !bg.Exists() || !panel.PartsStay()) {
+        c.valid = false;
+        return false;
+    }
+    if (c.valid && c.screen == this && c.background == g_backgroundDrawings &&
+        c.picture == panel.pictureReads && c.state == panel.state && c.backBits == bg.Bits())
+        return true;
+    c.valid = false;
+    if ((c.pixels.BitsWidth() != bg.BitsWidth() || c.pixels.BitsHeight() != bg.BitsHeight()) &&
+        !c.pixels.Create(bg.BitsWidth(), bg.BitsHeight()))
+        return false;
+    BlitWhole(g_display.backBuf, c.pixels);
+    if (!panel.CopyPictureParts(c.pixels)) return false;
+    c.screen = this;
+    c.background = g_backgroundDrawings;
+    c.picture = panel.pictureReads;
+    c.state = panel.state;
+    c.backBits = bg.Bits();
+    c.valid = true;
+    return true;
 }
 
 void DistribScreen::Enter() {
@@ -326,6 +380,7 @@ void DistribScreen::FillShelves() {
 void DistribScreen::DrawSprites() {
     Surface& bg = g_display.backBuf;
     if (!bg.Exists()) return;
+    ++g_backgroundDrawings;
     Surface* const own = target;
     target = &bg;
     for (SpriteWidget& b : boxes) b.Draw(this);
@@ -344,39 +399,34 @@ void DistribScreen::Draw() {
         LoadBackground();
         DrawSprites();
     }
-    // What the side panel's picture will cover this frame is not copied first.
+    // What the side panel's picture will cover this frame is not copied first; while the panel
+    // stays where it is, the background and the picture come composed, in one copy. The rest of
+    // the background is all copied, the place under the last frame's cursor with it.
+    const bool composed = ComposedBackground();
     Rect panel{};
-    if (g_interPanel.CoveredArea(panel)) {
-        for (const Rect& r : {Rect{0, 0, Display::kWidth, panel.top}, Rect{0, panel.top, panel.left, Display::kHeight}}) {
-            d.blitRect = r;
-            d.blitX = r.left;
-            d.blitY = r.top;
-            d.BlitFast(d.backBuf, back);
-        }
+    if (composed) {
+        BlitWhole(g_composite.pixels, back);
+        g_interPanel.CoveredArea(panel);
     } else {
-        BlitWhole(d.backBuf, back);
+        panel = g_interPanel.CopyBackgroundAround(d.backBuf, back);
     }
-
     const MouseCursor& cursor = g_mouseCursor;
-    const Rect under{std::max(previousX, 0), std::max(previousY, 0),
-                     std::min(previousX + cursor.lastWidth, Display::kWidth),
-                     std::min(previousY + cursor.lastHeight, Display::kHeight)};
-    if (under.right > under.left && under.bottom > under.top) {
-        d.blitRect = under;
-        d.blitX = under.left;
-        d.blitY = under.top;
-        d.BlitFast(d.backBuf, back);
-    }
 
     crowd.Update();
     g_clipRect = kCrowdClip;
-    crowd.DrawAll(&back, panel);
+    if (composed) {
+        // The picture is there already: the figures go only where it lets the background show.
+        ClipRegion showing[3];
+        crowd.DrawAllWithin(&back, showing, ShowingRegions(panel, showing));
+    } else {
+        crowd.DrawAll(&back, panel);
+    }
     previousX = cursorX;
     previousY = cursorY;
     cursorX = g_input.mouseX;
     cursorY = g_input.mouseY;
 
-    g_interPanel.DrawBackground();
+    g_interPanel.DrawBackground(composed);
     g_interPanel.Draw();
     g_interPanel.DrawWidgets(&back);
     DrawWidgets();

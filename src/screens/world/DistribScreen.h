@@ -64,8 +64,15 @@ public:
     // Whether FillShelves gave stand k a place.
     bool standPlaced[9] = {};
 
+    // While the side panel stays open or closed, the background and the panel's picture are
+    // kept composed and copied whole each frame (tests switch it off to compare).
+    static inline bool composeBackground = true;
+
 private:
     void LoadBackground();
+    // The kept composition, made again when the background, the picture or the panel's state
+    // changed; false when there is none to use this frame.
+    bool ComposedBackground();
     void LeaveFor(Screen* next, bool releaseWalkers);
     void Step(const UiEvent* event);
     void Confirm();

@@ -200,9 +200,9 @@ bool CompareWalkerDepth(const StoreWalker* a, const StoreWalker* b) {
     return top(a) < top(b);
 }
 
-void DrawWalkerSprite(Surface* target, StoreWalker* walker, const Rect& hidden) {
+void DrawWalkerSprite(Surface* target, StoreWalker* walker, const Rect& hidden, bool step) {
     if (!walker) return;
-    walker->Advance();
+    if (step) walker->Advance();
     SpriteBank* bank = walker->bank;
     if (!bank) return;
     if (walker->frame >= bank->frameCount) walker->frame = 0;
@@ -276,6 +276,26 @@ void StoreCrowd::DrawAll(Surface* target, const Rect& hidden) {
     const int n = std::min<int>(walkerCount, kCapacity);
     for (int i = 0; i < n; ++i) DrawWalkerSprite(target, order[i], hidden);
     DrawWalkerSprite(target, &guide, hidden);
+}
+
+void StoreCrowd::DrawAllWithin(Surface* target, const ClipRegion* regions, int count) {
+    const ClipRegion clip = g_clipRect;
+    const auto draw = [&](StoreWalker* walker) {
+        for (int r = 0; r < count; ++r) {
+            ClipRegion within = clip;
+            within.left = std::max(within.left, regions[r].left);
+            within.top = std::max(within.top, regions[r].top);
+            within.right = std::max(within.left, std::min(within.right, regions[r].right));
+            within.bottom = std::max(within.top, std::min(within.bottom, regions[r].bottom));
+            g_clipRect = within;
+            DrawWalkerSprite(target, walker, Rect{}, r == 0);
+        }
+        if (count == 0 && walker) walker->Advance();
+    };
+    const int n = std::min<int>(walkerCount, kCapacity);
+    for (int i = 0; i < n; ++i) draw(order[i]);
+    draw(&guide);
+    g_clipRect = clip;
 }
 
 void StoreCrowd::Reset() {

@@ -11,6 +11,7 @@
 #include "shell/Surface.h"
 #include "shell/Types.h"
 #include "ui/AnimatedSprite.h"
+#include "ui/ClipRegion.h"
 
 enum WaypointKind : u8 {
     kWaypointAct = 1,   // x: updates to hold the act pose
@@ -76,8 +77,10 @@ bool CompareWalkerDepth(const StoreWalker* a, const StoreWalker* b);
 
 // Steps the animation and draws the figure with the run blitters, clipped by g_clipRect; the
 // caller has set the region and the target's memory is the back buffer's. A figure wholly
-// inside `hidden` (what the caller draws over later) is stepped but not drawn.
-void DrawWalkerSprite(Surface* target, StoreWalker* walker, const Rect& hidden = Rect{});
+// inside `hidden` (what the caller draws over later) is stepped but not drawn. Without `step`
+// the figure is drawn as it stands (the same frame into a second region).
+void DrawWalkerSprite(Surface* target, StoreWalker* walker, const Rect& hidden = Rect{},
+                      bool step = true);
 
 class StoreCrowd {
 public:
@@ -97,6 +100,9 @@ public:
     // The customers in drawing order, then the guide over them; see DrawWalkerSprite for
     // `hidden`.
     void DrawAll(Surface* target, const Rect& hidden = Rect{});
+    // The same, each figure stepped once and drawn into each of the regions (the clip region
+    // cut to each in turn), so that nothing is drawn outside them.
+    void DrawAllWithin(Surface* target, const ClipRegion* regions, int count);
     // Freezes the customers' animation and step clocks, so that nothing catches up on the time
     // spent away; positions and queues stay.
     void Reset();

@@ -1,5 +1,7 @@
 #include "sim/company/Accounts.h"
 
+#include <cstring>
+
 #include "sim/finance/FinanceMarket.h"
 #include "sim/market/ResearchTable.h"
 #include "sim/staff/HiringMarket.h"
@@ -134,9 +136,29 @@ void AddProductIncome(i32 slot, CompanyTable& companies, ProductTable& products,
 void DailyCompanyUpdate(CompanyTable& companies, const PersonTable& persons,
                         const WorkplaceTable& workplaces, const ProductTable& products,
                         const Person& pool) {
+    // The staff costs of every slot in one pass over the persons and one over the workplaces, a
+    // lane per slot: a lane adds the same values, in the same order, as AddStaffCostsTo from 0
+    // would, and +0 where the record is another slot's (a sum from +0 is never -0, so adding +0
+    // changes nothing).
+    typedef f32 F4 __attribute__((vector_size(16)));
+    typedef i32 I4 __attribute__((vector_size(16)));
+    constexpr int kVectors = (kSlotCount + 3) / 4;
+    F4 sum[kVectors] = {};
+    const auto add = [&sum](i32 slot, f32 value) {
+        for (int v = 0; v < kVectors; ++v) {
+            const I4 lanes = I4{0, 1, 2, 3} + 4 * v;
+            sum[v] += lanes == slot ? F4{} + value : F4{};
+        }
+    };
+    const VisitedPersonRange range = VisitedPersons(pool);
+    for (i32 i = range.first; i < range.end; ++i) add(persons[i].company, persons[i].salary);
+    for (const Workplace& w : workplaces) add(w.company, w.runningCost);
+    f32 staff[kVectors * 4];
+    std::memcpy(staff, sum, sizeof staff);
     for (Company& c : companies) {
         c.expenseEstimate = 0.0f;
-        AddStaffCostsTo(c.expenseEstimate, c, persons, workplaces, pool);
+        if (IsSlot(c.slot)) c.expenseEstimate = staff[c.slot] + CafeCost(c.cafeLevel);
+        else AddStaffCostsTo(c.expenseEstimate, c, persons, workplaces, pool);
     }
     for (const Product& p : products) {
         if (!IsSlot(p.company)) continue;

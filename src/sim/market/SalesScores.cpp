@@ -1,20 +1,155 @@
 // The sales model's month: the weights, the trial weights, the products' scores and their appeal.
+#include <cstdint>
+#include <cstring>
+
 #include "sim/market/Market.h"
 #include "sim/market/SalesModel.h"
+#include "sim/market/ScoreCurve.h"
 
 namespace {
 
-// Each value times the scale, over the best of the nine products; a best of 0 gives every
-// product 0.
-template <typename Get, typename Set>
-void Normalise(ProductTable& products, Get get, Set set, f32 scale = 1.0f) {
-    f32 best = 0.0f;
-    for (const Product& p : products)
-        if (get(p) > best) best = get(p);
-    for (Product& p : products) set(p, best == 0.0f ? 0.0f : get(p) * scale / best);
+using F4 = ScoreLanes;
+
+// Five values of a product as two vectors: lanes 0..3, and the fifth value in lane 0 of the
+// second (the other lanes 0). A kind's five are a region array, or the four component values
+// and then the test result.
+template <typename T>
+struct Five {
+    T* four;
+    T* fifth;
+};
+
+template <typename T>
+void Load(const Five<T>& f, F4 (&v)[2]) {
+    std::memcpy(&v[0], f.four, sizeof v[0]);
+    v[1] = F4{*f.fifth, 0.0f, 0.0f, 0.0f};
+}
+
+void Store(const Five<f32>& f, const F4 (&v)[2]) {
+    std::memcpy(f.four, &v[0], sizeof v[0]);
+    *f.fifth = v[1][0];
+}
+
+void StoreClear(const Five<f32>& f) {
+    std::memset(f.four, 0, 4 * sizeof(f32));
+    *f.fifth = 0.0f;
+}
+
+// Whether all five hold +0 (no bit set).
+template <typename T>
+bool IsClear(const Five<T>& f) {
+    std::uint32_t w[4], last;
+    std::memcpy(w, f.four, sizeof w);
+    std::memcpy(&last, f.fifth, sizeof last);
+    return (w[0] | w[1] | w[2] | w[3] | last) == 0;
+}
+
+template <typename T>
+Five<T> Regions(T (&v)[kRegionCount]) {
+    return Five<T>{v, v + 4};
+}
+
+template <typename Fn>
+void ForEach(u32 bits, Fn fn) {
+    while (bits) {
+        fn(__builtin_ctz(bits));
+        bits &= bits - 1;
+    }
+}
+
+constexpr u32 kAllSlots = (1u << kSlotCount) - 1;
+
+// A kind of the nine products, the set of those whose five may not be +0 alike, and its five
+// for product k. Most slots have nothing of most kinds in the rivals' trials, and each step
+// below turns five +0 into five +0 (+0 over any best is +0, and so is the result of a best of
+// 0), so a step visits only the products of the set and writes +0 for the others.
+template <typename Get>
+u32 LiveOf(Get get) {
+    u32 live = 0;
+    for (i32 k = 0; k < kSlotCount; ++k) live |= static_cast<u32>(!IsClear(get(k))) << k;
+    return live;
+}
+
+// Each value times the scale, over the best of the nine products in its lane, into `to`; a best
+// of 0 gives every product 0. `from` and `to` may be the same.
+template <typename From, typename To>
+void Normalise(u32 live, From from, To to, f32 scale) {
+    F4 best[2] = {};
+    ForEach(live, [&](int k) {
+        F4 v[2];
+        Load(from(k), v);
+        for (int h = 0; h < 2; ++h) best[h] = v[h] > best[h] ? v[h] : best[h];
+    });
+    const auto none0 = best[0] == 0.0f, none1 = best[1] == 0.0f;
+    for (i32 k = 0; k < kSlotCount; ++k) {
+        if (!(live >> k & 1)) {
+            StoreClear(to(k));
+            continue;
+        }
+        F4 v[2];
+        Load(from(k), v);
+        const F4 q0 = v[0] * scale / best[0], q1 = v[1] * scale / best[1];
+        v[0] = none0 ? F4{} : q0;
+        v[1] = none1 ? F4{} : q1;
+        Store(to(k), v);
+    }
+}
+
+// The cheapest price of the region over the product's own; no price, no score.
+template <typename From, typename To>
+void ScorePrices(u32 live, From from, To to) {
+    F4 cheapest[2] = {};  // the largest 1 / price
+    ForEach(live, [&](int k) {
+        F4 v[2];
+        Load(from(k), v);
+        for (int h = 0; h < 2; ++h) {
+            const F4 inverse = 1.0f / v[h];
+            cheapest[h] = (v[h] > 0.0f) & (inverse > cheapest[h]) ? inverse : cheapest[h];
+        }
+    });
+    for (i32 k = 0; k < kSlotCount; ++k) {
+        if (!(live >> k & 1)) {
+            StoreClear(to(k));
+            continue;
+        }
+        F4 v[2];
+        Load(from(k), v);
+        for (int h = 0; h < 2; ++h) {
+            const F4 d = cheapest[h] * v[h], score = 1.0f / d;
+            v[h] = (v[h] > 0.0f) & (d != 0.0f) ? score : F4{};
+        }
+        Store(to(k), v);
+    }
+}
+
+// Through the map, in place; returns the set of products that may not be +0 afterwards.
+template <typename At>
+u32 MapKind(u32 live, At at, const ScoreCurve& map) {
+    const ScoreCurve curve = map;  // in registers: the stores cannot change it
+    if (!curve.keepsClear) live = kAllSlots;
+    ForEach(live, [&](int k) {
+        F4 v[2];
+        Load(at(k), v);
+        curve.Apply(v[0]);
+        curve.Apply(v[1]);
+        Store(at(k), v);
+    });
+    return live;
 }
 
 }  // namespace
+
+ScoreCurve::ScoreCurve(const SalesModel& m, f32 l, f32 h)
+    : lowBreak(m.lowBreak), highBreak(m.highBreak), low(l), midScale(h - l),
+      midSpan(m.highBreak - m.lowBreak), midBase((m.highBreak * l - h * m.lowBreak) / midSpan),
+      topScale(100.0f - h), topSpan(1.0f - m.highBreak),
+      topBase((h - m.highBreak * 100.0f) / topSpan) {
+    ScoreLanes zero{};
+    Apply(zero);
+    std::uint64_t w[2];
+    std::memcpy(w, &zero, sizeof w);
+    keepsClear = (w[0] | w[1]) == 0;
+}
 
 f32 SalesModel::Map(f32 v, f32 low, f32 high) const {
     // The breakpoints are constants; a span of zero width is never entered.
@@ -60,96 +195,98 @@ void SalesModel::ComputeDemand(const SalesModel& source, SalesModel& target) con
 }
 
 void SalesModel::ComputeSales(ProductTable& p, const ProductTable& q, i32) const {
-    for (i32 r = 0; r < kRegionCount; ++r) {
-        Normalise(
-            p, [r](const Product& x) { return x.effectMarketingA[r]; },
-            [r](Product& x, f32 v) { x.scoreMarketingA[r] = v; });
-        Normalise(
-            p, [r](const Product& x) { return x.effectMarketingB[r]; },
-            [r](Product& x, f32 v) { x.scoreMarketingB[r] = v; });
-        Normalise(
-            p, [r](const Product& x) { return x.distributionEffect[r]; },
-            [r](Product& x, f32 v) { x.scoreDistributionBudget[r] = v; });
-        Normalise(
-            p, [r](const Product& x) { return x.distributionStrength[r]; },
-            [r](Product& x, f32 v) { x.scoreDistribution[r] = v; });
-        Normalise(
-            p, [r](const Product& x) { return x.marketShare[r]; },
-            [r](Product& x, f32 v) { x.scoreShare[r] = v; });
-        Normalise(
-            p, [r](const Product& x) { return x.dept30Work[r]; },
-            [r](Product& x, f32 v) { x.scoreDept30[r] = v; });
+    // Each step runs over the nine products once for every region (or component) at the same
+    // time; every lane takes the operations, in the order, that the step has for its value.
+    const auto kind = [&p](f32(Product::*field)[kRegionCount]) {
+        return [&p, field](i32 k) { return Regions(p[k].*field); };
+    };
+    const auto inputs = [&p](i32 k) { return Five<f32>{p[k].componentPerformance, &p[k].testResult}; };
+    const auto scores = [&p](i32 k) { return Five<f32>{p[k].scoreComponent, &p[k].scoreQuality}; };
+    const auto marketingA = kind(&Product::scoreMarketingA), marketingB = kind(&Product::scoreMarketingB);
+    const auto budget = kind(&Product::scoreDistributionBudget), strength = kind(&Product::scoreDistribution);
+    const auto share = kind(&Product::scoreShare), dept30 = kind(&Product::scoreDept30);
+    const auto price = kind(&Product::scorePrice);
 
-        // The cheapest price of the region over the product's own; no price, no score.
-        f32 q1 = 0.0f;
-        for (const Product& x : p)
-            if (x.price[r] > 0.0f && 1.0f / x.price[r] > q1) q1 = 1.0f / x.price[r];
-        for (Product& x : p) {
-            const f32 d = q1 * x.price[r];
-            x.scorePrice[r] = x.price[r] > 0.0f && d != 0.0f ? 1.0f / d : 0.0f;
-        }
-    }
-    for (i32 j = 0; j < kCategoryCount; ++j)
-        Normalise(
-            p, [j](const Product& x) { return x.componentPerformance[j]; },
-            [j](Product& x, f32 v) { x.scoreComponent[j] = v; });
-    Normalise(
-        p, [](const Product& x) { return x.testResult; },
-        [](Product& x, f32 v) { x.scoreQuality = v; });
+    // 1 and 2: each input over the best of the nine; prices as the cheapest over their own.
+    u32 liveA = LiveOf(kind(&Product::effectMarketingA));
+    u32 liveB = LiveOf(kind(&Product::effectMarketingB));
+    const u32 liveBudget = LiveOf(kind(&Product::distributionEffect));
+    const u32 liveStrength = LiveOf(kind(&Product::distributionStrength));
+    const u32 liveShare = LiveOf(kind(&Product::marketShare));
+    const u32 liveDept30 = LiveOf(kind(&Product::dept30Work));
+    const u32 livePrice = LiveOf(kind(&Product::price));
+    const u32 liveComponents = LiveOf(inputs);
+    Normalise(liveA, kind(&Product::effectMarketingA), marketingA, 1.0f);
+    Normalise(liveB, kind(&Product::effectMarketingB), marketingB, 1.0f);
+    Normalise(liveBudget, kind(&Product::distributionEffect), budget, 1.0f);
+    Normalise(liveStrength, kind(&Product::distributionStrength), strength, 1.0f);
+    Normalise(liveShare, kind(&Product::marketShare), share, 1.0f);
+    Normalise(liveDept30, kind(&Product::dept30Work), dept30, 1.0f);
+    ScorePrices(livePrice, kind(&Product::price), price);
+    Normalise(liveComponents, inputs, scores, 1.0f);
 
-    for (Product& x : p) {
-        for (i32 r = 0; r < kRegionCount; ++r) {
-            x.scoreDistribution[r] = MapA(x.scoreDistribution[r]);
-            x.scoreDistributionBudget[r] = MapB(x.scoreDistributionBudget[r]);
-            x.scoreMarketingA[r] = MapA(x.scoreMarketingA[r]);
-            x.scoreMarketingB[r] = MapA(x.scoreMarketingB[r]);
-            x.scoreDept30[r] = MapA(x.scoreDept30[r]);
-            x.scoreShare[r] = MapA(x.scoreShare[r]);
-            x.scorePrice[r] = MapB(x.scorePrice[r]);
-        }
-        for (f32& s : x.scoreComponent) s = MapA(s);
-        x.scoreQuality = MapA(x.scoreQuality);
-    }
+    // 3: through the maps.
+    const ScoreCurve a(*this, lowScoreA, highScoreA), b(*this, lowScoreB, highScoreB);
+    MapKind(liveStrength, strength, a);
+    MapKind(liveBudget, budget, b);
+    liveA = MapKind(liveA, marketingA, a);
+    liveB = MapKind(liveB, marketingB, a);
+    MapKind(liveDept30, dept30, a);
+    MapKind(liveShare, share, a);
+    MapKind(livePrice, price, b);
+    MapKind(liveComponents, scores, a);
 
-    // A trial keeps a quarter of the marketing it had before; the month step passes the same
-    // table twice.
-    for (i32 k = 0; k < kSlotCount; ++k) {
-        for (i32 r = 0; r < kRegionCount; ++r) {
-            p[k].scoreMarketingA[r] =
-                0.25f * q[k].scoreMarketingA[r] + 0.75f * p[k].scoreMarketingA[r];
-            p[k].scoreMarketingB[r] =
-                0.25f * q[k].scoreMarketingB[r] + 0.75f * p[k].scoreMarketingB[r];
-        }
-    }
+    // 4: a trial keeps a quarter of the marketing it had before. The month step passes the same
+    // table twice: Q's scores are then the ones just mapped.
+    const auto blend = [&](u32& live, f32(Product::*field)[kRegionCount]) {
+        const auto before = [&q, field](i32 k) { return Regions(q[k].*field); };
+        if (&p != &q) live |= LiveOf(before);
+        ForEach(live, [&](int k) {
+            F4 was[2], now[2];
+            Load(before(k), was);
+            Load(Regions(p[k].*field), now);
+            for (int h = 0; h < 2; ++h) now[h] = 0.25f * was[h] + 0.75f * now[h];
+            Store(Regions(p[k].*field), now);
+        });
+    };
+    blend(liveA, &Product::scoreMarketingA);
+    blend(liveB, &Product::scoreMarketingB);
 
-    for (i32 r = 0; r < kRegionCount; ++r) {
-        Normalise(
-            p, [r](const Product& x) { return x.scoreMarketingA[r]; },
-            [r](Product& x, f32 v) { x.scoreMarketingA[r] = v; }, 100.0f);
-        Normalise(
-            p, [r](const Product& x) { return x.scoreMarketingB[r]; },
-            [r](Product& x, f32 v) { x.scoreMarketingB[r] = v; }, 100.0f);
-    }
+    // 5: the best marketing of each region scores 100.
+    Normalise(liveA, marketingA, marketingA, 100.0f);
+    Normalise(liveB, marketingB, marketingB, 100.0f);
 }
 
 void SalesModel::ApplyDefaults(ProductTable& products, const CompanyTable&) const {
-    const f32(&w)[kWeightSeries][kRegionCount] = weights;
+    // The five regions side by side, each lane summing its terms in the order a region alone
+    // would.
+    F4 w[kWeightSeries][2];
+    for (i32 j = 0; j < kWeightSeries; ++j) Load(Regions(weights[j]), w[j]);
     for (Product& p : products) {
         const f32 components =
             p.scoreComponent[0] + p.scoreComponent[1] + p.scoreComponent[2] + p.scoreComponent[3];
-        for (i32 r = 0; r < kRegionCount; ++r) {
+        F4 appeal[2] = {};
+        if (components > 0.0f) {
+            F4 mA[2], mB[2], price[2], budget[2], strength[2], share[2], active[2];
+            Load(Regions(p.scoreMarketingA), mA);
+            Load(Regions(p.scoreMarketingB), mB);
+            Load(Regions(p.scorePrice), price);
+            Load(Regions(p.scoreDistributionBudget), budget);
+            Load(Regions(p.scoreDistribution), strength);
+            Load(Regions(p.scoreShare), share);
+            const auto flag = [&p](i32 r) { return static_cast<f32>(p.regionActive[r]); };
+            active[0] = F4{flag(0), flag(1), flag(2), flag(3)};
+            active[1] = F4{flag(4), 0.0f, 0.0f, 0.0f};
             // Series 5 takes no part; department 30 counts with region 0's score everywhere.
-            p.appeal[r] =
-                components > 0.0f
-                    ? (w[0][r] * p.scoreMarketingA[r] + w[1][r] * p.scoreMarketingB[r] +
-                       4.0f * w[2][r] * p.scorePrice[r] + w[3][r] * p.scoreDistributionBudget[r] +
-                       w[4][r] * p.scoreDistribution[r] + w[6][r] * p.scoreComponent[0] +
-                       w[7][r] * p.scoreComponent[1] + w[8][r] * p.scoreComponent[2] +
-                       w[9][r] * p.scoreComponent[3] + w[10][r] * p.scoreDept30[0] +
-                       w[11][r] * p.scoreShare[r]) *
-                          static_cast<f32>(p.regionActive[r])
-                    : 0.0f;
-            p.regionActive[r] = 0;
+            for (int h = 0; h < 2; ++h)
+                appeal[h] = (w[0][h] * mA[h] + w[1][h] * mB[h] + 4.0f * w[2][h] * price[h] +
+                             w[3][h] * budget[h] + w[4][h] * strength[h] +
+                             w[6][h] * p.scoreComponent[0] + w[7][h] * p.scoreComponent[1] +
+                             w[8][h] * p.scoreComponent[2] + w[9][h] * p.scoreComponent[3] +
+                             w[10][h] * p.scoreDept30[0] + w[11][h] * share[h]) *
+                            active[h];
         }
+        Store(Regions(p.appeal), appeal);
+        for (i32& a : p.regionActive) a = 0;
     }
 }

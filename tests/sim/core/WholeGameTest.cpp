@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -138,5 +139,20 @@ TEST_P(WholeGame, EveryMonthHoldsAndTheTimeDecidesTheHash) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ProductLines, WholeGame, ::testing::Values(0, 1, 2));
+
+// A headless game starts without the window, sound and video libraries: none is loaded with it.
+TEST(WholeGameTool, LoadsNoWindowSoundOrVideoLibrary) {
+    std::FILE* p = popen("ldd " LARKMOOR_WHOLEGAME " 2>/dev/null", "r");
+    ASSERT_NE(p, nullptr);
+    std::string libraries;
+    char line[512];
+    while (std::fgets(line, sizeof line, p)) libraries += line;
+    const int status = pclose(p);
+    if (status != 0 || libraries.empty()) GTEST_SKIP() << "ldd cannot list the tool's libraries";
+    EXPECT_NE(libraries.find("libc.so"), std::string::npos) << libraries;
+    for (const char* name : {"libSDL2", "libavcodec", "libavformat", "libavutil", "libswscale",
+                             "libswresample", "libasound", "libpulse", "libX11", "libwayland"})
+        EXPECT_EQ(libraries.find(name), std::string::npos) << name << " in\n" << libraries;
+}
 
 }  // namespace

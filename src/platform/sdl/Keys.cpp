@@ -1,4 +1,4 @@
-#include "platform/Keys.h"
+#include "platform/sdl/Keys.h"
 
 #include <SDL.h>
 

@@ -1,10 +1,10 @@
-#include "platform/SdlPlatform.h"
+#include "platform/sdl/SdlPlatform.h"
 
 #include <SDL.h>
 
 #include <cstdio>
 
-#include "platform/Keys.h"
+#include "platform/sdl/Keys.h"
 
 namespace plat {
 
