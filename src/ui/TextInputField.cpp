@@ -13,7 +13,15 @@ void TextInputField::Draw(Screen* screen) {
         ++blinkCounter_;
         text[length - 1] = visible ? kCaret : ' ';
     }
-    TextLabel::Draw(screen);
+    if (wrap || !font || !font->loaded || !text || !length || !screen || !screen->target) {
+        TextLabel::Draw(screen);
+        return;
+    }
+    // One line stands in the middle of the field's box, not on its top edge.
+    const SpriteFrame* blank = font->Frame(0);
+    const i32 room = static_cast<i32>(bottom) - top + 1, line = blank ? blank->height : room;
+    const i32 down = room > line ? (room - line) / 2 : 0;
+    DrawTextRun(*font, text, length, screen->target, screen->originX + left, screen->originY + top + down);
 }
 
 void TextInputField::OnMouseOver() {

@@ -218,6 +218,46 @@ TEST_F(InputFields, TheCaretBlinksEverySixteenDrawingsAndIsNotDrawnOnceValidated
     g_clipRect = kInitialClipRect;
 }
 
+TEST_F(InputFields, ALineFieldDrawsItsTextInTheMiddleOfItsBox) {
+    Surface surface;
+    ASSERT_TRUE(surface.Create(120, 60));
+    surface.ReadFormat();
+    Screen screen;
+    screen.target = &surface;
+    g_clipRect = ClipRegion{0, 0, 800, 600};
+    fixture::TestFont font(fixture::TestFont::Uniform(91, 6, 4, 8));
+    // The rows the text covers, for a box from row 10 down to `bottom`.
+    auto rows = [&](TextInputField& f, u16 bottom) {
+        f.left = 4, f.top = 10, f.right = 110, f.bottom = bottom;
+        fixture::Fill(surface, 0);
+        f.Draw(&screen);
+        int first = -1, last = -1;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 120; ++x)
+                if (surface.Row(y)[x] != 0) {
+                    if (first < 0) first = y;
+                    last = y;
+                }
+        return std::pair<int, int>{first, last};
+    };
+    TextInputField f;
+    f.font = &font.bank;
+    f.SetText("abc", 3);
+    // 8 rows of text: at the top of a box of 8 or fewer, else in its middle.
+    EXPECT_EQ(rows(f, 17), (std::pair<int, int>{10, 17}));
+    EXPECT_EQ(rows(f, 14), (std::pair<int, int>{10, 17}));
+    EXPECT_EQ(rows(f, 33), (std::pair<int, int>{18, 25}));
+    f.BeginEdit();
+    EXPECT_EQ(rows(f, 33), (std::pair<int, int>{18, 25}));
+    // A wrapped field is a text block: its lines start at the top.
+    TextInputField block;
+    block.font = &font.bank;
+    block.wrap = 1;
+    block.SetText("abc", 3);
+    EXPECT_EQ(rows(block, 33), (std::pair<int, int>{10, 17}));
+    g_clipRect = kInitialClipRect;
+}
+
 TEST_F(InputFields, HoldingTheButtonStartsEditingWithTheFocus) {
     Screen screen;
     TextInputField a(12), b(12);
