@@ -23,7 +23,7 @@ struct LineWords {
 const LineWords kWords[mkdata::kCatalogueLines] = {
     {"phone", "Your Phone", {"Case", "Display", "Keypad Software", "Battery"}},
     {"game console", "Your Console", {"3D Chip", "Disc Drive", "Game Pad", "Module"}},
-    {"set-top box", "Your Set-Top Box", {"Chipset", "Disc Drive", "System Software", "Module"}},
+    {"set-top box", "Your Set-Top Box", {"Chipset", "System Software", "Module", "Disc Drive"}},
 };
 
 const char* const kGrades[] = {"Standard", "Swift", "Prime",  "Nova",   "Vertex", "Orbit",
