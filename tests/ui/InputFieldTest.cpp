@@ -12,6 +12,7 @@
 #include "shell/Application.h"
 #include "shell/Screen.h"
 #include "ui/ClipRegion.h"
+#include "ui/GlyphMap.h"
 #include "ui/MouseCursor.h"
 #include "ui/TextFormats.h"
 #include "ui/TextInputField.h"
@@ -249,6 +250,17 @@ TEST_F(InputFields, ALineFieldDrawsItsTextInTheMiddleOfItsBox) {
     EXPECT_EQ(rows(f, 33), (std::pair<int, int>{18, 25}));
     f.BeginEdit();
     EXPECT_EQ(rows(f, 33), (std::pair<int, int>{18, 25}));
+    // A text wider than the box shows its end, cut at the box's edges.
+    TextInputField wide(40);
+    wide.font = &font.bank;
+    wide.SetText("abcdefghijklmnopqrstuvwxyz", 26);  // 26 glyphs of 6: 156 wide
+    wide.left = 4, wide.top = 10, wide.right = 63, wide.bottom = 17;  // 60 wide: the last ten
+    fixture::Fill(surface, 0);
+    wide.Draw(&screen);
+    EXPECT_EQ(surface.Row(12)[3], 0);
+    EXPECT_EQ(surface.Row(12)[4], fixture::GlyphColour(GlyphOf('q')));
+    EXPECT_EQ(surface.Row(12)[63], fixture::GlyphColour(GlyphOf('z')));
+    EXPECT_EQ(surface.Row(12)[64], 0);
     // A wrapped field is a text block: its lines start at the top.
     TextInputField block;
     block.font = &font.bank;

@@ -114,12 +114,15 @@ SpriteArt Portrait(int frame) {
     return a;
 }
 
+// The inset box of a form's one-line field: wide enough for a product's name or a money figure,
+// and no wider than the forms leave beside their steppers.
 SpriteArt FieldBacking() {
-    SpriteArt a(88, 24, ArtColour(Rgb{14, 18, 30}));
-    a.FillRect(0, 0, 88, 2, ArtColour(Rgb{5, 6, 10}));
-    a.FillRect(0, 0, 2, 24, ArtColour(Rgb{5, 6, 10}));
-    a.FillRect(0, 22, 88, 2, ArtColour(Rgb{150, 160, 190}));
-    a.FillRect(86, 0, 2, 24, ArtColour(Rgb{150, 160, 190}));
+    constexpr int w = 108, h = 22;
+    SpriteArt a(w, h, ArtColour(Rgb{14, 18, 30}));
+    a.FillRect(0, 0, w, 2, ArtColour(Rgb{5, 6, 10}));
+    a.FillRect(0, 0, 2, h, ArtColour(Rgb{5, 6, 10}));
+    a.FillRect(0, h - 2, w, 2, ArtColour(Rgb{150, 160, 190}));
+    a.FillRect(w - 2, 0, 2, h, ArtColour(Rgb{150, 160, 190}));
     a.mode = 2;
     return a;
 }

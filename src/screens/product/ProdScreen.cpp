@@ -186,10 +186,11 @@ void ProdScreen::PlaceWidgets() {
     Label(s, nameCaption, kCaptionFont, 560, 260, 760, 275);
     PlaceSprite(s, nameBacking, 571, 290);
     nameField.SetFont(kTextFont);
+    // The field is its box, the decoration's 108 by 22 pixels.
     nameField.left = 575;
-    nameField.top = 275;
-    nameField.right = 775;
-    nameField.bottom = 310;
+    nameField.top = 290;
+    nameField.right = 678;
+    nameField.bottom = 311;
     nameField.wrap = 0;
     nameField.maxLength = 21;
     nameField.mode = kInputAnyText;

@@ -30,9 +30,9 @@
 namespace {
 
 constexpr int kTabY = 98;
-// Inside the name field, clear of the other pages' hidden labels, which the mouse dispatch
-// tests too and which would take the field's focus as the button comes up.
-constexpr int kNameX = 700, kNameY = 300;
+// Inside the name field's box, under the slot page's hidden progress caption, which takes
+// nothing from it.
+constexpr int kNameX = 610, kNameY = 292;
 int TabX(int k) { return 436 + 44 * k; }
 
 // What the office was asked to do.
