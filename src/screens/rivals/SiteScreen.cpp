@@ -313,6 +313,9 @@ void SiteScreen::ShowMailForm() {
     PlaceLabel(sendLabel, kValueFont, 470, 480, 520, 495);
     ShowText(sendLabel, "Send", 4);
     AddWidget(&sendLabel);
+    PlaceLabel(refusal, kValueFont, 228, 480, 462, 495);
+    refusal.Clear();
+    AddWidget(&refusal);
     PlaceZone(sendZone, 468, 478, 520, 500, kSendCommand);
     AddWidget(&sendZone);
 }
@@ -323,11 +326,15 @@ void SiteScreen::Send() {
     const i32 slot = Slot();
     const PlayerMailResult result = SendPlayerMail(slot, text);
     if (result != PlayerMailResult::Sent) {
-        // The text stays in the form for another try.
-        std::fprintf(stderr, "larkmoor: the mail to company %d was not sent (%s)\n", static_cast<int>(slot),
-                     result == PlayerMailResult::NoPlayer     ? "no other player holds that company"
-                     : result == PlayerMailResult::NotRunning ? "no game runs"
-                                                              : "the network did not take it");
+        // The text stays in the form for another try, and the form says why it did not go.
+        const char* why = result == PlayerMailResult::NoPlayer     ? "no other player holds that company"
+                          : result == PlayerMailResult::NotRunning ? "no game runs"
+                                                                   : "the network did not take it";
+        std::fprintf(stderr, "larkmoor: the mail to company %d was not sent (%s)\n", static_cast<int>(slot), why);
+        const char* shown = result == PlayerMailResult::NoPlayer     ? "Not sent: no player runs this company"
+                            : result == PlayerMailResult::NotRunning ? "Not sent: no game is running"
+                                                                     : "Not sent: the network refused it";
+        ShowText(refusal, shown, static_cast<u32>(std::strlen(shown)));
         return;
     }
     g_eventQueue.DropPending();

@@ -370,6 +370,22 @@ TEST_F(OfficeCommands, CafeAndDeskSteppersShowTheirLabels) {
         EXPECT_EQ(Text(S().cafePrice), c.price);
         EXPECT_EQ(Text(S().cafeSecondValue), c.second);
     }
+    // The desk rows give each kind's price and running cost a seat, as money is written.
+    auto money = [](f32 v) {
+        std::string digits = std::to_string(static_cast<long long>(v)), out;
+        for (size_t i = 0; i < digits.size(); ++i) {
+            if (i && (digits.size() - i) % 3 == 0) out += ',';
+            out += digits[i];
+        }
+        return "$ " + out + ".00";
+    };
+    for (int kind = 0; kind < 2; ++kind) {
+        const int row = kind == 0 ? 2 : 6;  // desk B takes kind 0, desk A kind 1
+        EXPECT_NE(Text(S().deskRows[row]).find(money(kWorkplaceKinds[kind].price)), std::string::npos)
+            << Text(S().deskRows[row]);
+        EXPECT_NE(Text(S().deskRows[row + 1]).find(money(kWorkplaceKinds[kind].runningCost)), std::string::npos)
+            << Text(S().deskRows[row + 1]);
+    }
     const std::string plus = S().positivePrefix, minus = S().negativePrefix;
     const struct {
         int ups, downs;
