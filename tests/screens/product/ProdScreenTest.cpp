@@ -23,6 +23,8 @@
 #include "sim/mail/Mail.h"
 #include "sim/product/Component.h"
 #include "sim/product/Product.h"
+#include "ui/GlyphMap.h"
+#include "viewer3d/ComponentTexts.h"
 #include "viewer3d/PreviewContent.h"
 #include "viewer3d/Scene3D.h"
 #include "viewer3d/SceneModelList.h"
@@ -473,6 +475,38 @@ TEST_P(ProdLineTest, TheWalkFromTheDeskThroughEveryPage) {
     h.PressKey(0x1C, 13);
     h.RunFrames(2);
     EXPECT_STREQ(g_products[own].name, "Nova");
+}
+
+// The width a text takes in a label's font.
+int Wide(const TextLabel& label, const char* text) {
+    int w = 0;
+    for (const char* c = text; label.font && *c; ++c)
+        if (const SpriteFrame* f = label.font->Frame(GlyphOf(static_cast<u8>(*c)))) w += f->width;
+    return w;
+}
+
+TEST_P(ProdLineTest, EveryComponentsTextsFitTheirLinesInsideThePage) {
+    EnterFromDesk();
+    // The page's sheet ends at x 765; its labels end before it.
+    constexpr int kPageRight = 762;
+    ProdScreen& s = g_prodScreen;
+    for (const TextLabel* l : {&s.slotName, &s.slotStatus, &s.browserName, &s.browserStatus, &s.slotDescription[0],
+                               &s.browserDescription[0]})
+        EXPECT_LE(l->right, kPageRight);
+    for (int id = 1; id < kComponentTextIds; ++id) {
+        SCOPED_TRACE(id);
+        const auto& t = g_productTexts;
+        EXPECT_LE(Wide(s.slotName, t.componentNames[id]), s.slotName.right - s.slotName.left) << t.componentNames[id];
+        EXPECT_LE(Wide(s.browserName, t.componentNames[id]), s.browserName.right - s.browserName.left);
+        EXPECT_LE(Wide(s.slotStatus, t.availabilityTexts[id]), s.slotStatus.right - s.slotStatus.left);
+        for (int i = 0; i < kProdDescriptionLines; ++i) {
+            const char* line = t.descriptions[id][i];
+            // One line each: a wrapped line would print over the next.
+            EXPECT_LE(Wide(s.slotDescription[i], line), s.slotDescription[i].right - s.slotDescription[i].left) << line;
+            EXPECT_LE(Wide(s.browserDescription[i], line), s.browserDescription[i].right - s.browserDescription[i].left)
+                << line;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, ProdLineTest, ::testing::Values(0, 1, 2));
