@@ -25,6 +25,7 @@
 #include "sim/product/Product.h"
 #include "ui/Blitters.h"
 #include "ui/ClipRegion.h"
+#include "ui/GlyphMap.h"
 #include "ui/MouseCursor.h"
 
 constinit MarktScreen g_marktScreen;
@@ -55,6 +56,19 @@ constexpr i32 kSelectedIcon = 8, kLargePicture = 16, kSecondPicture = 24;
 
 // A region outside 0..4 shows nothing.
 Product* RegionProduct(i32 slot) { return IsCompanySlot(slot) ? &g_products[slot] : nullptr; }
+
+// Whether two one-line labels' texts would print over each other.
+bool Overlap(const TextLabel& a, const TextLabel& b) {
+    auto wide = [](const TextLabel& l) {
+        i32 w = 0;
+        for (u32 i = 0; l.font && l.text && i < l.length; ++i)
+            if (const SpriteFrame* f = l.font->Frame(GlyphOf(static_cast<u8>(l.text[i])))) w += f->width;
+        return w;
+    };
+    const SpriteFrame* blank = a.font ? a.font->Frame(0) : nullptr;
+    const i32 tall = blank ? blank->height : 12;
+    return a.left < b.left + wide(b) && b.left < a.left + wide(a) && a.top < b.top + tall && b.top < a.top + tall;
+}
 
 void EmptyZone(HotZone& z) {
     // left > right: the rectangle holds no point.
@@ -302,6 +316,11 @@ void MarktScreen::DrawCompanies(Surface& screen, f32 bmin, f32 bmax, f32 pmin, f
         SetLabelFixed(priceMark, p.price[r], true);
         totalMark.SetOrigin(static_cast<u16>(x - 2), 469);
         SetLabelFixed(totalMark, total / 1000.0f, false);
+        // An end of an axis that the selected company's mark stands on gives way to the mark.
+        for (TextLabel* end : {&lowestTotal, &highestTotal})
+            if (Overlap(totalMark, *end)) end->shown = kHidden;
+        for (TextLabel* end : {&lowestPrice, &highestPrice})
+            if (Overlap(priceMark, *end)) end->shown = kHidden;
     }
 
     for (i32 slot = kFirstCompanySlot; slot <= kLastCompanySlot; ++slot) {
@@ -364,6 +383,7 @@ void MarktScreen::Draw() {
     SetLabelFixed(highestTotal, bmax / 1000.0f, true);
     SetLabelFixed(lowestPrice, pmin, true);
     SetLabelFixed(highestPrice, pmax, true);
+    for (TextLabel* end : {&lowestTotal, &highestTotal, &lowestPrice, &highestPrice}) end->shown = kShown;
 
     if (!g_backgroundLoaded) LoadBackground();
     // Without its picture the screen stays black rather than show another screen's.
