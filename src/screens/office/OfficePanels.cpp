@@ -76,7 +76,10 @@ void OfficeScreen::SaveButtonStates() {
 
 void OfficeScreen::RestoreButtonStates() {
     if (g_interPanel.owner != this) return;
-    for (int i = 0; i < kSavedButtons; ++i) g_interPanel.buttons[i].state = savedButtonStates[i];
+    // A button saved under the pointer that opened the panel comes back unlit: the pointer has
+    // long left it.
+    for (int i = 0; i < kSavedButtons; ++i)
+        g_interPanel.buttons[i].state = savedButtonStates[i] == kStateDisabled ? kStateDisabled : kStateNormal;
 }
 
 void OfficeScreen::DisablePanelButtons() {

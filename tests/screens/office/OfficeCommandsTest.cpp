@@ -407,6 +407,19 @@ TEST_F(OfficeCommands, CafeAndDeskSteppersShowTheirLabels) {
     EXPECT_EQ(g_interPanel.state, InterPanel::kSlidingOut);
 }
 
+TEST_F(OfficeCommands, ThePanelsButtonIsNotLeftLitWhenItsPanelCloses) {
+    ShowPremises(0);
+    // Clicked with the mouse: the dispatch leaves it highlighted as the panel opens over it.
+    h().Click(416 + 44 * 3 + 20, 570);
+    h().RunFrames(30, 20);
+    ASSERT_EQ(g_interPanel.state, InterPanel::kOpen);
+    h().MoveMouse(200, 300);
+    Command(OfficeScreen::kOpenSpaceCancel);
+    EXPECT_EQ(Button(3), kStateNormal);
+    h().RunFrames(30, 20);
+    EXPECT_EQ(Button(3), kStateNormal);
+}
+
 TEST_F(OfficeCommands, OpenSpaceSeatsAreCutBoughtOneByOneAndStopAtTheFirstRefusal) {
     ShowPremises(0);
     OfficeMap& map = g_premisesMaps[0];
