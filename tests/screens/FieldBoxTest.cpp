@@ -1,7 +1,8 @@
-// The one-line fields of the forms, in a running game: the product's name, the loan's amount, the
-// store's distribution budget and a hire's salary each draw their text inside the dark box
-// behind them, and a click anywhere on that box starts the edit, which the button's release
-// does not end.
+// The one-line fields of the forms, in a running game: the product's name, the loan's amount and
+// the store's distribution budget, and the figures shown in such boxes (a candidate's asked
+// salary, the open-space panel's seat counts), each draw their text inside the dark box behind
+// them; a click anywhere on a field's box starts the edit, which the button's release does not
+// end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,9 @@
 #include <vector>
 
 #include "harness/Harness.h"
+#include "office/Building.h"
+#include "office/OfficeMap.h"
+#include "office/OfficeView.h"
 #include "screens/GameScreens.h"
 #include "screens/launch/InterPanel.h"
 #include "shell/Application.h"
@@ -41,7 +45,8 @@ std::vector<u16> Frame() {
 struct Field {
     const char* name;
     std::function<void(harness::GameHarness&)> open;  // shows the field's form
-    TextInputField* field;
+    TextLabel* label;         // the field, or a figure shown in a box
+    TextInputField* field;    // null for a figure
     SpriteWidget* backing;
     const char* text;  // a long text the field takes
 };
@@ -63,22 +68,39 @@ protected:
         h_->CurrentScreen()->HandleEvent(&e);
         h_->RunFrames(20, 20);
     }
+    static void Office(i32 premises, u16 panel) {
+        g_officeView.currentMap = &g_premisesMaps[premises];
+        g_officeView.currentBuilding = &g_buildings[premises];
+        g_app.SwitchScreen(&g_officeScreen, true);
+        h_->RunFrames(2);
+        Send(panel);
+    }
     static std::vector<Field> Fields() {
+        ProdScreen& p = g_prodScreen;
+        FinaScreen& f = g_finaScreen;
+        DistribWidgets& d = g_distribWidgets;
+        OfficeScreen& o = g_officeScreen;
         return {
-            {"product name", [](harness::GameHarness&) { g_app.SwitchScreen(&g_prodScreen, true); },
-             &g_prodScreen.nameField, &g_prodScreen.nameBacking, "Larkmoor Phone"},
+            {"product name", [](harness::GameHarness&) { g_app.SwitchScreen(&g_prodScreen, true); }, &p.nameField,
+             &p.nameField, &p.nameBacking, "Larkmoor Phone"},
             {"loan amount",
              [](harness::GameHarness&) {
                  g_app.SwitchScreen(&g_finaScreen, true);
                  Send(FinaScreen::kLoanTab);
              },
-             &g_finaScreen.amountField, &g_finaScreen.fieldPicture, "$ 1,730,879.00"},
+             &f.amountField, &f.amountField, &f.fieldPicture, "$ 1,730,879.00"},
             {"distribution budget",
              [](harness::GameHarness&) {
                  g_app.SwitchScreen(&g_distribScreens[0], true);
                  Send(DistribScreen::kFormCommand);
              },
-             &g_distribWidgets.budget, &g_distribWidgets.fieldBacking, "$ 250,000.00"},
+             &d.budget, &d.budget, &d.fieldBacking, "$ 250,000.00"},
+            {"asked salary", [](harness::GameHarness&) { Office(1, OfficeScreen::kCandidates); }, &o.askedSalary,
+             nullptr, &o.fieldBacking, "$ 118,000.00"},
+            {"desk B seats", [](harness::GameHarness&) { Office(0, OfficeScreen::kOpenSpacePanel); },
+             &o.deskChangeBLabel, nullptr, &o.countBackings[0], "+29"},
+            {"desk A seats", [](harness::GameHarness&) { Office(0, OfficeScreen::kOpenSpacePanel); },
+             &o.deskChangeALabel, nullptr, &o.countBackings[1], "-29"},
         };
     }
     static inline harness::GameHarness* h_ = nullptr;
@@ -91,10 +113,10 @@ TEST_F(FieldBoxes, EachFieldsTextStandsInsideItsBox) {
         h_->MoveMouse(20, 300);
         const Box box = BoxOf(*f.backing);
         ASSERT_LE(box.left, box.right);
-        f.field->Clear();
+        f.label->Clear();
         h_->RunFrames(4);
         const std::vector<u16> empty = Frame();
-        f.field->SetText(f.text, static_cast<u32>(std::string(f.text).size()));
+        f.label->SetText(f.text, static_cast<u32>(std::string(f.text).size()));
         h_->RunFrames(4);
         const std::vector<u16> shown = Frame();
         // Around the box only: the product turns and the shoppers walk elsewhere.
@@ -114,6 +136,7 @@ TEST_F(FieldBoxes, EachFieldsTextStandsInsideItsBox) {
 
 TEST_F(FieldBoxes, AClickAnywhereOnTheBoxStartsAnEditThatTheReleaseKeeps) {
     for (const Field& f : Fields()) {
+        if (!f.field) continue;
         SCOPED_TRACE(f.name);
         f.open(*h_);
         const Box box = BoxOf(*f.backing);

@@ -190,8 +190,8 @@ void OfficeScreen::OpenCandidates() {
                       static_cast<Widget*>(&captionAskedSalary), static_cast<Widget*>(&nameLabel),
                       static_cast<Widget*>(&specialityLabels[0]), static_cast<Widget*>(&specialityLabels[1]),
                       static_cast<Widget*>(&mindLabels[0]), static_cast<Widget*>(&mindLabels[1]),
-                      static_cast<Widget*>(&moralLabel), static_cast<Widget*>(&askedSalary),
-                      static_cast<Widget*>(&fieldBacking), static_cast<Widget*>(&skillGauge),
+                      static_cast<Widget*>(&moralLabel), static_cast<Widget*>(&fieldBacking),
+                      static_cast<Widget*>(&askedSalary), static_cast<Widget*>(&skillGauge),
                       static_cast<Widget*>(&portrait), static_cast<Widget*>(&previousCandidate),
                       static_cast<Widget*>(&nextCandidate), static_cast<Widget*>(&confirm),
                       static_cast<Widget*>(&cancel)})
