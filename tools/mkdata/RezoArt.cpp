@@ -189,7 +189,7 @@ MKDATA_GENERATOR(network_backgrounds) {
     Box(zone, 96, 210, 420, 284);   // description
     WorldMap(zone, -100);
     Picture prod = Panel(20, 80, 780, 512);
-    Box(prod, 30, 114, 405, 184);   // product lines
+    Box(prod, 30, 114, 405, 197);   // product lines
     Box(prod, 96, 210, 420, 284);   // description
     Box(prod, 30, 335, 405, 419);   // regions
     Box(prod, 96, 434, 399, 504);   // description
