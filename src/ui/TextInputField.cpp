@@ -6,7 +6,6 @@
 #include "shell/Application.h"
 #include "shell/Screen.h"
 #include "ui/ClipRegion.h"
-#include "ui/GlyphMap.h"
 #include "ui/MouseCursor.h"
 
 void TextInputField::Draw(Screen* screen) {
@@ -26,9 +25,7 @@ void TextInputField::Draw(Screen* screen) {
     const i32 room = static_cast<i32>(bottom) - top + 1, line = blank ? blank->height : room;
     const i32 down = room > line ? (room - line) / 2 : 0;
     const i32 width = static_cast<i32>(right) - left + 1;
-    i32 wide = 0;
-    for (u32 i = 0; i < length; ++i)
-        if (const SpriteFrame* f = font->Frame(GlyphOf(static_cast<u8>(text[i])))) wide += f->width;
+    const i32 wide = TextRunWidth(*font, text, length);
     const i32 x = screen->originX + left, y = screen->originY + top;
     if (right <= left) {
         DrawTextRun(*font, text, length, screen->target, x, y + down);

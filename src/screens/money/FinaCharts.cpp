@@ -8,7 +8,6 @@
 #include "sim/company/Company.h"
 #include "sim/core/Game.h"
 #include "sim/market/Market.h"
-#include "ui/GlyphMap.h"
 
 namespace {
 
@@ -36,14 +35,6 @@ constexpr i32 kDateFont = 21;
 f32 NotANumber() { return std::nanf(""); }
 
 void Show(TextLabel& label, bool shown) { label.shown = shown ? kShown : kHidden; }
-
-// The pixels a one-line label's text takes in its font.
-i32 TextWidth(const TextLabel& label) {
-    i32 w = 0;
-    for (u32 i = 0; label.font && label.text && i < label.length; ++i)
-        if (const SpriteFrame* f = label.font->Frame(GlyphOf(static_cast<u8>(label.text[i])))) w += f->width;
-    return w;
-}
 
 }  // namespace
 
@@ -230,8 +221,8 @@ void FinaScreen::BuildCharts() {
         PlaceLabel(*d.last, kDateFont, 0, static_cast<u16>(d.top), 0, static_cast<u16>(d.bottom));
         d.last->SetDate(1, lastDate.month, lastDate.year);
         const i32 end = kPlaces[kRangeOf[d.series]].left + kStep * (k - 1);
-        const i32 wide = TextWidth(*d.last);
-        const i32 x = std::max(d.left - 55 + TextWidth(*d.first) + 6, end - wide);
+        const i32 wide = TextWidthOf(*d.last);
+        const i32 x = std::max(d.left - 55 + TextWidthOf(*d.first) + 6, end - wide);
         d.last->left = static_cast<u16>(x);
         d.last->right = static_cast<u16>(x + wide);
     }

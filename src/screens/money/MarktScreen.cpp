@@ -25,7 +25,6 @@
 #include "sim/product/Product.h"
 #include "ui/Blitters.h"
 #include "ui/ClipRegion.h"
-#include "ui/GlyphMap.h"
 #include "ui/MouseCursor.h"
 
 constinit MarktScreen g_marktScreen;
@@ -59,15 +58,10 @@ Product* RegionProduct(i32 slot) { return IsCompanySlot(slot) ? &g_products[slot
 
 // Whether two one-line labels' texts would print over each other.
 bool Overlap(const TextLabel& a, const TextLabel& b) {
-    auto wide = [](const TextLabel& l) {
-        i32 w = 0;
-        for (u32 i = 0; l.font && l.text && i < l.length; ++i)
-            if (const SpriteFrame* f = l.font->Frame(GlyphOf(static_cast<u8>(l.text[i])))) w += f->width;
-        return w;
-    };
     const SpriteFrame* blank = a.font ? a.font->Frame(0) : nullptr;
     const i32 tall = blank ? blank->height : 12;
-    return a.left < b.left + wide(b) && b.left < a.left + wide(a) && a.top < b.top + tall && b.top < a.top + tall;
+    return a.left < b.left + TextWidthOf(b) && b.left < a.left + TextWidthOf(a) && a.top < b.top + tall &&
+           b.top < a.top + tall;
 }
 
 void EmptyZone(HotZone& z) {

@@ -15,7 +15,6 @@
 #include "shell/Display.h"
 #include "sim/core/Game.h"
 #include "sim/mail/ScenarioBook.h"
-#include "ui/GlyphMap.h"
 #include "ui/TextLabel.h"
 #include "ui/TitleBanks.h"
 
@@ -302,12 +301,7 @@ struct Laid {
 Laid LayOut(const TextLabel& l) {
     Laid out;
     if (!l.font || !l.text) return out;
-    auto width = [&](u32 start, u32 count) {
-        int w = 0;
-        for (u32 i = start; i < start + count; ++i)
-            if (const SpriteFrame* f = l.font->Frame(GlyphOf(static_cast<u8>(l.text[i])))) w += f->width;
-        return w;
-    };
+    auto width = [&](u32 start, u32 count) { return TextRunWidth(*l.font, l.text + start, count); };
     if (!l.wrap) return {1, width(0, l.length)};
     struct Context {
         Laid* out;

@@ -20,7 +20,6 @@
 #include "sim/company/Company.h"
 #include "sim/core/Game.h"
 #include "sim/market/Market.h"
-#include "ui/GlyphMap.h"
 
 namespace {
 
@@ -91,13 +90,7 @@ protected:
     }
 
     static std::string Text(const TextLabel& l) { return l.text ? std::string(l.text, l.length) : ""; }
-    // The pixels a one-line label's text takes in its font.
-    static int Wide(const TextLabel& l) {
-        int w = 0;
-        for (u32 i = 0; l.font && l.text && i < l.length; ++i)
-            if (const SpriteFrame* f = l.font->Frame(GlyphOf(static_cast<u8>(l.text[i])))) w += f->width;
-        return w;
-    }
+    static int Wide(const TextLabel& l) { return TextWidthOf(l); }
     static std::string Amount(double value, u32 width, u32 style) {
         TextLabel l;
         SetLabelAmount(l, value, width, style);

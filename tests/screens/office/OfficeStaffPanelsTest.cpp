@@ -7,7 +7,7 @@
 #include "screens/OfficeGameFixture.h"
 #include "office/StaffNames.h"
 #include "sim/staff/PersonCard.h"
-#include "ui/GlyphMap.h"
+#include "ui/TextLabel.h"
 
 namespace {
 
@@ -273,10 +273,7 @@ TEST_F(OfficeStaffPanels, ConfirmingWritesOnlyASalaryInRange) {
             const std::string said = Text(S().salaryError);
             EXPECT_NE(said.find("10,000"), std::string::npos) << said;
             EXPECT_NE(said.find("499,999"), std::string::npos) << said;
-            int wide = 0;
-            for (unsigned char ch : said)
-                if (const SpriteFrame* g = S().salaryError.font->Frame(GlyphOf(ch))) wide += g->width;
-            EXPECT_LE(wide, S().salaryError.right - S().salaryError.left) << said;
+            EXPECT_LE(TextWidthOf(S().salaryError), S().salaryError.right - S().salaryError.left) << said;
         }
         TearDown();
         SetUp();

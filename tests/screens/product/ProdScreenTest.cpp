@@ -23,7 +23,7 @@
 #include "sim/mail/Mail.h"
 #include "sim/product/Component.h"
 #include "sim/product/Product.h"
-#include "ui/GlyphMap.h"
+#include "ui/TextLabel.h"
 #include "viewer3d/ComponentTexts.h"
 #include "viewer3d/PreviewContent.h"
 #include "viewer3d/Scene3D.h"
@@ -479,10 +479,7 @@ TEST_P(ProdLineTest, TheWalkFromTheDeskThroughEveryPage) {
 
 // The width a text takes in a label's font.
 int Wide(const TextLabel& label, const char* text) {
-    int w = 0;
-    for (const char* c = text; label.font && *c; ++c)
-        if (const SpriteFrame* f = label.font->Frame(GlyphOf(static_cast<u8>(*c)))) w += f->width;
-    return w;
+    return label.font ? TextRunWidth(*label.font, text, static_cast<u32>(std::strlen(text))) : 0;
 }
 
 TEST_P(ProdLineTest, EveryComponentsTextsFitTheirLinesInsideThePage) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "screens/NetworkFixture.h"
-#include "ui/GlyphMap.h"
+#include "ui/TextLabel.h"
 #include "viewer3d/ComponentTexts.h"
 
 namespace {
@@ -232,13 +232,6 @@ protected:
         const TextLabel& l = g_siteScreen.refusal;
         return l.text && l.length ? std::string(l.text, l.length) : "";
     }
-    // The width a label's text takes in its font.
-    static int Wide(const TextLabel& l) {
-        int w = 0;
-        for (u32 i = 0; l.font && i < l.length; ++i)
-            if (const SpriteFrame* f = l.font->Frame(GlyphOf(static_cast<u8>(l.text[i])))) w += f->width;
-        return w;
-    }
     std::string Body() {
         char out[300];
         MailBodyOf(g_siteScreen.body, out, sizeof out);
@@ -286,7 +279,7 @@ TEST_F(SiteMail, AMailThatCannotGoKeepsItsText) {
     // The form says so, within the room beside "Send".
     EXPECT_EQ(Refusal(), "Not sent: no player runs this company");
     EXPECT_TRUE(Shows(g_siteScreen.refusal));
-    EXPECT_LE(Wide(g_siteScreen.refusal), g_siteScreen.refusal.right - g_siteScreen.refusal.left);
+    EXPECT_LE(TextWidthOf(g_siteScreen.refusal), g_siteScreen.refusal.right - g_siteScreen.refusal.left);
     EXPECT_LT(g_siteScreen.refusal.right, g_siteScreen.sendLabel.left);
     {
         std::lock_guard<std::recursive_mutex> hold(g_netLock);
