@@ -36,6 +36,7 @@
 #include "ui/JaugeBank.h"
 #include "ui/MouseCursor.h"
 #include "ui/TextFormats.h"
+#include "ui/TextInputField.h"
 #include "ui/TitleBanks.h"
 #include "viewer3d/ComponentTexts.h"
 #include "viewer3d/Math3D.h"
@@ -85,6 +86,8 @@ const GlobalStep kGlobals[] = {
          InitPreviewSlots();
      }, nullptr},
     {"clip region", [] { g_clipRect = kInitialClipRect; }, nullptr},
+    // The caret all fields share starts shown, as at program start.
+    {"caret blink", [] { TextInputField::ResetCaretBlink(); }, nullptr},
     {"interface banks", nullptr, [] {
          ReleaseJaugeBank();
          ReleaseButtonBank();

@@ -138,6 +138,9 @@ i32 OfficeScreen::ReadSalaryField() const {
 }
 
 void OfficeScreen::SetSalaryField(i32 value) {
+    // A typing left open (a refused salary, a file closed while typing, a step of the arrows)
+    // ends first: the field then shows the figure, not the typing with a caret at its end.
+    if (salaryField.editState == kEditing) salaryField.Validate();
     salaryValue = value;
     SetNumberText(salaryField, value);
 }

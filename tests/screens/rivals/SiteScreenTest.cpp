@@ -311,7 +311,9 @@ TEST_F(SiteMail, AMailThatCannotGoKeepsItsText) {
     // Backspace on an empty body and Enter do only what a field does.
     Write(3, "");
     h().PressKey(0x0E, 8);
-    EXPECT_EQ(Text(g_siteScreen.body), "_");
+    // Only the caret is left (which blinks, so its byte is read by the length).
+    EXPECT_EQ(g_siteScreen.body.length, 1u);
+    EXPECT_EQ(Body(), "");
     h().Type("ok\r");
     EXPECT_EQ(Body(), "ok");
     EXPECT_EQ(g_siteScreen.body.editState, kEditIdle);
