@@ -38,6 +38,7 @@ struct VideoDecoder::Impl {
     bool havePending = false, haveNext = false;
     bool demuxEnded = false, videoEnded = false;
     int width = 0, height = 0;
+    int stride = 0;  // pixels a row of `picture` holds: the width rounded up for the scaler
     int64_t startPts = AV_NOPTS_VALUE;
     std::vector<uint16_t> picture;  // the whole converted picture
     std::vector<uint8_t> pcm;       // resampled sound waiting for room on the stream
@@ -81,7 +82,8 @@ struct VideoDecoder::Impl {
         if (!audio || !a || !a->StreamFormat(out)) return;
         AVChannelLayout layout;
         av_channel_layout_default(&layout, out.channels);
-        AVChannelLayout in;
+        // The copy frees what its target held first: the target starts empty.
+        AVChannelLayout in{};
         if (audio->ch_layout.nb_channels > 0) av_channel_layout_copy(&in, &audio->ch_layout);
         else av_channel_layout_default(&in, 1);
         inChannels = in.nb_channels;
@@ -222,7 +224,10 @@ bool VideoDecoder::Open(const char* path) {
     }
     d->audioIndex = av_find_best_stream(d->format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (d->audioIndex >= 0) d->audio = d->OpenCodec(d->audioIndex);
-    d->picture.resize(static_cast<size_t>(d->width) * d->height);
+    // The scaler writes whole blocks of 16 bytes and more: rows of a multiple of 32 pixels and a
+    // spare row keep its last writes inside the picture.
+    d->stride = (d->width + 31) & ~31;
+    d->picture.resize(static_cast<size_t>(d->stride) * (d->height + 1));
     d->SetUpSound();
     impl_ = d;
     return true;
@@ -254,7 +259,7 @@ VideoDecoder::Result VideoDecoder::Advance(std::uint32_t elapsedMs, std::uint16_
     }
 
     uint8_t* planes[4] = {reinterpret_cast<uint8_t*>(d->picture.data()), nullptr, nullptr, nullptr};
-    int strides[4] = {d->width * 2, 0, 0, 0};
+    int strides[4] = {d->stride * 2, 0, 0, 0};
     sws_scale(d->scaler, d->pending->data, d->pending->linesize, 0, d->height, planes, strides);
     av_frame_unref(d->pending);
     d->havePending = false;
@@ -277,7 +282,7 @@ bool VideoDecoder::DrawLast(std::uint16_t* dst, int pitchBytes, int maxWidth, in
     if (w <= 0 || h <= 0) return false;
     for (int y = 0; y < h; ++y)
         std::memcpy(reinterpret_cast<uint8_t*>(dst) + static_cast<size_t>(y) * pitchBytes,
-                    &d->picture[static_cast<size_t>(y) * d->width], static_cast<size_t>(w) * 2);
+                    &d->picture[static_cast<size_t>(y) * d->stride], static_cast<size_t>(w) * 2);
     return true;
 }
 
