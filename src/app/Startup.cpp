@@ -88,6 +88,8 @@ const GlobalStep kGlobals[] = {
          InitPreviewSlots();
      }, nullptr},
     {"clip region", [] { g_clipRect = kInitialClipRect; }, nullptr},
+    // The caret all fields share starts shown, as at program start.
+    {"caret blink", [] { TextInputField::ResetCaretBlink(); }, nullptr},
     {"interface banks", nullptr, [] {
          ReleaseJaugeBank();
          ReleaseButtonBank();

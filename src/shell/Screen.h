@@ -40,7 +40,7 @@ public:
     void RemoveAllWidgets();
     // Draws every widget in list order, later ones over earlier ones.
     void DrawWidgets();
-    // Turns this frame's mouse and key state into the widgets' notifications; nothing while
+    // Turns this frame's mouse and key state into the shown widgets' notifications; nothing while
     // `mouseEnabled` is 0.
     void HandleMouse();
 

@@ -70,7 +70,8 @@ void Screen::HandleMouse() {
     // A notification may change the list, so its length is read at every step.
     for (u16 i = 0; i < widgetCount; ++i) {
         Widget* w = widgets[i];
-        if (!w->HitTest(x, y)) continue;
+        // A hidden widget (another page's, a form's not shown) is not there for the mouse.
+        if (w->shown == kHidden || !w->HitTest(x, y)) continue;
         hit = true;
         if (hovered && hovered != w) hovered->OnMouseLeave();
         if (w->state == kStateDisabled) {

@@ -1,9 +1,11 @@
 #include "ui/TextInputField.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "shell/Application.h"
 #include "shell/Screen.h"
+#include "ui/ClipRegion.h"
 #include "ui/MouseCursor.h"
 
 void TextInputField::Draw(Screen* screen) {
@@ -13,7 +15,27 @@ void TextInputField::Draw(Screen* screen) {
         ++blinkCounter_;
         text[length - 1] = visible ? kCaret : ' ';
     }
-    TextLabel::Draw(screen);
+    if (wrap || !font || !font->loaded || !text || !length || !screen || !screen->target) {
+        TextLabel::Draw(screen);
+        return;
+    }
+    // One line stands in the middle of the field's box, not on its top edge, and inside it: a
+    // text wider than the box shows its end, where the caret is, and is cut at the box's edges.
+    const SpriteFrame* blank = font->Frame(0);
+    const i32 room = static_cast<i32>(bottom) - top + 1, line = blank ? blank->height : room;
+    const i32 down = room > line ? (room - line) / 2 : 0;
+    const i32 width = static_cast<i32>(right) - left + 1;
+    const i32 wide = TextRunWidth(*font, text, length);
+    const i32 x = screen->originX + left, y = screen->originY + top;
+    if (right <= left) {
+        DrawTextRun(*font, text, length, screen->target, x, y + down);
+        return;
+    }
+    const ClipRegion outer = g_clipRect;
+    g_clipRect.left = std::max(outer.left, x);
+    g_clipRect.right = std::min(outer.right, x + width);
+    DrawTextRun(*font, text, length, screen->target, wide > width ? x + width - wide : x, y + down);
+    g_clipRect = outer;
 }
 
 void TextInputField::OnMouseOver() {

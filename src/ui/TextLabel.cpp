@@ -170,6 +170,17 @@ i32 DrawTextRun(const SpriteBank& font, const char* text, u32 count, Surface* su
     });
 }
 
+i32 TextRunWidth(const SpriteBank& font, const char* text, u32 count) {
+    i32 pen = 0;
+    for (u32 i = 0; i < count; ++i)
+        if (const SpriteFrame* f = font.Frame(GlyphOf(static_cast<u8>(text[i])))) pen += f->width;
+    return pen;
+}
+
+i32 TextWidthOf(const TextLabel& label) {
+    return label.font && label.text ? TextRunWidth(*label.font, label.text, label.length) : 0;
+}
+
 void LayOutWrapped(const SpriteBank& font, const char* text, u32 length, i32 width,
                    TextRunSink sink, void* context) {
     i32 x = 0, line = 0;

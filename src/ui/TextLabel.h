@@ -68,3 +68,7 @@ void LayOutWrapped(const SpriteBank& font, const char* text, u32 length, i32 wid
 // returns the pen's advance.
 i32 DrawTextRun(const SpriteBank& font, const char* text, u32 count, Surface* surface, i32 x,
                 i32 y);
+// The pen's advance over the characters as one run, without drawing.
+i32 TextRunWidth(const SpriteBank& font, const char* text, u32 count);
+// The width of a label's text drawn as one line; 0 without a font or a text.
+i32 TextWidthOf(const TextLabel& label);

@@ -12,6 +12,7 @@
 #include "shell/Application.h"
 #include "shell/Screen.h"
 #include "ui/ClipRegion.h"
+#include "ui/GlyphMap.h"
 #include "ui/MouseCursor.h"
 #include "ui/TextFormats.h"
 #include "ui/TextInputField.h"
@@ -215,6 +216,57 @@ TEST_F(InputFields, TheCaretBlinksEverySixteenDrawingsAndIsNotDrawnOnceValidated
     plain.SetText("abc", 3);
     plain.Draw(&screen);
     EXPECT_EQ(field, fixture::Pixels(surface));
+    g_clipRect = kInitialClipRect;
+}
+
+TEST_F(InputFields, ALineFieldDrawsItsTextInTheMiddleOfItsBox) {
+    Surface surface;
+    ASSERT_TRUE(surface.Create(120, 60));
+    surface.ReadFormat();
+    Screen screen;
+    screen.target = &surface;
+    g_clipRect = ClipRegion{0, 0, 800, 600};
+    fixture::TestFont font(fixture::TestFont::Uniform(91, 6, 4, 8));
+    // The rows the text covers, for a box from row 10 down to `bottom`.
+    auto rows = [&](TextInputField& f, u16 bottom) {
+        f.left = 4, f.top = 10, f.right = 110, f.bottom = bottom;
+        fixture::Fill(surface, 0);
+        f.Draw(&screen);
+        int first = -1, last = -1;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 120; ++x)
+                if (surface.Row(y)[x] != 0) {
+                    if (first < 0) first = y;
+                    last = y;
+                }
+        return std::pair<int, int>{first, last};
+    };
+    TextInputField f;
+    f.font = &font.bank;
+    f.SetText("abc", 3);
+    // 8 rows of text: at the top of a box of 8 or fewer, else in its middle.
+    EXPECT_EQ(rows(f, 17), (std::pair<int, int>{10, 17}));
+    EXPECT_EQ(rows(f, 14), (std::pair<int, int>{10, 17}));
+    EXPECT_EQ(rows(f, 33), (std::pair<int, int>{18, 25}));
+    f.BeginEdit();
+    EXPECT_EQ(rows(f, 33), (std::pair<int, int>{18, 25}));
+    // A text wider than the box shows its end, cut at the box's edges.
+    TextInputField wide(40);
+    wide.font = &font.bank;
+    wide.SetText("abcdefghijklmnopqrstuvwxyz", 26);  // 26 glyphs of 6: 156 wide
+    wide.left = 4, wide.top = 10, wide.right = 63, wide.bottom = 17;  // 60 wide: the last ten
+    fixture::Fill(surface, 0);
+    wide.Draw(&screen);
+    EXPECT_EQ(surface.Row(12)[3], 0);
+    EXPECT_EQ(surface.Row(12)[4], fixture::GlyphColour(GlyphOf('q')));
+    EXPECT_EQ(surface.Row(12)[63], fixture::GlyphColour(GlyphOf('z')));
+    EXPECT_EQ(surface.Row(12)[64], 0);
+    // A wrapped field is a text block: its lines start at the top.
+    TextInputField block;
+    block.font = &font.bank;
+    block.wrap = 1;
+    block.SetText("abc", 3);
+    EXPECT_EQ(rows(block, 33), (std::pair<int, int>{10, 17}));
     g_clipRect = kInitialClipRect;
 }
 

@@ -154,6 +154,28 @@ TEST_F(ScreenMouse, ReleaseMovesTheFocusOnlyWhenSomeWidgetHadIt) {
     EXPECT_EQ(screen.focus, &a);
 }
 
+TEST_F(ScreenMouse, AHiddenWidgetGetsNothingAndTakesNeitherTheHoverNorTheFocus) {
+    // A field being edited, and a hidden caption of another page over its top half.
+    LoggingWidget field("field", &log, 0, 0, 200, 40), caption("caption", &log, 0, 5, 200, 20);
+    caption.shown = kHidden;
+    screen.AddWidget(&field);
+    screen.AddWidget(&caption);
+    screen.focus = &field;
+    const Log steps[] = {
+        Frame({50, 10}), Frame({50, 10, 1, 0, 1}), Frame({50, 10, 0, 0, 1}), Frame({50, 10, 0, 1}),
+    };
+    EXPECT_EQ(steps[0], Log{"field.enter"});
+    EXPECT_EQ(steps[1], Log{"field.press"});
+    EXPECT_EQ(steps[2], Log{"field.held"});
+    EXPECT_EQ(steps[3], Log{"field.release"});
+    EXPECT_EQ(screen.focus, &field);
+    EXPECT_EQ(screen.hovered, &field);
+    EXPECT_FALSE(caption.state & kStateHighlight);
+    // Shown again, it is notified as before.
+    caption.shown = kShown;
+    EXPECT_EQ(Frame({50, 10}), (Log{"field.over", "field.leave", "caption.enter"}));
+}
+
 TEST_F(ScreenMouse, KeysGoToTheFocusedWidgetOnlyWhenAKeyWentDown) {
     LoggingWidget field("field", &log, 200, 200, 300, 300);
     screen.AddWidget(&field);

@@ -333,7 +333,8 @@ TEST_F(Preview, GeneratedTextsNameEachComponentOfTheCatalogue) {
             EXPECT_EQ(name.substr(name.size() - slot.size()), slot) << id;
             EXPECT_STRNE(t->availabilityTexts[id], "") << id;
             for (const auto& d : t->descriptions[id]) EXPECT_STRNE(d, "") << id;
-            EXPECT_EQ(std::string(t->descriptions[id][0]).rfind(name, 0), 0u) << id;
+            // The description says which slot the component fits.
+            EXPECT_NE(std::string(t->descriptions[id][1]).find(slot), std::string::npos) << id;
         }
     }
 }

@@ -1,12 +1,13 @@
 // The button bank "buttn" at the data directory's root: every button as four keyed frames (a
 // grey disabled look, its normal colour, lighter when highlighted, darker and pushed in when
-// down), each labelled with the button's first frame so a screen shot tells which is which;
-// the few that only show a thing (arrows, envelopes, spots, video controls, page icons, the
-// companies' pictures) draw that instead, and a few say in words what they do.
+// down), each with the word or the mark of its face (ButtonFaces.h).
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "ButtonFaces.h"
 #include "Generator.h"
+#include "OfficeArtKit.h"
 #include "SpriteFormats.h"
 #include "SpriteLabel.h"
 
@@ -28,9 +29,9 @@ struct SizeRange {
 constexpr SizeRange kSizes[] = {
     {0, 64, 40, 38},    {68, 72, 20, 20},   {76, 80, 24, 24},   {84, 88, 22, 22},
     {92, 92, 22, 22},   {96, 100, 20, 20},  {104, 104, 14, 22}, {108, 120, 40, 38},
-    {124, 136, 50, 26}, {144, 180, 26, 20}, {184, 204, 46, 24}, {208, 236, 50, 34},
+    {124, 128, 50, 26}, {132, 140, 26, 22}, {144, 180, 26, 20}, {184, 204, 46, 24}, {208, 236, 50, 34},
     {240, 244, 22, 22}, {248, 256, 28, 24}, {260, 268, 24, 20},  {304, 304, 16, 16},
-    {308, 312, 36, 36}, {316, 320, 30, 30}, {324, 332, 40, 38}, {372, 380, 48, 40},
+    {308, 312, 36, 36}, {316, 320, 30, 30}, {324, 332, 40, 38}, {372, 372, 48, 40}, {380, 380, 48, 40},
     {424, 436, 55, 30}, {500, 504, 22, 22}, {272, 300, 18, 18}, {440, 496, 18, 18},
     {336, 336, 40, 38},
 };
@@ -41,108 +42,94 @@ Rgb Hue(int button) {
     return kHues[button % 6];
 }
 
-// Buttons whose face names what they do, in one or two lines, instead of their number.
-struct Caption {
-    int first;
-    const char* line1;
-    const char* line2;
-    int size;
-};
-constexpr Caption kCaptions[] = {
-    {20, "Region", "0", 10}, {24, "Region", "1", 10}, {28, "Region", "2", 10}, {32, "Region", "3", 10},
-    {36, "Region", "4", 10}, {64, "Split", nullptr, 11},   {108, "Loan", nullptr, 11},
-    {112, "Inves-", "tors", 10}, {116, "Stock", nullptr, 11}, {308, "OK", nullptr, 12},
-    {312, "Can-", "cel", 10}, {372, "OK", nullptr, 12}, {380, "Quit", nullptr, 12},
-    {424, "OK", nullptr, 13}, {428, "Back", nullptr, 13}, {432, "Next", nullptr, 12},
-    {436, "Previous", nullptr, 11},
-    {124, "Inbox", nullptr, 11}, {184, "Reg 0", nullptr, 11}, {188, "Reg 1", nullptr, 11},
-    {192, "Reg 2", nullptr, 11}, {196, "Reg 3", nullptr, 11}, {200, "Reg 4", nullptr, 11},
-    {204, "All", nullptr, 11},
-    // The office's premises buttons and its own side-panel buttons.
-    {8, "Open", "space", 10}, {336, "Prem.", "1", 10}, {12, "Prem.", "2", 10}, {16, "Prem.", "3", 10},
-    {48, "File", nullptr, 11}, {52, "Add", nullptr, 11}, {56, "Cafe &", "desks", 9},
-    {324, "Prod-", "uct", 10},
-    // The way back to the desk and the spoken help, on nearly every screen.
-    {0, "Desk", nullptr, 11}, {332, "Help", nullptr, 11},
-    // The inbox's and the reader's own: the competitors, the previous mail, back where it was opened.
-    {128, "Rivals", nullptr, 11}, {140, "Prev", nullptr, 10}, {328, "Back", nullptr, 11},
-};
+using mkdata::FaceMark;
 
-bool DrawCaption(SpriteArt& a, int first, int shift) {
-    for (const Caption& c : kCaptions) {
-        if (c.first != first) continue;
-        const std::uint16_t white = ArtColour(Rgb{255, 255, 255});
-        const int cx = a.width / 2 + shift;
-        if (!c.line2) {
-            mkdata::DrawArtLabel(a, cx, a.height / 2 + c.size / 2 - 1 + shift, c.size, c.line1, white, true, true);
+// The words of a face at the largest size, up to 12, that fits it.
+void DrawWords(SpriteArt& a, const mkdata::ButtonFace& face, int shift) {
+    const std::uint16_t white = ArtColour(Rgb{255, 255, 255});
+    const int cx = a.width / 2 + shift;
+    const int room = a.width - 6;
+    for (int size = 12; size >= 7; --size) {
+        const bool two = face.line2 != nullptr;
+        int wide = mkdata::office::TextWidth(size, face.line1);
+        if (two) wide = std::max(wide, mkdata::office::TextWidth(size, face.line2));
+        const int tall = two ? 2 * size + 1 : size;
+        if ((wide > room || tall > a.height - 4) && size > 7) continue;
+        if (!two) {
+            mkdata::DrawArtLabel(a, cx, a.height / 2 + size * 7 / 20 + shift, size, face.line1, white, true, true);
         } else {
-            mkdata::DrawArtLabel(a, cx, a.height / 2 - 2 + shift, c.size, c.line1, white, true, true);
-            mkdata::DrawArtLabel(a, cx, a.height / 2 + c.size - 1 + shift, c.size, c.line2, white, true, true);
+            const int top = (a.height - tall) / 2 + shift;
+            mkdata::DrawArtLabel(a, cx, top + size * 8 / 10, size, face.line1, white, true, true);
+            mkdata::DrawArtLabel(a, cx, top + size + 1 + size * 8 / 10, size, face.line2, white, true, true);
         }
-        return true;
+        return;
     }
-    return false;
 }
 
-// The arrows of the gauge stepper (84 right, 88 left), of the scroll bar (96 up, 100 down), of
-// the lists' previous and next (500, 504), of the marketing screen (68 up, 72 down, 76
-// previous, 80 next) and of the network's indicators (240, 244), the scroll bar's thumb (104),
-// the round choice button a caption stands beside (92), the video buttons (248 stop, 252 from
-// the start, 256 full screen) and the web sites' page tabs (260 products, a box; 264 figures, a
-// bar chart; 268 mail, an envelope) show what they do rather than their number.
-bool DrawIcon(SpriteArt& a, int first, int shift) {
+// The marks of the faces that show what they do: arrows, the scroll bar's grip, the choice
+// dot, the video buttons, the web sites' page tabs (a parcel, a bar chart, an envelope), a plus
+// (open a region), a cross (remove, or leave a mode) and a list (open a list or a form).
+void DrawMark(SpriteArt& a, FaceMark mark, int shift) {
     const std::uint16_t white = ArtColour(Rgb{255, 255, 255});
     const int cx = a.width / 2 + shift, cy = a.height / 2 + shift, r = (a.width < a.height ? a.width : a.height) / 4;
     using P = mkdata::Point;
-    switch (first) {
-    case 92: a.FillEllipse(cx, cy, r + 1, r + 1, white); return true;
-    case 80:
-    case 504:
-    case 244:
-    case 84: a.FillPolygon({P{cx - r, cy - r - 1}, P{cx + r, cy}, P{cx - r, cy + r + 1}}, white); return true;
-    case 76:
-    case 500:
-    case 240:
-    case 88: a.FillPolygon({P{cx + r, cy - r - 1}, P{cx - r, cy}, P{cx + r, cy + r + 1}}, white); return true;
-    case 68:
-    case 96: a.FillPolygon({P{cx - r - 1, cy + r}, P{cx, cy - r}, P{cx + r + 1, cy + r}}, white); return true;
-    case 72:
-    case 100: a.FillPolygon({P{cx - r - 1, cy - r}, P{cx, cy + r}, P{cx + r + 1, cy - r}}, white); return true;
-    case 104:
+    switch (mark) {
+    case FaceMark::Choice: a.FillEllipse(cx, cy, r + 1, r + 1, white); break;
+    case FaceMark::ArrowRight: a.FillPolygon({P{cx - r, cy - r - 1}, P{cx + r, cy}, P{cx - r, cy + r + 1}}, white); break;
+    case FaceMark::ArrowLeft: a.FillPolygon({P{cx + r, cy - r - 1}, P{cx - r, cy}, P{cx + r, cy + r + 1}}, white); break;
+    case FaceMark::ArrowUp: a.FillPolygon({P{cx - r - 1, cy + r}, P{cx, cy - r}, P{cx + r + 1, cy + r}}, white); break;
+    case FaceMark::ArrowDown: a.FillPolygon({P{cx - r - 1, cy - r}, P{cx, cy + r}, P{cx + r + 1, cy - r}}, white); break;
+    case FaceMark::Thumb:
         for (int k = -1; k <= 1; ++k) a.FillRect(3 + shift, cy + 3 * k, a.width - 6, 1, white);
-        return true;
-    // The video buttons: stop, play again from the start, full screen.
-    case 248: a.FillRect(cx - 5, cy - 5, 10, 10, white); return true;
-    case 252:
+        break;
+    case FaceMark::Stop: a.FillRect(cx - 5, cy - 5, 10, 10, white); break;
+    case FaceMark::Restart:
         a.FillRect(cx - 7, cy - 6, 2, 13, white);
         a.FillPolygon({P{cx + 6, cy - 6}, P{cx - 4, cy}, P{cx + 6, cy + 6}}, white);
-        return true;
-    case 256:
+        break;
+    case FaceMark::FullScreen:
         for (int sx : {-1, 1})
             for (int sy : {-1, 1}) {
                 const int x = cx + sx * 8, y = cy + sy * 6;
                 a.FillRect(sx < 0 ? x : x - 4, y, 5, 1, white);
                 a.FillRect(x, sy < 0 ? y : y - 4, 1, 5, white);
             }
-        return true;
-    case 260: {
-        // A parcel: its box and the band round it, in the face's colour.
+        break;
+    case FaceMark::Parcel: {
+        // Its box and the band round it, in the face's colour.
         const std::uint16_t fill = a.At(2, 2);
         a.FillRect(cx - 7, cy - 5, 14, 11, white);
         a.FillRect(cx - 7, cy - 1, 14, 2, fill);
         a.FillRect(cx - 1, cy - 5, 2, 11, fill);
-        return true;
+        break;
     }
-    case 264:
+    case FaceMark::Chart:
         for (int k = 0; k < 3; ++k) a.FillRect(cx - 7 + 5 * k, cy + 5 - (3 + 3 * k), 4, 3 + 3 * k, white);
         a.FillRect(cx - 8, cy + 5, 16, 1, white);
-        return true;
-    case 268:
+        break;
+    case FaceMark::Envelope:
         a.FrameRect(cx - 7, cy - 5, 15, 11, 1, white);
         a.Line(cx - 7, cy - 5, cx, cy + 1, white);
         a.Line(cx + 7, cy - 5, cx, cy + 1, white);
-        return true;
-    default: return false;
+        break;
+    case FaceMark::Plus:
+        a.FillRect(cx - 8, cy - 2, 17, 5, white);
+        a.FillRect(cx - 2, cy - 8, 5, 17, white);
+        break;
+    case FaceMark::Cross:
+        for (int w = -2; w <= 2; ++w) {
+            a.Line(cx - 7 + w, cy - 7, cx + 7 + w, cy + 7, white);
+            a.Line(cx + 7 + w, cy - 7, cx - 7 + w, cy + 7, white);
+        }
+        break;
+    case FaceMark::List:
+        // Three rows, each a bullet and its line.
+        for (int k = -1; k <= 1; ++k) {
+            a.FillRect(cx - 10, cy - 2 + 6 * k, 4, 4, white);
+            a.FillRect(cx - 4, cy - 1 + 6 * k, 14, 2, white);
+        }
+        break;
+    default: break;
     }
 }
 
@@ -156,10 +143,11 @@ SpriteArt Face(int w, int h, std::uint16_t fill, std::uint16_t light, std::uint1
     a.FillRect(0, h - 1, w, 1, pushed ? light : dark);
     a.FillRect(w - 1, 0, 1, h, pushed ? light : dark);
     const int shift = pushed ? 1 : 0;
-    if (DrawIcon(a, first, shift) || DrawCaption(a, first, shift)) return a;
-    const int size = h - 8 < 11 ? (h - 8 < 6 ? 6 : h - 8) : 11;
-    mkdata::DrawArtLabel(a, w / 2 + shift, h / 2 + size / 2 - 1 + shift, size,
-                         std::to_string(first), ArtColour(Rgb{255, 255, 255}), true, true);
+    // A face no screen shows stays plain.
+    if (const mkdata::ButtonFace* face = mkdata::FindButtonFace(first)) {
+        if (face->mark == FaceMark::Words) DrawWords(a, *face, shift);
+        else DrawMark(a, face->mark, shift);
+    }
     return a;
 }
 
@@ -223,8 +211,11 @@ void CompanyPicture(SpriteArt& a, int first, int look) {
     const int cx = a.width / 2 + shift, cy = a.height / 2 + shift;
     a.FillEllipse(cx, cy, a.width / 2 - 2, a.height / 2 - 1, look == 2 ? ArtColour(Rgb{255, 255, 255}) : ink);
     a.FillEllipse(cx, cy, a.width / 2 - 4, a.height / 2 - 3, c);
-    mkdata::DrawArtLabel(a, cx, cy + 8, 22, std::to_string(company + 1), ArtColour(Rgb{255, 255, 255}), true,
-                         true);
+    // A light look (or a highlighted one) takes a dark number.
+    const Rgb base = kCompanyColours[company];
+    const bool light = look == 2 || base.r + base.g + base.b > 560;
+    mkdata::DrawArtLabel(a, cx, cy + 8, 22, std::to_string(company + 1),
+                         light ? ink : ArtColour(Rgb{255, 255, 255}), true, true);
 }
 
 void Spot(SpriteArt& a, int first, int look) {

@@ -23,11 +23,12 @@ struct LineCatalogue {
 const LineCatalogue& CatalogueLine(int line);
 
 // The page title of each slot of each line, as "Components.src" gives it and the slot pictures
-// show it.
+// show it. A slot tab's face is shared by lines (ButtonFaces.h): the set-top box's parts stand in
+// the slots whose faces name them.
 inline constexpr const char* kSlotTitles[kCatalogueLines][kCatalogueCategories] = {
     {"Case", "Display", "Software", "Battery"},
     {"3D Chip", "Drive", "Game Pad", "Module"},
-    {"Chipset", "Drive", "Software", "Module"},
+    {"Chipset", "Software", "Module", "Drive"},
 };
 
 inline int ComponentCategory(const LineCatalogue& line, int id) { return line.categories[id - 1] - '0'; }

@@ -21,8 +21,7 @@ struct CategoryValues {
     double researchCost, researchCostStep;
 };
 
-// Case or chip, display or drive, software or pad, battery or modem: the same shape of values
-// for every line, each category with its own scale.
+// The same shape of values for every line's four slots, each slot with its own scale.
 constexpr CategoryValues kValues[kCategories] = {
     {20.0, 7.5, 25.0, 10.0, 4.0, 30.0, 15.0},
     {15.0, 7.0, 30.0, 15.0, 5.0, 40.0, 17.5},
@@ -49,7 +48,7 @@ const LineCatalogue& CatalogueLine(int line) {
         {"composants3.txt",
          "000011111222222223333333330000001111222",
          {4, 8, 16, 21},
-         {{35, 38, 39, 40}, {50, 51, 52, 53, 4, 5, 6}, {36, 41, 42, 43, 44, 45}, {46, 47, 48, 49, 55}}},
+         {{35, 38, 39, 40}, {36, 41, 42, 43, 44, 45}, {46, 47, 48, 49, 55}, {50, 51, 52, 53, 4, 5, 6}}},
     };
     return kLines[line];
 }

@@ -23,7 +23,7 @@ struct LineWords {
 const LineWords kWords[mkdata::kCatalogueLines] = {
     {"phone", "Your Phone", {"Case", "Display", "Keypad Software", "Battery"}},
     {"game console", "Your Console", {"3D Chip", "Disc Drive", "Game Pad", "Module"}},
-    {"set-top box", "Your Set-Top Box", {"Chipset", "Disc Drive", "System Software", "Module"}},
+    {"set-top box", "Your Set-Top Box", {"Chipset", "System Software", "Module", "Disc Drive"}},
 };
 
 const char* const kGrades[] = {"Standard", "Swift", "Prime",  "Nova",   "Vertex", "Orbit",
@@ -112,7 +112,10 @@ std::vector<std::string> Lines() {
         out.push_back(kSeparator);
         for (int id = 1; id <= mkdata::kCatalogueRecords; ++id) {
             const int rank = mkdata::ComponentRank(line, id);
-            out.push_back(name(id) + ": " + PreviewPhrase(k, mkdata::ComponentPreview(line, id)) + ".");
+            // What the preview shows, capitalised; the name stands above the description.
+            std::string shows = PreviewPhrase(k, mkdata::ComponentPreview(line, id)) + ".";
+            shows[0] = static_cast<char>(shows[0] >= 'a' && shows[0] <= 'z' ? shows[0] - 32 : shows[0]);
+            out.push_back(shows);
             out.push_back(std::string("Fits the ") + mkdata::kSlotTitles[k][mkdata::ComponentCategory(line, id)] +
                           " slot of your " + w.product + ".");
             out.push_back("Grade " + std::to_string(rank + 1) + " of its range.");

@@ -80,7 +80,9 @@ SpriteArt Spare() {
     a.ShadowEllipse(16, 16, 13, 13);
     a.FillEllipse(14, 14, 13, 13, kBlack);
     a.FillEllipse(14, 14, 12, 12, ArtColour(Rgb{90, 160, 220}));
-    mkdata::DrawArtLabel(a, 14, 18, 11, "200", kWhite, true, true);
+    // A plus: the pointer that opens a region.
+    a.FillRect(7, 12, 15, 5, kWhite);
+    a.FillRect(12, 7, 5, 15, kWhite);
     a.hotX = 14, a.hotY = 14;
     return a;
 }

@@ -1,7 +1,9 @@
 // The virtual desk's art at the data root: the picture "z_VIRTL.tga" (a desk with seven objects,
-// each named under it), the seven hotspot sets "virtl000" .. "virtl060" (each its object opening,
-// frame by frame, numbered) and the help bubble "virt_hlp". Each hotspot frame holds the desk
-// behind the object too, so a frame drawn over another leaves nothing of it.
+// each named on a brass plate under it), the seven hotspot sets "virtl000" .. "virtl060" (each
+// its object opening, frame by frame: the ledger, the map under its blind, the product's box,
+// the office door, the mail tray, the notebook, the poster) and the help bubble "virt_hlp". Each
+// hotspot frame holds the desk behind the object too, so a frame drawn over another leaves
+// nothing of it.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -73,16 +75,6 @@ SpriteArt Cut(const Picture& p, const Hotspot& h) {
     return a;
 }
 
-void Name(SpriteArt& a, const Hotspot& h, int baseline, std::uint16_t colour) {
-    mkdata::DrawArtLabel(a, h.w / 2, baseline, h.w < 60 ? 10 : (h.w < 90 ? 11 : 12), h.name, colour, true, true);
-}
-
-void Number(SpriteArt& a, int k) {
-    a.FillRect(1, 1, 18, 14, C(Rgb{250, 250, 250}));
-    a.FrameRect(1, 1, 18, 14, 1, 0);
-    mkdata::DrawArtLabel(a, 10, 12, 10, std::to_string(k), 0, true, true);
-}
-
 // An open book seen from above: pages, then the cover turning away to the left as t grows.
 void Book(SpriteArt& a, const Hotspot& h, double t, Rgb cover, bool ledger) {
     const int top = 40, left = 8, w = h.w - 16, bottom = h.h - 8;
@@ -96,7 +88,9 @@ void Book(SpriteArt& a, const Hotspot& h, double t, Rgb cover, bool ledger) {
     const int coverW = std::max(3, static_cast<int>(std::lround(w * (1.0 - t))));
     a.FillRect(left, top, coverW, bottom - top, C(cover));
     a.FrameRect(left, top, coverW, bottom - top, 2, C(Rgb{30, 20, 10}));
-    Name(a, h, top - 8, C(Rgb{255, 240, 200}));
+    // A gilt band on the cover and a ribbon bookmark.
+    if (coverW > 12) a.FillRect(left + 4, top + 10, coverW - 8, 3, C(Rgb{200, 170, 80}));
+    a.FillRect(left + w / 2, bottom - 2, 3, 8, C(Rgb{190, 40, 40}));
 }
 
 // A map on a stand, its blind rolling up; it ends above the product box below it.
@@ -115,8 +109,9 @@ void MapBoard(SpriteArt& a, const Hotspot& h, double t) {
     a.FillRect(left, top, w, blind, C(Rgb{200, 190, 160}));
     for (int y = top + 8; y < top + blind; y += 10) a.FillRect(left, y, w, 1, C(Rgb{170, 160, 130}));
     a.FillRect(left - 4, top + blind - 3, w + 8, 5, C(Rgb{110, 80, 40}));
-    a.FillRect(left + w / 2 - 30, top - 20, 60, 16, C(Rgb{30, 30, 40}));
-    mkdata::DrawArtLabel(a, h.w / 2, top - 8, 11, h.name, C(Rgb{255, 240, 200}), true, true);
+    // The stand's crossbar and its two hooks.
+    a.FillRect(left + 10, top - 14, w - 20, 4, C(Rgb{90, 60, 30}));
+    for (int x : {left + 14, left + w - 16}) a.FillRect(x, top - 12, 2, 10, C(Rgb{60, 40, 20}));
 }
 
 void Box(SpriteArt& a, const Hotspot& h, double t) {
@@ -130,8 +125,10 @@ void Box(SpriteArt& a, const Hotspot& h, double t) {
     const int lidLift = static_cast<int>(std::lround(52 * t));
     a.FillRect(left - 4, boxTop - 10 - lidLift, w + 8, 12, C(Rgb{200, 160, 90}));
     a.FrameRect(left - 4, boxTop - 10 - lidLift, w + 8, 12, 1, C(Rgb{80, 50, 20}));
-    mkdata::DrawArtLabel(a, left + w / 2, boxTop + 34, 12, "Product", C(Rgb{50, 30, 10}), true, true);
-    mkdata::DrawArtLabel(a, left + w / 2, boxTop + 50, 12, "design", C(Rgb{50, 30, 10}), true, true);
+    // Packing tape, and the drawing of the gadget printed on the carton.
+    a.FillRect(left + w / 2 - 4, boxTop, 8, bottom - boxTop, C(Rgb{200, 180, 120}));
+    a.FrameRect(left + 10, boxTop + 16, 22, 34, 2, C(Rgb{80, 50, 20}));
+    a.FillRect(left + 14, boxTop + 20, 14, 14, C(Rgb{80, 50, 20}));
 }
 
 void Door(SpriteArt& a, const Hotspot& h, double t) {
@@ -143,8 +140,11 @@ void Door(SpriteArt& a, const Hotspot& h, double t) {
     a.FillRect(left, top, door, bottom - top, C(Rgb{120, 80, 40}));
     a.FrameRect(left, top, door, bottom - top, 1, C(Rgb{50, 30, 10}));
     if (door > 12) a.FillEllipse(left + door - 7, top + (bottom - top) / 2, 2, 2, C(Rgb{230, 200, 60}));
-    a.FillRect(left, top + 30, w, 16, C(Rgb{30, 30, 40}));
-    Name(a, h, top + 42, C(Rgb{255, 240, 200}));
+    // The door's panels.
+    if (door > 14) {
+        a.FrameRect(left + 5, top + 14, door - 10, (bottom - top) / 2 - 24, 1, C(Rgb{80, 50, 25}));
+        a.FrameRect(left + 5, top + (bottom - top) / 2 + 10, door - 10, (bottom - top) / 2 - 24, 1, C(Rgb{80, 50, 25}));
+    }
 }
 
 void Tray(SpriteArt& a, const Hotspot& h, int k) {
@@ -159,7 +159,8 @@ void Tray(SpriteArt& a, const Hotspot& h, int k) {
     a.Line(ex + ew - 1, ey, ex + ew / 2, ey + 14 - flap, C(Rgb{90, 80, 60}));
     a.FillRect(left, trayTop, w, bottom - trayTop, C(Rgb{80, 90, 110}));
     a.FrameRect(left, trayTop, w, bottom - trayTop, 2, C(Rgb{30, 30, 40}));
-    Name(a, h, trayTop + 30, C(Rgb{255, 240, 200}));
+    // The tray's wire front.
+    for (int x = left + 8; x < left + w - 4; x += 8) a.FillRect(x, trayTop + 4, 1, bottom - trayTop - 8, C(Rgb{120, 130, 150}));
 }
 
 void Poster(SpriteArt& a, const Hotspot& h, double t) {
@@ -170,7 +171,8 @@ void Poster(SpriteArt& a, const Hotspot& h, double t) {
     a.FrameRect(left, top, w, length, 1, C(Rgb{90, 20, 20}));
     if (length > 70) mkdata::DrawArtLabel(a, h.w / 2, top + 62, 22, "AD", C(Rgb{255, 240, 120}), true, true);
     a.FillRect(left - 2, top + length - 6, w + 4, 9, C(Rgb{200, 190, 160}));
-    Name(a, h, top + 20, C(Rgb{255, 255, 255}));
+    // A star burst on the poster, over the words once it has unrolled.
+    a.FillEllipse(h.w / 2, top + 22, 12, 10, C(Rgb{255, 220, 90}));
 }
 
 SpriteArt FrameOf(const Picture& desk, const Hotspot& h, int k) {
@@ -185,7 +187,6 @@ SpriteArt FrameOf(const Picture& desk, const Hotspot& h, int k) {
     case Object::Tray: Tray(a, h, k); break;
     case Object::Poster: Poster(a, h, t); break;
     }
-    Number(a, k);
     return a;
 }
 
@@ -215,9 +216,15 @@ MKDATA_GENERATOR(desk_art) {
         Paste(shown, frames[0], h.x, h.y);
         ok = mkdata::WriteSpriteSet(paths.data, h.set, frames) && ok;
     }
-    for (size_t i = 0; i < std::size(kHotspots); ++i)
-        mkdata::DrawLabel(shown, kCaptions[i].x, kCaptions[i].baseline, 13, kHotspots[i].name,
-                          Rgb{255, 240, 200}, true, true);
+    // Each object's name on a brass plate set into the desk.
+    for (size_t i = 0; i < std::size(kHotspots); ++i) {
+        const int w = mkdata::LabelWidth(12, kHotspots[i].name, true) + 14;
+        const int x = std::clamp(kCaptions[i].x - w / 2, 0, 800 - w), y = kCaptions[i].baseline - 14;
+        shown.FillRect(x, y, w, 19, Rgb{120, 90, 40});
+        shown.FillRect(x + 1, y + 1, w - 2, 17, Rgb{200, 165, 80});
+        shown.FillRect(x + 1, y + 1, w - 2, 2, Rgb{235, 205, 120});
+        mkdata::DrawLabel(shown, x + w / 2, kCaptions[i].baseline, 12, kHotspots[i].name, Rgb{60, 40, 15}, true, true);
+    }
     ok = mkdata::WriteFile(paths.data / "z_VIRTL.tga", mkdata::TgaFile(shown)) && ok;
 
     // The help bubble over the strip 98..780 x 565..595.

@@ -2,7 +2,7 @@
 // its two axes named, the boxes of the selected company's two pictures at (73, 23) and
 // (28, 177), the price and budget panels and the region column), "Picto00" (per company look
 // 0..7: its chart icon, the icon when selected, the large and the second picture, each in the
-// look's colour and numbered) and "markt.src", the screen's six lines.
+// look's colour, numbered with the company's number as every screen numbers it) and "markt.src", the screen's six lines.
 #include <string>
 #include <vector>
 
@@ -74,7 +74,8 @@ SpriteArt Icon(int look, int size, bool selected) {
     const std::uint16_t fill = ArtColour(kLookColours[look]);
     a.FillEllipse(c, c, r, r, selected ? ArtColour(Rgb{255, 255, 255}) : ArtColour(Rgb{20, 20, 30}));
     a.FillEllipse(c, c, r - (selected ? 3 : 1), r - (selected ? 3 : 1), fill);
-    mkdata::DrawArtLabel(a, c, c + 4, selected ? 12 : 10, std::to_string(look), ArtColour(Rgb{20, 20, 30}), true, true);
+    // The company's number, as every screen numbers the companies: look 0 is company 1.
+    mkdata::DrawArtLabel(a, c, c + 4, selected ? 12 : 10, std::to_string(look + 1), ArtColour(Rgb{20, 20, 30}), true, true);
     a.hotX = c;
     a.hotY = c;
     a.mode = selected ? 2 : 3;
@@ -90,8 +91,11 @@ SpriteArt LargePicture(int look) {
     a.FillRect(28, 34, 40, 78, fill);
     a.FrameRect(28, 34, 40, 78, 2, ArtColour(Rgb{20, 20, 30}));
     a.FillRect(34, 42, 28, 36, ArtColour(Rgb{200, 230, 250}));
-    mkdata::DrawArtLabel(a, kLargeW / 2, 100, 12, std::to_string(look), ArtColour(Rgb{20, 20, 30}), true, true);
-    mkdata::DrawArtLabel(a, kLargeW / 2, 132, 10, "Look " + std::to_string(look), ArtColour(Rgb{240, 240, 240}), true);
+    // Its keypad, and a stand under it.
+    for (int r = 0; r < 3; ++r)
+        for (int k = 0; k < 3; ++k) a.FillRect(36 + 9 * k, 84 + 8 * r, 6, 5, Shade(fill, 70));
+    a.FillRect(20, 116, 56, 4, ArtColour(Rgb{200, 200, 210}));
+    a.FillRect(30, 120, 36, 10, ArtColour(Rgb{150, 150, 165}));
     a.FrameRect(0, 0, kLargeW, kLargeH, 1, ArtColour(Rgb{230, 230, 240}));
     a.mode = 0;
     return a;
@@ -103,7 +107,7 @@ SpriteArt SecondPicture(int look) {
     a.FillRect(0, 0, kSecondW, kSecondH, ArtColour(Rgb{20, 22, 34}));
     // The company's emblem at the left; its name is written from x 47.
     a.FillEllipse(22, 22, 18, 18, fill);
-    mkdata::DrawArtLabel(a, 22, 27, 13, std::to_string(look), ArtColour(Rgb{20, 20, 30}), true, true);
+    mkdata::DrawArtLabel(a, 22, 27, 13, std::to_string(look + 1), ArtColour(Rgb{20, 20, 30}), true, true);
     a.FillRect(44, kSecondH - 6, kSecondW - 50, 2, fill);
     a.FrameRect(0, 0, kSecondW, kSecondH, 1, ArtColour(Rgb{230, 230, 240}));
     a.mode = 0;

@@ -1,7 +1,8 @@
 // The main menu and its screens: the background "z_menu" (a framed panel with room for the
-// menu items at 273..600 x 200..515 and a well for the button row at y 543), "z_Messg6" (the game-over message frame over 162..576 from y 240), the
-// credits' animation "CRED_TRV" (numbered frames of a travelling marker, drawn at 169, 143
-// above the title), and the texts "menu.src", "MenuConfig.src", "GameOver.src" and
+// menu items at 273..600 x 200..515 and a well for the button row at y 543), "z_Messg6" (the
+// game-over message frame over 162..576 from y 240), the
+// credits' animation "CRED_TRV" (a comet crossing a strip of stars, drawn at 169, 143 above
+// the title), and the texts "menu.src", "MenuConfig.src", "GameOver.src" and
 // "Credits.src", in English with LF line ends.
 #include <string>
 #include <vector>
@@ -20,7 +21,7 @@ using mkdata::Rgb;
 using mkdata::SpriteArt;
 
 constexpr Rgb kPanel{34, 44, 78}, kPanelEdge{120, 140, 200}, kBand{50, 64, 112}, kBox{22, 30, 56},
-    kBoxEdge{80, 100, 160}, kNameColour{110, 120, 150};
+    kBoxEdge{80, 100, 160};
 
 bool Write(const mkdata::Paths& paths, const char* name, const Picture& p) {
     return mkdata::WriteFile(paths.data / (std::string(name) + ".tga"), mkdata::TgaFile(p));
@@ -37,7 +38,6 @@ Picture MenuPicture() {
     // The button row: previous and next, OK and back.
     p.FillRect(316, 536, 396, 44, kBox);
     p.FrameRect(316, 536, 396, 44, 1, kBoxEdge);
-    mkdata::DrawLabel(p, 10, 590, 11, "z_menu", kNameColour);
     return p;
 }
 
@@ -51,7 +51,6 @@ Picture MessagePicture() {
     // The message's place.
     p.FrameRect(158, 234, 422, 130, 1, Rgb{140, 80, 80});
     mkdata::DrawLabel(p, 369, 392, 12, "Click anywhere to go on", Rgb{220, 180, 170}, true);
-    mkdata::DrawLabel(p, 10, 590, 11, "z_Messg6", Rgb{150, 110, 110});
     return p;
 }
 
@@ -65,9 +64,13 @@ std::vector<SpriteArt> CreditsAnimation() {
         SpriteArt a(kWidth, kHeight);
         a.FillRect(0, 0, kWidth, kHeight, strip);
         a.FrameRect(0, 0, kWidth, kHeight, 2, edge);
+        // A comet crossing the strip: its head and a fading tail, over a row of stars.
+        for (int k = 0; k < 16; ++k) a.Put(14 + k * 27, 8 + (k * 37) % 42, white);
         const int cx = 30 + i * (kWidth - 60) / (kFrames - 1);
-        a.FillEllipse(cx, 20, 12, 12, marker);
-        mkdata::DrawArtLabel(a, kWidth / 2, 50, 12, "CRED_TRV frame " + std::to_string(i), white, true, true);
+        for (int t = 1; t <= 5; ++t)
+            a.FillEllipse(cx - 9 * t, 29, 9 - t, 9 - t, mkdata::Shade(marker, 100 - 15 * t));
+        a.FillEllipse(cx, 29, 11, 11, marker);
+        a.FillEllipse(cx - 3, 26, 4, 4, white);
         frames.push_back(a);
     }
     return frames;

@@ -123,7 +123,7 @@ Picture SitePicture() {
     return p;
 }
 
-// A company's logo: a plate in its look's colour with its number.
+// A company's logo: a plate in its look's colour with its number and its mark.
 SpriteArt LogoFrame(int look) {
     SpriteArt a(128, 72);
     const std::uint16_t colour = ArtColour(kLookColours[look]);
@@ -132,8 +132,14 @@ SpriteArt LogoFrame(int look) {
     a.FillRect(3, 3, 122, 66, colour);
     a.FillEllipse(32, 36, 24, 24, mkdata::Shade(colour, 60));
     mkdata::DrawArtLabel(a, 32, 46, 28, std::to_string(look + 1), ArtColour(Rgb{255, 255, 255}), true, true);
-    mkdata::DrawArtLabel(a, 90, 32, 14, "LOGO", ArtColour(Rgb{255, 255, 255}), true, true);
-    mkdata::DrawArtLabel(a, 90, 52, 12, "Co. " + std::to_string(look + 1), ink, true, true);
+    // Three swooshes beside the badge, the company's mark.
+    for (int k = 0; k < 3; ++k) {
+        const std::uint16_t c = k == 1 ? ArtColour(Rgb{255, 255, 255}) : mkdata::Shade(colour, 60);
+        for (int x = 64; x < 118; ++x) {
+            const int y = 22 + 12 * k + static_cast<int>(6 * std::sin((x - 64) / 9.0 + k));
+            a.FillRect(x, y, 1, 5, c);
+        }
+    }
     a.mode = 2;
     return a;
 }

@@ -13,8 +13,7 @@ namespace mkdata::office {
 
 namespace {
 
-// One FreeType library and the two faces for the whole run: the office sets have hundreds of
-// labels.
+// One FreeType library and the two faces for the whole run: the button faces measure many texts.
 struct Fonts {
     FT_Library library = nullptr;
     FT_Face faces[2] = {nullptr, nullptr};
@@ -41,68 +40,11 @@ Fonts& TheFonts() {
     return fonts;
 }
 
-// The inked box of a text drawn from pen x 0 on baseline 0.
-struct TextBox {
-    int left = 0, right = 0, top = 0, bottom = 0;
-    bool ok = false;
-};
-
-TextBox Measure(FT_Face face, const std::string& text) {
-    TextBox box;
-    if (!face) return box;
-    long pen = 0;
-    bool any = false;
-    for (unsigned char c : text) {
-        if (FT_Load_Char(face, c, FT_LOAD_RENDER)) continue;
-        const FT_GlyphSlot g = face->glyph;
-        const int l = static_cast<int>(pen >> 6) + g->bitmap_left, t = -g->bitmap_top;
-        const int r = l + static_cast<int>(g->bitmap.width), b = t + static_cast<int>(g->bitmap.rows);
-        if (g->bitmap.width && g->bitmap.rows) {
-            box.left = any ? std::min(box.left, l) : l;
-            box.right = any ? std::max(box.right, r) : r;
-            box.top = any ? std::min(box.top, t) : t;
-            box.bottom = any ? std::max(box.bottom, b) : b;
-            any = true;
-        }
-        pen += g->advance.x;
-    }
-    box.ok = any;
-    return box;
-}
-
 int Advance(FT_Face face, const std::string& text) {
     long pen = 0;
     for (unsigned char c : text)
         if (FT_Load_Char(face, c, FT_LOAD_DEFAULT) == 0) pen += face->glyph->advance.x;
     return static_cast<int>(pen >> 6);
-}
-
-// The glyphs' coverage blended into the frame: over drawn pixels as a mix, over the key only
-// where a glyph is solid, so no pink fringe shows.
-void Draw(SpriteArt& art, FT_Face face, int x, int baseline, const std::string& text, std::uint16_t colour) {
-    const Rgb over = FromArtColour(colour);
-    long pen = static_cast<long>(x) << 6;
-    for (unsigned char c : text) {
-        if (FT_Load_Char(face, c, FT_LOAD_RENDER)) continue;
-        const FT_GlyphSlot g = face->glyph;
-        const int left = static_cast<int>(pen >> 6) + g->bitmap_left, top = baseline - g->bitmap_top;
-        for (unsigned row = 0; row < g->bitmap.rows; ++row)
-            for (unsigned col = 0; col < g->bitmap.width; ++col) {
-                const int px = left + static_cast<int>(col), py = top + static_cast<int>(row);
-                if (px < 0 || py < 0 || px >= art.width || py >= art.height) continue;
-                const int a = g->bitmap.buffer[row * static_cast<unsigned>(g->bitmap.pitch) + col];
-                if (a == 0) continue;
-                std::uint16_t& d = art.At(px, py);
-                if (d == kKey || d == kShadowHalf || d == kShadowDark) {
-                    if (a >= 128) d = colour;
-                    continue;
-                }
-                const Rgb under = FromArtColour(d);
-                auto mix = [a](int u, int o) { return static_cast<std::uint8_t>((u * (255 - a) + o * a) / 255); };
-                d = ArtColour(Rgb{mix(under.r, over.r), mix(under.g, over.g), mix(under.b, over.b)});
-            }
-        pen += g->advance.x;
-    }
 }
 
 void FillQuad(SpriteArt& art, Point a, Point b, Point c, Point d, std::uint16_t fill, std::uint16_t outline) {
@@ -172,60 +114,23 @@ int TextWidth(int pixelSize, const std::string& text, bool bold) {
     return face ? Advance(face, text) : 0;
 }
 
-bool FitLabel(SpriteArt& art, int x, int baseline, int pixelSize, int maxWidth,
-              const std::string& text, std::uint16_t colour, bool bold) {
-    for (int size = pixelSize; size >= 7; --size) {
-        FT_Face face = TheFonts().Face(size, bold);
-        if (!face) break;
-        const int start = x - Advance(face, text) / 2;
-        const TextBox box = Measure(face, text);
-        if (!box.ok) return false;
-        const int l = start + box.left, r = start + box.right;
-        const int t = baseline + box.top, b = baseline + box.bottom;
-        if (r - l > maxWidth || l < 0 || t < 0 || r > art.width || b > art.height) continue;
-        Draw(art, face, start, baseline, text, colour);
-        return true;
-    }
-    std::fprintf(stderr, "mkdata: the label \"%s\" does not fit its %d x %d frame\n", text.c_str(),
-                 art.width, art.height);
-    return false;
+double Grain(int x, int y, int seed) {
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u +
+                      static_cast<std::uint32_t>(seed) * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    h ^= h >> 16;
+    return (h & 0xFFFF) / 65535.0;
 }
 
-bool PlateLabel(SpriteArt& art, int x, int top, int pixelSize, const std::string& text,
-                std::uint16_t plate, std::uint16_t ink) {
-    // The largest size up to the one asked whose plate fits the frame.
-    for (int size = pixelSize; size >= 7; --size) {
-        FT_Face face = TheFonts().Face(size, true);
-        if (!face) return false;
-        const int w = Advance(face, text) + 6, h = size + 4;
-        const int left = x - w / 2;
-        if (left < 0 || top < 0 || left + w > art.width || top + h > art.height) continue;
-        art.FillRect(left, top, w, h, plate);
-        art.FrameRect(left, top, w, h, 1, Shade(plate, 40));
-        return FitLabel(art, x, top + 2 + size * 78 / 100, size, w - 2, text, ink, true);
-    }
-    std::fprintf(stderr, "mkdata: the plate \"%s\" does not fit its %d x %d frame\n", text.c_str(),
-                 art.width, art.height);
-    return false;
-}
-
-bool TwoWayPlate(SpriteArt& art, int top, int pixelSize, const std::string& text,
-                 std::uint16_t plate, std::uint16_t ink) {
-    SpriteArt scratch(art.width, art.height);
-    if (!PlateLabel(scratch, art.width / 2, top, pixelSize, text, plate, ink)) return false;
-    const SpriteArt mirrored = Mirrored(scratch);
-    int bottom = top;
-    for (int y = top; y < art.height; ++y)
-        for (int x = 0; x < art.width; ++x)
-            if (scratch.At(x, y) != kKey) bottom = y + 1;
-    const int shift = bottom - top + 1;
-    if (bottom + shift > art.height) return false;
-    for (int y = top; y < bottom; ++y)
-        for (int x = 0; x < art.width; ++x) {
-            if (scratch.At(x, y) != kKey) art.At(x, y) = scratch.At(x, y);
-            if (mirrored.At(x, y) != kKey) art.At(x, y + shift) = mirrored.At(x, y);
-        }
-    return true;
+double SmoothGrain(double x, double y, double scale, int seed) {
+    const double gx = x / scale, gy = y / scale;
+    const int ix = static_cast<int>(std::floor(gx)), iy = static_cast<int>(std::floor(gy));
+    const double fx = gx - ix, fy = gy - iy;
+    auto ease = [](double t) { return t * t * (3 - 2 * t); };
+    const double a = Grain(ix, iy, seed), b = Grain(ix + 1, iy, seed), c = Grain(ix, iy + 1, seed),
+                 d = Grain(ix + 1, iy + 1, seed);
+    const double top = a + (b - a) * ease(fx), bottom = c + (d - c) * ease(fx);
+    return top + (bottom - top) * ease(fy);
 }
 
 bool OneRunPerRow(const SpriteArt& art) {

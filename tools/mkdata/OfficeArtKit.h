@@ -1,5 +1,5 @@
-// The drawing kit of the office placeholder art: the isometric geometry of the map's cells, an
-// outlined box standing on it, and labels measured before they are drawn so that none is cut.
+// The drawing kit of the office art: the isometric geometry of the map's cells, an outlined box
+// standing on it, the grain of textures, and the width of a text (for the button faces).
 //
 // Isometric coordinates: u runs along the map's x axis (64 pixels right and 32 up per
 // sub-cell), v along its y axis (64 right and 32 down). A cell spans two sub-cells each way.
@@ -40,28 +40,13 @@ SpriteArt Mirrored(const SpriteArt& art);
 
 // Width in pixels of a text at a size; 0 without the font.
 int TextWidth(int pixelSize, const std::string& text, bool bold = true);
-// Draws a text centred on x, its baseline at `baseline`, as DrawArtLabel does, at the largest
-// size up to `pixelSize` (not below 7) whose box fits `maxWidth` and the frame. False (nothing
-// drawn) when even the smallest does not fit: the generator then fails rather than cut a label.
-bool FitLabel(SpriteArt& art, int x, int baseline, int pixelSize, int maxWidth,
-              const std::string& text, std::uint16_t colour, bool bold = true);
-// A label on a plate: a filled, outlined rectangle sized to the text, centred on x with its top
-// at `top`, at the largest size up to `pixelSize` that fits. False when none fits the frame.
-bool PlateLabel(SpriteArt& art, int x, int top, int pixelSize, const std::string& text,
-                std::uint16_t plate, std::uint16_t ink);
 
-// For frames the map may draw mirrored: the plate, and under it its mirror image, so that one
-// of the two reads whichever way the frame is drawn. Centred on the frame.
-bool TwoWayPlate(SpriteArt& art, int top, int pixelSize, const std::string& text,
-                 std::uint16_t plate, std::uint16_t ink);
+// The grain of a texture: a repeatable value in 0..1 for a point and a seed, and the same
+// smoothed between points `scale` apart.
+double Grain(int x, int y, int seed);
+double SmoothGrain(double x, double y, double scale, int seed);
 
 // Opaque frames (floors, walls) must hold one run a row and no key pixel inside it.
 bool OneRunPerRow(const SpriteArt& art);
-
-// Records the first failure of a generator, so it can report and return false at the end.
-struct Checks {
-    bool ok = true;
-    void operator()(bool passed) { ok = ok && passed; }
-};
 
 }  // namespace mkdata::office

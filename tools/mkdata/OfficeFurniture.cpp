@@ -6,6 +6,7 @@
 // A piece's hot spot is where its draw offset puts it: the furniture and desks at their cell's
 // top corner, the stock one pixel and the counter three pixels below it, so each covers the
 // sub-cells its placement blocks.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,6 @@ using mkdata::Shade;
 using mkdata::SpriteArt;
 
 const std::uint16_t kInk = ArtColour(Rgb{25, 25, 35});
-const std::uint16_t kPlate = ArtColour(Rgb{245, 240, 225});
 
 // A cell-sized piece: `above` rows over the cell's top corner, which is at (128, above).
 struct Piece {
@@ -37,21 +37,10 @@ Piece CellPiece(int above, int below, int hotDown) {
     return p;
 }
 
-bool Plates(SpriteArt& a, const std::string& title, const std::string& note) {
-    Checks ok;
-    ok(PlateLabel(a, a.width / 2, 3, 12, title, kPlate, kInk));
-    if (!note.empty()) ok(PlateLabel(a, a.width / 2, 21, 10, note, kPlate, kInk));
-    return ok.ok;
-}
-
 // ---- The furniture pair: frames 0..3 work stations with the line's product, 4..9 the preset
 // items and regional offices, 10..19 the same lit.
 
 constexpr int kFurnitureAbove = 120, kFurnitureBelow = 100;
-
-const char* const kProducts[3] = {"phone", "console", "set-top box"};
-const char* const kItemNotes[6] = {"marketing 2 / region 0", "marketing 1 / region 1", "dept 30 / region 2",
-                                   "recruiting / region 3",  "finance / region 4",     "management"};
 
 void DrawProduct(SpriteArt& a, Point at, int line, bool lit) {
     const std::uint16_t body = ArtColour(Rgb{40, 40, 48});
@@ -98,14 +87,49 @@ void DrawSign(SpriteArt& a, Point at, int item, bool lit) {
     a.FillRect(at.x - 2, at.y - 4, 4, 6, kInk);
 }
 
-// The sign's text goes on after any mirroring, so it reads; the board stands on the frame's
-// middle either way.
-bool SignText(SpriteArt& a, int frame) {
-    static const char* const kGlyphs[6] = {"M2", "M1", "30", "HR", "$", "*"};
+// The sign's picture goes on after any mirroring, so it reads the same from both sides: a bar
+// chart and a megaphone (marketing), a gear (the development office), a person (recruiting), a
+// coin (finance), a star (management).
+void SignPicture(SpriteArt& a, int frame) {
     const int item = frame % 10;
-    if (item < 4) return true;
-    const Point top = Iso(Point{0, kFurnitureAbove + kCellH / 2}, 1.5, 0.5, 58);
-    return FitLabel(a, top.x, top.y - 12, 13, 32, kGlyphs[item - 4], kInk);
+    if (item < 4) return;
+    const Point c = Iso(Point{0, kFurnitureAbove + kCellH / 2}, 1.5, 0.5, 58);
+    const int x = c.x, y = c.y - 18;
+    const std::uint16_t white = ArtColour(Rgb{250, 250, 245});
+    switch (item) {
+    case 4:
+        for (int k = 0; k < 3; ++k) a.FillRect(x - 9 + 7 * k, y + 5 - 4 * k, 5, 5 + 4 * k, white);
+        a.FillRect(x - 11, y + 10, 22, 1, kInk);
+        break;
+    case 5:
+        a.FillPolygon({{x - 9, y - 2}, {x - 3, y - 2}, {x + 8, y - 8}, {x + 8, y + 8}, {x - 3, y + 2}, {x - 9, y + 2}}, white);
+        a.FillRect(x - 7, y + 2, 3, 6, white);
+        break;
+    case 6:
+        for (int k = 0; k < 8; ++k) {
+            const double t = k * 3.14159265 / 4;
+            a.FillEllipse(x + static_cast<int>(8 * std::cos(t)), y + static_cast<int>(8 * std::sin(t)), 2, 2, white);
+        }
+        a.FillEllipse(x, y, 7, 7, white);
+        a.FillEllipse(x, y, 3, 3, kInk);
+        break;
+    case 7:
+        a.FillEllipse(x, y - 4, 4, 4, white);
+        a.FillEllipse(x, y + 7, 8, 5, white);
+        break;
+    case 8:
+        a.FillEllipse(x, y, 9, 9, ArtColour(Rgb{240, 210, 90}));
+        a.FillEllipse(x, y, 6, 6, ArtColour(Rgb{220, 180, 60}));
+        a.FillRect(x - 1, y - 5, 2, 10, kInk);
+        a.FillRect(x - 3, y - 3, 6, 1, kInk);
+        a.FillRect(x - 3, y + 2, 6, 1, kInk);
+        break;
+    default:
+        a.FillPolygon({{x, y - 9}, {x + 3, y - 3}, {x + 9, y - 3}, {x + 4, y + 1}, {x + 6, y + 8}, {x, y + 4},
+                       {x - 6, y + 8}, {x - 4, y + 1}, {x - 9, y - 3}, {x - 3, y - 3}},
+                      ArtColour(Rgb{250, 230, 110}));
+        break;
+    }
 }
 
 SpriteArt FurnitureShape(int line, int frame) {
@@ -129,25 +153,17 @@ SpriteArt FurnitureShape(int line, int frame) {
     return a;
 }
 
-std::string FurnitureNote(int line, int frame) {
-    const int item = frame % 10;
-    std::string note = item < 4 ? "station " + std::to_string(item + 1) + " " + kProducts[line] : kItemNotes[item - 4];
-    return frame >= 10 ? "lit: " + note : note;
-}
-
 bool WriteFurniture(const mkdata::Paths& paths, int line, const char* g, const char* d) {
-    Checks ok;
     std::vector<SpriteArt> left, right;
     for (int k = 0; k < 20; ++k) {
         SpriteArt shape = FurnitureShape(line, k);
         SpriteArt mirrored = Mirrored(shape);
-        ok(SignText(shape, k) && SignText(mirrored, k));
-        ok(Plates(shape, std::string(g) + " " + std::to_string(k), FurnitureNote(line, k)));
-        ok(Plates(mirrored, std::string(d) + " " + std::to_string(k), FurnitureNote(line, k)));
+        SignPicture(shape, k);
+        SignPicture(mirrored, k);
         left.push_back(shape);
         right.push_back(mirrored);
     }
-    return ok.ok && mkdata::WriteSpriteSet(paths.data, g, left) && mkdata::WriteSpriteSet(paths.data, d, right);
+    return mkdata::WriteSpriteSet(paths.data, g, left) && mkdata::WriteSpriteSet(paths.data, d, right);
 }
 
 // ---- Desks.
@@ -213,7 +229,7 @@ SpriteArt Stock() {
 
 // ---- Chairs: Chaise2 is Chaise1 mirrored, six rows lower on its hot spot, so that it lies
 // where a seated figure, mirrored at the offsets of directions 3 and 4, sits.
-SpriteArt Chair(bool mirrored, Checks& ok) {
+SpriteArt Chair(bool mirrored) {
     SpriteArt a(kChairW, kChairH);
     a.hotX = kChairHotX;
     a.hotY = kChairHotY;
@@ -222,7 +238,6 @@ SpriteArt Chair(bool mirrored, Checks& ok) {
         a = Mirrored(a);
         a.hotY = kChairHotY + 6;
     }
-    ok(PlateLabel(a, kChairW / 2, 30, 10, mirrored ? "Chaise2" : "Chaise1", kPlate, kInk));
     return a;
 }
 
@@ -271,24 +286,22 @@ SpriteArt CafePiece(int level, int piece) {
 }
 
 // ---- The undrawn pieces.
-SpriteArt Plant(Checks& ok) {
+SpriteArt Plant() {
     SpriteArt a(96, 140);
     a.hotX = 48, a.hotY = 132;
     a.FillRect(46, 80, 4, 30, ArtColour(Rgb{90, 70, 40}));
     a.FillEllipse(48, 62, 34, 38, ArtColour(Rgb{60, 150, 70}));
     a.FillEllipse(36, 50, 14, 18, ArtColour(Rgb{90, 180, 90}));
     IsoBox(a, Point{48 - 64, 132}, 0.3, 0.7, 0.3, 0.7, 30, ArtColour(Rgb{170, 90, 60}));
-    ok(PlateLabel(a, 48, 4, 11, "deco_000", kPlate, kInk));
     return a;
 }
 
-SpriteArt Objects(Checks& ok) {
+SpriteArt Objects() {
     SpriteArt a(96, 96);
     a.hotX = 48, a.hotY = 88;
     IsoBox(a, Point{48 - 64, 88}, 0.25, 0.75, 0.25, 0.75, 24, ArtColour(Rgb{140, 110, 80}));
     a.FillEllipse(40, 56, 8, 6, ArtColour(Rgb{220, 60, 60}));
     a.FillRect(50, 44, 10, 16, ArtColour(Rgb{60, 120, 220}));
-    ok(PlateLabel(a, 48, 4, 11, "Objets", kPlate, kInk));
     return a;
 }
 
@@ -302,52 +315,35 @@ MKDATA_GENERATOR(office_furniture) {
 }
 
 MKDATA_GENERATOR(office_desks) {
-    Checks ok;
     std::vector<SpriteArt> office;
-    for (int k = 0; k < 9; ++k) {
-        office.push_back(OfficeDesk(k));
-        ok(Plates(office.back(), "DeskG20 " + std::to_string(k), k < 8 ? "testing" : "idle"));
-    }
+    for (int k = 0; k < 9; ++k) office.push_back(OfficeDesk(k));
+    bool written = mkdata::WriteSpriteSet(paths.data, "DeskG20", office);
     struct Kind {
         const char* first;
         const char* further;
         bool b;
     };
-    bool written = mkdata::WriteSpriteSet(paths.data, "DeskG20", office);
     for (const Kind& kind : {Kind{"DeskG30", "DeskG31", false}, Kind{"DeskG32", "DeskG33", true}}) {
         std::vector<SpriteArt> first, further;
-        for (int k = 0; k < 8; ++k) {
-            first.push_back(OpenSpacePiece(kind.b, true, 0, k));
-            ok(Plates(first.back(), std::string(kind.first) + " " + std::to_string(k), kind.b ? "desk B, seat 1" : "desk A, seat 1"));
-        }
-        for (int k = 0; k < 16; ++k) {
-            further.push_back(OpenSpacePiece(kind.b, false, k / 8, k));
-            ok(Plates(further.back(), std::string(kind.further) + " " + std::to_string(k), kind.b ? "desk B, seat" : "desk A, seat"));
-        }
+        for (int k = 0; k < 8; ++k) first.push_back(OpenSpacePiece(kind.b, true, 0, k));
+        for (int k = 0; k < 16; ++k) further.push_back(OpenSpacePiece(kind.b, false, k / 8, k));
         written = mkdata::WriteSpriteSet(paths.data, kind.first, first) && written;
         written = mkdata::WriteSpriteSet(paths.data, kind.further, further) && written;
     }
-    SpriteArt stock = Stock();
-    ok(Plates(stock, "stock", ""));
-    written = mkdata::WriteSpriteSet(paths.data, "stock", {stock}) && written;
-    written = mkdata::WriteSpriteSet(paths.data, "Chaise1", {Chair(false, ok)}) && written;
-    written = mkdata::WriteSpriteSet(paths.data, "Chaise2", {Chair(true, ok)}) && written;
-    written = mkdata::WriteSpriteSet(paths.data, "deco_000", {Plant(ok)}) && written;
-    written = mkdata::WriteSpriteSet(paths.data, "Objets", {Objects(ok)}) && written;
-    return ok.ok && written;
+    written = mkdata::WriteSpriteSet(paths.data, "stock", {Stock()}) && written;
+    written = mkdata::WriteSpriteSet(paths.data, "Chaise1", {Chair(false)}) && written;
+    written = mkdata::WriteSpriteSet(paths.data, "Chaise2", {Chair(true)}) && written;
+    written = mkdata::WriteSpriteSet(paths.data, "deco_000", {Plant()}) && written;
+    written = mkdata::WriteSpriteSet(paths.data, "Objets", {Objects()}) && written;
+    return written;
 }
 
 MKDATA_GENERATOR(office_counter) {
-    Checks ok;
     bool written = true;
     for (int level = 0; level < 3; ++level) {
-        const std::string set = "Cafe" + std::to_string(level);
         std::vector<SpriteArt> pieces;
-        for (int k = 0; k < 9; ++k) {
-            pieces.push_back(CafePiece(level, k));
-            ok(Plates(pieces.back(), set + " " + std::to_string(k), "counter level " + std::to_string(level)));
-        }
-        written = mkdata::WriteSpriteSet(paths.data, set, pieces) && written;
+        for (int k = 0; k < 9; ++k) pieces.push_back(CafePiece(level, k));
+        written = mkdata::WriteSpriteSet(paths.data, "Cafe" + std::to_string(level), pieces) && written;
     }
-    return ok.ok && written;
+    return written;
 }

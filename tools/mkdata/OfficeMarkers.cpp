@@ -33,13 +33,12 @@ void Ring(SpriteArt& a, int cx, int cy, int rx, int ry, int thick, std::uint16_t
         }
 }
 
-std::vector<SpriteArt> Selection(Checks& ok) {
+std::vector<SpriteArt> Selection() {
     std::vector<SpriteArt> frames;
     for (int k = 0; k < 16; ++k) {
         SpriteArt a(80, 52);
         a.hotX = 40, a.hotY = 18;
         Ring(a, 40, 18, 34, 17, 4, ArtColour(Rgb{90, 230, 90}), k * 2 * 3.14159265 / 16);
-        ok(FitLabel(a, 40, 48, 10, 76, "Selection " + std::to_string(k), ArtColour(Rgb{60, 200, 60})));
         frames.push_back(a);
     }
     return frames;
@@ -47,21 +46,20 @@ std::vector<SpriteArt> Selection(Checks& ok) {
 
 // The seated ring lies under the chair's standing point, 94 pixels below and a few right of
 // the offsets it is given.
-std::vector<SpriteArt> SeatedRing(Checks& ok) {
+std::vector<SpriteArt> SeatedRing() {
     std::vector<SpriteArt> frames;
     for (int k = 0; k < 9; ++k) {
         SpriteArt a(80, 128);
         a.hotX = 33, a.hotY = 0;
         const int rx = 26 + k % 3, ry = 13 + (k % 3) / 2;
         Ring(a, 40, 94, rx, ry, 4, ArtColour(Rgb{240, 200, 60}), k * 2 * 3.14159265 / 9);
-        ok(FitLabel(a, 40, 123, 10, 76, "Selecass " + std::to_string(k), ArtColour(Rgb{220, 180, 40})));
         frames.push_back(a);
     }
     return frames;
 }
 
 // The highlight outlines the item's cell: its top corner on the hot spot.
-std::vector<SpriteArt> Highlight(Checks& ok) {
+std::vector<SpriteArt> Highlight() {
     std::vector<SpriteArt> frames;
     for (int k = 0; k < 9; ++k) {
         SpriteArt a(kCellW + 4, kCellH + 4);
@@ -72,14 +70,13 @@ std::vector<SpriteArt> Highlight(Checks& ok) {
             a.OutlinePolygon({{t.x, t.y + w}, {r.x + w, r.y}, {b.x, b.y + w}, {l.x - w, l.y}}, c);
             a.OutlinePolygon({{t.x + w, t.y}, {r.x, r.y + w}, {b.x + w, b.y}, {l.x, l.y + w}}, c);
         }
-        ok(PlateLabel(a, a.hotX, kCellH - 22, 10, "Selec10 " + std::to_string(k), ArtColour(Rgb{230, 245, 255}), kInk));
         frames.push_back(a);
     }
     return frames;
 }
 
 // A speech bubble with a face, its tail's tip on the hot spot: 0 very unhappy .. 4 very happy.
-std::vector<SpriteArt> Bubbles(Checks& ok) {
+std::vector<SpriteArt> Bubbles() {
     static const Rgb kFaces[5] = {{230, 70, 60}, {240, 150, 60}, {240, 220, 80}, {170, 220, 90}, {80, 200, 90}};
     std::vector<SpriteArt> frames;
     for (int k = 0; k < 5; ++k) {
@@ -93,17 +90,17 @@ std::vector<SpriteArt> Bubbles(Checks& ok) {
         a.FrameRect(0, 0, 56, 46, 1, kInk);
         a.FillRect(23, 45, 11, 1, paper);
         const std::uint16_t face = ArtColour(kFaces[k]);
-        a.FillEllipse(28, 17, 13, 13, Shade(face, 60));
-        a.FillEllipse(28, 17, 12, 12, face);
-        a.FillRect(23, 12, 2, 4, kInk);
-        a.FillRect(32, 12, 2, 4, kInk);
+        a.FillEllipse(28, 22, 15, 15, Shade(face, 60));
+        a.FillEllipse(28, 22, 14, 14, face);
+        a.FillEllipse(24, 18, 5, 4, Shade(face, 118));  // lit from the top left
+        a.FillRect(22, 16, 3, 5, kInk);
+        a.FillRect(32, 16, 3, 5, kInk);
         // The mouth bends from a frown to a smile.
         const int bend = k - 2;
-        for (int x = -6; x <= 6; ++x) {
-            const int y = 23 + (bend * (36 - x * x)) / 36 - (bend < 0 ? bend : 0);
+        for (int x = -7; x <= 7; ++x) {
+            const int y = 29 + (bend * (49 - x * x)) / 49 - (bend < 0 ? bend : 0);
             a.FillRect(28 + x, y, 1, 2, kInk);
         }
-        ok(FitLabel(a, 28, 42, 10, 52, "smiley " + std::to_string(k), kInk));
         frames.push_back(a);
     }
     return frames;
@@ -112,10 +109,8 @@ std::vector<SpriteArt> Bubbles(Checks& ok) {
 }  // namespace
 
 MKDATA_GENERATOR(office_markers) {
-    Checks ok;
-    const bool written = mkdata::WriteSpriteSet(paths.data, "Selection", Selection(ok)) &&
-                         mkdata::WriteSpriteSet(paths.data, "Selecass", SeatedRing(ok)) &&
-                         mkdata::WriteSpriteSet(paths.data, "Selec10", Highlight(ok)) &&
-                         mkdata::WriteSpriteSet(paths.data / "characters", "smiley", Bubbles(ok));
-    return ok.ok && written;
+    return mkdata::WriteSpriteSet(paths.data, "Selection", Selection()) &&
+           mkdata::WriteSpriteSet(paths.data, "Selecass", SeatedRing()) &&
+           mkdata::WriteSpriteSet(paths.data, "Selec10", Highlight()) &&
+           mkdata::WriteSpriteSet(paths.data / "characters", "smiley", Bubbles());
 }

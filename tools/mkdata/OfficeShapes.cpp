@@ -22,24 +22,17 @@ SpriteArt FloorTile(const GroundColour& colour) {
             const double u = (dx / 64 - dy / 32) / 2, v = (dx / 64 + dy / 32) / 2;
             a.At(x, y) = colour(u, v);
         }
-    // The rim: the two outermost pixels of each row, darkened.
+    // The rim: the two outermost pixels of each row, a little darker, so cells read as laid.
     for (int y = 0; y < kCellH; ++y) {
         const int half = 2 * std::min(y + 1, kCellH - y);
         for (int k = 0; k < 2 && k < half; ++k) {
             std::uint16_t& l = a.At(kCellW / 2 - half + k, y);
             std::uint16_t& r = a.At(kCellW / 2 + half - 1 - k, y);
-            l = Shade(l, 55);
-            r = Shade(r, 55);
+            l = Shade(l, 88);
+            r = Shade(r, 88);
         }
     }
     return a;
-}
-
-bool LabelFloor(SpriteArt& art, const std::string& title, const std::string& note, std::uint16_t ink) {
-    Checks ok;
-    ok(FitLabel(art, kCellW / 2, 62, 16, 150, title, ink));
-    if (!note.empty()) ok(FitLabel(art, kCellW / 2, 80, 11, 120, note, ink, false));
-    return ok.ok;
 }
 
 bool InWall(int x, int y, bool right) {

@@ -16,8 +16,6 @@ bool InFloor(int x, int y);
 // Each pixel's colour from its place on the diamond, u and v in 0..2 sub-cells.
 using GroundColour = std::function<std::uint16_t(double u, double v)>;
 SpriteArt FloorTile(const GroundColour& colour);
-// The set name and frame on the middle of a floor tile, and a second line under it.
-bool LabelFloor(SpriteArt& art, const std::string& title, const std::string& note, std::uint16_t ink);
 
 // ---- Walls: 128 x 240, opaque, drawn 176 pixels above the cell's corner: a left wall stands
 // on the cell's upper-left edge, a right wall on its upper-right edge.

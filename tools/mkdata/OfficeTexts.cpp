@@ -93,14 +93,16 @@ MKDATA_GENERATOR(office_panel_texts) {
         "Salary",
         "Notes",
         "Fire this person",
-        "This salary is too low",
+        "Salaries: $ 10,000 to $ 499,999",
     };
     const std::vector<std::string> staff = {
         "Open space",
         "Coffee machine", "Snack bar", "Restaurant",
         "Cafe", "Level", "Price:", "Per month:",
-        "Production desks", "Desk B, three seats", "Price per seat:", "Seats in use:", "Seats to add:",
-        "Desk A, three seats", "Price per seat:", "Seats in use:", "Seats to add:",
+        "Production desks",
+        // The figures of the two kinds of workplace a seat takes.
+        "Desk B (three seats)", "Each seat: $ 1,000,000.00", "Each seat a month: $ 70,000.00", "Seats to add or remove:",
+        "Desk A (three seats)", "Each seat: $ 8,000,000.00", "Each seat a month: $ 300,000.00", "Seats to add or remove:",
         "+", "-",
         "Product",
         "Product panel",

@@ -45,7 +45,6 @@ void Form(Picture& p) {
     // The sheet the forms are laid on, faintly ruled.
     p.FillRect(14, 48, kWidth - 28, kPanelRows - 64, Rgb{64, 76, 110});
     for (int y = 70; y < kPanelRows - 20; y += 25) p.FillRect(20, y, kWidth - 40, 1, Rgb{74, 88, 126});
-    mkdata::DrawLabel(p, 20, kPanelRows - 14, 11, "Side panel form", Rgb{130, 150, 200});
 }
 
 void MailBar(Picture& p) {
@@ -89,11 +88,12 @@ SpriteArt SideShadow() {
     return a;
 }
 
-SpriteArt Marker(int number, Rgb colour) {
+SpriteArt Marker(Rgb colour) {
     SpriteArt a(30, 20);
     const std::uint16_t c = ArtColour(colour);
     a.Shape({Point{0, 2}, Point{18, 2}, Point{28, 10}, Point{18, 18}, Point{0, 18}}, c, 0);
-    mkdata::DrawArtLabel(a, 10, 15, 12, std::to_string(number), 0, true, true);
+    // A notch on the pointing end; the two markers differ by their colour.
+    a.FillRect(4, 8, 10, 4, mkdata::Shade(c, 70));
     a.mode = 2;
     return a;
 }
@@ -133,7 +133,7 @@ MKDATA_GENERATOR(panel_picture) {
 
 MKDATA_GENERATOR(panel_inter000) {
     std::vector<SpriteArt> frames = {BarPlate(), TopShadow(), SideShadow(),
-                                     Marker(3, Rgb{240, 200, 40}), Marker(4, Rgb{230, 90, 60})};
+                                     Marker(Rgb{240, 200, 40}), Marker(Rgb{230, 90, 60})};
     for (int step = 0; step < 7; ++step) frames.push_back(Dial(step));
     return mkdata::WriteSpriteSet(paths.data, "inter000", frames);
 }

@@ -114,7 +114,7 @@ enum class Part { Case, Display, Software, Battery, Chip, Drive, Pad, Module, Sy
 constexpr Part kParts[mkdata::kCatalogueLines][mkdata::kCatalogueCategories] = {
     {Part::Case, Part::Display, Part::Software, Part::Battery},
     {Part::Chip, Part::Drive, Part::Pad, Part::Module},
-    {Part::Chip, Part::Drive, Part::System, Part::Module},
+    {Part::Chip, Part::System, Part::Module, Part::Drive},
 };
 
 void DrawPart(SpriteArt& a, Part part) {
@@ -231,7 +231,8 @@ constexpr Rgb kLookColours[8] = {
     {150, 80, 190}, {40, 170, 180}, {230, 120, 50}, {200, 200, 210},
 };
 
-// A badge in the look's colour with its number; a ring of marks turns a step each frame.
+// A badge in the look's colour with the company's number, over a ribbon; a ring of marks turns
+// a step each frame.
 SpriteArt Emblem(int look, int frame) {
     SpriteArt a(kEmblemW, kEmblemH);
     const std::uint16_t colour = C(kLookColours[look]);
@@ -247,8 +248,10 @@ SpriteArt Emblem(int look, int frame) {
         a.FillEllipse(mx, my, 3, 3, C(Rgb{250, 250, 250}));
     }
     mkdata::DrawArtLabel(a, cx, cy + 14, 36, std::to_string(look + 1), C(Rgb{255, 255, 255}), true, true);
-    a.FillRect(10, kEmblemH - 20, kEmblemW - 20, 18, ink);
-    mkdata::DrawArtLabel(a, cx, kEmblemH - 6, 12, "Emblem " + std::to_string(look + 1), colour, true, true);
+    // A ribbon under the badge, in the look's colour.
+    a.Shape({Point{18, kEmblemH - 24}, Point{kEmblemW - 18, kEmblemH - 24}, Point{kEmblemW - 8, kEmblemH - 12},
+             Point{kEmblemW - 18, kEmblemH - 2}, Point{18, kEmblemH - 2}, Point{8, kEmblemH - 12}},
+            Shade(colour, 80), ink);
     a.mode = 2;
     return a;
 }

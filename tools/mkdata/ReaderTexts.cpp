@@ -25,27 +25,29 @@ struct Line {
     const char* marketFiles[4];
 };
 
+// The parts are the product design's, by the names its slots give them; the report files keep
+// their names.
 const Line kLines[] = {
     {"RI1_", "phone", "phones", {"display", "controller", "OS", "batteries"},
-     {"display", "controller chip", "operating system", "battery"},
+     {"display", "case", "keypad software", "battery"},
      {"Colour screens are coming; buyers notice a sharp, bright display first.",
-      "The controller chip decides how fast menus open and how long calls stay clear.",
-      "A friendly operating system keeps buyers loyal when they change phones.",
+      "A case that sits well in the hand and survives a fall keeps buyers loyal.",
+      "Menus that open at once and a keypad that is easy to type on sell phones.",
       "Talk time sells phones: a better battery is the cheapest way to please buyers."},
      {"rivalA", "rivalB", "others", "rivalC"}},
     {"RI2_", "console", "consoles", {"Graphic", "modem", "DVD", "controller"},
-     {"graphics chip", "modem", "DVD drive", "controller"},
-     {"Players judge a console by its pictures: the graphics chip is the heart of it.",
-      "Games played over the telephone line are the next big thing; a modem opens the door.",
-      "A DVD drive also plays films, which wins over the rest of the family.",
-      "A controller that sits well in the hand keeps players at the screen for hours."},
+     {"3D chip", "module", "disc drive", "game pad"},
+     {"Players judge a console by its pictures: the 3D chip is the heart of it.",
+      "Expansion modules bring games played over the telephone line; a good one opens the door.",
+      "A disc drive that also plays films wins over the rest of the family.",
+      "A game pad that sits well in the hand keeps players at the screen for hours."},
      {"rivalA", "rivalB", "rivalC", "others"}},
     {"RI3_", "set-top box", "set-top boxes", {"DVD", "modem", "OS", "graphics"},
-     {"DVD drive", "modem", "operating system", "graphics chip"},
-     {"Boxes that play DVDs replace two machines under the television.",
-      "A fast modem brings mail and the web to the living room.",
-      "The operating system decides which services the box can offer.",
-      "Menus and programme guides need a graphics chip that draws quickly."},
+     {"disc drive", "module", "system software", "chipset"},
+     {"Boxes that play discs replace two machines under the television.",
+      "A module with a fast modem brings mail and the web to the living room.",
+      "The system software decides which services the box can offer.",
+      "Menus and programme guides need a chipset that draws quickly."},
      {"rivalA", "others", "rivalB", "hidden"}},
 };
 

@@ -84,15 +84,14 @@ void Box(Picture& p, int left, int top, int right, int bottom) {
     p.FrameRect(left, top, right - left, bottom - top, 1, kBoxEdge);
 }
 
-// The screen's panel, its title band, the well of the quit and OK buttons and its name.
-Picture Panel(const char* name, int left, int top, int right, int bottom) {
+// The screen's panel, its title band and the well of the quit and OK buttons.
+Picture Panel(int left, int top, int right, int bottom) {
     Picture p(800, 600);
     p.VerticalGradient(Rgb{10, 16, 36}, Rgb{4, 6, 16});
     p.FillRect(left, top, right - left, bottom - top, kPanel);
     p.FrameRect(left, top, right - left, bottom - top, 3, kPanelEdge);
     p.FillRect(left + 3, top + 3, right - left - 6, 30, Rgb{50, 64, 112});
     Box(p, 655, 515, 766, 567);
-    mkdata::DrawLabel(p, 10, 590, 11, name, Rgb{110, 120, 150});
     return p;
 }
 
@@ -174,23 +173,23 @@ SpriteArt Arrow() {
 }  // namespace
 
 MKDATA_GENERATOR(network_backgrounds) {
-    Picture setup = Panel("z_rezo_1", 230, 80, 574, 566);
+    Picture setup = Panel(230, 80, 574, 566);
     Box(setup, 258, 167, 450, 194);  // company
     Box(setup, 258, 267, 450, 294);  // product
     Box(setup, 258, 367, 450, 390);  // connection
     Box(setup, 320, 422, 454, 449);  // address
     Box(setup, 256, 482, 450, 541);  // host or join
-    Picture name = Panel("z_rezo_2", 230, 80, 574, 566);
+    Picture name = Panel(230, 80, 574, 566);
     Box(name, 258, 167, 450, 194);
-    Picture list = Panel("z_rezo_3", 230, 80, 574, 566);
+    Picture list = Panel(230, 80, 574, 566);
     Box(list, 256, 164, 552, 440);  // the sessions, the players or the message
     Box(list, 266, 492, 450, 518);  // refresh
-    Picture zone = Panel("z_rezo_5", 20, 80, 780, 512);
+    Picture zone = Panel(20, 80, 780, 512);
     Box(zone, 30, 114, 405, 196);   // regions
     Box(zone, 96, 210, 420, 284);   // description
     WorldMap(zone, -100);
-    Picture prod = Panel("selecprod", 20, 80, 780, 512);
-    Box(prod, 30, 114, 405, 184);   // product lines
+    Picture prod = Panel(20, 80, 780, 512);
+    Box(prod, 30, 114, 405, 197);   // product lines
     Box(prod, 96, 210, 420, 284);   // description
     Box(prod, 30, 335, 405, 419);   // regions
     Box(prod, 96, 434, 399, 504);   // description

@@ -1,17 +1,21 @@
 // The distribution screen's store at the data root. "z_Distrib0", "z_Distrib1", "z_Distrib2",
-// "z_Distrib3" and "z_Distrib5" (.tga, 800 x 600, regions 0 to 4): a shop floor seen from above
-// with the five shelf racks where the boxes stand, the eight stand places marked on the floor by
-// their tier, and the region's name on the back wall. "pboites": a box per look colour (frames
-// 0..7, numbered 1 to 8) and frame 8 an empty shelf place. "distrib": 80 frames, ten per look;
-// frames 10 l + 9 (tier 1), 10 l + 2 and 10 l + 3 (tier 2), 10 l (tier 3) and 10 l + 5 (tier 4)
-// are stands in look l's colour labelled with their tier, the others small blanks.
+// "z_Distrib3" and "z_Distrib5" (.tga, 800 x 600, regions 0 to 4): a tiled shop floor seen from
+// above with the five wooden shelf racks where the boxes stand, the eight stand places as
+// plinths on the floor, and the store's sign with the region's name on the back wall.
+// "pboites": a product box per look colour (frames 0..7) and frame 8 an empty shelf place.
+// "distrib": 80 frames, ten per look; frames 10 l + 9 (tier 1), 10 l + 2 and 10 l + 3 (tier 2),
+// 10 l (tier 3) and 10 l + 5 (tier 4) are display stands in look l's colour, the larger the
+// higher the tier, the others small blanks. A company's boxes and stands are told by its
+// colour, as everywhere in the game.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "Formats.h"
 #include "Generator.h"
 #include "LookColours.h"
+#include "OfficeArtKit.h"
 #include "SpriteFormats.h"
 #include "SpriteLabel.h"
 
@@ -75,23 +79,44 @@ void Rack(SpriteArt& a, int g) {
 void StandPad(SpriteArt& a, int p) {
     const int tier = kStandTier[p], w = kStandW[tier], h = kStandH[tier];
     const int cx = kStandX[p] + w / 2, cy = kStandY[p] + h - 8, hw = w / 2 + 6, hh = hw / 2;
-    a.Shape({Point{cx - hw, cy}, Point{cx, cy - hh}, Point{cx + hw, cy}, Point{cx, cy + hh}},
-            ArtColour(Rgb{225, 222, 210}), ArtColour(Rgb{120, 115, 100}));
-    mkdata::DrawArtLabel(a, cx, cy + 4, 9, "Tier " + std::to_string(tier), ArtColour(Rgb{70, 60, 45}), true, true);
+    // A low plinth: its lit top and its two sides.
+    const std::uint16_t stone = ArtColour(Rgb{228, 224, 212}), edge = ArtColour(Rgb{120, 115, 100});
+    a.Shape({Point{cx - hw, cy}, Point{cx, cy + hh}, Point{cx, cy + hh + 4}, Point{cx - hw, cy + 4}}, Shade(stone, 80), edge);
+    a.Shape({Point{cx, cy + hh}, Point{cx + hw, cy}, Point{cx + hw, cy + 4}, Point{cx, cy + hh + 4}}, Shade(stone, 65), edge);
+    a.Shape({Point{cx - hw, cy}, Point{cx, cy - hh}, Point{cx + hw, cy}, Point{cx, cy + hh}}, stone, edge);
+    a.Shape({Point{cx - hw + 6, cy}, Point{cx, cy - hh + 3}, Point{cx + hw - 6, cy}, Point{cx, cy + hh - 3}},
+            Shade(stone, 94), Shade(stone, 94));
 }
 
-SpriteArt StorePicture(const Region& region) {
+SpriteArt StorePicture(const Region& region, int seed) {
     SpriteArt a(kW, kH, ArtColour(Rgb{212, 198, 168}));
-    // Floor tiles along the two diagonals of the 2:1 projection.
-    const std::uint16_t joint = ArtColour(Rgb{190, 175, 145});
+    // Floor tiles along the two diagonals of the 2:1 projection, each a little different, with a
+    // fine grain and the light from the windows on the left.
+    const std::uint16_t tile = ArtColour(Rgb{214, 200, 170}), joint = ArtColour(Rgb{186, 170, 140});
+    for (int y = kWallRows; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const int u = static_cast<int>(std::floor((x + 2.0 * y) / 128)), v = static_cast<int>(std::floor((x - 2.0 * y) / 128));
+            const double tone = (mkdata::office::Grain(u, v, seed) - 0.5) * 8 +
+                                (mkdata::office::Grain(x, y, seed + 1) - 0.5) * 5 - x / 80.0;
+            a.At(x, y) = Shade(tile, 100 + static_cast<int>(tone));
+        }
     for (int k = -1200; k < 1600; k += 64) {
         a.Line(k, kWallRows, k + 2 * (kH - kWallRows), kH, joint);
         a.Line(k, kWallRows, k - 2 * (kH - kWallRows), kH, joint);
     }
-    // The back wall with a skirting board, the region's sign in its middle.
+    // The back wall with its skirting board, posters between the windows, and the store's sign
+    // in its middle.
     const std::uint16_t wall = ArtColour(region.wall);
-    a.FillRect(0, 0, kW, kWallRows, wall);
+    for (int y = 0; y < kWallRows; ++y)
+        for (int x = 0; x < kW; ++x)
+            a.At(x, y) = Shade(wall, 100 + static_cast<int>((mkdata::office::Grain(x, y, seed + 2) - 0.5) * 5) - y / 8);
     a.FillRect(0, kWallRows - 5, kW, 5, Shade(wall, 65));
+    for (int k = 0; k < 4; ++k) {
+        const int x = 40 + 190 * k + (k >= 2 ? 120 : 0);
+        a.FillRect(x, 10, 54, 32, ArtColour(Rgb{200, 225, 240}));
+        a.FillRect(x + 26, 10, 2, 32, ArtColour(Rgb{120, 110, 100}));
+        a.FrameRect(x, 10, 54, 32, 2, ArtColour(Rgb{120, 110, 100}));
+    }
     a.FillRect(386, 6, 154, 40, ArtColour(Rgb{245, 240, 225}));
     a.FrameRect(386, 6, 154, 40, 2, kInk);
     mkdata::DrawArtLabel(a, 463, 26, std::string(region.name).size() > 12 ? 13 : 15, region.name, kInk, true, true);
@@ -108,14 +133,20 @@ mkdata::Picture ToPicture(const SpriteArt& a) {
     return p;
 }
 
+// A product box: the company's colour, a white band round it and a picture of the product on
+// its front.
 SpriteArt Box(int look) {
     SpriteArt a(kBoxW, kBoxH);
     if (look < 8) {
         const Rgb c = mkdata::kLookColours[look];
         a.IsoBlock(kBoxW / 2, kBoxH - 1, kBoxW / 2 - 1, 17, ArtColour(c), kInk);
-        const bool light = c.r + c.g + c.b > 450;
-        mkdata::DrawArtLabel(a, 8, 25, 9, std::to_string(look + 1),
-                             ArtColour(light ? Rgb{20, 20, 25} : Rgb{255, 255, 255}), true, true);
+        const std::uint16_t white = ArtColour(Rgb{245, 245, 240});
+        // The band across the left face, the picture a dark screen with a lit corner.
+        a.Line(2, 14, kBoxW / 2 - 1, 21, white);
+        a.Line(2, 15, kBoxW / 2 - 1, 22, white);
+        a.FillPolygon({Point{5, 19}, Point{11, 22}, Point{11, 27}, Point{5, 24}}, ArtColour(Rgb{40, 45, 60}));
+        a.Put(6, 20, white);
+        a.Line(kBoxW / 2 + 1, 21, kBoxW - 3, 14, Shade(white, 75));
     } else {
         // An empty place: the foot of a box, outlined on the shelf.
         const int cx = kBoxW / 2, by = kBoxH - 1, hw = kBoxW / 2 - 1, q = hw / 2;
@@ -126,25 +157,31 @@ SpriteArt Box(int look) {
     return a;
 }
 
+// A display stand: a counter in the company's colour with boxes on it, and a banner over it
+// with the company's emblem ring.
 SpriteArt Stand(int look, int tier) {
     const int w = kStandW[tier], h = kStandH[tier];
     SpriteArt a(w, h);
     const Rgb c = mkdata::kLookColours[look];
+    const std::uint16_t colour = ArtColour(c), white = ArtColour(Rgb{245, 245, 240});
     const int hw = w / 2 - 2, q = hw / 2, body = h * 3 / 10;
-    a.IsoBlock(w / 2, h - 2, hw, body, ArtColour(c), kInk);
-    // The sign over the stand, in a lighter tint of the colour.
+    a.IsoBlock(w / 2, h - 2, hw, body, colour, kInk);
+    // Boxes stacked on the counter.
+    const int topY = h - 2 - body - q;
+    const int bw = std::max(4, hw / 3);
+    for (int k = -1; k <= 1; k += 2) a.IsoBlock(w / 2 + k * bw, topY + bw / 2, bw - 1, bw, Shade(colour, 120), kInk);
+    // The banner on its pole.
     const int signBottom = h - 2 - 2 * q - body;
     a.FillRect(w / 2 - 1, signBottom - 2, 3, 6, kInk);
-    a.FillRect(3, 2, w - 6, signBottom - 2, Shade(ArtColour(c), 140));
-    a.FrameRect(3, 2, w - 6, signBottom - 2, 1, kInk);
-    const std::string t = std::to_string(tier);
-    if (tier == 3) {
-        mkdata::DrawArtLabel(a, w / 2, 13, 9, "Tier", kInk, true, true);
-        mkdata::DrawArtLabel(a, w / 2, 25, 11, t, kInk, true, true);
-    } else {
-        const int size = tier == 1 ? 16 : (tier == 2 ? 13 : 9);
-        mkdata::DrawArtLabel(a, w / 2, 2 + (signBottom - 2 + size) / 2 - 1, size, "Tier " + t, kInk, true, true);
-    }
+    const int bx = 3, by = 2, bwid = w - 6, bh = signBottom - 2;
+    a.FillRect(bx, by, bwid, bh, Shade(colour, 140));
+    for (int y = by; y < by + bh; ++y)
+        if ((y - by) % 6 < 2) a.FillRect(bx, y, bwid, 1, Shade(colour, 120));
+    a.FrameRect(bx, by, bwid, bh, 1, kInk);
+    const int r = std::max(3, std::min(bwid, bh) / 2 - 3);
+    a.FillEllipse(w / 2, by + bh / 2, r, r, kInk);
+    a.FillEllipse(w / 2, by + bh / 2, r - 1, r - 1, colour);
+    a.FillEllipse(w / 2, by + bh / 2, std::max(1, r / 2), std::max(1, r / 2), white);
     a.mode = 2;
     return a;
 }
@@ -165,7 +202,9 @@ int TierOfFrame(int i) {
 
 MKDATA_GENERATOR(store_art) {
     bool ok = true;
-    for (const Region& r : kRegions) ok = mkdata::WriteFile(paths.data / r.file, mkdata::TgaFile(ToPicture(StorePicture(r)))) && ok;
+    int seed = 70;
+    for (const Region& r : kRegions)
+        ok = mkdata::WriteFile(paths.data / r.file, mkdata::TgaFile(ToPicture(StorePicture(r, seed++)))) && ok;
     std::vector<SpriteArt> boxes;
     for (int look = 0; look <= 8; ++look) boxes.push_back(Box(look));
     ok = mkdata::WriteSpriteSet(paths.data, "pboites", boxes) && ok;

@@ -19,9 +19,6 @@ struct RgbImage {
     Rgb& At(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
     const Rgb& At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
     void FillRect(int x, int y, int w, int h, Rgb c);
-    // Text in a 5x7 block font (letters, digits, '_', '-', '.'), each dot scale x scale pixels.
-    void DrawText(int x, int y, const std::string& text, int scale, Rgb c);
-    static int TextWidth(const std::string& text, int scale) { return static_cast<int>(text.size()) * 6 * scale - scale; }
 
     int width, height;
     std::vector<Rgb> pixels;  // rows top to bottom

@@ -173,7 +173,6 @@ mkdata::RgbImage Picture(const std::string& file) {
                                          static_cast<std::uint8_t>(v * 3 / 4 + 20), static_cast<std::uint8_t>(v)};
             }
         }
-        img.DrawText(8, 240, label, 1, Rgb{255, 255, 255});
         return img;
     }
 
@@ -191,11 +190,10 @@ mkdata::RgbImage Picture(const std::string& file) {
     img.FillRect(0, 250, 256, 6, Rgb{255, 255, 255});
     img.FillRect(0, 0, 6, 256, Rgb{255, 255, 255});
     img.FillRect(250, 0, 6, 256, Rgb{255, 255, 255});
-    const int scale = mkdata::RgbImage::TextWidth(label, 3) <= 236 ? 3 : 2;
-    const int w = mkdata::RgbImage::TextWidth(label, scale);
-    img.FillRect((256 - w) / 2 - 6, 128 - 4 * scale - 6, w + 12, 7 * scale + 12, Rgb{20, 20, 20});
-    img.DrawText((256 - w) / 2, 128 - 4 * scale, label, scale, Rgb{255, 255, 255});
-    // A marker in the top-left corner shows which way up the texture lands on a face.
+    // A dark panel with a vent's slots in the middle, and a red power light in the top-left
+    // corner, which also shows which way up the texture lands on a face.
+    img.FillRect(64, 96, 128, 64, Rgb{20, 20, 20});
+    for (int k = 0; k < 6; ++k) img.FillRect(74 + 19 * k, 106, 10, 44, Rgb{70, 70, 76});
     img.FillRect(12, 12, 24, 24, Rgb{230, 40, 40});
     return img;
 }

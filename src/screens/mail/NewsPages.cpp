@@ -46,8 +46,9 @@ constexpr TextNewsPage kPages[] = {
      {11, 28, 232, 463, 799, true}, 56},
     {nullptr, "ca", 70, "Z_NEW_PC2", 41, 0, true, 0, 24, {15, 172, 30, 465, 93, true}, kNone,
      {13, 172, 120, 463, 799, true}, 120},
-    {"WSTLogo", "WST", 80, "Z_New_WT", 19, 0, true, 10, 10, {10, 238, 137, 473, 172, true},
-     {10, 238, 185, 473, 220, true}, {9, 65, 246, 463, 799, true}, 246},
+    // The tribune's headline and short text end inside the 462 pixels of the page.
+    {"WSTLogo", "WST", 80, "Z_New_WT", 19, 0, true, 10, 10, {10, 238, 137, 456, 172, true},
+     {10, 238, 185, 456, 220, true}, {9, 65, 246, 463, 799, true}, 246},
     {"WSTLogo", "WST", 80, "Z_New_WT2", 20, 0, false, 0, 0, {10, 65, 33, 463, 58, true},
      {9, 65, 66, 463, 90, true}, {9, 65, 100, 463, 799, true}, 100},
     {nullptr, "Wires", 90, "Z_New_WR", 0, 0, true, 0, 12, {16, 75, 193, 463, 238, true}, kNone,

@@ -204,23 +204,27 @@ void FinaScreen::BuildCharts() {
         TextLabel* last;
         Series series;  // the chart's first series, under whose last point the last date stands
         i32 left, top, bottom;
-        i32 minPoints;  // chart A dates its last point only once there are two
     };
-    const Dates dates[] = {{&chartA[4], &chartA[5], kRevenue, 85, 249, 256, 2},
-                           {&chartB[3], &chartB[4], kCash, 445, 249, 256, 1},
-                           {&chartC[3], &chartC[4], kUnits, 445, 503, 510, 1},
-                           {&chartD[3], &chartD[4], kIndex, 85, 510, 520, 1}};
+    const Dates dates[] = {{&chartA[4], &chartA[5], kRevenue, 85, 249, 256},
+                           {&chartB[3], &chartB[4], kCash, 445, 249, 256},
+                           {&chartC[3], &chartC[4], kUnits, 445, 503, 510},
+                           {&chartD[3], &chartD[4], kIndex, 85, 510, 520}};
     for (const Dates& d : dates) {
         PlaceLabel(*d.first, kDateFont, static_cast<u16>(d.left - 55), static_cast<u16>(d.top),
                    static_cast<u16>(d.left), static_cast<u16>(d.bottom));
         d.first->SetDate(1, firstDate.month, firstDate.year);
-        const bool dated = k >= d.minPoints;
+        // One point has one date. The last date ends under the last point, so it keeps clear of
+        // the next chart's first date, and starts after this chart's first.
+        const bool dated = k >= 2;
         Show(*d.last, dated);
         if (!dated) continue;
-        const i32 x = kPlaces[kRangeOf[d.series]].left + kStep * (k - 1);
-        PlaceLabel(*d.last, kDateFont, static_cast<u16>(x), static_cast<u16>(d.top), static_cast<u16>(x + 50),
-                   static_cast<u16>(d.bottom));
+        PlaceLabel(*d.last, kDateFont, 0, static_cast<u16>(d.top), 0, static_cast<u16>(d.bottom));
         d.last->SetDate(1, lastDate.month, lastDate.year);
+        const i32 end = kPlaces[kRangeOf[d.series]].left + kStep * (k - 1);
+        const i32 wide = TextWidthOf(*d.last);
+        const i32 x = std::max(d.left - 55 + TextWidthOf(*d.first) + 6, end - wide);
+        d.last->left = static_cast<u16>(x);
+        d.last->right = static_cast<u16>(x + wide);
     }
 
     if (listed) AddShareLabels();

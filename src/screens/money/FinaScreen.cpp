@@ -231,7 +231,8 @@ void FinaScreen::SetUpFormWidgets() {
     }
 
     amountField.SetFont(kLine);
-    amountField.left = 445, amountField.top = 398, amountField.right = 630, amountField.bottom = 413;
+    // The field is its box, the picture's 108 by 22 pixels under the caption.
+    amountField.left = 444, amountField.top = 397, amountField.right = 547, amountField.bottom = 418;
     amountField.wrap = 0;
     amountField.mode = kInputDigits;
     amountField.shown = kShown;
@@ -240,7 +241,7 @@ void FinaScreen::SetUpFormWidgets() {
 
     fieldPicture.Load("widget05", kDataRoot);
     fieldPicture.drawX = 440;
-    fieldPicture.drawY = 410;
+    fieldPicture.drawY = 397;
     fieldPicture.anim.mode = kAnimStopped;
     fieldPicture.anim.frame = 0;
     fieldPicture.shown = kShown;

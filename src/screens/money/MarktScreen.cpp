@@ -55,6 +55,14 @@ constexpr i32 kSelectedIcon = 8, kLargePicture = 16, kSecondPicture = 24;
 // A region outside 0..4 shows nothing.
 Product* RegionProduct(i32 slot) { return IsCompanySlot(slot) ? &g_products[slot] : nullptr; }
 
+// Whether two one-line labels' texts would print over each other.
+bool Overlap(const TextLabel& a, const TextLabel& b) {
+    const SpriteFrame* blank = a.font ? a.font->Frame(0) : nullptr;
+    const i32 tall = blank ? blank->height : 12;
+    return a.left < b.left + TextWidthOf(b) && b.left < a.left + TextWidthOf(a) && a.top < b.top + tall &&
+           b.top < a.top + tall;
+}
+
 void EmptyZone(HotZone& z) {
     // left > right: the rectangle holds no point.
     z.left = 1, z.top = 1, z.right = 0, z.bottom = 0;
@@ -290,6 +298,11 @@ void MarktScreen::DrawCompanies(Surface& screen, f32 bmin, f32 bmax, f32 pmin, f
         SetLabelFixed(priceMark, p.price[r], true);
         totalMark.SetOrigin(static_cast<u16>(x - 2), 469);
         SetLabelFixed(totalMark, total / 1000.0f, false);
+        // An end of an axis that the selected company's mark stands on gives way to the mark.
+        for (TextLabel* end : {&lowestTotal, &highestTotal})
+            if (Overlap(totalMark, *end)) end->shown = kHidden;
+        for (TextLabel* end : {&lowestPrice, &highestPrice})
+            if (Overlap(priceMark, *end)) end->shown = kHidden;
     }
 
     for (i32 slot = kFirstCompanySlot; slot <= kLastCompanySlot; ++slot) {
@@ -352,6 +365,7 @@ void MarktScreen::Draw() {
     SetLabelFixed(highestTotal, bmax / 1000.0f, true);
     SetLabelFixed(lowestPrice, pmin, true);
     SetLabelFixed(highestPrice, pmax, true);
+    for (TextLabel* end : {&lowestTotal, &highestTotal, &lowestPrice, &highestPrice}) end->shown = kShown;
 
     if (!g_backgroundLoaded) LoadBackground();
     BlitWhole(d.backBuf, screen);

@@ -76,7 +76,10 @@ void OfficeScreen::SaveButtonStates() {
 
 void OfficeScreen::RestoreButtonStates() {
     if (g_interPanel.owner != this) return;
-    for (int i = 0; i < kSavedButtons; ++i) g_interPanel.buttons[i].state = savedButtonStates[i];
+    // A button saved under the pointer that opened the panel comes back unlit: the pointer has
+    // long left it.
+    for (int i = 0; i < kSavedButtons; ++i)
+        g_interPanel.buttons[i].state = savedButtonStates[i] == kStateDisabled ? kStateDisabled : kStateNormal;
 }
 
 void OfficeScreen::DisablePanelButtons() {
@@ -172,8 +175,9 @@ void OfficeScreen::OpenOpenSpacePanel() {
     if (CurrentPremises() == kOpenSpacePremises) {
         panel.AddWidget(&deskBPicture);
         for (TextLabel& row : deskRows) panel.AddWidget(&row);
-        for (Widget* w : {static_cast<Widget*>(&deskChangeBLabel), static_cast<Widget*>(&deskChangeALabel),
-                          static_cast<Widget*>(&countBackings[0]), static_cast<Widget*>(&countBackings[1]),
+        // The count backings first: the counts stand in their boxes.
+        for (Widget* w : {static_cast<Widget*>(&countBackings[0]), static_cast<Widget*>(&countBackings[1]),
+                          static_cast<Widget*>(&deskChangeBLabel), static_cast<Widget*>(&deskChangeALabel),
                           static_cast<Widget*>(&deskAPicture), static_cast<Widget*>(&deskBUp),
                           static_cast<Widget*>(&deskAUp), static_cast<Widget*>(&deskBDown),
                           static_cast<Widget*>(&deskADown)})

@@ -304,9 +304,10 @@ void OfficeScreen::PlaceStaffWidgets() {
     Place(mindLabels[0], kFontD1, 596, 303, 781, 318);
     Place(mindLabels[1], kFontD1, 596, 318, 781, 333);
     Place(moralLabel, kFontD1, 596, 358, 781, 373);
-    Place(askedSalary, kFontD1, 602, 408, 781, 428);
+    // The asked salary and the salary field stand in the backing's box (598, 407, 108 by 22).
+    Place(askedSalary, kFontD1, 602, 411, 781, 428);
     Place(unshownLabel, kFontD1, 445, 443, 630, 458);
-    Place(salaryField, kFontD1, 602, 408, 681, 428);
+    Place(salaryField, kFontD1, 602, 407, 705, 428);
     salaryField.mode = kInputDigits;
     PlaceButton(salaryDown, 88, 709, 411, kSalaryDown, true);
     PlaceButton(salaryUp, 84, 734, 411, kSalaryUp, true);
@@ -333,8 +334,9 @@ void OfficeScreen::PlacePanelWidgets() {
         const u16 top = static_cast<u16>(i <= 4 ? 332 + 15 * (i - 1) : 436 + 15 * (i - 5));
         Place(deskRows[i], i == 1 || i == 5 ? kFontD1 : kFontD2, 525, top, 750, static_cast<u16>(top + 15));
     }
-    Place(deskChangeBLabel, kFontD1, 525, 397, 750, 412);
-    Place(deskChangeALabel, kFontD1, 525, 501, 750, 516);
+    // The desk changes stand in their backings' boxes.
+    Place(deskChangeBLabel, kFontD1, 527, 398, 750, 413);
+    Place(deskChangeALabel, kFontD1, 527, 502, 750, 517);
     SetNumberLabel(deskChangeBLabel, 0);
     SetNumberLabel(deskChangeALabel, 0);
     PlaceButton(deskBDown, 88, 644, 404, kDeskBDown, true);
@@ -468,11 +470,11 @@ void OfficeScreen::Enter() {
         fieldBacking.ShareImages(countBackings[1]);
     }
     Hold(fieldBacking, 0);
-    PlaceSprite(fieldBacking, 598, 422);
+    PlaceSprite(fieldBacking, 598, 407);
     fieldBacking.shown = kShown;
     for (int i = 0; i < 2; ++i) {
         Hold(countBackings[i], 0);
-        PlaceSprite(countBackings[i], 522, static_cast<u16>(415 + 100 * i));
+        PlaceSprite(countBackings[i], 522, static_cast<u16>(394 + 104 * i));
         countBackings[i].shown = kShown;
     }
     skillGauge.left = 437;

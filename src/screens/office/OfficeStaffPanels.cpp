@@ -138,6 +138,9 @@ i32 OfficeScreen::ReadSalaryField() const {
 }
 
 void OfficeScreen::SetSalaryField(i32 value) {
+    // A typing left open (a refused salary, a file closed while typing, a step of the arrows)
+    // ends first: the field then shows the figure, not the typing with a caret at its end.
+    if (salaryField.editState == kEditing) salaryField.Validate();
     salaryValue = value;
     SetNumberText(salaryField, value);
 }
@@ -190,8 +193,8 @@ void OfficeScreen::OpenCandidates() {
                       static_cast<Widget*>(&captionAskedSalary), static_cast<Widget*>(&nameLabel),
                       static_cast<Widget*>(&specialityLabels[0]), static_cast<Widget*>(&specialityLabels[1]),
                       static_cast<Widget*>(&mindLabels[0]), static_cast<Widget*>(&mindLabels[1]),
-                      static_cast<Widget*>(&moralLabel), static_cast<Widget*>(&askedSalary),
-                      static_cast<Widget*>(&fieldBacking), static_cast<Widget*>(&skillGauge),
+                      static_cast<Widget*>(&moralLabel), static_cast<Widget*>(&fieldBacking),
+                      static_cast<Widget*>(&askedSalary), static_cast<Widget*>(&skillGauge),
                       static_cast<Widget*>(&portrait), static_cast<Widget*>(&previousCandidate),
                       static_cast<Widget*>(&nextCandidate), static_cast<Widget*>(&confirm),
                       static_cast<Widget*>(&cancel)})

@@ -168,10 +168,11 @@ void ProdScreen::PlaceWidgets() {
     Label(s, nameCaption, kCaptionFont, 560, 260, 760, 275);
     PlaceSprite(s, nameBacking, 571, 290);
     nameField.SetFont(kTextFont);
+    // The field is its box, the decoration's 108 by 22 pixels.
     nameField.left = 575;
-    nameField.top = 275;
-    nameField.right = 775;
-    nameField.bottom = 310;
+    nameField.top = 290;
+    nameField.right = 678;
+    nameField.bottom = 311;
     nameField.wrap = 0;
     nameField.maxLength = 21;
     nameField.mode = kInputAnyText;
@@ -186,11 +187,12 @@ void ProdScreen::PlaceWidgets() {
     Label(s, status, kTextFont, 500, 470, 700, 485);
 
     PlaceSprite(s, slotPicture, 433, 200);
-    Label(s, slotNameCaption, kCaptionFont, 565, 205, 765, 220);
-    Label(s, slotName, kTextFont, 580, 220, 780, 235);
-    Label(s, slotStatusCaption, kCaptionFont, 565, 245, 765, 260);
-    Label(s, slotStatus, kTextFont, 580, 260, 780, 275);
-    Label(s, progressCaption, kCaptionFont, 565, 280, 780, 295);
+    // The page's sheet ends at x 765: no label runs through its border.
+    Label(s, slotNameCaption, kCaptionFont, 565, 205, 760, 220);
+    Label(s, slotName, kTextFont, 580, 220, 760, 235);
+    Label(s, slotStatusCaption, kCaptionFont, 565, 245, 760, 260);
+    Label(s, slotStatus, kTextFont, 580, 260, 760, 275);
+    Label(s, progressCaption, kCaptionFont, 565, 280, 760, 295);
     progress.left = 580;
     progress.top = 310;
     progress.value = 0;
@@ -198,7 +200,7 @@ void ProdScreen::PlaceWidgets() {
     AddWidget(&progress);
     Label(s, slotDescriptionCaption, kCaptionFont, 430, 350, 630, 365);
     for (int i = 0; i < kProdDescriptionLines; ++i)
-        Label(s, slotDescription[i], kTextFont, 445, static_cast<u16>(365 + 15 * i), 795,
+        Label(s, slotDescription[i], kTextFont, 445, static_cast<u16>(365 + 15 * i), 760,
               static_cast<u16>(380 + 15 * i));
     Label(s, slotLevelCaption, kCaptionFont, 430, 460, 530, 475);
     Label(s, slotLevel, kTextFont, 445, 475, 545, 490);
@@ -226,7 +228,7 @@ void ProdScreen::PlaceWidgets() {
     Label(s, browserStatus, kTextFont, 445, 360, 645, 375);
     Label(s, browserDescriptionCaption, kCaptionFont, 430, 390, 630, 405);
     for (int i = 0; i < kProdDescriptionLines; ++i)
-        Label(s, browserDescription[i], kTextFont, 445, static_cast<u16>(405 + 15 * i), 775,
+        Label(s, browserDescription[i], kTextFont, 445, static_cast<u16>(405 + 15 * i), 760,
               static_cast<u16>(420 + 15 * i), true);
     Label(s, browserLevelCaption, kCaptionFont, 430, 500, 530, 515);
     PlaceSprite(s, levelBacking, 455, 525);

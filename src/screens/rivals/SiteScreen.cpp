@@ -93,6 +93,18 @@ const char* NotSentReason(PlayerMailResult r) {
     }
 }
 
+// The same, as the form says it beside "Send".
+const char* NotSentNotice(PlayerMailResult r) {
+    switch (r) {
+    case PlayerMailResult::NoPlayer: return "Not sent: no player runs this company";
+    case PlayerMailResult::NotRunning: return "Not sent: no game is running";
+    case PlayerMailResult::TooMany: return "Not sent: ten went there this minute";
+    case PlayerMailResult::Refused: return "Not sent: the other machine refused it";
+    case PlayerMailResult::NoAnswer: return "Not sent: no answer from that machine";
+    default: return "Not sent: the network refused it";
+    }
+}
+
 void ShowAmount(TextLabel& label, f32 value, u32 mode) {
     // Room for the widest f32 printed with two decimals.
     char digits[64];
@@ -323,6 +335,9 @@ void SiteScreen::ShowMailForm() {
     PlaceLabel(sendLabel, kValueFont, 470, 480, 520, 495);
     ShowText(sendLabel, "Send", 4);
     AddWidget(&sendLabel);
+    PlaceLabel(refusal, kValueFont, 228, 480, 462, 495);
+    refusal.Clear();
+    AddWidget(&refusal);
     PlaceZone(sendZone, 468, 478, 520, 500, kSendCommand);
     AddWidget(&sendZone);
 }
@@ -336,6 +351,8 @@ void SiteScreen::Send() {
     if (result != PlayerMailResult::Sent) {
         std::fprintf(stderr, "larkmoor: the mail to company %d was not sent (%s)\n", static_cast<int>(slot),
                      NotSentReason(result));
+        const char* shown = NotSentNotice(result);
+        ShowText(refusal, shown, static_cast<u32>(std::strlen(shown)));
         return;
     }
     g_eventQueue.DropPending();

@@ -94,6 +94,7 @@ public:
     // The mail form.
     TextInputField body;
     TextLabel sendLabel;
+    TextLabel refusal;  // why the last mail was not sent, beside "Send"
     HotZone sendZone;
 
 private:

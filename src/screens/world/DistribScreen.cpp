@@ -287,7 +287,8 @@ void DistribScreen::Enter() {
     w.stepper.SetCommand(kStepperCommand);
     const Product* own = OwnProduct();
     w.stepper.SetValue(own && IsRegion(region) ? Truncated(own->retailerShare[region], 0, 100) : 0, 0);
-    PlaceLabel(w.budget, kTextFont, 458, 455, 733, 470, 0);
+    // The field is its box, the backing's 108 by 22 pixels under the caption.
+    PlaceLabel(w.budget, kTextFont, 457, 458, 560, 479, 0);
     w.budget.mode = kInputDigits;
     w.budget.editState = kEditIdle;
     char digits[16];
@@ -297,7 +298,7 @@ void DistribScreen::Enter() {
     w.fieldBacking.Load("widget05", kDataRoot);
     Stop(w.fieldBacking, 0);
     w.fieldBacking.drawX = 453;
-    w.fieldBacking.drawY = 465;
+    w.fieldBacking.drawY = 458;
     w.fieldBacking.shown = kShown;
 
     panel.SetButton(0, 44, kFormCommand);

@@ -76,12 +76,12 @@ bool PlayedEffect(const plat::NullAudio& audio, int voice, const char* file) {
 }
 
 TEST_F(DeskTest, EachHotspotAnimatesSpeaksAndOpensItsScreen) {
-    const u16 white = g_display.backBuffer.Colour(250, 250, 250);
     for (size_t i = 0; i < std::size(kCases); ++i) {
         const HotspotCase& c = kCases[i];
         SCOPED_TRACE(c.command);
         AnimatedSprite& sprite = g_deskHotspots[i].sprite;
-        // Over a black desk only the sprites show: the frame's number tag marks its corner.
+        // Over a black desk only the sprites show: a frame holds the desk behind its object too,
+        // so its box starts at its corner.
         ColourFill(g_display.backBuf, 0);
         g_virtualDeskScreen.redrawCountdown = 3;
 
@@ -91,7 +91,7 @@ TEST_F(DeskTest, EachHotspotAnimatesSpeaksAndOpensItsScreen) {
         EXPECT_TRUE(PlayedEffect(h.audio, 1, c.sound));
         EXPECT_EQ(std::string(g_deskHelpLabel.text ? g_deskHelpLabel.text : ""),
                   std::string(g_deskHelpLines[c.helpLine - 1]));
-        EXPECT_EQ(Pixel(c.x + 3, c.y + 3), white);
+        EXPECT_NE(Pixel(c.x + 3, c.y + 3), 0);
         EXPECT_EQ(Pixel(c.x + 3, c.y - 1), 0);
 
         const int last = c.command == 7204 ? 12 : c.frames - 1;

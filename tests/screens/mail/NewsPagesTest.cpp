@@ -3,6 +3,7 @@
 // the video buttons, and the research report files read at a new game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@
 #include "shell/Display.h"
 #include "sim/core/Game.h"
 #include "sim/mail/ScenarioBook.h"
+#include "ui/TextLabel.h"
 #include "ui/TitleBanks.h"
 
 namespace {
@@ -79,7 +81,7 @@ TEST_F(News, EachOutletsPage) {
         {21, true, 90, 19, false, 0, 0, {10, 228, 137, 463, 172}, true, {9, 228, 175, 463, 210}, kNo},
         {11, true, 80, 0, true, 0, 62, {12, 28, 18, 452, 26}, false, kNo, {11, 28, 232, 463, 799}},
         {15, false, 70, 41, true, 0, 24, {15, 172, 30, 465, 93}, true, kNo, {13, 172, 120, 463, 799}},
-        {14, true, 80, 19, true, 10, 10, {10, 238, 137, 473, 172}, true, {10, 238, 185, 473, 220},
+        {14, true, 80, 19, true, 10, 10, {10, 238, 137, 456, 172}, true, {10, 238, 185, 456, 220},
          {9, 65, 246, 463, 799}},
         {12, true, 80, 20, false, 0, 0, {10, 65, 33, 463, 58}, true, {9, 65, 66, 463, 90}, {9, 65, 100, 463, 799}},
         {16, false, 90, 0, true, 0, 12, {16, 75, 193, 463, 238}, true, kNo, {17, 20, 250, 463, 799}},
@@ -290,6 +292,59 @@ TEST_F(News, TheBooksNameArtThatFitsTheirPages) {
         }
     }
     for (int k : {11, 12, 14, 15, 16, 17, 18, 21, 31, 32, 51, 52}) EXPECT_TRUE(kinds.count(k)) << k;
+}
+
+// The lines a label's text takes in its box, and the widest of them; one line unwrapped.
+struct Laid {
+    int lines = 0, widest = 0;
+};
+Laid LayOut(const TextLabel& l) {
+    Laid out;
+    if (!l.font || !l.text) return out;
+    auto width = [&](u32 start, u32 count) { return TextRunWidth(*l.font, l.text + start, count); };
+    if (!l.wrap) return {1, width(0, l.length)};
+    struct Context {
+        Laid* out;
+        decltype(width)* measure;
+    } c{&out, &width};
+    LayOutWrapped(*l.font, l.text, l.length, static_cast<i32>(l.right) - l.left,
+                  [](void* p, const TextRun& run) {
+                      auto* c = static_cast<Context*>(p);
+                      c->out->lines = std::max(c->out->lines, run.line + 1);
+                      c->out->widest = std::max(c->out->widest, run.x + (*c->measure)(run.start, run.count));
+                  },
+                  &c);
+    return out;
+}
+
+TEST_F(News, TheBooksHeadlinesAndShortTextsFitTheirBoxes) {
+    MessgScreen& m = g_messgScreen;
+    for (i32 line = 0; line < 3; ++line) {
+        mailfix::ClearMail();
+        ASSERT_GT(LoadScenarioBook(line), 0);
+        for (i32 i = 0; i < g_mailStore.count; ++i) {
+            MailRecord& mail = g_mailStore.records[i];
+            const u8 page = MessageKindToPage(mail.kind);
+            if (page < kPageNewsBbq || page > kPageNewsWr2 || page == kPageNewsVideo || page == kPageNewsVideoBbq)
+                continue;
+            SCOPED_TRACE(std::string(mail.subject) + " / " + mail.shortText);
+            Read(&mail);
+            for (const TextLabel* l : {&m.pageLabels[0], &m.pageLabels[1]}) {
+                if (!InView(l)) continue;
+                const SpriteFrame* blank = l->font ? l->font->Frame(0) : nullptr;
+                ASSERT_NE(blank, nullptr);
+                const Laid laid = LayOut(*l);
+                // Inside the page and inside the box: no line cut, none over the next text.
+                EXPECT_LE(l->left + laid.widest, Display::kPanelWidth);
+                EXPECT_LE(laid.widest, l->right - l->left + 1);
+                if (l->wrap) {
+                    EXPECT_LE(laid.lines * blank->height, l->bottom - l->top + 3) << laid.lines << " lines";
+                }
+            }
+        }
+    }
+    mailfix::ClearMail();
+    g_app.SwitchScreen(&g_virtualDeskScreen, true);
 }
 
 class Reports : public ::testing::Test {

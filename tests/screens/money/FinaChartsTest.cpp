@@ -2,6 +2,7 @@
 // labels it shows, the reads that must stay in their tables and the lines Draw makes of it all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -12,6 +13,7 @@
 #include "net/ProtocolState.h"
 #include "screens/LabelText.h"
 #include "shell/Application.h"
+#include "shell/Display.h"
 #include "shell/InputDevices.h"
 #include "shell/Primitives.h"
 #include "shell/SurfaceImage.h"
@@ -88,6 +90,7 @@ protected:
     }
 
     static std::string Text(const TextLabel& l) { return l.text ? std::string(l.text, l.length) : ""; }
+    static int Wide(const TextLabel& l) { return TextWidthOf(l); }
     static std::string Amount(double value, u32 width, u32 style) {
         TextLabel l;
         SetLabelAmount(l, value, width, style);
@@ -140,18 +143,27 @@ TEST_F(ChartsTest, ABuildReadsTheLastMonthsAndDatesThem) {
             }
             for (const TextLabel* first : {&s.chartA[4], &s.chartB[3], &s.chartC[3], &s.chartD[3]})
                 EXPECT_EQ(Text(*first), DateText(c.firstDateMonth));
-            for (const TextLabel* last : {&s.chartB[4], &s.chartC[4], &s.chartD[4]}) {
-                EXPECT_EQ(last->shown, kShown);
-                EXPECT_EQ(Text(*last), DateText(c.lastDateMonth));
-            }
-            // Chart A dates its last point only from two points on.
-            EXPECT_EQ(s.chartA[5].shown, c.points > 1 ? kShown : kHidden);
-            if (c.points > 1) {
-                EXPECT_EQ(Text(s.chartA[5]), DateText(c.lastDateMonth));
+            // One point has one date: a last date would print over the first.
+            const TextLabel* lasts[] = {&s.chartA[5], &s.chartB[4], &s.chartC[4], &s.chartD[4]};
+            const TextLabel* firsts[] = {&s.chartA[4], &s.chartB[3], &s.chartC[3], &s.chartD[3]};
+            for (int chart = 0; chart < 4; ++chart) {
+                const TextLabel& last = *lasts[chart];
+                EXPECT_EQ(last.shown, c.points > 1 ? kShown : kHidden);
+                if (c.points < 2) continue;
+                EXPECT_EQ(Text(last), DateText(c.lastDateMonth));
+                // Clear of its chart's first date, and chart A's and chart D's short of the first
+                // dates of the charts on their right.
+                EXPECT_GT(last.left, firsts[chart]->left + Wide(*firsts[chart]));
+                EXPECT_LE(last.left + Wide(last), Display::kWidth);
+                const TextLabel* right = chart == 0 ? &s.chartB[3] : chart == 3 ? &s.chartC[3] : nullptr;
+                if (right) {
+                    EXPECT_LT(last.left + Wide(last), right->left);
+                }
             }
             for (i32 i = 0; i < FinaScreen::kChartLabelCount; ++i) {
-                if (s.ChartLabel(i) == &s.chartA[5]) continue;
-                EXPECT_EQ(s.ChartLabel(i)->shown, kShown) << i;
+                const TextLabel* l = s.ChartLabel(i);
+                if (std::find(std::begin(lasts), std::end(lasts), l) != std::end(lasts)) continue;
+                EXPECT_EQ(l->shown, kShown) << i;
             }
             for (const TextLabel* l : {&s.shareTop, &s.shareBottom, &s.shareLast}) EXPECT_EQ(l->shown, kShown);
         }

@@ -220,7 +220,7 @@ TEST_F(FormsTest, TypedDigitsAreCheckedBeforeConfirmOffersThem) {
     h.RunFrames(2);
     EXPECT_EQ(s.confirm.shown, kHidden);
     h.Type("99999999999999999");
-    h.Click(712, 546);  // where confirm stood: the focus loss tests the new digits
+    h.Click(650, 405);  // the credit limit's caption: the focus loss tests the new digits
     h.RunFrames(3);
     EXPECT_STREQ(s.amountField.GetValue(), "10000999999999");  // 14 digits fit
     EXPECT_EQ(s.confirm.shown, kHidden);

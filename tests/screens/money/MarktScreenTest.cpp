@@ -146,6 +146,19 @@ TEST_F(MarktTest, TheRangeLabelsAndTheSelectionsFigures) {
     EXPECT_EQ(Text(s.totalMark), "42.00");
     EXPECT_EQ(s.totalMark.left, 295 - 2);
     EXPECT_EQ(s.priceMark.top, 432 - 384);
+    // The selection stands at the lowest total and the highest price: those ends of the axes give
+    // way to its marks rather than print under them; the other two stay.
+    EXPECT_EQ(s.lowestTotal.shown, kHidden);
+    EXPECT_EQ(s.highestPrice.shown, kHidden);
+    EXPECT_EQ(s.highestTotal.shown, kShown);
+    EXPECT_EQ(s.lowestPrice.shown, kShown);
+    // Company 5 selected, at the other ends: the first two come back.
+    g_marktCompany = 5;
+    h.RunFrames(2);
+    EXPECT_EQ(s.lowestTotal.shown, kShown);
+    EXPECT_EQ(s.highestPrice.shown, kShown);
+    EXPECT_EQ(s.highestTotal.shown, kHidden);
+    EXPECT_EQ(s.lowestPrice.shown, kHidden);
 }
 
 struct BudgetCase {

@@ -359,6 +359,22 @@ TEST_F(OfficeCommands, CafeAndDeskSteppersShowTheirLabels) {
         EXPECT_EQ(Text(S().cafePrice), c.price);
         EXPECT_EQ(Text(S().cafeSecondValue), c.second);
     }
+    // The desk rows give each kind's price and running cost a seat, as money is written.
+    auto money = [](f32 v) {
+        std::string digits = std::to_string(static_cast<long long>(v)), out;
+        for (size_t i = 0; i < digits.size(); ++i) {
+            if (i && (digits.size() - i) % 3 == 0) out += ',';
+            out += digits[i];
+        }
+        return "$ " + out + ".00";
+    };
+    for (int kind = 0; kind < 2; ++kind) {
+        const int row = kind == 0 ? 2 : 6;  // desk B takes kind 0, desk A kind 1
+        EXPECT_NE(Text(S().deskRows[row]).find(money(kWorkplaceKinds[kind].price)), std::string::npos)
+            << Text(S().deskRows[row]);
+        EXPECT_NE(Text(S().deskRows[row + 1]).find(money(kWorkplaceKinds[kind].runningCost)), std::string::npos)
+            << Text(S().deskRows[row + 1]);
+    }
     const std::string plus = S().positivePrefix, minus = S().negativePrefix;
     const struct {
         int ups, downs;
@@ -378,6 +394,19 @@ TEST_F(OfficeCommands, CafeAndDeskSteppersShowTheirLabels) {
     EXPECT_EQ(Button(2), kStateNormal);
     EXPECT_EQ(Button(3), kStateNormal);
     EXPECT_EQ(g_interPanel.state, InterPanel::kSlidingOut);
+}
+
+TEST_F(OfficeCommands, ThePanelsButtonIsNotLeftLitWhenItsPanelCloses) {
+    ShowPremises(0);
+    // Clicked with the mouse: the dispatch leaves it highlighted as the panel opens over it.
+    h().Click(416 + 44 * 3 + 20, 570);
+    h().RunFrames(30, 20);
+    ASSERT_EQ(g_interPanel.state, InterPanel::kOpen);
+    h().MoveMouse(200, 300);
+    Command(OfficeScreen::kOpenSpaceCancel);
+    EXPECT_EQ(Button(3), kStateNormal);
+    h().RunFrames(30, 20);
+    EXPECT_EQ(Button(3), kStateNormal);
 }
 
 TEST_F(OfficeCommands, OpenSpaceSeatsAreCutBoughtOneByOneAndStopAtTheFirstRefusal) {

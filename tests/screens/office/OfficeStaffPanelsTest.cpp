@@ -7,6 +7,7 @@
 #include "screens/OfficeGameFixture.h"
 #include "office/StaffNames.h"
 #include "sim/staff/PersonCard.h"
+#include "ui/TextLabel.h"
 
 namespace {
 
@@ -268,6 +269,11 @@ TEST_F(OfficeStaffPanels, ConfirmingWritesOnlyASalaryInRange) {
             EXPECT_FLOAT_EQ(g_persons[71].salary, 21000.0f);
             EXPECT_EQ(S().salaryError.shown, kShown);
             EXPECT_FALSE(Closing());
+            // The refusal says what a salary may be, whichever way it was wrong, in its room.
+            const std::string said = Text(S().salaryError);
+            EXPECT_NE(said.find("10,000"), std::string::npos) << said;
+            EXPECT_NE(said.find("499,999"), std::string::npos) << said;
+            EXPECT_LE(TextWidthOf(S().salaryError), S().salaryError.right - S().salaryError.left) << said;
         }
         // The edit ends, as a click on any other widget ends it: no later test finds it typing.
         f.Validate();

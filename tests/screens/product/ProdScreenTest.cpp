@@ -23,6 +23,8 @@
 #include "sim/mail/Mail.h"
 #include "sim/product/Component.h"
 #include "sim/product/Product.h"
+#include "ui/TextLabel.h"
+#include "viewer3d/ComponentTexts.h"
 #include "viewer3d/PreviewContent.h"
 #include "viewer3d/Scene3D.h"
 #include "viewer3d/SceneModelList.h"
@@ -30,9 +32,9 @@
 namespace {
 
 constexpr int kTabY = 98;
-// Inside the name field, clear of the other pages' hidden labels, which the mouse dispatch
-// tests too and which would take the field's focus as the button comes up.
-constexpr int kNameX = 700, kNameY = 300;
+// Inside the name field's box, under the slot page's hidden progress caption, which takes
+// nothing from it.
+constexpr int kNameX = 610, kNameY = 292;
 int TabX(int k) { return 436 + 44 * k; }
 
 // What the office was asked to do.
@@ -468,6 +470,35 @@ TEST_P(ProdLineTest, TheWalkFromTheDeskThroughEveryPage) {
     h.PressKey(0x1C, 13);
     h.RunFrames(2);
     EXPECT_STREQ(g_products[own].name, "Nova");
+}
+
+// The width a text takes in a label's font.
+int Wide(const TextLabel& label, const char* text) {
+    return label.font ? TextRunWidth(*label.font, text, static_cast<u32>(std::strlen(text))) : 0;
+}
+
+TEST_P(ProdLineTest, EveryComponentsTextsFitTheirLinesInsideThePage) {
+    EnterFromDesk();
+    // The page's sheet ends at x 765; its labels end before it.
+    constexpr int kPageRight = 762;
+    ProdScreen& s = g_prodScreen;
+    for (const TextLabel* l : {&s.slotName, &s.slotStatus, &s.browserName, &s.browserStatus, &s.slotDescription[0],
+                               &s.browserDescription[0]})
+        EXPECT_LE(l->right, kPageRight);
+    for (int id = 1; id < kComponentTextIds; ++id) {
+        SCOPED_TRACE(id);
+        const auto& t = g_productTexts;
+        EXPECT_LE(Wide(s.slotName, t.componentNames[id]), s.slotName.right - s.slotName.left) << t.componentNames[id];
+        EXPECT_LE(Wide(s.browserName, t.componentNames[id]), s.browserName.right - s.browserName.left);
+        EXPECT_LE(Wide(s.slotStatus, t.availabilityTexts[id]), s.slotStatus.right - s.slotStatus.left);
+        for (int i = 0; i < kProdDescriptionLines; ++i) {
+            const char* line = t.descriptions[id][i];
+            // One line each: a wrapped line would print over the next.
+            EXPECT_LE(Wide(s.slotDescription[i], line), s.slotDescription[i].right - s.slotDescription[i].left) << line;
+            EXPECT_LE(Wide(s.browserDescription[i], line), s.browserDescription[i].right - s.browserDescription[i].left)
+                << line;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, ProdLineTest, ::testing::Values(0, 1, 2));

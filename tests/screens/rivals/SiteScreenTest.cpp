@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "screens/NetworkFixture.h"
+#include "ui/TextLabel.h"
 #include "viewer3d/ComponentTexts.h"
 
 namespace {
@@ -225,6 +226,10 @@ protected:
         ASSERT_EQ(g_siteScreen.focus, &g_siteScreen.body);
         h().Type(text);
     }
+    static std::string Refusal() {
+        const TextLabel& l = g_siteScreen.refusal;
+        return l.text && l.length ? std::string(l.text, l.length) : "";
+    }
     std::string Body() {
         char out[300];
         MailBodyOf(g_siteScreen.body, out, sizeof out);
@@ -277,6 +282,8 @@ TEST_F(SiteMail, AMailTheOtherMachineDidNotKeepOrOverTheLimitStaysInTheForm) {
     EXPECT_NE(err.find("not sent (the other machine did not keep it)"), std::string::npos) << err;
     EXPECT_EQ(g_siteScreen.page, SiteScreen::Page::Mail);
     EXPECT_EQ(Body(), "refused");
+    EXPECT_EQ(Refusal(), "Not sent: the other machine refused it");
+    EXPECT_LE(TextWidthOf(g_siteScreen.refusal), g_siteScreen.refusal.right - g_siteScreen.refusal.left);
 
     // Nine more kept make ten within the minute: the eleventh is not even sent.
     for (int i = 0; i < 9; ++i) {
@@ -292,6 +299,8 @@ TEST_F(SiteMail, AMailTheOtherMachineDidNotKeepOrOverTheLimitStaysInTheForm) {
     EXPECT_NE(err.find("not sent (ten mails went there within the last minute)"), std::string::npos) << err;
     EXPECT_EQ(g_siteScreen.page, SiteScreen::Page::Mail);
     EXPECT_EQ(Body(), "one too many");
+    EXPECT_EQ(Refusal(), "Not sent: ten went there this minute");
+    EXPECT_LE(TextWidthOf(g_siteScreen.refusal), g_siteScreen.refusal.right - g_siteScreen.refusal.left);
     EXPECT_EQ(TextsFrom(*a, own(), 11, 100).size(), 10u);
     // Another player is not held back.
     Write(4, "to b");
@@ -311,9 +320,15 @@ TEST_F(SiteMail, AMailThatCannotGoKeepsItsText) {
     testing::internal::CaptureStderr();
     // The own slot, and a slot whose record holds no player id (which would reach everyone).
     Write(2, "to me");
+    EXPECT_EQ(Refusal(), "");
     Send(SiteScreen::kSendCommand);
     EXPECT_EQ(g_siteScreen.page, SiteScreen::Page::Mail);
     EXPECT_EQ(Body(), "to me");
+    // The form says so, within the room beside "Send".
+    EXPECT_EQ(Refusal(), "Not sent: no player runs this company");
+    EXPECT_TRUE(Shows(g_siteScreen.refusal));
+    EXPECT_LE(TextWidthOf(g_siteScreen.refusal), g_siteScreen.refusal.right - g_siteScreen.refusal.left);
+    EXPECT_LT(g_siteScreen.refusal.right, g_siteScreen.sendLabel.left);
     {
         std::lock_guard<std::recursive_mutex> hold(g_netLock);
         g_companies[3].playerId = 0;
@@ -344,9 +359,9 @@ TEST_F(SiteMail, AMailThatCannotGoKeepsItsText) {
     // Backspace on an empty body and Enter do only what a field does.
     Write(3, "");
     h().PressKey(0x0E, 8);
-    // The caret alone, in whichever phase of its blink the suite's earlier frames left it.
+    // Only the caret is left (which blinks, so its byte is read by the length).
+    EXPECT_EQ(g_siteScreen.body.length, 1u);
     EXPECT_EQ(Body(), "");
-    EXPECT_EQ(Text(g_siteScreen.body).size(), 1u);
     h().Type("ok\r");
     EXPECT_EQ(Body(), "ok");
     EXPECT_EQ(g_siteScreen.body.editState, kEditIdle);

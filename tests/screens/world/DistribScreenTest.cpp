@@ -265,7 +265,7 @@ TEST_F(DistribScreenTest, ConfirmWritesThisRegionOfTheOwnProductOnlyAndCancelNot
     Enter();
     OpenForm();
     h_->Click(601, 420);
-    h_->Click(600, 462);
+    h_->Click(500, 468);
     h_->Type("\b\b\b123\r");
     h_->Click(754, 550);  // cancel
     h_->RunFrames(25);
@@ -289,7 +289,7 @@ TEST_F(DistribScreenTest, ConfirmWritesThisRegionOfTheOwnProductOnlyAndCancelNot
 
     // An emptied field writes 0.
     OpenForm();
-    h_->Click(600, 462);
+    h_->Click(500, 468);
     h_->Type("\b\b\b\b\r");
     h_->Click(716, 550);
     h_->RunFrames(25);

@@ -89,7 +89,7 @@ TEST(StoreVisit, FromTheDeskThroughTheMapIntoAStoreAndBack) {
     h.RunFrames(2);
     EXPECT_GT(g_distribWidgets.stepper.value, 26);
     const i32 share = g_distribWidgets.stepper.value;
-    h.Click(600, 462);
+    h.Click(500, 468);
     h.Type("\b\b\b\b250000\r");
     h.MoveMouse(200, 540);
     h.RunFrames(150);
