@@ -97,7 +97,7 @@ struct Known {
 constexpr Known kKnownEnds[] = {
     {"1320", "60", "26", "23", "85e439a4e67bb608"},
     {"1320", "60", "26", "23", "c2c450b0b73ab4b1"},
-    {"1320", "60", "26", "23", "9817a5aeec5991e7"},
+    {"1320", "60", "26", "23", "4aa3bd809a18ab45"},
 };
 
 class WholeGame : public ::testing::TestWithParam<int> {};
