@@ -59,6 +59,7 @@ struct Catalogue {
             u16 frames;
             u8 kind;
         };
+        // clang-format off
         const Fixed fixed[] = {
             {kArtInter000, "inter000", 0, kDataRoot},   {kArtFurnitureG, "Deskg", 20, kDataRoot},
             {kArtFurnitureD, "Deskd", 20, kDataRoot},   {kArtDeskG20, "DeskG20", 9, kDataRoot},
@@ -78,6 +79,7 @@ struct Catalogue {
             {kArtObjets, "Objets", 1, kDataRoot},       {kArtCafe0, "Cafe0", 9, kDataRoot},
             {kArtSmiley, "smiley", 5, kDataCharacters},
         };
+        // clang-format on
         for (const Fixed& f : fixed) {
             CopyName(sets[f.id].name, f.name);
             sets[f.id].frames = f.frames;

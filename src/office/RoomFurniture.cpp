@@ -12,6 +12,7 @@ struct Layout {
     u8 direction;   // items only
 };
 
+// clang-format off
 constexpr Layout kWestNorthItems[kRoomSlots] = {
     {-3, -3, 3},  {-3, -5, 3},  {-5, -5, 4},  {-5, -3, 4},  {-3, -7, 3},  {-5, -7, 4},
     {-6, -7, 3},  {-6, -5, 3},  {-6, -3, 3},  {-3, -9, 3},  {-5, -9, 4},  {-6, -9, 3},
@@ -40,6 +41,7 @@ constexpr Layout kOfficeDesks[kRoomSlots] = {
     {5, 10, 0}, {7, 10, 0}, {9, 10, 0}, {9, 8, 0},  {9, 6, 0},  {9, 4, 0},
     {9, 2, 0},  {1, 12, 0}, {3, 12, 0}, {5, 12, 0}, {7, 12, 0}, {9, 12, 0},
 };
+// clang-format on
 
 const Layout* ItemLayoutOf(u16 type) {
     if (IsWestNorthRoom(type)) return kWestNorthItems;
@@ -57,9 +59,11 @@ int GrowthRow(i32 n) {
     return row;
 }
 
+// clang-format off
 struct Size {
     u16 w, h;
 };
+// clang-format on
 constexpr Size kWestSouthGrowth[12] = {{5, 4}, {6, 4}, {6, 6}, {8, 6}, {8, 8},   {9, 8},
                                        {9, 10}, {11, 10}, {11, 12}, {12, 12}, {0, 0}, {0, 0}};
 constexpr Size kWestNorthGrowth[12] = {{5, 6}, {5, 7}, {6, 7}, {6, 9}, {7, 9},    {7, 11},
@@ -79,12 +83,15 @@ struct WalkMark {
 
 // An item facing 1 (2 is the same one sub-cell further in x); its use sub-cell (0, 1) stays
 // open.
+// clang-format off
 constexpr WalkMark kItemFacing1[] = {
     {0, 0, kWhole},       {1, 0, kWhole},       {1, 1, kWhole},       {-1, 0, kExitXPlus},
     {0, -1, kExitYPlus},  {1, -1, kExitYPlus},  {0, 1, kExitXPlus},   {0, 1, kExitYMinus},
     {1, 2, kExitYMinus},  {2, 0, kExitXMinus},  {2, 1, kExitXMinus},
 };
+// clang-format on
 // Facing 3 (4 one sub-cell further): the use sub-cell (0, 0) stays open.
+// clang-format off
 constexpr WalkMark kItemFacing3[] = {
     {1, 0, kWhole},      {1, 1, kWhole},       {0, 0, kExitXPlus},  {0, 1, kExitXPlus},
     {1, -1, kExitYPlus}, {1, 2, kExitYMinus},  {2, 0, kExitXMinus}, {2, 1, kExitXMinus},
@@ -93,6 +100,7 @@ constexpr WalkMark kOfficeDeskMarks[] = {
     {0, 0, kWhole},      {1, 0, kWhole},       {-1, 0, kExitXPlus}, {0, -1, kExitYPlus},
     {1, -1, kExitYPlus}, {0, 1, kExitYMinus},  {1, 1, kExitYMinus}, {2, 0, kExitXMinus},
 };
+// clang-format on
 
 // Placing closes what the marks name; removing opens it again with the open exit values.
 template <size_t N>

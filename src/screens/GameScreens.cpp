@@ -19,6 +19,7 @@ void Forget(Screen& s) {
 }
 
 // In the order of GameScreen.
+// clang-format off
 Screen* const kScreens[kGameScreenCount] = {
     &g_videoScreen,      &g_loadingScreen,      &g_virtualDeskScreen,     &g_officeScreen,
     &g_finaScreen,       &g_marktScreen,        &g_prodScreen,            &g_mapScreen,
@@ -27,6 +28,7 @@ Screen* const kScreens[kGameScreenCount] = {
     &g_rezoSetupScreen,  &g_rezoSessionScreen,  &g_rezoSessionListScreen, &g_selecProdScreen,
     &g_rezoZoneScreen,   &g_rezoPlayersScreen,  &g_rezoErrorScreen,
 };
+// clang-format on
 
 }  // namespace
 

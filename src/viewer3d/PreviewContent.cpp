@@ -22,6 +22,7 @@ struct MeshEntry {
 };
 
 // Mesh k of each product line: file and material.
+// clang-format off
 constexpr MeshEntry kMeshes[kPreviewLineCount][kProductMeshCount] = {
     {
         {"Cartemeretel.3ds", 2, 1, 0},
@@ -87,6 +88,7 @@ constexpr MeshEntry kMeshes[kPreviewLineCount][kProductMeshCount] = {
         {"set_capotq.3ds", 3, 34, 40},
     },
 };
+// clang-format on
 
 struct Picture {
     const char* file;  // null: no picture for the line
@@ -191,6 +193,7 @@ constexpr MaterialChange Textured(int mesh, int slot) {
 }
 
 // The rows of the model ids 0..73; ids without one show nothing.
+// clang-format off
 constexpr ModelRow kRows[kLastPreviewModelId + 1] = {
     Row({3, 1}, {2, 0}),              // 0
     Row({2, 1}, {3, 0}),              // 1
@@ -257,6 +260,7 @@ constexpr ModelRow kRows[kLastPreviewModelId + 1] = {
     Row({11}, {7}),                   // 72
     Row({10}, {9}),                   // 73
 };
+// clang-format on
 
 bool IsLine(i32 productLine) { return productLine >= 0 && productLine < kPreviewLineCount; }
 

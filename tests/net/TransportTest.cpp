@@ -286,6 +286,7 @@ TEST(Transport, AMemberBreakingTheProtocolIsCutOff) {
     std::vector<std::uint8_t> oversized(plat::kNetMaxData + 1, 'x');
     oversized[0] = static_cast<std::uint8_t>(Frame::Data);
     const std::uint8_t data = static_cast<std::uint8_t>(Frame::Data);
+    // clang-format off
     const std::vector<Case> cases = {
         {"oversized message", oversized, true, 0},
         {"unreliable message", {data, 'h', 'i'}, false, 0},
@@ -303,6 +304,7 @@ TEST(Transport, AMemberBreakingTheProtocolIsCutOff) {
         {"join request from a member",
          std::vector<std::uint8_t>(33, static_cast<std::uint8_t>(Frame::JoinRequest)), true, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LoopPeer host, bad;

@@ -31,6 +31,7 @@ Surface& Surface555() {
     return s;
 }
 
+// clang-format off
 bool IsGround(ArtSetId id) {
     switch (id) {
     case kArtFloor0: case kArtMoquette: case kArtMursExt: case kArtFloorblack: case kArtWallg:
@@ -41,6 +42,7 @@ bool IsGround(ArtSetId id) {
         return false;
     }
 }
+// clang-format on
 
 // The formats the map's drawing relies on: every frame inside its pixels; floors and walls
 // opaque with no key inside a row (they are drawn unkeyed), floor rows even; everything else

@@ -58,6 +58,7 @@ TEST_F(Spots, TheRandomTriesKeepTwoSpotsAwayFromTheLastThenEverySpotIsLookedAt) 
     const std::vector<int> nearZero = {0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 1};
     const std::vector<int> nearFive = {4, 6, 5, 4, 6, 5, 4, 6, 5, 4, 6, 5, 4, 6, 5, 4, 6};
     const std::vector<int> threes(17, 3);
+    // clang-format off
     const Case cases[] = {
         {"last 5: 4, 5 and 6 are passed over", 5, {4, 5, 6, 6, 4, 7}, false, {}, 7},
         {"last 5: all tries near it, then the first free spot on from the last try", 5, nearFive, false, {}, 7},
@@ -73,6 +74,7 @@ TEST_F(Spots, TheRandomTriesKeepTwoSpotsAwayFromTheLastThenEverySpotIsLookedAt) 
         {"a last index past the spots counts as 0", 40, {0, 1, 3}, false, {}, 3},
         {"and falls back to nothing", 40, {0, 1, 3}, true, {}, -1},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (BuildingSpot& s : b().spots) s.free = 1;

@@ -246,6 +246,7 @@ TEST_F(InterPanelTest, PlaceAtYMovesTheButtonsLabelsAndDial) {
     EXPECT_EQ(panel.dayDial.drawY, 554);
 }
 
+// clang-format off
 TEST_F(InterPanelTest, BuildListsPutsTheFormFirstThenButtonsLabelsDialAndMailLine) {
     TextLabel form;
     panel.ClearLists();
@@ -264,6 +265,7 @@ TEST_F(InterPanelTest, BuildListsPutsTheFormFirstThenButtonsLabelsDialAndMailLin
     EXPECT_EQ(list(g_panelScreen), (std::vector<Widget*>{b0, b1, &panel.mailZone}));
     panel.ClearLists();
 }
+// clang-format on
 
 TEST_F(InterPanelTest, SetButtonCountShowsTheFirstNOrIgnoresMoreThanFive) {
     panel.SetButtonCount(3);

@@ -289,6 +289,7 @@ TEST_F(DataDirs, ReadLine) {
         int bufferSize;
         std::vector<Read> reads;
     };
+    // clang-format off
     const Case cases[] = {
         {"CR LF in bytes", "abc\r\n", "rb", 64, {{4, "abc\r"}, {0, ""}}},
         {"CR LF in text", "abc\r\n", "r", 64, {{3, "abc"}, {0, ""}}},
@@ -301,6 +302,7 @@ TEST_F(DataDirs, ReadLine) {
         {"long line", "abcdefgh\nxy\n", "rb", 4, {{3, "abc"}, {2, "xy"}}},
         {"buffer of one", "abc\nd\n", "rb", 1, {{0, ""}, {0, ""}}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Put("t.src", c.file);

@@ -208,6 +208,7 @@ TEST(Primitives, GradientTable) {
     for (u16 v : t) EXPECT_EQ(v, s555.Colour(200, 200, 200));  // no drift on a flat gradient
 }
 
+// clang-format off
 TEST(Primitives, GradientLines) {
     u16 table[256];
     for (int i = 0; i < 256; ++i) table[i] = static_cast<u16>(0x1000 + i);
@@ -260,6 +261,7 @@ TEST(Primitives, GradientLines) {
         EXPECT_EQ(written, c.written);
     }
 }
+// clang-format on
 
 TEST(Primitives, GradientLineOffTheSurfaceWritesNothingOutside) {
     u16 table[256] = {};

@@ -51,6 +51,7 @@ TEST_F(Blit, EachModeWithKeyAndShadowsOverWhite) {
         Row row0, row1;
         Named named;  // the blitter DrawRuns stands for, where there is one
     };
+    // clang-format off
     const Case cases[] = {
         {"opaque", RunStyle::Opaque, false, {W, A, KEY, HALF}, {DARK, B, W, W},
          [&](u16* d, u32 p) { return BlitRuns(f, d, p, image); }},
@@ -67,6 +68,7 @@ TEST_F(Blit, EachModeWithKeyAndShadowsOverWhite) {
         {"mirrored shadowed", RunStyle::Shadowed, true, {0x7BEF, W, A, W}, {W, W, B, 0xB5D6},
          nullptr},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Row want0 = c.row0, want1 = c.row1;

@@ -67,6 +67,7 @@ TEST(Model3dsMalformed, EachFaultEndsTheReadWithWhatWasValid) {
     std::string tooMany = U16(16384);
     for (int i = 0; i < 16384; ++i) tooMany += U16(0) + U16(1) + U16(2) + U16(0);
 
+    // clang-format off
     const Case cases[] = {
         {"main chunk length below 6", ChunkWithLength(0x4D4D, 5, Chunk(0x3D3D, "")), {false, 0, 0, 0}},
         {"sub-chunk length below 6",
@@ -120,6 +121,7 @@ TEST(Model3dsMalformed, EachFaultEndsTheReadWithWhatWasValid) {
          {false, 3, 3, 0}},
         {"just the magic", U16(0x4D4D), {false, 0, 0, 0}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Model3D m;

@@ -14,6 +14,7 @@
 
 namespace {
 
+// clang-format off
 const char* const kMeshes[] = {
     "Cartemeretel.3ds", "Antennetel.3ds", "TEL_CON_3.3ds", "TEL_CON_2.3ds", "TEL_DIS_2.3ds",
     "TEL_CON_4.3ds", "TEL_OS.3ds", "TEL_DIS_1.3ds", "TEL_BAT_1.3ds", "TEL_BAT_2.3ds",
@@ -27,6 +28,7 @@ const char* const kMeshes[] = {
     "set_capot.3ds", "set_mod4.3ds", "set_mod3.3ds", "set_mod2.3ds", "set_mod1.3ds",
     "set_capotq.3ds",
 };
+// clang-format on
 
 const char* const kTextures[] = {
     "Antennetel.tga", "cartemertel.tga", "TELCON_A.tga", "TELCON_B.tga", "TELCON_C.tga",

@@ -78,6 +78,7 @@ protected:
     Model3D mesh;
 };
 
+// clang-format off
 TEST_F(Scene, ProjectionWithTheCentreAndTheEyeDistance) {
     const f32 nan = std::numeric_limits<f32>::quiet_NaN();
     Build(mesh, {{10, 20, 1600}, {100, -40, 0}, {0, 0, -800}, {1000, 0, 0}, {0, 1000, 0}, {-1000, -1000, 0},
@@ -111,6 +112,7 @@ TEST_F(Scene, ProjectionWithTheCentreAndTheEyeDistance) {
     EXPECT_GE(Point(7).y, 50.0f);
     EXPECT_LE(Point(7).y, 450.0f);
 }
+// clang-format on
 
 TEST_F(Scene, FacesTurnedAwayPastTheLimitAreDropped) {
     // Normals halved by the zoom: -0.1 becomes exactly -0.05, -0.098 becomes -0.049.
@@ -188,6 +190,7 @@ TEST_F(Scene, TheTiltFollowsTheProductLine) {
     EXPECT_NE(ys[0], ys[2]);
 }
 
+// clang-format off
 TEST_F(Scene, FacesAreSortedFarToNearAndEqualDepthsKeepTheirOrder) {
     std::vector<FaceSpec> faces = {{0, 1, 2, 0}};  // near
     for (int i = 0; i < 40; ++i) faces.push_back({3, 4, 5, 0});  // middle, all the same depth
@@ -204,6 +207,7 @@ TEST_F(Scene, FacesAreSortedFarToNearAndEqualDepthsKeepTheirOrder) {
     EXPECT_GT(mesh.faces[41].depth, mesh.faces[1].depth);
     EXPECT_GT(mesh.faces[1].depth, mesh.faces[0].depth);
 }
+// clang-format on
 
 TEST_F(Scene, NothingIsAddedPastThePointAndFaceLimits) {
     Model3D big, tooMany, after;

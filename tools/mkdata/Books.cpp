@@ -147,6 +147,7 @@ std::string Fill(const char* text, const Line& line) {
 
 using mkdata::TabNumber;
 
+// clang-format off
 std::vector<std::string> Fields(int id, const BookEvent& e, const Line& line) {
     return {TabNumber(id),           TabNumber(e.month),       Fill(e.subject, line),
             Fill(e.shortText, line), Fill(e.body, line),       TabNumber(e.kind),
@@ -157,6 +158,7 @@ std::vector<std::string> Fields(int id, const BookEvent& e, const Line& line) {
             TabNumber(e.wokenAccept), TabNumber(e.wokenRefuse), TabNumber(e.months),
             TabNumber(0)};
 }
+// clang-format on
 
 std::string Book(const Line& line) {
     std::string out;

@@ -39,6 +39,7 @@ struct ButtonFace {
     const char* line2 = nullptr;
 };
 
+// clang-format off
 inline constexpr ButtonFace kButtonFaces[] = {
     // The way back to the desk and the spoken help, on nearly every screen.
     {0, FaceMark::Words, "Desk"},
@@ -143,6 +144,7 @@ inline constexpr ButtonFace kButtonFaces[] = {
     {432, FaceMark::Words, "Next"},
     {436, FaceMark::Words, "Previous"},
 };
+// clang-format on
 
 constexpr const ButtonFace* FindButtonFace(int first) {
     for (const ButtonFace& f : kButtonFaces)

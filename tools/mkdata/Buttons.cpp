@@ -69,6 +69,7 @@ void DrawWords(SpriteArt& a, const mkdata::ButtonFace& face, int shift) {
 // The marks of the faces that show what they do: arrows, the scroll bar's grip, the choice
 // dot, the video buttons, the web sites' page tabs (a parcel, a bar chart, an envelope), a plus
 // (open a region), a cross (remove, or leave a mode) and a list (open a list or a form).
+// clang-format off
 void DrawMark(SpriteArt& a, FaceMark mark, int shift) {
     const std::uint16_t white = ArtColour(Rgb{255, 255, 255});
     const int cx = a.width / 2 + shift, cy = a.height / 2 + shift, r = (a.width < a.height ? a.width : a.height) / 4;
@@ -132,6 +133,7 @@ void DrawMark(SpriteArt& a, FaceMark mark, int shift) {
     default: break;
     }
 }
+// clang-format on
 
 SpriteArt Face(int w, int h, std::uint16_t fill, std::uint16_t light, std::uint16_t dark,
                bool pushed, int first) {

@@ -45,6 +45,7 @@ struct Look {
 constexpr Rgb kLight{240, 200, 165}, kFair{225, 180, 140}, kTan{195, 145, 100}, kBrown{150, 100, 65},
     kDark{105, 70, 45};
 
+// clang-format off
 constexpr Look kStaff[] = {
     {"man01", {60, 100, 200}, {50, 55, 70}, {70, 50, 30}, kFair, Hair::Short, Top::Shirt, false},
     {"man03", {190, 60, 60}, {40, 40, 50}, {25, 25, 28}, kBrown, Hair::Long, Top::Blouse, true},
@@ -55,6 +56,7 @@ constexpr Look kStaff[] = {
     {"man14", {220, 190, 60}, {70, 60, 110}, {120, 60, 35}, kFair, Hair::Bun, Top::Sweater, true},
     {"man15", {120, 90, 60}, {55, 50, 45}, {20, 20, 20}, kDark, Hair::Short, Top::Jacket, false},
 };
+// clang-format on
 constexpr Look kWalkers[] = {
     {"man02", {230, 120, 170}, {60, 60, 90}, {60, 40, 20}, kLight, Hair::Long, Top::Blouse, true},
     {"man07", {150, 150, 160}, {50, 50, 60}, {200, 200, 200}, kFair, Hair::Bald, Top::Jacket, false},

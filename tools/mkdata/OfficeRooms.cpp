@@ -145,16 +145,19 @@ std::vector<SpriteArt> Carpets() {
 }
 
 // Frames 5..24 of the exterior set: which stand on the left edge of their cell.
+// clang-format off
 bool ExteriorLeft(int frame) {
     switch (frame) {
     case 6: case 8: case 10: case 12: case 18: case 20: case 22: case 24: return false;
     default: return true;
     }
 }
+// clang-format on
 
 // What an exterior piece is, by the rooms that use it.
 enum class Piece { Corner, End, Short, Spare };
 
+// clang-format off
 Piece ExteriorPiece(int frame) {
     switch (frame) {
     case 5: case 6: case 12: case 17: case 18: case 23: case 24: return Piece::Corner;
@@ -163,6 +166,7 @@ Piece ExteriorPiece(int frame) {
     default: return Piece::Spare;
     }
 }
+// clang-format on
 
 // Paints the wall plane pixel by pixel from its own co-ordinates: s along it, t above its foot.
 void PaintWall(SpriteArt& a, bool right, const std::function<std::uint16_t(double s, double t, std::uint16_t was)>& paint) {

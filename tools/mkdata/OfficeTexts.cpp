@@ -95,6 +95,7 @@ MKDATA_GENERATOR(office_panel_texts) {
         "Fire this person",
         "Salaries: $ 10,000 to $ 499,999",
     };
+    // clang-format off
     const std::vector<std::string> staff = {
         "Open space",
         "Coffee machine", "Snack bar", "Restaurant",
@@ -112,6 +113,7 @@ MKDATA_GENERATOR(office_panel_texts) {
         "Not known yet",
         "Income waiting:",
     };
+    // clang-format on
     if (cv.size() != 13 || staff.size() != 26) return false;
     bool ok = Write(paths, "CV.src", cv);
     ok &= Write(paths, "Staff.src", staff);

@@ -277,6 +277,7 @@ SpriteArt PartsPicture(const ResearchPicture& r) {
     return a;
 }
 
+// clang-format off
 const ResearchPicture kPictures[] = {
     {"RI_001", "Your phone", false, 0,
      {{48, 34, "Display", Side::Right}, {103, 8, "Case", Side::Left}, {53, 154, "Software", Side::Right},
@@ -297,6 +298,7 @@ const ResearchPicture kPictures[] = {
      {{22, 120, "Rival A", Side::Above}, {97, 161, "Others", Side::Below},
       {97, 123, "Rival B", Side::Above}}},
 };
+// clang-format on
 
 }  // namespace
 

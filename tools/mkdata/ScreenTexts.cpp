@@ -24,6 +24,7 @@ MKDATA_GENERATOR(task_names) {
     // Entry k by what the office shows it for: the department of an item (0..8), the region of
     // a distribution item (9..13), the marketing budget (14, 15), the component category of
     // research and development by product line (16..27) and the standing spots and desks.
+    // clang-format off
     const std::vector<std::string> lines = {
         "Research", "Development", "Break room", "Distribution", "Marketing",
         "Customer service", "Finance", "Recruiting", "Management",
@@ -34,6 +35,7 @@ MKDATA_GENERATOR(task_names) {
         "Box chipset", "Box drive", "Box software", "Box module",
         "Taking a break", "Product testing", "Production", "Open-space desk B", "Open-space desk A",
     };
+    // clang-format on
     if (lines.size() != 33) return false;
     return mkdata::WriteFile(paths.data / "taches.src", mkdata::SrcFile(lines));
 }

@@ -125,6 +125,7 @@ std::vector<MeshFile> Meshes() {
     return list;
 }
 
+// clang-format off
 const char* const kTextures[] = {
     // Phones.
     "Antennetel.tga", "cartemertel.tga", "TELCON_A.tga", "TELCON_B.tga", "TELCON_C.tga",
@@ -142,6 +143,7 @@ const char* const kTextures[] = {
     // The two environment textures.
     "Envir3_B.tga", "texture3.tga",
 };
+// clang-format on
 
 std::uint32_t Hash(const std::string& s) {
     std::uint32_t h = 2166136261u;

@@ -12,6 +12,7 @@ struct KeyPair {
 };
 
 // The PC/AT set-1 scan codes the game's keyboard table is indexed by.
+// clang-format off
 constexpr KeyPair kKeys[] = {
     {SDL_SCANCODE_ESCAPE, 0x01}, {SDL_SCANCODE_1, 0x02}, {SDL_SCANCODE_2, 0x03},
     {SDL_SCANCODE_3, 0x04}, {SDL_SCANCODE_4, 0x05}, {SDL_SCANCODE_5, 0x06},
@@ -47,6 +48,7 @@ constexpr KeyPair kKeys[] = {
     {SDL_SCANCODE_RIGHT, 0xCD}, {SDL_SCANCODE_END, 0xCF}, {SDL_SCANCODE_DOWN, 0xD0},
     {SDL_SCANCODE_PAGEDOWN, 0xD1}, {SDL_SCANCODE_INSERT, 0xD2}, {SDL_SCANCODE_DELETE, 0xD3},
 };
+// clang-format on
 
 struct KeyTable {
     std::uint8_t codes[SDL_NUM_SCANCODES] = {};

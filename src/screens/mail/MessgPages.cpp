@@ -49,6 +49,7 @@ struct ResearchLine {
     int rivalSpotCount;
     u16 tabTextTop;  // of the four tab texts without a picture
 };
+// clang-format off
 constexpr ResearchLine kLines[3] = {
     {"RI_001", {{272, 168, 260}, {276, 223, 234}, {280, 173, 380}, {284, 154, 417}},
      "RI_003", {{288, 145, 347}, {292, 203, 346}, {296, 217, 377}, {300, 146, 386}}, 4, 10},
@@ -57,6 +58,7 @@ constexpr ResearchLine kLines[3] = {
     {"RI_014", {{472, 187, 259}, {476, 241, 274}, {480, 210, 329}, {484, 150, 315}},
      "RI_016", {{488, 142, 346}, {492, 217, 387}, {496, 217, 349}, {0, 0, 0}}, 3, 0},
 };
+// clang-format on
 constexpr u16 kPictureX = 120, kPictureY = 226;
 
 const ResearchLine* LineLayout() {

@@ -39,6 +39,7 @@ struct TextNewsPage {
 constexpr Box kNone{-1, 0, 0, 0, 0, false};
 
 enum Row { kBbq, kFd, kPc, kWt, kWt2, kWr, kWr2 };
+// clang-format off
 constexpr TextNewsPage kPages[] = {
     {"BBQLogo", "BBQ", 90, "Z_New_bbq", 19, 0, false, 0, 0, {10, 228, 137, 463, 172, true},
      {9, 228, 175, 463, 210, true}, kNone, 0},
@@ -56,6 +57,7 @@ constexpr TextNewsPage kPages[] = {
     {nullptr, "WGP", 200, "Z_New_WR", 0, 0, true, 0, 12, {16, 75, 193, 463, 238, true}, kNone,
      {17, 20, 250, 463, 799, true}, 250},
 };
+// clang-format on
 
 // Page 9's outlet, a broadcaster of our own.
 constexpr const char* kValeLogo = "ValeTVLogo";

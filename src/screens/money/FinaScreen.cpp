@@ -67,6 +67,7 @@ void FinaScreen::LoadTexts() {
     Screen::LoadTexts();
     // The line each label of the forms takes, in the file's order from line 7; 14 is the
     // refusal text.
+    // clang-format off
     TextLabel* const lines[kTextLines - kTitleCount] = {
         &formTexts[kLoanForm].title, &formTexts[kLoanForm].lines[0], &formTexts[kLoanForm].lines[1],
         &formTexts[kLoanForm].lines[2], &amountCaption, &limitCaption, &rateCaption, nullptr,
@@ -100,6 +101,7 @@ void FinaScreen::LoadTexts() {
         }
         std::fclose(f);
     }
+    // clang-format on
 
     const Surface& back = g_display.backBuffer;
     BuildGradient(back, 0, 86, 38, 0, 255, 0, greenRamp);

@@ -299,11 +299,13 @@ void SiteScreen::ShowFiguresPage() {
     const Product& p = g_products[c];
     f32 budgets = 0.0f;
     for (i32 r = 0; r < kRegionCount; ++r) budgets += p.marketingBudgetA[r] + p.marketingBudgetB[r];
+    // clang-format off
     const f32 values[kSiteFigures] = {
         company.cash / 1000.0f,          company.monthRevenue / 1000.0f, company.shareValue,
         budgets / 1000.0f,               Sum5(p.distributionBudget) / 1000.0f,
         Sum5(p.marketingBudgetA) / 1000.0f, Sum5(p.marketingBudgetB) / 1000.0f,
     };
+    // clang-format on
     for (i32 i = 0; i < kSiteFigures; ++i) {
         const u16 x = kFigureCaptionX[i], y = kFigureCaptionY[i];
         PlaceLabel(figureCaptions[i], kSmallFont, x, y, static_cast<u16>(x + 170), static_cast<u16>(y + 15));

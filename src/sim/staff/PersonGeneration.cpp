@@ -54,12 +54,14 @@ void DrawPerson(Person& p, i32 specialty, i32 womenPercent, i32 number) {
 }
 
 i32 ManLook(i32 mind) {
+    // clang-format off
     switch (mind) {
         case 7: case 10: case 14: return 1;
         case 1: case 2: case 9: case 11: case 19: return 15;
         case 3: case 6: case 13: case 15: case 17: return 3;
         default: return 6;  // 4, 5, 8, 12, 16, 18
     }
+    // clang-format on
 }
 
 void DrawCharacter(Person& p) {

@@ -49,12 +49,14 @@ TEST_F(Reader, EachKindHasItsPageAndItsCommands) {
     const struct {
         u8 kind, page;
         std::set<int> more;
+    // clang-format off
     } kCases[] = {
         {21, 4, {}}, {11, 5, {}}, {15, 6, {}}, {14, 7, {}}, {16, 8, {}}, {32, 9, {900, 901, 902}},
         {12, 10, {}}, {31, 11, {900, 901, 902}}, {18, 18, {}},
         {41, 21, {500, 501, 502, 503, 504, 505, 600, 601, 602, 603, 604, 605, 700, 701, 702, 703}},
         {17, 31, {}}, {51, 51, {}}, {52, 42, {2000, 2001}}, {13, 15, {}}, {0, 15, {}},
     };
+    // clang-format on
     for (const auto& c : kCases) {
         SCOPED_TRACE(int(c.kind));
         EXPECT_EQ(MessageKindToPage(c.kind), c.page);
@@ -250,11 +252,13 @@ TEST_F(Reader, SenderLines) {
         const char* sender;
         bool offer;
         std::string line;
+    // clang-format off
     } kCases[] = {
         {"1", false, "From: " + partner}, {"12", false, "From: " + partner},
         {"0", false, fallback},           {"Bd", false, "From: Bd"},
         {"1", true, fallback + ", " + partner}, {"0", true, fallback}, {"Bd", true, fallback},
     };
+    // clang-format on
     for (const auto& c : kCases) {
         char out[96];
         FormatSenderLine(c.sender, c.offer, out, sizeof out);

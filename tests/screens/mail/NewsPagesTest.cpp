@@ -77,6 +77,7 @@ TEST_F(News, EachOutletsPage) {
         bool titleWrap;
         Box shortText;  // font 0: none
         Box body;       // font 0: none
+    // clang-format off
     } kPages[] = {
         {21, true, 90, 19, false, 0, 0, {10, 228, 137, 463, 172}, true, {9, 228, 175, 463, 210}, kNo},
         {11, true, 80, 0, true, 0, 62, {12, 28, 18, 452, 26}, false, kNo, {11, 28, 232, 463, 799}},
@@ -87,6 +88,7 @@ TEST_F(News, EachOutletsPage) {
         {16, false, 90, 0, true, 0, 12, {16, 75, 193, 463, 238}, true, kNo, {17, 20, 250, 463, 799}},
         {18, false, 200, 0, true, 0, 12, {16, 75, 193, 463, 238}, true, kNo, {17, 20, 250, 463, 799}},
     };
+    // clang-format on
     MessgScreen& m = g_messgScreen;
     for (const auto& p : kPages) {
         SCOPED_TRACE(int(p.kind));

@@ -88,6 +88,7 @@ struct ShownCase {
 };
 
 TEST_F(MarktTest, TheShownCompaniesSetTheRangesAndTheirIconsStandOnTheChart) {
+    // clang-format off
     const ShownCase cases[] = {
         {"the own company alone", {{kOwn, true, true, 600, 400, 100}}, 500, 1500, 50, 150,
          {{kOwn, {523, 242}}}},
@@ -125,6 +126,7 @@ TEST_F(MarktTest, TheShownCompaniesSetTheRangesAndTheirIconsStandOnTheChart) {
              {5, false, false, 0, 0, 0}, {6, false, false, 0, 0, 0}, {7, false, false, 0, 0, 0},
              {8, false, false, 0, 0, 0}});
     }
+    // clang-format on
     EXPECT_FALSE(IsCompanyShownInRegion(-1));
     EXPECT_FALSE(IsCompanyShownInRegion(9));
     EXPECT_TRUE(IsCompanyShownInRegion(kOwn));

@@ -196,6 +196,7 @@ TEST_F(OfficeScreenTest, EachFileFillsItsTablesAndLabelsInOrder) {
 
 TEST_F(OfficeScreenTest, EnterListsTheWidgetsInTheirOrderAndSetsThePanelByPremises) {
     const OfficeScreen& s = S();
+    // clang-format off
     const Widget* const expected[] = {
         &s.barBackground, &s.skillBar, &s.strip, &s.skillFill, &s.infoLine1, &s.infoLine2, &s.orderLine1,
         &s.orderLine2, &s.secondStrip, &s.deskButton, &s.helpButton, &s.premisesButtons[2], &s.premisesButtons[3],
@@ -217,6 +218,7 @@ TEST_F(OfficeScreenTest, EnterListsTheWidgetsInTheirOrderAndSetsThePanelByPremis
         {0, 1, 324, 4324, {kStateNormal, kStateDisabled, kStateNormal, kStateNormal, kStateDisabled}, "12.wav"},
         {3, 1, 52, 3306, {kStateDisabled, kStateDisabled, kStateDisabled, kStateNormal, kStateDisabled}, "11.wav"},
     };
+    // clang-format on
     for (const auto& c : kCases) {
         SCOPED_TRACE(testing::Message() << "premises " << c.premises << ", ready " << c.productReady);
         g_game.productReady = c.productReady;

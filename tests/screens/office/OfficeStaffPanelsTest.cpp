@@ -246,6 +246,7 @@ TEST_F(OfficeStaffPanels, SalaryStepsHoldTheFloorAndSaturate) {
     }
 }
 
+// clang-format off
 TEST_F(OfficeStaffPanels, ConfirmingWritesOnlyASalaryInRange) {
     const struct {
         const char* typed;
@@ -281,6 +282,7 @@ TEST_F(OfficeStaffPanels, ConfirmingWritesOnlyASalaryInRange) {
         SetUp();
     }
 }
+// clang-format on
 
 TEST_F(OfficeStaffPanels, FiringPaysSixMonthsOnceAndTakesTheFigureOffTheMap) {
     Character* c = FileOf(72, 30000.0f);

@@ -83,6 +83,7 @@ TEST(DistribShelves, StandsGoToTheirTiersPlacesInSlotOrder) {
         Stand stands[8];
     };
     const Stand none{false, 0, 0, 0};
+    // clang-format off
     const Case cases[] = {
         {"look 2 at tier 1", {0, 0, 1, 0, 0, 0, 0, 0}, {0, 1, 2, 3, 4, 5, 6, 7},
          {none, none, {true, 29, 671, 252}, none, none, none, none, none}},
@@ -94,6 +95,7 @@ TEST(DistribShelves, StandsGoToTheirTiersPlacesInSlotOrder) {
         {"a look of 9 and a tier of 7 get none", {1, 7, -1, 2, 0, 0, 0, 0}, {9, 1, 2, 3, 4, 5, 6, 7},
          {none, none, none, {true, 32, 450, 102}, none, none, none, none}},
     };
+    // clang-format on
     DistribScreen& s = g_distribScreens[3];
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -118,6 +120,7 @@ TEST(DistribShelves, StandsGoToTheirTiersPlacesInSlotOrder) {
     ResetCompanyLooks();
 }
 
+// clang-format off
 TEST(DistribShelves, PlacesAndBudgetDigits) {
     i32 x, y;
     ShelfPlace(13, x, y);
@@ -137,6 +140,7 @@ TEST(DistribShelves, PlacesAndBudgetDigits) {
                    {"2147483648", 2147483647}, {"-99999999999", -2147483647 - 1}, {"12x3", 12}};
     for (const auto& b : budgets) EXPECT_EQ(ReadBudgetDigits(b.digits), b.value) << b.digits;
 }
+// clang-format on
 
 // The screens of a running game, started once for the suite.
 class DistribScreenTest : public ::testing::Test {

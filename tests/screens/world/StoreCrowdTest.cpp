@@ -79,6 +79,7 @@ TEST_F(Walkers, TheQueueRunsItsWaypointsUpdateByUpdate) {
         u8 firstStarted;
     };
     const Waypoint walkTo10{kWaypointWalk, 0, 10, 10};
+    // clang-format off
     const Case cases[] = {
         {"five steps up and to the right reach the target", 100, 100, {{kWaypointWalk, 0, 110, 95}}, false, 5, 16,
          110, 95, {kWaypointWalk}, 1},
@@ -107,6 +108,7 @@ TEST_F(Walkers, TheQueueRunsItsWaypointsUpdateByUpdate) {
         {"a turn lasts one update; an act after it starts as it ends", 0, 0,
          {{kWaypointTurn, 0, 0, 0}, {kWaypointAct, 0, 50, 0}}, false, 2, 16, 0, 0, {kWaypointAct}, 1},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         StoreWalker w;

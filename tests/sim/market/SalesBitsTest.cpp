@@ -174,6 +174,7 @@ std::vector<std::uint32_t> Scores(const ProductTable& p) {
 
 class SalesBits : public SimTest {};
 
+// clang-format off
 TEST_F(SalesBits, EachLaneOfTheMapsIsTheMapOfItsValue) {
     SalesModel models[3];
     for (SalesModel& m : models) m.Reset();
@@ -200,6 +201,7 @@ TEST_F(SalesBits, EachLaneOfTheMapsIsTheMapOfItsValue) {
             }
         }
 }
+// clang-format on
 
 TEST_F(SalesBits, ScoresAndAppealAreThoseOfTheStepByStepComputation) {
     Random r{4242};

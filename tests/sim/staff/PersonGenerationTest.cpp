@@ -24,6 +24,7 @@ constexpr GroupRange kGroups150[] = {
 };
 
 i32 LookOfMind(i32 mind) {
+    // clang-format off
     switch (mind) {
         case 7: case 10: case 14: return 1;
         case 1: case 2: case 9: case 11: case 19: return 15;
@@ -35,6 +36,7 @@ i32 LookOfMind(i32 mind) {
         case 106: return 5;
         default: return 0;
     }
+    // clang-format on
 }
 
 TEST_F(PersonGeneration, AFixedSeedGivesTheSamePersonsInsideTheirTables) {
