@@ -7,6 +7,7 @@
 
 #include "media/SoundChannels.h"
 #include "office/OfficeArt.h"
+#include "screens/LabelText.h"
 #include "screens/ScreenPicture.h"
 #include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
@@ -436,7 +437,7 @@ void InterPanel::DrawWidgets(Surface* target) {
         if (g_currentMailId != shownMailId) {
             shownMailId = g_currentMailId;
             if (const MailRecord* mail = g_mailStore.FindById(shownMailId))
-                SetLabel(mailLine, mail->subject);
+                SetLabelTextWithin(mailLine, mail->subject);
         }
     }
     closedList.target = target;

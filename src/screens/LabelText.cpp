@@ -1,5 +1,6 @@
 #include "screens/LabelText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,25 @@ void SetLabelText(TextLabel& label, const char* text) {
     const u32 n = text ? static_cast<u32>(std::strlen(text)) : 0;
     if (n) label.SetText(text, n);
     else label.Clear();
+}
+
+void SetLabelTextWithin(TextLabel& label, const char* text) {
+    const u32 n = text ? static_cast<u32>(std::strlen(text)) : 0;
+    const i32 width = label.right - label.left;
+    if (!label.font || width <= 0 || TextRunWidth(*label.font, text, n) <= width) {
+        SetLabelText(label, text);
+        return;
+    }
+    constexpr char kDots[] = "...";
+    constexpr u32 kDotCount = sizeof kDots - 1;
+    char cut[256];
+    u32 keep = std::min<u32>(n, sizeof cut - kDotCount - 1);
+    const i32 room = width - TextRunWidth(*label.font, kDots, kDotCount);
+    while (keep > 0 && TextRunWidth(*label.font, text, keep) > room) --keep;
+    while (keep > 0 && text[keep - 1] == ' ') --keep;
+    std::memcpy(cut, text, keep);
+    std::memcpy(cut + keep, kDots, kDotCount + 1);
+    label.SetText(cut, keep + kDotCount);
 }
 
 void SetLabelField(TextLabel& label, const char* field, u32 size) {

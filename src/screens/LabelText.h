@@ -12,6 +12,9 @@ inline constexpr int kF32TextSize = 64;
 
 // The label's text, or an empty label for an empty text.
 void SetLabelText(TextLabel& label, const char* text);
+// The text on one line within the label's width: a text too wide for it ends in "..." at the
+// last character that leaves room for the dots.
+void SetLabelTextWithin(TextLabel& label, const char* text);
 // The first `size` bytes of a fixed field at most, up to its terminator.
 void SetLabelField(TextLabel& label, const char* field, u32 size);
 // `value` printed with "%.2f" and passed to SetAmount with the width and style.

@@ -353,6 +353,41 @@ TEST_F(InterPanelTest, TheMailZoneOpensTheLatestMailAndARightClickPlaysItsVoice)
     EXPECT_TRUE(seen);
 }
 
+// The latest mail's subject stays inside its box: a long one ends in dots at a whole character.
+TEST_F(InterPanelTest, TheMailLineCutsALongSubjectToItsBox) {
+    g_mailStore.Clear();
+    const struct {
+        const char* subject;
+        bool cut;
+    } kCases[] = {
+        {"Monthly accounts closed", false},
+        {"A retail chain proposes a partnership", true},
+        {"A retail chain proposes a partnership in every region of the world this year", true},
+    };
+    i32 id = 100;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.subject);
+        MailRecord mail;
+        mail.Construct();
+        mail.id = ++id;
+        CopyMailText(mail.subject, MailRecord::kSubjectSize, c.subject);
+        ASSERT_TRUE(g_mailStore.Append(mail));
+        g_currentMailId = id;
+        h.RunFrames(1);
+        const std::string shown = panel.mailLine.text;
+        EXPECT_LE(TextWidthOf(panel.mailLine), panel.mailLine.right - panel.mailLine.left);
+        if (!c.cut) {
+            EXPECT_EQ(shown, c.subject);
+            continue;
+        }
+        ASSERT_GT(shown.size(), 3u);
+        EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+        const std::string kept = shown.substr(0, shown.size() - 3);
+        EXPECT_EQ(std::string(c.subject).rfind(kept, 0), 0u);
+        EXPECT_NE(kept.back(), ' ');
+    }
+}
+
 TEST_F(InterPanelTest, ADisabledPanelLetsEveryEventThrough) {
     panel.enabled = 0;
     const UiEvent press{InterPanel::kMailCommand, 0, kEventPressed, 0, 0};
