@@ -1,11 +1,15 @@
 // Sessions of netpeer processes on 127.0.0.1 under pressure: heavy traffic while one machine
 // stops reading or is stopped, a flood of connection attempts from many addresses, a forged
-// disconnect. A short time-out, so that each runs in seconds.
+// disconnect. A short time-out, so that each runs in seconds. LARKMOOR_PRESSURE_TIMEOUT_MS (unset
+// in CI) runs them at another time-out instead, 20000 for the transport's default, with the pauses
+// scaled by the same factor: 20000 holds and stops each machine for 5, 10, 15 and 18 s. Run the
+// binary itself then (ctest gives each test a minute).
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -17,7 +21,16 @@ namespace {
 
 using nettest::MonotonicMs;
 
-const std::string kShortTimeout = "2000";
+constexpr long kShortMs = 2000;
+
+// The time-out every machine of these tests gets, in ms.
+long TimeoutMs() {
+    const char* text = std::getenv("LARKMOOR_PRESSURE_TIMEOUT_MS");
+    const long ms = text ? std::strtol(text, nullptr, 10) : 0;
+    return ms > 0 ? ms : kShortMs;
+}
+
+const std::string kTimeout = std::to_string(TimeoutMs());
 
 struct Pause {
     const char* how;  // "hold": the game reads nothing; "stop": the process is stopped
@@ -34,9 +47,10 @@ class PausedUnderBursts : public nettest::PeerSession,
 // meanwhile, holds its reading or is stopped for most of the time-out. Nobody is taken for gone
 // (the stopped one counts no one else out either), and every message arrives once, in order.
 TEST_P(PausedUnderBursts, NobodyIsCutOffAndNothingIsLost) {
-    const Pause p = GetParam();
+    Pause p = GetParam();
+    p.ms = static_cast<int>(static_cast<long long>(p.ms) * TimeoutMs() / kShortMs);
     constexpr int kCount = 5000, kSize = 200, kMachines = 8;
-    const std::vector<int> m = Mesh(kMachines, kShortTimeout);
+    const std::vector<int> m = Mesh(kMachines, kTimeout);
     ASSERT_FALSE(HasFailure());
     const int victim = m[p.victim];
     for (int peer : m)
@@ -60,7 +74,15 @@ TEST_P(PausedUnderBursts, NobodyIsCutOffAndNothingIsLost) {
             }
             return all;
         },
-        45000));
+        static_cast<int>(std::max<long>(45000, p.ms + 3 * TimeoutMs()))));
+    int delivered = 0, destroyed = 0, lost = 0;
+    for (int peer : m) {
+        delivered += g.CountPrefix(peer, "msg ");
+        destroyed += g.CountPrefix(peer, "destroyed");
+        lost += g.Count(peer, "lost");
+    }
+    std::printf("%s of machine %d for %d ms: %d of %d messages delivered, %d destroyed, %d lost\n",
+                p.how, p.victim + 1, p.ms, delivered, kMachines * expected, destroyed, lost);
     std::int64_t end = start;
     for (int i = 0; i < kMachines; ++i) {
         const std::vector<std::string>& lines = g.Lines(m[i]);
@@ -91,7 +113,7 @@ TEST_P(PausedUnderBursts, NobodyIsCutOffAndNothingIsLost) {
     ExpectUndisturbed(m);
     std::printf("%s of machine %d for %d ms (time-out %s ms) amid 8 x %d messages to all: all "
                 "delivered %.2f s after the pause began\n",
-                p.how, p.victim + 1, p.ms, kShortTimeout.c_str(), kCount,
+                p.how, p.victim + 1, p.ms, kTimeout.c_str(), kCount,
                 static_cast<double>(end - start) / 1000.0);
 }
 
@@ -115,7 +137,7 @@ TEST_F(Pressure, UnansweredAttemptsFromFiftyAddressesKeepNoOneOut) {
     for (std::uint32_t a = 0x7F000002; a < 0x7F000002 + 50; ++a)
         if (nettest::CanBind(a)) addresses.push_back(a);
     if (addresses.size() < 50) GTEST_SKIP() << "127.0.0.2 to 127.0.0.51 cannot all be bound here";
-    const std::vector<int> m = Mesh(3, kShortTimeout);
+    const std::vector<int> m = Mesh(3, kTimeout);
     ASSERT_FALSE(HasFailure());
     nettest::ConnectAttempt attempt;
     ASSERT_TRUE(nettest::CaptureAttempt(
@@ -136,7 +158,7 @@ TEST_F(Pressure, UnansweredAttemptsFromFiftyAddressesKeepNoOneOut) {
         enums.push_back(g.TimeOf(look, "sessions 1 ok") - begun);
         begun = MonotonicMs();
         const int id = 4 + round;
-        const int j = Join("J" + std::to_string(id), id, kShortTimeout);
+        const int j = Join("J" + std::to_string(id), id, kTimeout);
         joiners.push_back(j);
         joins.push_back(g.TimeOf(j, "joined") - begun);
         EXPECT_TRUE(g.Expect(m[0], "created " + std::to_string(id) + " J" + std::to_string(id)))
