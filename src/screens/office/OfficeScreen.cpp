@@ -108,8 +108,10 @@ public:
         }
         return true;
     }
-    void Slots(char* first, int size, int count) {
-        for (int i = 0; i < count; ++i) Next(first + static_cast<std::ptrdiff_t>(i) * size, size);
+    // One line into each slot of the table, in order.
+    template <std::size_t Count, std::size_t Size>
+    void Slots(char (&slots)[Count][Size]) {
+        for (std::size_t i = 0; i < Count; ++i) Next(slots[i], static_cast<int>(Size));
     }
     // The next line as a label's text (an empty line or none: an empty label).
     void Label(TextLabel& label) {
@@ -241,15 +243,15 @@ void OfficeScreen::LoadTexts() {
         for (i32 k = 0; k < kPremisesCount; ++k) g_premisesMaps[k].building = &g_buildings[k];
 
     // 3. The name pools the staff and the quit mail read.
-    TextFile("TeamNames.src").Slots(&g_surnames[0][0], kStaffNameSize, kSurnameCount);
-    TextFile("FeminineNames.src").Slots(&g_femaleFirstNames[0][0], kStaffNameSize, kFirstNameCount);
-    TextFile("MasculineNames.src").Slots(&g_maleFirstNames[0][0], kStaffNameSize, kFirstNameCount);
+    TextFile("TeamNames.src").Slots(g_surnames);
+    TextFile("FeminineNames.src").Slots(g_femaleFirstNames);
+    TextFile("MasculineNames.src").Slots(g_maleFirstNames);
     static_assert(kNamePoolFiles == 3);
 
     // 4. The person file's texts.
-    TextFile("Speciality.src").Slots(&specialityTexts[0][0], kOfficeTextSize, kSpecialityLines);
-    TextFile("Mind.src").Slots(&mindTexts[0][0], kOfficeTextSize, kMindLines);
-    TextFile("Moral.src").Slots(&moralTexts[0][0], kOfficeTextSize, kMoralLines);
+    TextFile("Speciality.src").Slots(specialityTexts);
+    TextFile("Mind.src").Slots(mindTexts);
+    TextFile("Moral.src").Slots(moralTexts);
 
     // 5. The staff panels' captions, and 6. their other labels and the salary field.
     {
@@ -266,7 +268,7 @@ void OfficeScreen::LoadTexts() {
     {
         TextFile staff("Staff.src");
         staff.Label(openSpaceTitle);
-        staff.Slots(&cafeLevelNames[0][0], kOfficeTextSize, kCafeLevels);
+        staff.Slots(cafeLevelNames);
         for (TextLabel& row : cafeRows) staff.Label(row);
         for (TextLabel& row : deskRows) staff.Label(row);
         staff.Next(positivePrefix, kPositivePrefixSize);
