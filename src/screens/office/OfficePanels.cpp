@@ -58,12 +58,6 @@ void Show(std::initializer_list<Button*> buttons) {
     }
 }
 
-void Stop(SpriteWidget& s, u8 frame) {
-    s.anim.mode = kAnimStopped;
-    s.anim.index = 0;
-    s.anim.frame = frame;
-}
-
 i32 Saturated(std::int64_t v) {
     return static_cast<i32>(v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v));
 }
@@ -161,9 +155,9 @@ void OfficeScreen::OpenOpenSpacePanel() {
     if (!cafePicture.loaded) cafePicture.Load("inter020", kDataRoot);
     cafePicture.ShareImages(deskBPicture);
     cafePicture.ShareImages(deskAPicture);
-    Stop(cafePicture, static_cast<u8>(chosenCafeLevel));
-    Stop(deskBPicture, kDeskBFrame);
-    Stop(deskAPicture, kDeskAFrame);
+    cafePicture.anim.Hold(static_cast<u8>(chosenCafeLevel));
+    deskBPicture.anim.Hold(kDeskBFrame);
+    deskAPicture.anim.Hold(kDeskAFrame);
 
     for (Widget* w : {static_cast<Widget*>(&cafePicture), static_cast<Widget*>(&cafeRows[0]),
                       static_cast<Widget*>(&cafeRows[1]), static_cast<Widget*>(&cafeRows[2]),
@@ -198,7 +192,7 @@ void OfficeScreen::StepCafe(i32 delta) {
     const i32 level = chosenCafeLevel + delta;
     if (level < 0 || level >= kCafeLevels) return;
     chosenCafeLevel = level;
-    Stop(cafePicture, static_cast<u8>(level));
+    cafePicture.anim.Hold(static_cast<u8>(level));
     ShowCafeLevel();
 }
 

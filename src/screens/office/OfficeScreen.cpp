@@ -148,20 +148,6 @@ void Show(Button& b) {
     b.state = kStateNormal;
 }
 
-void PlaceSprite(SpriteWidget& s, u16 x, u16 y) {
-    s.drawX = x;
-    s.drawY = y;
-    s.left = s.right = x;
-    s.top = s.bottom = y;
-}
-
-// The sprite shows one frame of its set, its animation stopped.
-void Hold(SpriteWidget& s, u8 frame) {
-    s.anim.mode = kAnimStopped;
-    s.anim.index = 0;
-    s.anim.frame = frame;
-}
-
 // The gap's pixels black; the surface need not be locked (it is a plain buffer).
 void ClearGap(Surface& s) {
     if (!s.Bits()) return;
@@ -326,7 +312,7 @@ void OfficeScreen::PlacePanelWidgets() {
         SetLabelField(cafeRows[1], cafeLevelNames[chosenCafeLevel], kOfficeTextSize);
     Place(cafePrice, kFontD2, 625, 227, 750, 242);
     Place(cafeSecondValue, kFontD2, 625, 242, 750, 257);
-    PlaceSprite(cafePicture, 422, 205);
+    cafePicture.PlaceAt(422, 205);
     cafePicture.shown = kShown;
     PlaceButton(cafeDown, 88, 524, 264, kCafeDown, true);
     PlaceButton(cafeUp, 84, 549, 264, kCafeUp, true);
@@ -345,8 +331,8 @@ void OfficeScreen::PlacePanelWidgets() {
     PlaceButton(deskBUp, 84, 669, 404, kDeskBUp, true);
     PlaceButton(deskADown, 88, 644, 504, kDeskADown, true);
     PlaceButton(deskAUp, 84, 669, 504, kDeskAUp, true);
-    PlaceSprite(deskBPicture, 422, 335);
-    PlaceSprite(deskAPicture, 422, 435);
+    deskBPicture.PlaceAt(422, 335);
+    deskAPicture.PlaceAt(422, 435);
     deskBPicture.shown = deskAPicture.shown = kShown;
 
     Place(productTitle, kFontTitle, 420, 150, 750, 165);
@@ -364,24 +350,24 @@ void OfficeScreen::PlacePanelWidgets() {
 void OfficeScreen::PlaceInfoBar() {
     // The bar sprites stay loaded from one visit to the next.
     if (!barBackground.loaded) barBackground.Load("barinter", kDataRoot);
-    Hold(barBackground, 0);
-    PlaceSprite(barBackground, 0, 0);
+    barBackground.anim.Hold(0);
+    barBackground.PlaceAt(0, 0);
     if (!strip.loaded) {
         strip.Load("barinter2", kDataRoot);
         strip.ShareImages(secondStrip);
     }
-    Hold(strip, 2);
-    PlaceSprite(strip, 20, 5);
-    Hold(secondStrip, 1);
-    PlaceSprite(secondStrip, 20, 29);
+    strip.anim.Hold(2);
+    strip.PlaceAt(20, 5);
+    secondStrip.anim.Hold(1);
+    secondStrip.PlaceAt(20, 29);
     if (!skillBar.loaded) {
         skillBar.Load("barinter1", kDataRoot);
         skillBar.ShareImages(skillFill);
     }
-    Hold(skillBar, 0);
-    PlaceSprite(skillBar, 50, 15);
-    Hold(skillFill, 1);
-    PlaceSprite(skillFill, 50, 15);
+    skillBar.anim.Hold(0);
+    skillBar.PlaceAt(50, 15);
+    skillFill.anim.Hold(1);
+    skillFill.PlaceAt(50, 15);
     PlaceLine(infoLine1, kFontBar, 50, 7);
     PlaceLine(infoLine2, kFontBar, 50, 15);
     PlaceLine(orderLine1, kFontBar, 50, 31);
@@ -471,12 +457,12 @@ void OfficeScreen::Enter() {
         fieldBacking.ShareImages(countBackings[0]);
         fieldBacking.ShareImages(countBackings[1]);
     }
-    Hold(fieldBacking, 0);
-    PlaceSprite(fieldBacking, 598, 407);
+    fieldBacking.anim.Hold(0);
+    fieldBacking.PlaceAt(598, 407);
     fieldBacking.shown = kShown;
     for (int i = 0; i < 2; ++i) {
-        Hold(countBackings[i], 0);
-        PlaceSprite(countBackings[i], 522, static_cast<u16>(394 + 104 * i));
+        countBackings[i].anim.Hold(0);
+        countBackings[i].PlaceAt(522, static_cast<u16>(394 + 104 * i));
         countBackings[i].shown = kShown;
     }
     skillGauge.left = 437;
@@ -486,8 +472,8 @@ void OfficeScreen::Enter() {
     skillGauge.SetValue(4, 1);
     skillGauge.shown = kShown;
     portrait.Load("tetes", kDataRoot);
-    Hold(portrait, 0);
-    PlaceSprite(portrait, 414, 183);
+    portrait.anim.Hold(0);
+    portrait.PlaceAt(414, 183);
     portrait.shown = kShown;
     PlaceButton(previousCandidate, 316, 535, 532, kPreviousCandidate);
     PlaceButton(nextCandidate, 320, 607, 532, kNextCandidate, true);

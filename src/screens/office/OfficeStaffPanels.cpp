@@ -65,12 +65,6 @@ void Show(std::initializer_list<Button*> buttons) {
     }
 }
 
-void Stop(SpriteWidget& s, u8 frame) {
-    s.anim.mode = kAnimStopped;
-    s.anim.index = 0;
-    s.anim.frame = frame;
-}
-
 }  // namespace
 
 u8 WalkingLookOf(i32 code) {
@@ -119,7 +113,7 @@ void OfficeScreen::FillPersonCard(i32 p) {
     const u32 frames = portrait.ownBank ? portrait.ownBank->frameCount : 0;
     const i32 face = person ? PortraitFrameIn(person->mind, frames) : -1;
     if (face >= 0) {
-        Stop(portrait, static_cast<u8>(face));
+        portrait.anim.Hold(static_cast<u8>(face));
         portrait.shown = kShown;
     } else {
         portrait.shown = kHidden;

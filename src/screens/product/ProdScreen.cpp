@@ -8,7 +8,9 @@
 #include <initializer_list>
 
 #include "media/SoundChannels.h"
+#include "screens/ButtonPlace.h"
 #include "screens/InterPanel.h"
+#include "screens/LabelText.h"
 #include "screens/ScreenPicture.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
@@ -56,46 +58,25 @@ bool IsLine(i32 line) { return line >= 0 && line < kLines; }
 
 void Label(Screen& screen, TextLabel& label, i32 font, u16 left, u16 top, u16 right, u16 bottom,
            bool wrap = false) {
-    label.SetFont(font);
-    label.left = left;
-    label.top = top;
-    label.right = right;
-    label.bottom = bottom;
-    label.wrap = wrap ? 1 : 0;
+    PlaceLabel(label, font, left, top, right, bottom, wrap ? 1 : 0);
     label.Clear();
     screen.AddWidget(&label);
 }
 
 void PlaceButton(Screen& screen, Button& button, u16 frame, u16 x, u16 y, u16 command) {
-    button.firstFrame = frame;
-    button.SetPosition(x, y);
-    button.SetCommand(command, 0, 0, 0);
+    ::PlaceButton(button, frame, x, y, command);
     button.autoRepeat = 0;
-    button.shown = kShown;
-    button.state = kStateNormal;
     screen.AddWidget(&button);
 }
 
 void PlaceSprite(Screen& screen, SpriteWidget& sprite, u16 x, u16 y) {
-    sprite.drawX = x;
-    sprite.drawY = y;
-    sprite.left = x;
-    sprite.top = y;
-    sprite.right = x;
-    sprite.bottom = y;
+    sprite.PlaceAt(x, y);
     sprite.shown = kShown;
     screen.AddWidget(&sprite);
 }
 
-// The sprite holds one frame of its set.
-void Hold(SpriteWidget& sprite, i32 frame) {
-    sprite.anim.mode = kAnimStopped;
-    sprite.anim.frame = static_cast<u8>(frame);
-    sprite.anim.index = 0;
-}
-
-void LoadSprite(SpriteWidget& sprite, const char* name, i32 frame) {
-    if (sprite.Load(name, kDataRoot)) Hold(sprite, frame);
+void LoadSprite(SpriteWidget& sprite, const char* name, u8 frame) {
+    if (sprite.Load(name, kDataRoot)) sprite.anim.Hold(frame);
 }
 
 }  // namespace
@@ -153,10 +134,10 @@ void ProdScreen::LoadArt() {
     }
     LoadSprite(nameBacking, "widget05", 0);
     nameBacking.ShareImages(levelBacking);
-    Hold(levelBacking, 0);
+    levelBacking.anim.Hold(0);
     LoadSprite(listBracket, "widget09", 0);
     listBracket.ShareImages(namePointer);
-    Hold(namePointer, 1);
+    namePointer.anim.Hold(1);
 }
 
 void ProdScreen::PlaceWidgets() {

@@ -119,12 +119,6 @@ void PlaceLabel(TextLabel& l, i32 font, u16 left, u16 top, u16 right, u16 bottom
     l.wrap = wrap;
 }
 
-void Stop(SpriteWidget& w, u8 frame) {
-    w.anim.mode = kAnimStopped;
-    w.anim.frame = frame;
-    w.anim.index = 0;
-}
-
 }  // namespace
 
 void ShelfPlace(int i, i32& x, i32& y) {
@@ -261,7 +255,7 @@ void DistribScreen::Enter() {
     for (int i = 0; i < kShelfPlaces; ++i) {
         SpriteWidget& b = boxes[i];
         if (i > 0) boxes[0].ShareImages(b);
-        Stop(b, static_cast<u8>(boxOwners[i]));
+        b.anim.Hold(static_cast<u8>(boxOwners[i]));
         i32 x, y;
         ShelfPlace(i, x, y);
         b.drawX = static_cast<u16>(x);
@@ -276,7 +270,7 @@ void DistribScreen::Enter() {
     PlaceLabel(w.line2, kTextFont, 581, 218, 781, 233, 0);
     PlaceLabel(w.block, kTextFont, 581, 243, 771, 318, 1);
     w.portrait.Load("tetes", kDataRoot);
-    Stop(w.portrait, kPortraitFrame);
+    w.portrait.anim.Hold(kPortraitFrame);
     w.portrait.drawX = 414;
     w.portrait.drawY = 183;
     w.portrait.shown = kShown;
@@ -296,7 +290,7 @@ void DistribScreen::Enter() {
     const int n = std::snprintf(digits, sizeof digits, "%i", static_cast<int>(budget));
     w.budget.SetNumber(digits, static_cast<u32>(n));
     w.fieldBacking.Load("widget05", kDataRoot);
-    Stop(w.fieldBacking, 0);
+    w.fieldBacking.anim.Hold(0);
     w.fieldBacking.drawX = 453;
     w.fieldBacking.drawY = 458;
     w.fieldBacking.shown = kShown;
@@ -369,7 +363,7 @@ void DistribScreen::FillShelves() {
         }
         const i32 look = CompanyLookOf(k);
         if (look < 0) continue;
-        Stop(s, static_cast<u8>(10 * look + t.frames[nth]));
+        s.anim.Hold(static_cast<u8>(10 * look + t.frames[nth]));
         i32 x, y;
         StandPlace(t.first + nth, x, y);
         s.drawX = static_cast<u16>(x);
