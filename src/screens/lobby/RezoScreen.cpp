@@ -5,16 +5,42 @@
 
 #include "screens/ScreenPicture.h"
 #include "shell/Display.h"
+#include "shell/EventQueue.h"
 #include "shell/SurfaceImage.h"
 #include "ui/ClipRegion.h"
+#include "ui/MouseCursor.h"
 
 NetScreenHooks g_netScreenHooks;
+
+namespace {
+
+constexpr i32 kTitleFont = 26;
+
+}  // namespace
+
+void RezoScreen::LoadTexts() {
+    Screen::LoadTexts();
+    if (titled_) ShowText(title, "NETWORK ACCESS");
+}
 
 void RezoScreen::EnterBackground() {
     Screen::Enter();
     g_clipRect = ClipRegion{0, 0, Display::kWidth, Display::kHeight};
     LoadBackgroundPicture(background_);
     redrawCountdown = kRedrawFrames;
+    if (!titled_) return;
+    PlaceLabel(title, kTitleFont, 340, 93);
+    AddWidget(&title);
+}
+
+void RezoScreen::GoOnAfterNetStep(i32 result, GameScreen next) {
+    if (NetFailed(result)) {
+        ShowScreen(GameScreen::NetworkError, false);
+        return;
+    }
+    g_eventQueue.DropPending();
+    ShowScreen(next, false);
+    g_mouseCursor.shape = MouseCursor::kShapeArrow;
 }
 
 void RezoScreen::Draw() {

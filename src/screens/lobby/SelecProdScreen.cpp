@@ -29,7 +29,7 @@ constexpr u16 kPictureY = 88;
 }  // namespace
 
 void SelecProdScreen::LoadTexts() {
-    Screen::LoadTexts();
+    RezoScreen::LoadTexts();
     char lines[kStartLineCount][kLineDescriptionSize];
     ReadStartLines(lines);
     CopyStartLine(lineHeadingText, kStartNameSize, lines[0]);
