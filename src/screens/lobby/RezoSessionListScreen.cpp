@@ -39,14 +39,9 @@ void RezoSessionListScreen::Enter() {
         PlaceLabel(rows[i], kRowFont, 262, static_cast<u16>(170 + y));
         rows[i].shown = kHidden;
         HotZone& z = rowZones[i];
-        z.left = 260;
-        z.top = static_cast<u16>(168 + y);
-        z.right = 450;
-        z.bottom = static_cast<u16>(184 + y);
-        z.SetCommand(kRowCommand, 0, 0, 0);
+        z.Place(260, static_cast<u16>(168 + y), 450, static_cast<u16>(184 + y), kRowCommand);
         z.event.extra = static_cast<u32>(i);
         z.shown = kHidden;
-        z.state = kStateNormal;
         AddWidget(&rows[i]);
         AddWidget(&z);
     }

@@ -430,14 +430,10 @@ void OfficeScreen::Enter() {
     lastShownDay = g_game.dayOfMonth;
     for (int i = 0; i < kEdgeZones; ++i) {
         HotZone& z = edgeZones[i];
-        z.SetCommand(kZones[i].command, 0, 0, 0);
+        const ZoneInfo& info = kZones[i];
+        z.Place(info.left, info.top, static_cast<u16>(info.right - 1),
+                static_cast<u16>(info.bottom - 1), info.command);
         AddWidget(&z);
-        z.left = kZones[i].left;
-        z.top = kZones[i].top;
-        z.right = static_cast<u16>(kZones[i].right - 1);
-        z.bottom = static_cast<u16>(kZones[i].bottom - 1);
-        z.shown = kShown;
-        z.state = kStateNormal;
     }
 
     // 7. The pending income.

@@ -58,16 +58,6 @@ constexpr u16 kComponentNameY[kSiteComponents] = {365, 399, 433, 467};
 constexpr u16 kFigureCaptionX[kSiteFigures] = {225, 225, 225, 225, 400, 400, 400};
 constexpr u16 kFigureCaptionY[kSiteFigures] = {280, 340, 400, 460, 280, 340, 400};
 
-void PlaceZone(HotZone& z, u16 left, u16 top, u16 right, u16 bottom, u16 command) {
-    z.left = left;
-    z.top = top;
-    z.right = right;
-    z.bottom = bottom;
-    z.SetCommand(command, 0, 0, 0);
-    z.shown = kShown;
-    z.state = kStateNormal;
-}
-
 void ShowLine(TextLabel& label, const char* text) {
     ShowText(label, text, static_cast<u32>(strnlen(text, kSiteTextSize)));
 }
@@ -243,7 +233,7 @@ void SiteScreen::ShowPageFrame() {
     }
     for (i32 i = 0; i < kSiteTabs; ++i) {
         const TabPlace& t = kTabs[i];
-        PlaceZone(tabZones[i], t.zoneLeft, t.zoneTop, t.zoneRight, t.zoneBottom, t.command);
+        tabZones[i].Place(t.zoneLeft, t.zoneTop, t.zoneRight, t.zoneBottom, t.command);
         AddWidget(&tabZones[i]);
     }
     PlaceLabel(address, kCaptionFont, 276, 130, 580, 145);
@@ -338,7 +328,7 @@ void SiteScreen::ShowMailForm() {
     PlaceLabel(refusal, kValueFont, 228, 480, 462, 495);
     refusal.Clear();
     AddWidget(&refusal);
-    PlaceZone(sendZone, 468, 478, 520, 500, kSendCommand);
+    sendZone.Place(468, 478, 520, 500, kSendCommand);
     AddWidget(&sendZone);
 }
 

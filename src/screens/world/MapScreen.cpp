@@ -131,13 +131,7 @@ void MapScreen::Enter() {
     for (int i = 0; i < kMapZoneCount; ++i) {
         const MapZoneInfo& info = kMapZones[i];
         HotZone& z = g_mapZones[i];
-        z.left = info.left;
-        z.top = info.top;
-        z.right = info.right;
-        z.bottom = info.bottom;
-        z.shown = kShown;
-        z.state = kStateNormal;
-        z.SetCommand(info.command, 0, 0, 0);
+        z.Place(info.left, info.top, info.right, info.bottom, info.command);
         AddWidget(&z);
     }
 
