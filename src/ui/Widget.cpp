@@ -39,12 +39,13 @@ void Widget::PostClick() {
 
 void Widget::Post() const { g_eventQueue.Post(event); }
 
-void HotZone::Place(u16 zoneLeft, u16 zoneTop, u16 zoneRight, u16 zoneBottom, u16 command) {
+void HotZone::Place(u16 zoneLeft, u16 zoneTop, u16 zoneRight, u16 zoneBottom, u16 command,
+                    u32 data) {
     left = zoneLeft;
     top = zoneTop;
     right = zoneRight;
     bottom = zoneBottom;
-    SetCommand(command, 0, 0, 0);
+    SetCommand(command, 0, 0, data);
     shown = kShown;
     state = kStateNormal;
 }

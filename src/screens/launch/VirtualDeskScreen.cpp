@@ -133,13 +133,7 @@ void VirtualDeskScreen::Enter() {
         s.sequence = inbox ? &kInboxLoop : &kIdentitySequence;
         s.count = inbox ? kInboxLoopSteps : info.frames;
         s.msPerFrame = info.msPerStep;
-        h.zone.left = info.left;
-        h.zone.top = info.top;
-        h.zone.right = info.right;
-        h.zone.bottom = info.bottom;
-        h.zone.shown = kShown;
-        h.zone.state = kStateNormal;
-        h.zone.SetCommand(info.command, 0, 0, 0);
+        h.zone.Place(info.left, info.top, info.right, info.bottom, info.command);
         AddWidget(&h.zone);
     }
 

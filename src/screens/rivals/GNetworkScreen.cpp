@@ -174,14 +174,9 @@ void GNetworkScreen::BuildWidgets() {
         PlaceLabel(row.name, kFont, 278, static_cast<u16>(244 + dy), 399, static_cast<u16>(270 + dy));
         const char* name = g_companies[slot].name;
         ShowText(row.name, name, competitor::NameLength(name, Company::kNameSize));
-        row.nameZone.left = 260;
-        row.nameZone.top = static_cast<u16>(244 + dy);
-        row.nameZone.right = 399;
-        row.nameZone.bottom = static_cast<u16>(270 + dy);
-        row.nameZone.SetCommand(kNameCommand, 0, 0, static_cast<u32>(k));
+        row.nameZone.Place(260, static_cast<u16>(244 + dy), 399, static_cast<u16>(270 + dy),
+                           kNameCommand, static_cast<u32>(k));
         row.nameZone.event.extra = static_cast<u32>(slot);
-        row.nameZone.shown = kShown;
-        row.nameZone.state = kStateNormal;
         row.gauge.left = 402;
         row.gauge.top = static_cast<u16>(254 + dy);
         row.gauge.style = kGaugeStyle;
