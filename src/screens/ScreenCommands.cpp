@@ -2,7 +2,18 @@
 
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
+#include "screens/ButtonPlace.h"
 #include "ui/MouseCursor.h"
+
+namespace {
+
+constexpr u16 kBackFrame = 0, kHelpFrame = 332;
+
+}  // namespace
+
+void PlaceBackButton(Button& back, u16 command) { PlaceButton(back, kBackFrame, 0, 560, command); }
+
+void PlaceHelpButton(Button& help) { PlaceButton(help, kHelpFrame, 0, 520, kHelpButtonCommand); }
 
 bool SpeakOnRightClick(const UiEvent& event, i32 voice) {
     if (event.kind != kEventRightButton) return false;

@@ -7,6 +7,7 @@
 
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
+#include "screens/ButtonPlace.h"
 #include "screens/ScreenCommands.h"
 #include "screens/ScreenPicture.h"
 #include "screens/ScreenRegistry.h"
@@ -137,11 +138,7 @@ void VirtualDeskScreen::Enter() {
         AddWidget(&h.zone);
     }
 
-    g_deskHelpButton.firstFrame = kHelpButtonFrame;
-    g_deskHelpButton.SetPosition(0, 560);
-    g_deskHelpButton.SetCommand(kHelpCommand, 0, 0, 0);
-    g_deskHelpButton.shown = kShown;
-    g_deskHelpButton.state = kStateNormal;
+    PlaceButton(g_deskHelpButton, kHelpButtonFrame, 0, 560, kHelpCommand);
     AddWidget(&g_deskHelpButton);
     LoadSet(g_deskHelpBank, g_deskHelpImage, kHelpSet);
     g_deskHelpLabel.Clear();

@@ -6,6 +6,7 @@
 
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
+#include "screens/ButtonPlace.h"
 #include "screens/ScreenCommands.h"
 #include "screens/ScreenPicture.h"
 #include "screens/ScreenRegistry.h"
@@ -179,17 +180,10 @@ void InboxScreen::Enter() {
     LoadBackground(kBackground);
     redrawCountdown = 3;
 
-    g_inboxBackButton.firstFrame = 0;
-    g_inboxBackButton.SetPosition(0, 560);
-    g_inboxBackButton.SetCommand(kBackCommand, 0, 0, 0);
-    g_inboxHelpButton.firstFrame = 332;
-    g_inboxHelpButton.SetPosition(0, 520);
-    g_inboxHelpButton.SetCommand(kHelpCommand, 0, 0, 0);
-    for (Button* b : {&g_inboxBackButton, &g_inboxHelpButton}) {
-        b->shown = kShown;
-        b->state = kStateNormal;
-        AddWidget(b);
-    }
+    PlaceBackButton(g_inboxBackButton);
+    PlaceHelpButton(g_inboxHelpButton);
+    AddWidget(&g_inboxBackButton);
+    AddWidget(&g_inboxHelpButton);
     g_mouseCursor.shape = MouseCursor::kShapeArrow;
 
     for (int i = 0; i < kInboxRowCount; ++i) {
@@ -228,11 +222,7 @@ void InboxScreen::Enter() {
     bar.SetValue(kept ? g_inboxSavedScroll : 0);
     AddWidget(&bar);
 
-    g_inboxNetworkButton.firstFrame = 128;
-    g_inboxNetworkButton.SetPosition(181, 6);
-    g_inboxNetworkButton.SetCommand(kNetworkCommand, 0, 0, 0);
-    g_inboxNetworkButton.shown = kShown;
-    g_inboxNetworkButton.state = kStateNormal;
+    PlaceButton(g_inboxNetworkButton, 128, 181, 6, kNetworkCommand);
     AddWidget(&g_inboxNetworkButton);
 }
 

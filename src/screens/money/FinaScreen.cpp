@@ -6,6 +6,7 @@
 
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
+#include "screens/ButtonPlace.h"
 #include "screens/InterPanel.h"
 #include "screens/LabelText.h"
 #include "screens/ScreenCommands.h"
@@ -31,8 +32,6 @@ constexpr const char* kBackground = "z_Fina.tga";
 constexpr const char* kTextFile = "financetitles.src";
 constexpr i32 kTextLines = 36;
 constexpr i32 kLineSize = 256;  // 255 characters and a terminator
-constexpr u16 kBackFrame = 0;
-constexpr u16 kHelpFrame = 332;
 constexpr i32 kHelpVoice = 20;
 
 struct TitlePlace {
@@ -125,17 +124,10 @@ void FinaScreen::Enter() {
 
     LoadBackground();
 
-    back.firstFrame = kBackFrame;
-    back.SetPosition(0, 560);
-    back.SetCommand(kBack, 0, 0, 0);
-    help.firstFrame = kHelpFrame;
-    help.SetPosition(0, 520);
-    help.SetCommand(kHelp, 0, 0, 0);
-    for (Button* b : {&back, &help}) {
-        b->shown = kShown;
-        b->state = kStateNormal;
-        AddWidget(b);
-    }
+    PlaceBackButton(back);
+    PlaceHelpButton(help);
+    AddWidget(&back);
+    AddWidget(&help);
 
     for (i32 i = 0; i < kTitleCount; ++i) {
         const TitlePlace& p = kTitlePlaces[i];
@@ -185,15 +177,11 @@ void FinaScreen::SetUpFormWidgets() {
     portrait.anim.frame = 0;
     portrait.shown = kShown;
 
+    // The confirmation's command is the form's.
     confirm.firstFrame = 308;
     confirm.SetPosition(698, 532);
-    cancel.firstFrame = 312;
-    cancel.SetPosition(736, 532);
-    cancel.SetCommand(kCancel, 0, 0, 0);
-    for (Button* b : {&confirm, &cancel}) {
-        b->shown = kShown;
-        b->state = kStateNormal;
-    }
+    PlaceButton(cancel, 312, 736, 532, kCancel);
+    ShowButtons({&confirm});
 
     constexpr i32 kLine = 24, kCaption = 25, kTitle = 26;
     for (FinaFormTexts& t : formTexts) {

@@ -14,6 +14,7 @@
 #include "office/OfficeView.h"
 #include "office/Premises.h"
 #include "office/Room.h"
+#include "screens/ButtonPlace.h"
 #include "screens/InterPanel.h"
 #include "screens/LabelText.h"
 #include "screens/office/OfficeScreen.h"
@@ -49,13 +50,6 @@ void SetPrefixed(TextLabel& label, const char* prefix, std::size_t prefixSize, i
     }
     const int m = std::snprintf(text + n, sizeof text - n, "%d", static_cast<int>(magnitude));
     if (m > 0) label.SetText(text, static_cast<u32>(n + static_cast<std::size_t>(m)));
-}
-
-void Show(std::initializer_list<Button*> buttons) {
-    for (Button* b : buttons) {
-        b->shown = kShown;
-        b->state = kStateNormal;
-    }
 }
 
 i32 Saturated(std::int64_t v) {
@@ -150,7 +144,7 @@ void OfficeScreen::OpenOpenSpacePanel() {
     DisablePanelButtons();
     confirm.SetCommand(kOpenSpaceConfirm, 0, 0, 0);
     cancel.SetCommand(kOpenSpaceCancel, 0, 0, 0);
-    Show({&confirm, &cancel, &cafeUp, &cafeDown, &deskBUp, &deskAUp, &deskBDown, &deskADown});
+    ShowButtons({&confirm, &cancel, &cafeUp, &cafeDown, &deskBUp, &deskAUp, &deskBDown, &deskADown});
 
     if (!cafePicture.loaded) cafePicture.Load("inter020", kDataRoot);
     cafePicture.ShareImages(deskBPicture);
@@ -266,7 +260,7 @@ void OfficeScreen::OpenProductPanel(bool slideIn) {
     if (panel.owner == this) panel.buttons[2].shown = kShownInert;
     cancel.SetCommand(kProductCancel, 0, 0, 0);
     confirm.SetCommand(kProductConfirm, 0, 0, 0);
-    Show({&confirm, &cancel});
+    ShowButtons({&confirm, &cancel});
     launchToggle.shown = kShown;
     panel.ClearLists();
     for (Widget* w : {static_cast<Widget*>(&confirm), static_cast<Widget*>(&cancel),

@@ -17,6 +17,7 @@
 #include "office/StaffNames.h"
 #include "screens/InterPanel.h"
 #include "screens/LabelText.h"
+#include "screens/ScreenCommands.h"
 #include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
@@ -412,11 +413,9 @@ void OfficeScreen::Enter() {
                       static_cast<Widget*>(&orderLine1), static_cast<Widget*>(&orderLine2),
                       static_cast<Widget*>(&secondStrip)})
         AddWidget(w);
-    PlaceButton(deskButton, 0, 0, 560, kDesk);
-    Show(deskButton);
+    PlaceBackButton(deskButton, kDesk);
     AddWidget(&deskButton);
-    PlaceButton(helpButton, 332, 0, 520, kHelp);
-    Show(helpButton);
+    PlaceHelpButton(helpButton);
     AddWidget(&helpButton);
     for (i32 k : kPremisesButtonOrder) {
         const PremisesButtonInfo& info = kPremisesButtons[k];

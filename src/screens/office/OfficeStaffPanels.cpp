@@ -15,6 +15,7 @@
 #include "office/OfficeView.h"
 #include "office/Premises.h"
 #include "office/StaffNames.h"
+#include "screens/ButtonPlace.h"
 #include "screens/InterPanel.h"
 #include "screens/LabelText.h"
 #include "screens/office/OfficeScreen.h"
@@ -56,13 +57,6 @@ void SetNumberText(TextInputField& field, i32 value) {
 
 i32 Saturated(std::int64_t v) {
     return static_cast<i32>(v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v));
-}
-
-void Show(std::initializer_list<Button*> buttons) {
-    for (Button* b : buttons) {
-        b->shown = kShown;
-        b->state = kStateNormal;
-    }
 }
 
 }  // namespace
@@ -194,7 +188,7 @@ void OfficeScreen::OpenCandidates() {
                       static_cast<Widget*>(&cancel)})
         panel.AddWidget(w);
     confirm.SetCommand(kHire, 0, 0, 0);
-    Show({&previousCandidate, &nextCandidate, &confirm, &cancel});
+    ShowButtons({&previousCandidate, &nextCandidate, &confirm, &cancel});
     panel.AddWidgetToAll(&deskButton);
     panel.BuildLists();
     panel.SlideIn();
@@ -214,7 +208,7 @@ void OfficeScreen::ShowNoCandidate() {
     panel.ClearLists();
     panel.AddWidget(&noCandidate);
     panel.AddWidget(&cancel);
-    Show({&cancel});
+    ShowButtons({&cancel});
     panel.BuildLists();
     panel.SlideIn();
 }
@@ -308,7 +302,7 @@ void OfficeScreen::OpenPersonFile() {
         panel.AddWidget(w);
     confirm.SetCommand(kSetSalary, 0, 0, 0);
     cancel.SetCommand(kCancel, 0, 0, 0);
-    Show({&fire, &salaryDown, &salaryUp, &confirm, &cancel});
+    ShowButtons({&fire, &salaryDown, &salaryUp, &confirm, &cancel});
     panel.AddWidgetToAll(&deskButton);
     panel.BuildLists();
     panel.SlideIn();

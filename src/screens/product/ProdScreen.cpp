@@ -10,6 +10,7 @@
 #include "media/SoundChannels.h"
 #include "screens/ButtonPlace.h"
 #include "screens/InterPanel.h"
+#include "screens/ScreenCommands.h"
 #include "screens/LabelText.h"
 #include "screens/ScreenPicture.h"
 #include "shell/DataFiles.h"
@@ -233,8 +234,10 @@ void ProdScreen::Enter() {
     redrawCountdown = kRedrawFrames;
 
     // 2. The buttons every page has, the spin and zoom, the tabs of the line.
-    PlaceButton(*this, back, 0, 0, 560, kBack);
-    PlaceButton(*this, help, 332, 0, 520, kHelp);
+    PlaceBackButton(back);
+    AddWidget(&back);
+    PlaceHelpButton(help);
+    AddWidget(&help);
     g_scene3d.ResetSpin();
     g_scene3d.StartZoomIn();
     const i32 line = g_game.productLine;

@@ -7,6 +7,7 @@
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
 #include "screens/rivals/CompetitorParts.h"
+#include "screens/ButtonPlace.h"
 #include "screens/ScreenCommands.h"
 #include "screens/ScreenPicture.h"
 #include "screens/ScreenRegistry.h"
@@ -45,14 +46,6 @@ constexpr u16 kFirstTabFrame = 184, kTabX = 284, kTabPitch = 50, kTabY = 134;
 constexpr u16 kFirstPictureFrame = 208;
 constexpr u16 kGaugeStyle = 1;
 constexpr i32 kHelpVoice = 26;
-
-void PlaceButton(Button& b, u16 frame, u16 x, u16 y, u16 command, u32 data = 0) {
-    b.firstFrame = frame;
-    b.SetPosition(x, y);
-    b.SetCommand(command, 0, 0, data);
-    b.shown = kShown;
-    b.state = kStateNormal;
-}
 
 f32 Mean5(const f32 (&v)[kRegionCount]) { return (v[0] + v[1] + v[2] + v[3] + v[4]) * 0.2f; }
 
@@ -129,8 +122,8 @@ void GNetworkScreen::BuildWidgets() {
     redrawCountdown = kRedrawFrames;
     g_clipRect = ClipRegion{0, 0, Display::kWidth, Display::kHeight};
 
-    PlaceButton(back, 0, 0, 560, kBackCommand);
-    PlaceButton(help, 332, 0, 520, kHelpCommand);
+    PlaceBackButton(back);
+    PlaceHelpButton(help);
     PlaceButton(inbox, 124, 127, 6, kInboxCommand);
     competitor::LoopNewsAnimation(animation, kAnimation, 509, 0, kAnimationMs);
     AddWidget(&animation);

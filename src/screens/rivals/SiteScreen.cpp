@@ -183,7 +183,7 @@ void SiteScreen::Enter() {
     LoadScreenPicture(kBackground, backgroundReported_, PictureMiss::BlackEachFrame);
     redrawCountdown = kRedrawFrames;
     g_clipRect = ClipRegion{0, 0, Display::kWidth, Display::kHeight};
-    PlaceButton(back, 0, 0, 560, kBackCommand);
+    PlaceBackButton(back, kBackCommand);
     competitor::LoopNewsAnimation(animation, "messg010", 509, 0, 20);
     ShowPage(Page::Products);
 }
@@ -207,7 +207,7 @@ void SiteScreen::ShowPageFrame() {
     AddWidget(&logo);
     AddWidget(&animation);
     AddWidget(&back);
-    PlaceButton(help, 332, 0, 520, kHelpCommand);
+    PlaceHelpButton(help);
     AddWidget(&help);
     scrollBar.left = scrollBar.right = 589;
     scrollBar.top = 82;

@@ -232,8 +232,8 @@ void DistribScreen::Enter() {
     if (!g_walkerBanksLoaded) LoadStoreWalkerBanks(&g_display.backBuffer);
 
     g_clipRect = kWholeScreen;
-    PlaceButton(w.deskButton, 0, 0, 560, kDeskCommand);
-    PlaceButton(w.helpButton, 332, 0, 520, kHelpCommand);
+    PlaceBackButton(w.deskButton);
+    PlaceHelpButton(w.helpButton);
     PlaceButton(w.mapButton, 40, 0, 457, kMapCommand);
     AddWidget(&w.deskButton);
     AddWidget(&w.helpButton);

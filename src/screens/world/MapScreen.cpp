@@ -57,7 +57,6 @@ namespace {
 constexpr const char* kBackground = "Z_MAP.tga";
 constexpr const char* kMarkerArt = "PICTOSMAP";
 constexpr const char* kContinents = "continents";
-constexpr u16 kBackFrame = 0, kHelpFrame = 332;
 constexpr u16 kOpenRegionFrame = 120, kBrowseFrame = 60;
 constexpr i32 kHelpVoice = 29;
 // A region's regional office: frame 4 + r and object type 10 + r of the office items.
@@ -145,11 +144,7 @@ void MapScreen::Enter() {
     panel.markerRows[1] = 577;
     panel.markerRows[2] = 460;
     panel.ClearLists();
-    g_mapBackButton.firstFrame = kBackFrame;
-    g_mapBackButton.SetPosition(0, 560);
-    g_mapBackButton.SetCommand(kBackCommand, 0, 0, 0);
-    g_mapBackButton.shown = kShown;
-    g_mapBackButton.state = kStateNormal;
+    PlaceBackButton(g_mapBackButton);
     panel.AddWidgetToAll(&g_mapBackButton);
     panel.BuildLists();
 
@@ -169,11 +164,7 @@ void MapScreen::Enter() {
     }
 
     LoadBackground();
-    g_mapHelpButton.firstFrame = kHelpFrame;
-    g_mapHelpButton.SetPosition(0, 520);
-    g_mapHelpButton.SetCommand(kHelpCommand, 0, 0, 0);
-    g_mapHelpButton.shown = kShown;
-    g_mapHelpButton.state = kStateNormal;
+    PlaceHelpButton(g_mapHelpButton);
     AddWidget(&g_mapHelpButton);
 
     char gfx[32], bnk[32], dsc[32];
