@@ -26,6 +26,14 @@ void AnswerHelp(const UiEvent& event, i32 helpVoice) {
     else if (event.kind == kEventRightButton) PlayNewsVoice(kSilenceVoice);
 }
 
+bool AnswerHelpOrLostSession(const UiEvent& event, i32 helpVoice) {
+    switch (event.id) {
+    case kHelpButtonCommand: AnswerHelp(event, helpVoice); return true;
+    case kSessionLostEvent: EndOnNetworkError(); return true;
+    default: return false;
+    }
+}
+
 void PlayLeaveClick() { PlayEffectSound(kClickChannel, kEffectLeave); }
 
 void LeaveWithClick(GameScreen next, bool dropPending, bool busy) {

@@ -23,6 +23,9 @@ void PlaceHelpButton(Button& help);
 bool SpeakOnRightClick(const UiEvent& event, i32 voice);
 // The help button: its clip when it is let go, the voice silenced at a right click.
 void AnswerHelp(const UiEvent& event, i32 helpVoice);
+// The help button as AnswerHelp answers it, and the lost session, which ends the game on the
+// network error: true when `event` was one of them.
+bool AnswerHelpOrLostSession(const UiEvent& event, i32 helpVoice);
 // The click of a command that leaves the screen, on the channel that plays on across the
 // switch.
 void PlayLeaveClick();

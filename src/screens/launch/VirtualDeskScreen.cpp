@@ -241,11 +241,7 @@ void VirtualDeskScreen::HandleEvent(const UiEvent* event) {
         }
         return;
     }
-    if (event->id == kHelpCommand) {
-        AnswerHelp(*event, kHelpVoice);
-    } else if (event->id == kSessionLostEvent) {
-        EndOnNetworkError();
-    }
+    AnswerHelpOrLostSession(*event, kHelpVoice);
 }
 
 void VirtualDeskScreen::Draw() {

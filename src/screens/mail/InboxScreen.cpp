@@ -227,15 +227,10 @@ void InboxScreen::Enter() {
 }
 
 void InboxScreen::HandleEvent(const UiEvent* event) {
+    if (AnswerHelpOrLostSession(*event, kHelpVoice)) return;
     switch (event->id) {
     case kBackCommand:
         AnswerBack(*event, true);
-        return;
-    case kSessionLostEvent:
-        EndOnNetworkError();
-        return;
-    case kHelpCommand:
-        AnswerHelp(*event, kHelpVoice);
         return;
     case kNetworkCommand:
         if (!SpeakOnRightClick(*event, kNetworkVoice)) LeaveWithClick(GameScreen::Network, false);

@@ -277,16 +277,11 @@ void FinaScreen::Draw() {
 
 void FinaScreen::HandleEvent(const UiEvent* event) {
     if (!event || g_interPanel.HandleEvent(event)) return;
+    if (AnswerHelpOrLostSession(*event, kHelpVoice)) return;
     const bool right = event->kind == kEventRightButton;
     switch (event->id) {
     case kBack:
         AnswerBack(*event);
-        return;
-    case kSessionLostEvent:
-        EndOnNetworkError();
-        return;
-    case kHelp:
-        AnswerHelp(*event, kHelpVoice);
         return;
     case kLoanTab:
     case kLoanTab + 1:

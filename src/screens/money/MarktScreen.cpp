@@ -491,13 +491,7 @@ void MarktScreen::HandleEvent(const UiEvent* event) {
     case kBack:
         AnswerBack(*event, true);
         return;
-    case kHelp:
-        AnswerHelp(*event, kHelpVoice);
-        return;
-    case kSessionLostEvent:
-        EndOnNetworkError();
-        return;
-    default: return;
+    default: AnswerHelpOrLostSession(*event, kHelpVoice); return;
     }
 }
 

@@ -126,16 +126,7 @@ bool OfficeScreen::HandleEdge(const UiEvent& e) {
         return true;
     }
     g_mouseCursor.shape = MouseCursor::kShapeArrow;
-    switch (e.id) {
-    case kSessionLostEvent:
-        EndOnNetworkError();
-        return true;
-    case kHelp:
-        AnswerHelp(e, kHelpVoice);
-        return true;
-    default:
-        return false;
-    }
+    return AnswerHelpOrLostSession(e, kHelpVoice);
 }
 
 bool OfficeScreen::HandleMapCommand(const UiEvent& e) {

@@ -205,12 +205,10 @@ void GNetworkScreen::Draw() {
 }
 
 void GNetworkScreen::HandleEvent(const UiEvent* event) {
+    if (AnswerHelpOrLostSession(*event, kHelpVoice)) return;
     switch (event->id) {
     case kBackCommand:
         AnswerBack(*event);
-        return;
-    case kHelpCommand:
-        AnswerHelp(*event, kHelpVoice);
         return;
     case kInboxCommand:
         if (SpeakOnRightClick(*event, kInboxVoice)) g_eventQueue.DropPending();
@@ -248,9 +246,6 @@ void GNetworkScreen::HandleEvent(const UiEvent* event) {
         g_gNetworkPage = g_gNetworkPage <= 0 || g_gNetworkPage >= kIndicatorPages ? kIndicatorPages - 1
                                                                                  : g_gNetworkPage - 1;
         ShowTitle();
-        return;
-    case kSessionLostEvent:
-        EndOnNetworkError();
         return;
     default: return;
     }

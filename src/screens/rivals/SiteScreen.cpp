@@ -350,12 +350,10 @@ void SiteScreen::Send() {
 }
 
 void SiteScreen::HandleEvent(const UiEvent* event) {
+    if (AnswerHelpOrLostSession(*event, kHelpVoice)) return;
     switch (event->id) {
     case kBackCommand:
         AnswerBack(*event);
-        return;
-    case kHelpCommand:
-        AnswerHelp(*event, kHelpVoice);
         return;
     // These two leave at any click, the right one too.
     case kNetworkCommand:
@@ -375,9 +373,6 @@ void SiteScreen::HandleEvent(const UiEvent* event) {
         return;
     case kSendCommand:
         if (event->kind == kEventReleased) Send();
-        return;
-    case kSessionLostEvent:
-        EndOnNetworkError();
         return;
     default: return;
     }

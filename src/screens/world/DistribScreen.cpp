@@ -469,7 +469,7 @@ void DistribScreen::Confirm() {
 }
 
 void DistribScreen::HandleEvent(const UiEvent* event) {
-    if (g_interPanel.HandleEvent(event)) return;
+    if (g_interPanel.HandleEvent(event) || AnswerHelpOrLostSession(*event, kHelpVoice)) return;
     const bool right = event->kind == kEventRightButton;
     switch (event->id) {
     case kDeskCommand:
@@ -479,12 +479,6 @@ void DistribScreen::HandleEvent(const UiEvent* event) {
     case kMapCommand:
         if (right) PlayNewsVoice(kMapVoice);
         else LeaveFor(&ScreenOf(GameScreen::Map), false);
-        return;
-    case kSessionLostEvent:
-        EndOnNetworkError();
-        return;
-    case kHelpCommand:
-        AnswerHelp(*event, kHelpVoice);
         return;
     case kFormCommand:
         if (!OwnPresentIn(region)) return;

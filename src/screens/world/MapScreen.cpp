@@ -186,17 +186,11 @@ void MapScreen::Leave() {
 }
 
 void MapScreen::HandleEvent(const UiEvent* event) {
-    if (g_interPanel.HandleEvent(event)) return;
+    if (g_interPanel.HandleEvent(event) || AnswerHelpOrLostSession(*event, kHelpVoice)) return;
     const bool right = event->kind == kEventRightButton;
     switch (event->id) {
     case kBackCommand:
         if (AnswerBack(*event)) g_mouseCursor.shape = kShapeBrowse;
-        return;
-    case kSessionLostEvent:
-        EndOnNetworkError();
-        return;
-    case kHelpCommand:
-        AnswerHelp(*event, kHelpVoice);
         return;
     case kOpenRegionCommand:
         if (right || g_mouseCursor.shape != kShapeBrowse) return;
