@@ -10,6 +10,7 @@
 #include "office/OfficeArt.h"
 #include "screens/ButtonPlace.h"
 #include "screens/InterPanel.h"
+#include "screens/LabelText.h"
 #include "screens/ScreenCommands.h"
 #include "screens/ScreenPicture.h"
 #include "screens/ScreenRegistry.h"
@@ -108,15 +109,6 @@ Product* OwnProduct() {
 bool OwnPresentIn(i32 region) {
     const i32 own = g_ownSlot.companyCopy;
     return IsCompanySlot(own) && IsRegion(region) && g_companies[own].regionPresent[region] == 1;
-}
-
-void PlaceLabel(TextLabel& l, i32 font, u16 left, u16 top, u16 right, u16 bottom, u8 wrap) {
-    l.SetFont(font);
-    l.left = left;
-    l.top = top;
-    l.right = right;
-    l.bottom = bottom;
-    l.wrap = wrap;
 }
 
 }  // namespace
