@@ -13,13 +13,23 @@ void TakeHighlightOffMap() {
         v.highlightMap->RemoveOccupant(v.highlightCellX, v.highlightCellY, &v.highlightedItem->highlight);
 }
 
+void ForgetHighlight(OfficeView& v) {
+    TakeHighlightOffMap();
+    v.highlightedItem = nullptr;
+    v.highlightedSeat = 0;
+}
+
+void DropSelectedCharacter(OfficeView& v) {
+    if (!v.selectedCharacter) return;
+    if (v.selectedCharacter->selected) v.selectedCharacter->ToggleSelected();
+    v.selectedCharacter = nullptr;
+}
+
 void SelectCharacterInView(Character* character) {
     OfficeView& v = g_officeView;
     if (v.selectedCharacter && v.selectedCharacter != character) v.selectedCharacter->ToggleSelected();
     v.selectedCharacter = character;
-    TakeHighlightOffMap();
-    v.highlightedItem = nullptr;
-    v.highlightedSeat = 0;
+    ForgetHighlight(v);
 }
 
 bool DeselectInView(Character* character) {

@@ -84,18 +84,6 @@ bool SeatBusy(OfficeItem& item, u32 seat) {
     return d.SeatTaken(seat) || d.SeatInUse(seat);
 }
 
-void ForgetHighlight(OfficeView& v) {
-    TakeHighlightOffMap();
-    v.highlightedItem = nullptr;
-    v.highlightedSeat = 0;
-}
-
-void DropSelectedCharacter(OfficeView& v) {
-    if (!v.selectedCharacter) return;
-    if (v.selectedCharacter->selected) v.selectedCharacter->ToggleSelected();
-    v.selectedCharacter = nullptr;
-}
-
 // One frame's scroll step: the factor's whole part x (scroll option + 1) x the last frame's ms.
 i32 ScrollStep(f32 factor) {
     const std::int64_t step = std::int64_t{TruncToI32(factor)} * (std::int64_t{g_scrollSpeed} + 1) *

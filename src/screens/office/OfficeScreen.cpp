@@ -384,13 +384,8 @@ void OfficeScreen::Enter() {
     const i32 premises = CurrentPremises();
 
     // 1. Nothing of the last visit stays selected.
-    TakeHighlightOffMap();
-    v.highlightedItem = nullptr;
-    v.highlightedSeat = 0;
-    if (v.selectedCharacter) {
-        if (v.selectedCharacter->selected) v.selectedCharacter->ToggleSelected();
-        v.selectedCharacter = nullptr;
-    }
+    ForgetHighlight(v);
+    DropSelectedCharacter(v);
 
     // 2. The info bar hidden, the staff buttons disabled, the panel closed.
     HidePersonPanel();

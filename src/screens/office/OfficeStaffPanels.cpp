@@ -256,13 +256,8 @@ void OfficeScreen::HireCandidate() {
     g_hiringMarket.Hire(g_persons, own, p, g_persons[p].department, g_products, g_companies);
 
     c->EnterCell();
-    TakeHighlightOffMap();
-    v.highlightedItem = nullptr;
-    v.highlightedSeat = 0;
-    if (v.selectedCharacter) {
-        if (v.selectedCharacter->selected) v.selectedCharacter->ToggleSelected();
-        v.selectedCharacter = nullptr;
-    }
+    ForgetHighlight(v);
+    DropSelectedCharacter(v);
     HidePersonPanel();
     DisableStaffButtons();
     if (CurrentPremises() == kOpenSpacePremises && !g_game.productLaunched) {
