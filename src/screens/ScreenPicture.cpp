@@ -45,3 +45,11 @@ bool RestoreLostPicture() {
     g_backgroundLoaded = 0;
     return true;
 }
+
+void CopyBackgroundRect(const Rect& r) {
+    Display& d = g_display;
+    d.blitRect = r;
+    d.blitX = r.left;
+    d.blitY = r.top;
+    d.BlitFast(d.backBuf, d.backBuffer);
+}

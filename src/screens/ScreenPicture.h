@@ -2,6 +2,7 @@
 // (g_backgroundImage), which the screens copy to the back buffer.
 #pragma once
 
+#include "shell/Rect.h"
 #include "shell/Types.h"
 
 // The frames that copy the whole picture once it is read: the presenter keeps one buffer, so
@@ -26,6 +27,9 @@ bool ReadPicture(SurfaceImage& image, const char* file, bool& reported);
 // Reads `file` into the composition buffer and marks it loaded; true when it read. A failure is
 // said as ReadPicture says it.
 bool LoadScreenPicture(const char* file, bool& reported, PictureMiss miss);
+
+// The composition buffer's rectangle to the same place of the back buffer, clipped to both.
+void CopyBackgroundRect(const Rect& r);
 
 // A composition buffer the display lost is made again and marked unloaded, so that the frame
 // reads its picture again; true then.

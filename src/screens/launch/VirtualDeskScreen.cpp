@@ -79,14 +79,6 @@ bool g_pictureReported = false;
 
 void LoadBackground() { LoadScreenPicture(kBackground, g_pictureReported, PictureMiss::BlackUntilEnter); }
 
-void CopyFromBackground(const Rect& r) {
-    Display& d = g_display;
-    d.blitRect = r;
-    d.blitX = r.left;
-    d.blitY = r.top;
-    d.BlitFast(d.backBuf, d.backBuffer);
-}
-
 void LoadSet(SpriteBank& bank, SpriteImage& image, const char* name) {
     char bnk[32], dsc[32];
     std::snprintf(bnk, sizeof bnk, "%s.bnk", name);
@@ -259,10 +251,10 @@ void VirtualDeskScreen::Draw() {
 
     // One buffer holds the picture: the cursor of both earlier frames is wiped.
     const MouseCursor& cursor = g_mouseCursor;
-    CopyFromBackground(kTopBand);
+    CopyBackgroundRect(kTopBand);
     for (const auto& [x, y] : {std::pair{previousX, previousY}, std::pair{cursorX, cursorY}})
-        CopyFromBackground(Rect{x, y, x + cursor.lastWidth, y + cursor.lastHeight});
-    CopyFromBackground(kHelpStrip);
+        CopyBackgroundRect(Rect{x, y, x + cursor.lastWidth, y + cursor.lastHeight});
+    CopyBackgroundRect(kHelpStrip);
 
     for (int i : kDrawOrder) {
         DeskHotspot& h = g_deskHotspots[i];

@@ -296,11 +296,7 @@ void ProdScreen::RestoreRect(i32 left, i32 top, i32 right, i32 bottom) {
     right = std::min(right, static_cast<i32>(Display::kWidth));
     bottom = std::min(bottom, static_cast<i32>(Display::kHeight));
     if (left >= right || top >= bottom) return;
-    Display& d = g_display;
-    d.blitRect = Rect{left, top, right, bottom};
-    d.blitX = left;
-    d.blitY = top;
-    d.BlitFast(d.backBuf, d.backBuffer);
+    CopyBackgroundRect(Rect{left, top, right, bottom});
 }
 
 void ProdScreen::Draw() {

@@ -81,11 +81,7 @@ void Restore(i32 left, i32 top, i32 width, i32 height) {
     Rect r{std::max(left, 0), std::max(top, 0), std::min(left + width, Display::kWidth),
            std::min(top + height, Display::kHeight)};
     if (r.right <= r.left || r.bottom <= r.top) return;
-    Display& d = g_display;
-    d.blitRect = r;
-    d.blitX = r.left;
-    d.blitY = r.top;
-    d.BlitFast(d.backBuf, d.backBuffer);
+    CopyBackgroundRect(r);
 }
 
 bool MarkerShown(int region, int k) {
