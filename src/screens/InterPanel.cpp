@@ -7,6 +7,7 @@
 
 #include "media/SoundChannels.h"
 #include "office/OfficeArt.h"
+#include "screens/LabelText.h"
 #include "screens/ScreenPicture.h"
 #include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
@@ -195,12 +196,7 @@ void InterPanel::BuildLists() {
                       static_cast<Widget*>(&mailLine), static_cast<Widget*>(&dayDial)})
         closedList.AddWidget(w);
     SetLabel(mailLine, " ");
-    mailLine.SetFont(kInfoFont);
-    mailLine.wrap = 0;
-    mailLine.left = 63;
-    mailLine.top = 570;
-    mailLine.right = 315;
-    mailLine.bottom = 590;
+    PlaceLabel(mailLine, kInfoFont, 63, 570, 315, 590);
 }
 
 void InterPanel::SlideIn() {

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "screens/LabelText.h"
 #include "screens/ScreenPicture.h"
 #include "shell/Display.h"
 #include "shell/EventQueue.h"
@@ -69,12 +70,8 @@ i32 CountListedNames(const NetName* names, i32 limit) {
 }
 
 void PlaceLabel(TextLabel& label, i32 font, u16 x, u16 y, u16 width, u16 height) {
-    label.SetFont(font);
-    label.left = x;
-    label.top = y;
-    label.right = static_cast<u16>(x + width);
-    label.bottom = static_cast<u16>(y + height);
-    label.wrap = width ? 1 : 0;
+    const u8 wrap = width ? 1 : 0;
+    PlaceLabel(label, font, x, y, static_cast<u16>(x + width), static_cast<u16>(y + height), wrap);
     label.shown = kShown;
     label.state = kStateNormal;
 }

@@ -218,10 +218,8 @@ void FinaScreen::SetUpFormWidgets() {
         p.label->shown = kShown;
     }
 
-    amountField.SetFont(kLine);
     // The field is its box, the picture's 108 by 22 pixels under the caption.
-    amountField.left = 444, amountField.top = 397, amountField.right = 547, amountField.bottom = 418;
-    amountField.wrap = 0;
+    PlaceLabel(amountField, kLine, 444, 397, 547, 418);
     amountField.mode = kInputDigits;
     amountField.shown = kShown;
     amountField.SetCommand(kLoanAmount, 0, 0, 0);

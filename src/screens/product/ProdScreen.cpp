@@ -149,13 +149,8 @@ void ProdScreen::PlaceWidgets() {
     PlaceSprite(s, companyPicture, 433, 200);
     Label(s, nameCaption, kCaptionFont, 560, 260, 760, 275);
     PlaceSprite(s, nameBacking, 571, 290);
-    nameField.SetFont(kTextFont);
     // The field is its box, the decoration's 108 by 22 pixels.
-    nameField.left = 575;
-    nameField.top = 290;
-    nameField.right = 678;
-    nameField.bottom = 311;
-    nameField.wrap = 0;
+    PlaceLabel(nameField, kTextFont, 575, 290, 678, 311);
     nameField.maxLength = 21;
     nameField.mode = kInputAnyText;
     nameField.editState = kEditIdle;

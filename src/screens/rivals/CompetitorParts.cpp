@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "screens/LabelText.h"
 #include "screens/ScreenPicture.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
@@ -55,12 +56,7 @@ void ShowText(TextLabel& label, const char* text, u32 n) {
 }
 
 void PlaceLabel(TextLabel& label, i32 font, u16 x, u16 y, u16 right, u16 bottom) {
-    label.SetFont(font);
-    label.left = x;
-    label.top = y;
-    label.right = right;
-    label.bottom = bottom;
-    label.wrap = 0;
+    ::PlaceLabel(label, font, x, y, right, bottom);
     label.shown = kShown;
 }
 

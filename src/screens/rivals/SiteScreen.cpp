@@ -307,15 +307,10 @@ void SiteScreen::ShowFiguresPage() {
 }
 
 void SiteScreen::ShowMailForm() {
-    body.SetFont(kValueFont);
-    body.left = 250;
-    body.top = 280;
-    body.right = 520;
-    body.bottom = 465;
+    PlaceLabel(body, kValueFont, 250, 280, 520, 465);
     body.wrap = 1;
     body.mode = kInputAnyText;
     body.maxLength = kMailFieldLength;
-    body.shown = kShown;
     body.editState = kEditIdle;
     body.Clear();
     body.SetCommand(0, 0, 0, 0);
