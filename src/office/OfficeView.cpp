@@ -25,6 +25,14 @@ void DropSelectedCharacter(OfficeView& v) {
     v.selectedCharacter = nullptr;
 }
 
+void HighlightInCurrentMap(OfficeView& v, OfficeItem* item, u32 seat, i32 cellX, i32 cellY) {
+    v.highlightedItem = item;
+    v.highlightedSeat = seat;
+    v.highlightMap = v.currentMap;
+    v.highlightCellX = cellX;
+    v.highlightCellY = cellY;
+}
+
 void SelectCharacterInView(Character* character) {
     OfficeView& v = g_officeView;
     if (v.selectedCharacter && v.selectedCharacter != character) v.selectedCharacter->ToggleSelected();
@@ -59,11 +67,7 @@ void MoveHighlightTo(OfficeItem* item, u32 seat, i32 cellX, i32 cellY) {
     if (!v.highlightedItem || !item) return;
     v.highlightedItem->ClearInUse();
     TakeHighlightOffMap();
-    v.highlightedItem = item;
-    v.highlightedSeat = seat;
-    v.highlightMap = v.currentMap;
-    v.highlightCellX = cellX;
-    v.highlightCellY = cellY;
+    HighlightInCurrentMap(v, item, seat, cellX, cellY);
     OfficeShowItemInfo(1, item);
     OfficeSetPanelButton(2, kPanelButtonDisabled);
 }

@@ -67,8 +67,6 @@ constexpr PremisesCommand kPremisesCommands[] = {
 constexpr u16 kAddFurnitureFrame = 52;
 constexpr u16 kProductButtonFrame = 324;
 
-bool RightClick(const UiEvent& e) { return e.kind == kEventRightButton; }
-
 // The living item an event names, when it stands in one of the building's rooms now.
 OfficeItem* PlacedItemOf(const UiEvent& e, const Building* building) {
     OfficeItem* item = FindOfficeItem(e.extra);
@@ -129,19 +127,13 @@ bool OfficeScreen::HandleMapCommand(const UiEvent& e) {
         ClickFurniture(e);
         return true;
     case kRemoveFurniture:
-        if (RightClick(e)) {
-            PlayNewsVoice(kRemoveVoice);
-            return true;
-        }
+        if (SpeakOnRightClick(e, kRemoveVoice)) return true;
         PlayEffectSound(kEffectChannel, kEffectItem);
         if (!View().selectedCharacter && View().highlightedItem) RemoveAndRebuildMap();
         g_eventQueue.DropPending();
         return true;
     case kAddFurniture:
-        if (RightClick(e)) {
-            PlayNewsVoice(kAddVoice);
-            return true;
-        }
+        if (SpeakOnRightClick(e, kAddVoice)) return true;
         PlayEffectSound(kEffectChannel, kEffectItem);
         AddFurniture();
         return true;
@@ -157,10 +149,7 @@ bool OfficeScreen::HandleBarCommand(const UiEvent& e) {
     }
     for (const PremisesCommand& p : kPremisesCommands) {
         if (e.id != p.command) continue;
-        if (RightClick(e)) {
-            PlayNewsVoice(p.voice);
-            return true;
-        }
+        if (SpeakOnRightClick(e, p.voice)) return true;
         SwitchPremises(p.premises);
         std::copy(std::begin(p.codes), std::end(p.codes), View().candidateCodes);
         return true;
@@ -240,11 +229,7 @@ void OfficeScreen::ClickFurniture(const UiEvent& e) {
         if (item->GetStatus() == kStatusDesk && g_interPanel.buttons[2].state == kStateDisabled)
             SetPanelButton(2, kStateNormal);
         ForgetHighlight(v);
-        v.highlightedItem = item;
-        v.highlightedSeat = seat;
-        v.highlightMap = v.currentMap;
-        v.highlightCellX = cellX;
-        v.highlightCellY = cellY;
+        HighlightInCurrentMap(v, item, seat, cellX, cellY);
         v.currentMap->AddOccupant(cellX, cellY, &item->highlight);
         ShowItemInfo(0, nullptr);
         g_eventQueue.DropPending();
@@ -274,11 +259,7 @@ void OfficeScreen::ClickFurniture(const UiEvent& e) {
         v.highlightedItem->ClearFlags(v.highlightedSeat);
         TakeHighlightOffMap();
     }
-    v.highlightedItem = item;
-    v.highlightedSeat = seat;
-    v.highlightMap = v.currentMap;
-    v.highlightCellX = cellX;
-    v.highlightCellY = cellY;
+    HighlightInCurrentMap(v, item, seat, cellX, cellY);
     v.currentMap->AddOccupant(cellX, cellY, &item->highlight);
     c->seat = seat;
 
