@@ -89,10 +89,7 @@ void LoadSet(SpriteBank& bank, SpriteImage& image, const char* name) {
 
 void StopAtFirstFrame(AnimatedSprite& s) {
     s.mode = kAnimStopped;
-    s.frame = 0;
-    s.index = 0;
-    s.lastTick = 0;
-    s.ended = 0;
+    s.Rewind();
 }
 
 }  // namespace
