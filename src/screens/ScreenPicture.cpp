@@ -46,6 +46,18 @@ bool RestoreLostPicture() {
     return true;
 }
 
+bool PictureToRead(u8& redrawCountdown, Surface& target) {
+    if (!g_backgroundLoaded) {
+        redrawCountdown = kRedrawFrames;
+        return true;
+    }
+    if (redrawCountdown > 0) {
+        BlitWhole(g_display.backBuf, target);
+        --redrawCountdown;
+    }
+    return false;
+}
+
 void CopyBackgroundRect(const Rect& r) {
     Display& d = g_display;
     d.blitRect = r;

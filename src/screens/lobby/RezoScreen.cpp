@@ -48,13 +48,7 @@ void RezoScreen::Draw() {
     Display& d = g_display;
     target = &d.backBuffer;
     BlitWhole(d.backBuf, d.backBuffer);
-    if (!g_backgroundLoaded) {
-        LoadBackgroundPicture(background_);
-        redrawCountdown = kRedrawFrames;
-    } else if (redrawCountdown > 0) {
-        BlitWhole(d.backBuf, d.backBuffer);
-        --redrawCountdown;
-    }
+    if (PictureToRead(redrawCountdown, d.backBuffer)) LoadBackgroundPicture(background_);
     RestoreUnderCursor();
     DrawWidgetsAndCursor();
 }

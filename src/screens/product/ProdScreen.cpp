@@ -302,12 +302,8 @@ void ProdScreen::Draw() {
     // 1. The background: restored, read again, or copied whole while the countdown runs.
     if (RestoreLostPicture()) {
         redrawCountdown = kRedrawFrames;
-    } else if (!g_backgroundLoaded) {
+    } else if (PictureToRead(redrawCountdown, screen)) {
         LoadBackground();
-        redrawCountdown = kRedrawFrames;
-    } else if (redrawCountdown > 0) {
-        BlitWhole(d.backBuf, screen);
-        --redrawCountdown;
     }
 
     // 2. What the last frames drew over: the cursor, the preview and the page.

@@ -261,13 +261,7 @@ void MapScreen::Draw() {
     // A marker that went away is painted over with the rest of the picture.
     if (RefreshMarkers()) redrawCountdown = kRedrawFrames;
 
-    if (!g_backgroundLoaded) {
-        LoadBackground();
-        redrawCountdown = kRedrawFrames;
-    } else if (redrawCountdown > 0) {
-        BlitWhole(d.backBuf, back);
-        --redrawCountdown;
-    }
+    if (PictureToRead(redrawCountdown, back)) LoadBackground();
     // One buffer holds the picture: the cursor of both earlier frames is wiped.
     const MouseCursor& cursor = g_mouseCursor;
     Restore(previousX, previousY, cursor.lastWidth, cursor.lastHeight);
