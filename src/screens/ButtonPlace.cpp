@@ -13,3 +13,11 @@ void ShowButtons(std::initializer_list<Button*> buttons) {
         b->state = kStateNormal;
     }
 }
+
+void PlaceSheetScrollBar(ScrollBar& bar, u16 command, i32 value) {
+    bar.left = bar.right = 589;
+    bar.top = 82;
+    bar.bottom = 577;
+    bar.SetCommand(command);
+    bar.SetValue(value);
+}

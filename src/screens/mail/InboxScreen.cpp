@@ -55,7 +55,6 @@ constexpr u16 kSubjectX = 184, kDateX = 495, kLabelY = 186;
 constexpr i32 kSubjectWidth = kDateX - kSubjectX - 8;
 constexpr u16 kOffScreen = 900;
 constexpr u16 kDefaultIcon = 148;
-constexpr u16 kBarX = 589, kBarTop = 82, kBarBottom = 577;
 constexpr i32 kHelpVoice = 24;
 
 struct IconFrames {
@@ -213,14 +212,8 @@ void InboxScreen::Enter() {
         FillInboxRows();
     }
 
-    ScrollBar& bar = g_inboxScrollBar;
-    bar.left = kBarX;
-    bar.top = kBarTop;
-    bar.right = kBarX;
-    bar.bottom = kBarBottom;
-    bar.SetCommand(kScrollCommand);
-    bar.SetValue(kept ? g_inboxSavedScroll : 0);
-    AddWidget(&bar);
+    PlaceSheetScrollBar(g_inboxScrollBar, kScrollCommand, kept ? g_inboxSavedScroll : 0);
+    AddWidget(&g_inboxScrollBar);
 
     PlaceButton(g_inboxNetworkButton, 128, 181, 6, kNetworkCommand);
     AddWidget(&g_inboxNetworkButton);

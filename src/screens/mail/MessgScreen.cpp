@@ -200,11 +200,7 @@ void MessgScreen::AddNavigationButtons() {
         PlaceButton(nav[i], n.frame, n.x, n.y, n.command);
         AddWidget(&nav[i]);
     }
-    bar.left = bar.right = 589;
-    bar.top = 82;
-    bar.bottom = 577;
-    bar.SetCommand(kScrollCommand);
-    bar.SetValue(0);
+    PlaceSheetScrollBar(bar, kScrollCommand, 0);
     AddWidget(&bar);
 }
 

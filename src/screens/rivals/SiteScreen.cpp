@@ -209,11 +209,7 @@ void SiteScreen::ShowPageFrame() {
     AddWidget(&back);
     PlaceHelpButton(help);
     AddWidget(&help);
-    scrollBar.left = scrollBar.right = 589;
-    scrollBar.top = 82;
-    scrollBar.bottom = 577;
-    scrollBar.SetCommand(kScrollCommand);
-    scrollBar.SetValue(0);
+    PlaceSheetScrollBar(scrollBar, kScrollCommand, 0);
     AddWidget(&scrollBar);
     PlaceButton(inbox, 124, 127, 6, kInboxCommand);
     AddWidget(&inbox);
