@@ -39,10 +39,7 @@ void Play(AnimatedSprite& s, u8 mode, const FrameSequence* sequence, u8 count) {
     s.sequence = sequence;
     s.count = count;
     s.msPerFrame = kStageMs;
-    s.index = 0;
-    s.frame = 0;
-    s.ended = 0;
-    s.lastTick = 0;
+    s.Rewind();
 }
 
 void UseSet(Character& c, u32 set) {
@@ -84,10 +81,7 @@ void Character::WorkSwitch() {
         return;
     }
     mode = kAnimStopped;
-    index = 0;
-    frame = 0;
-    ended = 0;
-    lastTick = 0;
+    Rewind();
 }
 
 void Character::EndUseOrWait(const Order& order) {

@@ -293,6 +293,21 @@ void OfficeMap::ClearAll() {
     usedMaxX_ = usedMaxY_ = -1;
 }
 
+namespace {
+
+// The neighbouring sub-cells' exits that lead into a cell's four, by the neighbour's offset from
+// the cell's first sub-cell.
+struct WayIn {
+    i32 dx, dy;
+    int exit;
+};
+constexpr WayIn kWaysIn[] = {
+    {0, -1, kExitYPlus},  {1, -1, kExitYPlus},  {0, 2, kExitYMinus}, {1, 2, kExitYMinus},
+    {2, 0, kExitXMinus},  {2, 1, kExitXMinus},  {-1, 0, kExitXPlus}, {-1, 1, kExitXPlus},
+};
+
+}  // namespace
+
 void OfficeMap::BlockTile(i32 cx, i32 cy) {
     if (!InMap(cx, cy)) return;
     const i32 x = 2 * cx, y = 2 * cy;
@@ -301,14 +316,7 @@ void OfficeMap::BlockTile(i32 cx, i32 cy) {
     walk.BlockSubCell(x, y + 1);
     walk.BlockSubCell(x + 1, y + 1);
     // The ways in from the neighbours; those beyond the grid's edge do not exist.
-    walk.CloseExit(x, y - 1, kExitYPlus);
-    walk.CloseExit(x + 1, y - 1, kExitYPlus);
-    walk.CloseExit(x, y + 2, kExitYMinus);
-    walk.CloseExit(x + 1, y + 2, kExitYMinus);
-    walk.CloseExit(x + 2, y, kExitXMinus);
-    walk.CloseExit(x + 2, y + 1, kExitXMinus);
-    walk.CloseExit(x - 1, y, kExitXPlus);
-    walk.CloseExit(x - 1, y + 1, kExitXPlus);
+    for (const WayIn& w : kWaysIn) walk.CloseExit(x + w.dx, y + w.dy, w.exit);
 }
 
 void OfficeMap::OpenCellSubCells(i32 cx, i32 cy) {
@@ -324,14 +332,7 @@ void OfficeMap::OpenTile(i32 cx, i32 cy) {
     if (!InMap(cx, cy)) return;
     OpenCellSubCells(cx, cy);
     const i32 x = 2 * cx, y = 2 * cy;
-    walk.OpenExit(x, y - 1, kExitYPlus);
-    walk.OpenExit(x + 1, y - 1, kExitYPlus);
-    walk.OpenExit(x, y + 2, kExitYMinus);
-    walk.OpenExit(x + 1, y + 2, kExitYMinus);
-    walk.OpenExit(x + 2, y, kExitXMinus);
-    walk.OpenExit(x + 2, y + 1, kExitXMinus);
-    walk.OpenExit(x - 1, y, kExitXPlus);
-    walk.OpenExit(x - 1, y + 1, kExitXPlus);
+    for (const WayIn& w : kWaysIn) walk.OpenExit(x + w.dx, y + w.dy, w.exit);
 }
 
 bool OfficeMap::NearestOpenSubCell(i32 sx, i32 sy, i32& ox, i32& oy) const {

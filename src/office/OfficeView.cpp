@@ -13,13 +13,31 @@ void TakeHighlightOffMap() {
         v.highlightMap->RemoveOccupant(v.highlightCellX, v.highlightCellY, &v.highlightedItem->highlight);
 }
 
+void ForgetHighlight(OfficeView& v) {
+    TakeHighlightOffMap();
+    v.highlightedItem = nullptr;
+    v.highlightedSeat = 0;
+}
+
+void DropSelectedCharacter(OfficeView& v) {
+    if (!v.selectedCharacter) return;
+    if (v.selectedCharacter->selected) v.selectedCharacter->ToggleSelected();
+    v.selectedCharacter = nullptr;
+}
+
+void HighlightInCurrentMap(OfficeView& v, OfficeItem* item, u32 seat, i32 cellX, i32 cellY) {
+    v.highlightedItem = item;
+    v.highlightedSeat = seat;
+    v.highlightMap = v.currentMap;
+    v.highlightCellX = cellX;
+    v.highlightCellY = cellY;
+}
+
 void SelectCharacterInView(Character* character) {
     OfficeView& v = g_officeView;
     if (v.selectedCharacter && v.selectedCharacter != character) v.selectedCharacter->ToggleSelected();
     v.selectedCharacter = character;
-    TakeHighlightOffMap();
-    v.highlightedItem = nullptr;
-    v.highlightedSeat = 0;
+    ForgetHighlight(v);
 }
 
 bool DeselectInView(Character* character) {
@@ -49,11 +67,7 @@ void MoveHighlightTo(OfficeItem* item, u32 seat, i32 cellX, i32 cellY) {
     if (!v.highlightedItem || !item) return;
     v.highlightedItem->ClearInUse();
     TakeHighlightOffMap();
-    v.highlightedItem = item;
-    v.highlightedSeat = seat;
-    v.highlightMap = v.currentMap;
-    v.highlightCellX = cellX;
-    v.highlightCellY = cellY;
+    HighlightInCurrentMap(v, item, seat, cellX, cellY);
     OfficeShowItemInfo(1, item);
     OfficeSetPanelButton(2, kPanelButtonDisabled);
 }

@@ -78,6 +78,13 @@ bool DeselectInView(Character* character);
 
 // The highlighted item's highlight sprite out of the cell where it stands; the item stays.
 void TakeHighlightOffMap();
+// The highlight off the map and no item highlighted.
+void ForgetHighlight(OfficeView& v);
+// No character selected, the one that was no longer marked.
+void DropSelectedCharacter(OfficeView& v);
+// `item` (at `seat`) is the highlighted item, in the current map at the cell; its highlight
+// sprite is not entered.
+void HighlightInCurrentMap(OfficeView& v, OfficeItem* item, u32 seat, i32 cellX, i32 cellY);
 // `item` becomes the highlighted item in the current map at its cell (its highlight sprite is not
 // entered); the one before loses its in-use flag and its highlight. Then the info bar shows it
 // and side-panel button 2 is disabled. Nothing when no item was highlighted.

@@ -196,12 +196,7 @@ void InterPanel::BuildLists() {
                       static_cast<Widget*>(&mailLine), static_cast<Widget*>(&dayDial)})
         closedList.AddWidget(w);
     SetLabel(mailLine, " ");
-    mailLine.SetFont(kInfoFont);
-    mailLine.wrap = 0;
-    mailLine.left = 63;
-    mailLine.top = 570;
-    mailLine.right = 315;
-    mailLine.bottom = 590;
+    PlaceLabel(mailLine, kInfoFont, 63, 570, 315, 590);
 }
 
 void InterPanel::SlideIn() {

@@ -45,3 +45,23 @@ bool RestoreLostPicture() {
     g_backgroundLoaded = 0;
     return true;
 }
+
+bool PictureToRead(u8& redrawCountdown, Surface& target) {
+    if (!g_backgroundLoaded) {
+        redrawCountdown = kRedrawFrames;
+        return true;
+    }
+    if (redrawCountdown > 0) {
+        BlitWhole(g_display.backBuf, target);
+        --redrawCountdown;
+    }
+    return false;
+}
+
+void CopyBackgroundRect(const Rect& r) {
+    Display& d = g_display;
+    d.blitRect = r;
+    d.blitX = r.left;
+    d.blitY = r.top;
+    d.BlitFast(d.backBuf, d.backBuffer);
+}

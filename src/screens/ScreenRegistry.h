@@ -63,8 +63,8 @@ void PlayVideoScreen(const char* name, Screen* next, bool dropPending);
 // was queued.
 void EndOnNetworkError();
 // The end of the program from a screen: the shutdown (the network thread first, the screens
-// left, the game reset, the devices released), then the loop ends with exit code 0.
-void QuitGame();
+// left, the game reset, the devices released), then the loop ends with `exitCode`.
+void QuitGame(int exitCode = 0);
 
 // Set when the game has ended (the company gone or the final ranking); the main menu then no
 // longer leads back to the desk.

@@ -35,6 +35,19 @@ public:
     // One step by the application's animation clock; true when the position changed. A sprite
     // with no frame time or no positions never steps.
     bool Advance();
+    // Back at the sequence's first position on frame 0, never stepped, not ended.
+    void Rewind() {
+        index = 0;
+        frame = 0;
+        lastTick = 0;
+        ended = 0;
+    }
+    // Stopped on bank frame `f`, back at the sequence's first position.
+    void Hold(u8 f) {
+        mode = kAnimStopped;
+        index = 0;
+        frame = f;
+    }
 
     u32 lastTick = 0;  // animation clock at the last step; 0 = never stepped
     SpriteBank* bank = nullptr;

@@ -71,6 +71,13 @@ void SpriteWidget::Unload() {
     loaded = 0;
 }
 
+void SpriteWidget::PlaceAt(u16 x, u16 y) {
+    drawX = x;
+    drawY = y;
+    left = right = x;
+    top = bottom = y;
+}
+
 void SpriteWidget::ResetFrames() {
     anim.frame = 0;
     anim.index = 0;

@@ -26,6 +26,8 @@ public:
     void ShareImages(SpriteWidget& other);
     void Unload();
     void ResetFrames();
+    // Draws at (x, y); the widget's rectangle is that point.
+    void PlaceAt(u16 x, u16 y);
 
     std::shared_ptr<SpriteBank> ownBank;
     std::shared_ptr<SpriteImage> ownImage;

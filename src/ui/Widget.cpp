@@ -39,6 +39,17 @@ void Widget::PostClick() {
 
 void Widget::Post() const { g_eventQueue.Post(event); }
 
+void HotZone::Place(u16 zoneLeft, u16 zoneTop, u16 zoneRight, u16 zoneBottom, u16 command,
+                    u32 data) {
+    left = zoneLeft;
+    top = zoneTop;
+    right = zoneRight;
+    bottom = zoneBottom;
+    SetCommand(command, 0, 0, data);
+    shown = kShown;
+    state = kStateNormal;
+}
+
 void HotZone::PostKind(u32 kind) {
     event.kind = kind;
     Post();

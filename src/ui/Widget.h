@@ -70,6 +70,9 @@ class HotZone : public Widget {
 public:
     constexpr HotZone() { shown = kShown; }
 
+    // The rectangle (its edges included), the command it posts with its data, shown and enabled.
+    void Place(u16 left, u16 top, u16 right, u16 bottom, u16 command, u32 data = 0);
+
     void OnMouseOver() override;
     void OnMouseEnter() override;
     void OnMouseLeave() override;

@@ -82,7 +82,9 @@ TEST(Launch, WithoutItsDataEndsWithOneLineNamingTheFolderAndTheSetting) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(work);
         std::filesystem::create_directories(work);
-        if (c.writeIni) ASSERT_TRUE(harness::WriteBytes(ini, c.settings));
+        if (c.writeIni) {
+            ASSERT_TRUE(harness::WriteBytes(ini, c.settings));
+        }
         harness::GameProcess game(work, kDummy);
         ASSERT_TRUE(game.Start());
         int code = 0;

@@ -7,6 +7,7 @@
 
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
+#include "screens/ButtonPlace.h"
 #include "screens/ScreenCommands.h"
 #include "screens/ScreenPicture.h"
 #include "screens/ScreenRegistry.h"
@@ -78,14 +79,6 @@ bool g_pictureReported = false;
 
 void LoadBackground() { LoadScreenPicture(kBackground, g_pictureReported, PictureMiss::BlackUntilEnter); }
 
-void CopyFromBackground(const Rect& r) {
-    Display& d = g_display;
-    d.blitRect = r;
-    d.blitX = r.left;
-    d.blitY = r.top;
-    d.BlitFast(d.backBuf, d.backBuffer);
-}
-
 void LoadSet(SpriteBank& bank, SpriteImage& image, const char* name) {
     char bnk[32], dsc[32];
     std::snprintf(bnk, sizeof bnk, "%s.bnk", name);
@@ -96,10 +89,7 @@ void LoadSet(SpriteBank& bank, SpriteImage& image, const char* name) {
 
 void StopAtFirstFrame(AnimatedSprite& s) {
     s.mode = kAnimStopped;
-    s.frame = 0;
-    s.index = 0;
-    s.lastTick = 0;
-    s.ended = 0;
+    s.Rewind();
 }
 
 }  // namespace
@@ -133,21 +123,11 @@ void VirtualDeskScreen::Enter() {
         s.sequence = inbox ? &kInboxLoop : &kIdentitySequence;
         s.count = inbox ? kInboxLoopSteps : info.frames;
         s.msPerFrame = info.msPerStep;
-        h.zone.left = info.left;
-        h.zone.top = info.top;
-        h.zone.right = info.right;
-        h.zone.bottom = info.bottom;
-        h.zone.shown = kShown;
-        h.zone.state = kStateNormal;
-        h.zone.SetCommand(info.command, 0, 0, 0);
+        h.zone.Place(info.left, info.top, info.right, info.bottom, info.command);
         AddWidget(&h.zone);
     }
 
-    g_deskHelpButton.firstFrame = kHelpButtonFrame;
-    g_deskHelpButton.SetPosition(0, 560);
-    g_deskHelpButton.SetCommand(kHelpCommand, 0, 0, 0);
-    g_deskHelpButton.shown = kShown;
-    g_deskHelpButton.state = kStateNormal;
+    PlaceButton(g_deskHelpButton, kHelpButtonFrame, 0, 560, kHelpCommand);
     AddWidget(&g_deskHelpButton);
     LoadSet(g_deskHelpBank, g_deskHelpImage, kHelpSet);
     g_deskHelpLabel.Clear();
@@ -250,11 +230,7 @@ void VirtualDeskScreen::HandleEvent(const UiEvent* event) {
         }
         return;
     }
-    if (event->id == kHelpCommand) {
-        AnswerHelp(*event, kHelpVoice);
-    } else if (event->id == kSessionLostEvent) {
-        EndOnNetworkError();
-    }
+    AnswerHelpOrLostSession(*event, kHelpVoice);
 }
 
 void VirtualDeskScreen::Draw() {
@@ -272,10 +248,10 @@ void VirtualDeskScreen::Draw() {
 
     // One buffer holds the picture: the cursor of both earlier frames is wiped.
     const MouseCursor& cursor = g_mouseCursor;
-    CopyFromBackground(kTopBand);
+    CopyBackgroundRect(kTopBand);
     for (const auto& [x, y] : {std::pair{previousX, previousY}, std::pair{cursorX, cursorY}})
-        CopyFromBackground(Rect{x, y, x + cursor.lastWidth, y + cursor.lastHeight});
-    CopyFromBackground(kHelpStrip);
+        CopyBackgroundRect(Rect{x, y, x + cursor.lastWidth, y + cursor.lastHeight});
+    CopyBackgroundRect(kHelpStrip);
 
     for (int i : kDrawOrder) {
         DeskHotspot& h = g_deskHotspots[i];

@@ -50,14 +50,8 @@ void RegionChoice::Place(u16 headingTop, u16 descriptionRight, u16 descriptionTo
         const u16 top = static_cast<u16>(headingTop + 15 + 15 * r);
         PlaceLabel(names[r], kListFont, 52, top);
         ShowText(names[r], nameTexts[r]);
-        HotZone& z = rows[r];
-        z.left = 52;
-        z.top = top;
-        z.right = 400;
-        z.bottom = static_cast<u16>(top + 15);
-        z.SetCommand(static_cast<u16>(kFirstCommand + r), 0, 0, 0);
-        z.shown = kShown;
-        z.state = kStateNormal;
+        const u16 command = static_cast<u16>(kFirstCommand + r);
+        rows[r].Place(52, top, 400, static_cast<u16>(top + 15), command);
         SpriteWidget& a = arrows[r];
         if (r == 0) a.Load("Arrow", kDataRoot);
         else arrows[0].ShareImages(a);
@@ -72,14 +66,8 @@ void RegionChoice::Place(u16 headingTop, u16 descriptionRight, u16 descriptionTo
     map.anim.mode = kAnimStopped;
     for (i32 i = 0; i < kAreas; ++i) {
         const Area& a = kMapAreas[i];
-        HotZone& z = areas[i];
-        z.left = a.left;
-        z.top = static_cast<u16>(a.top + shift);
-        z.right = a.right;
-        z.bottom = static_cast<u16>(a.bottom + shift);
-        z.SetCommand(static_cast<u16>(kFirstCommand + a.region), 0, 0, 0);
-        z.shown = kShown;
-        z.state = kStateNormal;
+        areas[i].Place(a.left, static_cast<u16>(a.top + shift), a.right,
+                       static_cast<u16>(a.bottom + shift), static_cast<u16>(kFirstCommand + a.region));
     }
 }
 

@@ -53,7 +53,7 @@ public:
     static constexpr u16 kBack = 5400;
     static constexpr i32 kLines = 3;
 
-    constexpr SelecProdScreen() : RezoScreen("selecprod") {}
+    constexpr SelecProdScreen() : RezoScreen("selecprod", false) {}
 
     void HandleEvent(const UiEvent* event) override;
     // Reads all eighteen lines of "start.src".
@@ -92,7 +92,6 @@ public:
     void Leave() override;
     void RequestRedraw() override {}
 
-    TextLabel title;
     RegionChoice regions;
     Button ok;
 };

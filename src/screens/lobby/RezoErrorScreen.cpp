@@ -6,8 +6,7 @@
 constinit RezoErrorScreen g_rezoErrorScreen;
 
 void RezoErrorScreen::LoadTexts() {
-    Screen::LoadTexts();
-    ShowText(title, "NETWORK ACCESS");
+    RezoScreen::LoadTexts();
     ShowText(heading, "Error");
     ShowText(message, "A network error occured...");
 }
@@ -15,18 +14,16 @@ void RezoErrorScreen::LoadTexts() {
 void RezoErrorScreen::Enter() {
     g_app.NoteFailure();
     EnterBackground();
-    PlaceLabel(title, 26, 340, 93);
     PlaceLabel(heading, 25, 252, 146);
     PlaceLabel(message, 24, 262, 171, 284, 229);
     PlaceButton(ok, 380, 711, 521, kOk);
-    for (Widget* w : {static_cast<Widget*>(&title), static_cast<Widget*>(&heading),
-                      static_cast<Widget*>(&message), static_cast<Widget*>(&ok)})
+    for (Widget* w : {static_cast<Widget*>(&heading), static_cast<Widget*>(&message),
+                      static_cast<Widget*>(&ok)})
         AddWidget(w);
 }
 
 void RezoErrorScreen::HandleEvent(const UiEvent* event) {
     if (g_app.exitRequested || event->id != kOk) return;
     PlayMenuClick();
-    g_app.ShutDown();
-    g_app.RequestExit(1);
+    QuitGame(1);
 }

@@ -15,22 +15,19 @@ constinit i32 g_lobbyRowCount = 0;
 
 namespace {
 
-constexpr i32 kTitleFont = 26, kHeadingFont = 25, kRowFont = 24;
+constexpr i32 kHeadingFont = 25, kRowFont = 24;
 
 }  // namespace
 
 void RezoPlayersScreen::LoadTexts() {
-    Screen::LoadTexts();
-    ShowText(title, "NETWORK ACCESS");
+    RezoScreen::LoadTexts();
     ShowText(heading, "List of players");
     ShowText(loading, "Loading...");
 }
 
 void RezoPlayersScreen::Enter() {
     EnterBackground();
-    PlaceLabel(title, kTitleFont, 340, 93);
     PlaceLabel(heading, kHeadingFont, 252, 146);
-    AddWidget(&title);
     AddWidget(&heading);
     g_lobbyRowCount = 0;
     for (i32 i = 0; i < kRows; ++i) {
@@ -113,10 +110,7 @@ void RezoPlayersScreen::HandleEvent(const UiEvent* event) {
         g_eventQueue.DropPending();
         if (g_netScreenHooks.launchedScreen) g_app.SwitchScreen(g_netScreenHooks.launchedScreen, false);
         break;
-    case kQuit:
-        g_app.ShutDown();
-        g_app.RequestExit(0);
-        break;
+    case kQuit: QuitGame(); break;
     default:
         break;
     }

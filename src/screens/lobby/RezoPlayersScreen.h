@@ -32,7 +32,7 @@ public:
     // can be had.
     void RefreshPlayers();
 
-    TextLabel title, heading, loading;
+    TextLabel heading, loading;
     TextLabel rows[kRows];
     Button launch, quit;
     // The ids of the players the rows show, in their order.
@@ -54,7 +54,7 @@ public:
     void Enter() override;
     void RequestRedraw() override {}
 
-    TextLabel title, heading, message;
+    TextLabel heading, message;
     Button ok;
 };
 

@@ -3,31 +3,52 @@
 #include <cctype>
 #include <cstring>
 
+#include "screens/LabelText.h"
 #include "screens/ScreenPicture.h"
 #include "shell/Display.h"
+#include "shell/EventQueue.h"
 #include "shell/SurfaceImage.h"
 #include "ui/ClipRegion.h"
+#include "ui/MouseCursor.h"
 
 NetScreenHooks g_netScreenHooks;
+
+namespace {
+
+constexpr i32 kTitleFont = 26;
+
+}  // namespace
+
+void RezoScreen::LoadTexts() {
+    Screen::LoadTexts();
+    if (titled_) ShowText(title, "NETWORK ACCESS");
+}
 
 void RezoScreen::EnterBackground() {
     Screen::Enter();
     g_clipRect = ClipRegion{0, 0, Display::kWidth, Display::kHeight};
     LoadBackgroundPicture(background_);
     redrawCountdown = kRedrawFrames;
+    if (!titled_) return;
+    PlaceLabel(title, kTitleFont, 340, 93);
+    AddWidget(&title);
+}
+
+void RezoScreen::GoOnAfterNetStep(i32 result, GameScreen next) {
+    if (NetFailed(result)) {
+        ShowScreen(GameScreen::NetworkError, false);
+        return;
+    }
+    g_eventQueue.DropPending();
+    ShowScreen(next, false);
+    g_mouseCursor.shape = MouseCursor::kShapeArrow;
 }
 
 void RezoScreen::Draw() {
     Display& d = g_display;
     target = &d.backBuffer;
     BlitWhole(d.backBuf, d.backBuffer);
-    if (!g_backgroundLoaded) {
-        LoadBackgroundPicture(background_);
-        redrawCountdown = kRedrawFrames;
-    } else if (redrawCountdown > 0) {
-        BlitWhole(d.backBuf, d.backBuffer);
-        --redrawCountdown;
-    }
+    if (PictureToRead(redrawCountdown, d.backBuffer)) LoadBackgroundPicture(background_);
     RestoreUnderCursor();
     DrawWidgetsAndCursor();
 }
@@ -43,12 +64,8 @@ i32 CountListedNames(const NetName* names, i32 limit) {
 }
 
 void PlaceLabel(TextLabel& label, i32 font, u16 x, u16 y, u16 width, u16 height) {
-    label.SetFont(font);
-    label.left = x;
-    label.top = y;
-    label.right = static_cast<u16>(x + width);
-    label.bottom = static_cast<u16>(y + height);
-    label.wrap = width ? 1 : 0;
+    const u8 wrap = width ? 1 : 0;
+    PlaceLabel(label, font, x, y, static_cast<u16>(x + width), static_cast<u16>(y + height), wrap);
     label.shown = kShown;
     label.state = kStateNormal;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "screens/ButtonPlace.h"
+#include "screens/ScreenRegistry.h"
 #include "screens/menu/MenuScreen.h"
 #include "net/NetSession.h"
 #include "shell/Types.h"
@@ -13,7 +14,12 @@
 
 class RezoScreen : public MenuScreen {
 public:
-    constexpr explicit RezoScreen(const char* background) : background_(background) {}
+    // A `titled` screen shows the heading "NETWORK ACCESS" (all but the product line's).
+    constexpr explicit RezoScreen(const char* background, bool titled = true)
+        : background_(background), titled_(titled) {}
+
+    // The heading's text.
+    void LoadTexts() override;
 
     // Each frame: the whole background to the back buffer; a background marked unloaded (the
     // surfaces were made again) is read again and copied for three more frames; then the
@@ -22,12 +28,18 @@ public:
 
     const char* Background() const { return background_; }
 
+    TextLabel title;
+
 protected:
     // What every Enter of these screens starts with: the background read, the countdown, the
-    // clip region over the whole screen.
+    // clip region over the whole screen; then the heading placed, the first widget listed.
     void EnterBackground();
+    // The end of a network step that leads on to `next`: the error screen when it failed;
+    // else what was queued dropped, `next` shown and the arrow back.
+    static void GoOnAfterNetStep(i32 result, GameScreen next);
 
     const char* background_;
+    bool titled_;
 };
 
 struct NetScreenHooks {

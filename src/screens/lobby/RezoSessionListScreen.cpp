@@ -14,7 +14,7 @@ constinit i32 g_selectedSession = -1;
 
 namespace {
 
-constexpr i32 kTitleFont = 26, kPromptFont = 25, kTextFont = 24;
+constexpr i32 kPromptFont = 25, kTextFont = 24;
 constexpr i32 kRowFont = 25, kChosenRowFont = 24;
 
 NetName* EnumSessions() {
@@ -24,17 +24,14 @@ NetName* EnumSessions() {
 }  // namespace
 
 void RezoSessionListScreen::LoadTexts() {
-    Screen::LoadTexts();
-    ShowText(title, "NETWORK ACCESS");
+    RezoScreen::LoadTexts();
     ShowText(prompt, "Select the session to join");
     ShowText(refreshCaption, "Refresh the list");
 }
 
 void RezoSessionListScreen::Enter() {
     EnterBackground();
-    PlaceLabel(title, kTitleFont, 340, 93);
     PlaceLabel(prompt, kPromptFont, 252, 146);
-    AddWidget(&title);
     AddWidget(&prompt);
     g_isHost = 0;
     for (i32 i = 0; i < kRows; ++i) {
@@ -42,14 +39,9 @@ void RezoSessionListScreen::Enter() {
         PlaceLabel(rows[i], kRowFont, 262, static_cast<u16>(170 + y));
         rows[i].shown = kHidden;
         HotZone& z = rowZones[i];
-        z.left = 260;
-        z.top = static_cast<u16>(168 + y);
-        z.right = 450;
-        z.bottom = static_cast<u16>(184 + y);
-        z.SetCommand(kRowCommand, 0, 0, 0);
+        z.Place(260, static_cast<u16>(168 + y), 450, static_cast<u16>(184 + y), kRowCommand);
         z.event.extra = static_cast<u32>(i);
         z.shown = kHidden;
-        z.state = kStateNormal;
         AddWidget(&rows[i]);
         AddWidget(&z);
     }
@@ -111,18 +103,9 @@ void RezoSessionListScreen::HandleEvent(const UiEvent* event) {
         PlayMenuClick();
         ShowWaitCursor();
         KillWindowTimer(kTimerId);
-        if (NetFailed(g_netSession.JoinSession(g_selectedSession))) {
-            ShowScreen(GameScreen::NetworkError, false);
-            return;
-        }
-        g_eventQueue.DropPending();
-        ShowScreen(GameScreen::Region, false);
-        g_mouseCursor.shape = MouseCursor::kShapeArrow;
+        GoOnAfterNetStep(g_netSession.JoinSession(g_selectedSession), GameScreen::Region);
         break;
-    case kQuit:
-        g_app.ShutDown();
-        g_app.RequestExit(0);
-        break;
+    case kQuit: QuitGame(); break;
     default:
         break;
     }

@@ -11,13 +11,12 @@ constinit RezoSessionScreen g_rezoSessionScreen;
 
 namespace {
 
-constexpr i32 kTitleFont = 26, kPromptFont = 25, kTextFont = 24;
+constexpr i32 kPromptFont = 25, kTextFont = 24;
 
 }  // namespace
 
 void RezoSessionScreen::LoadTexts() {
-    Screen::LoadTexts();
-    ShowText(title, "NETWORK ACCESS");
+    RezoScreen::LoadTexts();
     ShowText(prompt, "Enter a name for your session:");
     ShowText(nameField, "My Session ");
     ShowText(notice, "The name must begin with a letter: the other players' lists of sessions "
@@ -26,7 +25,6 @@ void RezoSessionScreen::LoadTexts() {
 
 void RezoSessionScreen::Enter() {
     EnterBackground();
-    PlaceLabel(title, kTitleFont, 340, 93);
     PlaceLabel(prompt, kPromptFont, 252, 146);
     PlaceLabel(nameField, kTextFont, 262, 171, 184, 19);
     nameField.wrap = 0;
@@ -34,9 +32,9 @@ void RezoSessionScreen::Enter() {
     notice.shown = kHidden;
     PlaceButton(ok, 372, 711, 521, kOk);
     PlaceButton(quit, 380, 661, 521, kQuit);
-    for (Widget* w : {static_cast<Widget*>(&title), static_cast<Widget*>(&prompt),
-                      static_cast<Widget*>(&nameField), static_cast<Widget*>(&notice),
-                      static_cast<Widget*>(&ok), static_cast<Widget*>(&quit)})
+    for (Widget* w : {static_cast<Widget*>(&prompt), static_cast<Widget*>(&nameField),
+                      static_cast<Widget*>(&notice), static_cast<Widget*>(&ok),
+                      static_cast<Widget*>(&quit)})
         AddWidget(w);
     g_isHost = 1;
 }
@@ -44,8 +42,7 @@ void RezoSessionScreen::Enter() {
 void RezoSessionScreen::HandleEvent(const UiEvent* event) {
     if (g_app.exitRequested) return;
     if (event->id == kQuit) {
-        g_app.ShutDown();
-        g_app.RequestExit(0);
+        QuitGame();
         return;
     }
     if (event->id != kOk) return;

@@ -21,7 +21,7 @@ public:
     void LoadTexts() override;
     void Enter() override;
 
-    TextLabel title, prompt;
+    TextLabel prompt;
     TextInputField nameField{20};
     // Shown when the typed name is refused: no joiner's list could show it.
     TextLabel notice;
@@ -49,7 +49,7 @@ public:
     // Timer 3's callback: a refresh, while the list is the screen shown.
     static void OnRefreshTimer();
 
-    TextLabel title, prompt, refreshCaption;
+    TextLabel prompt, refreshCaption;
     TextLabel rows[kRows];
     HotZone rowZones[kRows];
     Button refresh, join, quit;

@@ -16,7 +16,7 @@ constinit i32 g_joinChosen = 0;
 
 namespace {
 
-constexpr i32 kTitleFont = 26, kPromptFont = 25, kTextFont = 24;
+constexpr i32 kPromptFont = 25, kTextFont = 24;
 
 NetName* EnumConnections() {
     return g_netScreenHooks.enumConnections ? g_netScreenHooks.enumConnections()
@@ -33,8 +33,7 @@ bool IsTcp(char* name) {
 }  // namespace
 
 void RezoSetupScreen::LoadTexts() {
-    Screen::LoadTexts();
-    ShowText(title, "NETWORK ACCESS");
+    RezoScreen::LoadTexts();
     ShowText(companyPrompt, "Enter the name of your company:");
     ShowText(productPrompt, "Enter the name of your product:");
     ShowText(connectionPrompt, "Connection type:");
@@ -51,7 +50,6 @@ void RezoSetupScreen::Enter() {
     EnterBackground();
     std::memset(g_hostAddressText, 0, sizeof g_hostAddressText);
 
-    PlaceLabel(title, kTitleFont, 340, 93);
     PlaceLabel(companyPrompt, kPromptFont, 252, 146);
     PlaceLabel(companyField, kTextFont, 262, 171, 184, 19);
     companyField.wrap = 0;
@@ -59,7 +57,7 @@ void RezoSetupScreen::Enter() {
     PlaceLabel(productField, kTextFont, 262, 271, 184, 19);
     productField.wrap = 0;
     PlaceLabel(connectionPrompt, kPromptFont, 252, 346);
-    for (Widget* w : {static_cast<Widget*>(&title), static_cast<Widget*>(&companyPrompt),
+    for (Widget* w : {static_cast<Widget*>(&companyPrompt),
                       static_cast<Widget*>(&companyField), static_cast<Widget*>(&productPrompt),
                       static_cast<Widget*>(&productField), static_cast<Widget*>(&connectionPrompt)})
         AddWidget(w);
@@ -143,19 +141,11 @@ void RezoSetupScreen::HandleEvent(const UiEvent* event) {
         ReadTypedText(productField, g_typedProductName, kTypedNameSize);
         ReadTypedText(addressField, g_hostAddressText, kNetHostAddressSize);
         ShowWaitCursor();
-        if (NetFailed(g_netSession.InitConnection(g_selectedConnection))) {
-            ShowScreen(GameScreen::NetworkError, false);
-            return;
-        }
-        g_eventQueue.DropPending();
-        ShowScreen(g_joinChosen ? GameScreen::SessionList : GameScreen::Hosting, false);
-        g_mouseCursor.shape = MouseCursor::kShapeArrow;
+        GoOnAfterNetStep(g_netSession.InitConnection(g_selectedConnection),
+                         g_joinChosen ? GameScreen::SessionList : GameScreen::Hosting);
         break;
     }
-    case kQuit:
-        g_app.ShutDown();
-        g_app.RequestExit(0);
-        break;
+    case kQuit: QuitGame(); break;
     default:
         break;
     }

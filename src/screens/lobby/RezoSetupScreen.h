@@ -23,7 +23,7 @@ public:
     void LoadTexts() override;
     void Enter() override;
 
-    TextLabel title, companyPrompt, productPrompt, connectionPrompt, connectionName, hostJoinPrompt,
+    TextLabel companyPrompt, productPrompt, connectionPrompt, connectionName, hostJoinPrompt,
         hostCaption, joinCaption, addressPrompt;
     TextInputField companyField{12}, productField{12}, addressField{20};
     Button nextConnection, previousConnection, host, join, ok, quit;

@@ -14,7 +14,7 @@ constinit RezoZoneScreen g_rezoZoneScreen;
 constinit i32 g_zoneRegion = 0;
 
 void RezoZoneScreen::LoadTexts() {
-    Screen::LoadTexts();
+    RezoScreen::LoadTexts();
     char lines[kStartLineCount][kLineDescriptionSize];
     ReadStartLines(lines);
     CopyStartLine(regions.headingText, kStartNameSize, lines[5]);
@@ -22,14 +22,11 @@ void RezoZoneScreen::LoadTexts() {
         CopyStartLine(regions.nameTexts[r], kStartNameSize, lines[6 + r]);
         CopyStartLine(regions.descriptions[r], kRegionDescriptionSize, lines[14 + r]);
     }
-    ShowText(title, "NETWORK ACCESS");
 }
 
 void RezoZoneScreen::Enter() {
     EnterBackground();
     regions.Place(117, 420, 214, 280, -100);
-    PlaceLabel(title, 26, 340, 93);
-    AddWidget(&title);
     AddWidget(&regions.description);
     regions.AddList(*this);
     for (SpriteWidget& a : regions.arrows) AddWidget(&a);
@@ -58,13 +55,7 @@ void RezoZoneScreen::HandleEvent(const UiEvent* event) {
     g_startRegion = g_zoneRegion;
     ShowWaitCursor();
     ResetScreensForNewGame();
-    if (NetFailed(g_netSession.CreatePlayer(g_typedCompanyName))) {
-        ShowScreen(GameScreen::NetworkError, false);
-        return;
-    }
-    g_eventQueue.DropPending();
-    ShowScreen(GameScreen::Lobby, false);
-    g_mouseCursor.shape = MouseCursor::kShapeArrow;
+    GoOnAfterNetStep(g_netSession.CreatePlayer(g_typedCompanyName), GameScreen::Lobby);
 }
 
 void RezoZoneScreen::Leave() {

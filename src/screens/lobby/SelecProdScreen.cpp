@@ -29,7 +29,7 @@ constexpr u16 kPictureY = 88;
 }  // namespace
 
 void SelecProdScreen::LoadTexts() {
-    Screen::LoadTexts();
+    RezoScreen::LoadTexts();
     char lines[kStartLineCount][kLineDescriptionSize];
     ReadStartLines(lines);
     CopyStartLine(lineHeadingText, kStartNameSize, lines[0]);
@@ -68,13 +68,8 @@ void SelecProdScreen::Enter() {
     }
     for (i32 j = 0; j < kLines; ++j) {
         HotZone& z = lineRows[j];
-        z.left = 52;
-        z.top = static_cast<u16>(147 + 15 * j);
-        z.right = 400;
-        z.bottom = static_cast<u16>(162 + 15 * j);
-        z.SetCommand(static_cast<u16>(kFirstLine + j), 0, 0, 0);
-        z.shown = kShown;
-        z.state = kStateNormal;
+        z.Place(52, static_cast<u16>(147 + 15 * j), 400, static_cast<u16>(162 + 15 * j),
+                static_cast<u16>(kFirstLine + j));
         AddWidget(&z);
     }
     regions.AddList(*this);

@@ -6,6 +6,7 @@
 
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
+#include "screens/ButtonPlace.h"
 #include "screens/ScreenCommands.h"
 #include "screens/ScreenPicture.h"
 #include "screens/ScreenRegistry.h"
@@ -54,7 +55,6 @@ constexpr u16 kSubjectX = 184, kDateX = 495, kLabelY = 186;
 constexpr i32 kSubjectWidth = kDateX - kSubjectX - 8;
 constexpr u16 kOffScreen = 900;
 constexpr u16 kDefaultIcon = 148;
-constexpr u16 kBarX = 589, kBarTop = 82, kBarBottom = 577;
 constexpr i32 kHelpVoice = 24;
 
 struct IconFrames {
@@ -179,17 +179,10 @@ void InboxScreen::Enter() {
     LoadBackground(kBackground);
     redrawCountdown = 3;
 
-    g_inboxBackButton.firstFrame = 0;
-    g_inboxBackButton.SetPosition(0, 560);
-    g_inboxBackButton.SetCommand(kBackCommand, 0, 0, 0);
-    g_inboxHelpButton.firstFrame = 332;
-    g_inboxHelpButton.SetPosition(0, 520);
-    g_inboxHelpButton.SetCommand(kHelpCommand, 0, 0, 0);
-    for (Button* b : {&g_inboxBackButton, &g_inboxHelpButton}) {
-        b->shown = kShown;
-        b->state = kStateNormal;
-        AddWidget(b);
-    }
+    PlaceBackButton(g_inboxBackButton);
+    PlaceHelpButton(g_inboxHelpButton);
+    AddWidget(&g_inboxBackButton);
+    AddWidget(&g_inboxHelpButton);
     g_mouseCursor.shape = MouseCursor::kShapeArrow;
 
     for (int i = 0; i < kInboxRowCount; ++i) {
@@ -219,33 +212,18 @@ void InboxScreen::Enter() {
         FillInboxRows();
     }
 
-    ScrollBar& bar = g_inboxScrollBar;
-    bar.left = kBarX;
-    bar.top = kBarTop;
-    bar.right = kBarX;
-    bar.bottom = kBarBottom;
-    bar.SetCommand(kScrollCommand);
-    bar.SetValue(kept ? g_inboxSavedScroll : 0);
-    AddWidget(&bar);
+    PlaceSheetScrollBar(g_inboxScrollBar, kScrollCommand, kept ? g_inboxSavedScroll : 0);
+    AddWidget(&g_inboxScrollBar);
 
-    g_inboxNetworkButton.firstFrame = 128;
-    g_inboxNetworkButton.SetPosition(181, 6);
-    g_inboxNetworkButton.SetCommand(kNetworkCommand, 0, 0, 0);
-    g_inboxNetworkButton.shown = kShown;
-    g_inboxNetworkButton.state = kStateNormal;
+    PlaceButton(g_inboxNetworkButton, 128, 181, 6, kNetworkCommand);
     AddWidget(&g_inboxNetworkButton);
 }
 
 void InboxScreen::HandleEvent(const UiEvent* event) {
+    if (AnswerHelpOrLostSession(*event, kHelpVoice)) return;
     switch (event->id) {
     case kBackCommand:
         AnswerBack(*event, true);
-        return;
-    case kSessionLostEvent:
-        EndOnNetworkError();
-        return;
-    case kHelpCommand:
-        AnswerHelp(*event, kHelpVoice);
         return;
     case kNetworkCommand:
         if (!SpeakOnRightClick(*event, kNetworkVoice)) LeaveWithClick(GameScreen::Network, false);

@@ -89,15 +89,8 @@ void MessgScreen::ShowResearchPage() {
         SetLabel(tabCaptions[k], g_researchCaptions[t.captionLine - 1], kCaptionFont, t.left, t.top,
                  t.right, t.bottom, false);
         AddWidget(&tabCaptions[k]);
-        HotZone& z = tabZones[k];
-        z.left = t.left;
-        z.top = t.top;
-        z.right = t.right;
-        z.bottom = t.bottom;
-        z.SetCommand(static_cast<u16>(kFirstTabZone + k), 0, 0, 0);
-        z.shown = kShown;
-        z.state = kStateNormal;
-        AddWidget(&z);
+        tabZones[k].Place(t.left, t.top, t.right, t.bottom, static_cast<u16>(kFirstTabZone + k));
+        AddWidget(&tabZones[k]);
     }
 
     for (int k = 0; k < kResearchReportCount; ++k) {

@@ -10,6 +10,7 @@
 #include "screens/mail/MessgPages.h"
 #include "screens/mail/ResearchReports.h"
 #include "screens/ScreenCommands.h"
+#include "screens/LabelText.h"
 #include "screens/ScreenPicture.h"
 #include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
@@ -42,12 +43,7 @@ bool g_hasMail = false;
 
 void SetLabel(TextLabel& label, const char* text, i32 font, u16 left, u16 top, u16 right,
               u16 bottom, bool wrap) {
-    label.SetFont(font);
-    label.left = left;
-    label.top = top;
-    label.right = right;
-    label.bottom = bottom;
-    label.wrap = wrap ? 1 : 0;
+    ::PlaceLabel(label, font, left, top, right, bottom, wrap ? 1 : 0);
     label.shown = kShown;
     label.Clear();
     const u32 n = text ? static_cast<u32>(std::strlen(text)) : 0;
@@ -204,11 +200,7 @@ void MessgScreen::AddNavigationButtons() {
         PlaceButton(nav[i], n.frame, n.x, n.y, n.command);
         AddWidget(&nav[i]);
     }
-    bar.left = bar.right = 589;
-    bar.top = 82;
-    bar.bottom = 577;
-    bar.SetCommand(kScrollCommand);
-    bar.SetValue(0);
+    PlaceSheetScrollBar(bar, kScrollCommand, 0);
     AddWidget(&bar);
 }
 

@@ -50,9 +50,9 @@ bool ItemAnswers(int item) {
 
 }  // namespace
 
-void QuitGame() {
+void QuitGame(int exitCode) {
     g_app.ShutDown();
-    g_app.RequestExit(0);
+    g_app.RequestExit(exitCode);
 }
 
 void MainMenuScreen::LoadTexts() {

@@ -89,10 +89,3 @@ bool LoadBackgroundPicture(const char* name) {
     return LoadScreenPicture(file, reported, PictureMiss::BlackUntilEnter);
 }
 
-void CopyBackgroundRect(const Rect& r) {
-    Display& d = g_display;
-    d.blitRect = r;
-    d.blitX = r.left;
-    d.blitY = r.top;
-    d.BlitFast(d.backBuf, d.backBuffer);
-}

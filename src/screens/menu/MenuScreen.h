@@ -59,9 +59,6 @@ void PlayMenuClick(int slot = kEffectLeave);
 // counts as loaded, so no frame reads the file again.
 bool LoadBackgroundPicture(const char* name);
 
-// The composition buffer's rectangle to the same place of the back buffer, clipped to both.
-void CopyBackgroundRect(const Rect& r);
-
 // Set on the machine that hosts the session (the hosting screen), cleared on a joining one (the
 // session list); the main menu offers the options only while it is set.
 extern i32 g_isHost;

@@ -1,5 +1,6 @@
 #include "screens/menu/MenuTexts.h"
 
+#include "screens/LabelText.h"
 #include "shell/DataFiles.h"
 
 int ReadTextLine(std::FILE* file, char* out, int size) {
@@ -9,12 +10,7 @@ int ReadTextLine(std::FILE* file, char* out, int size) {
 }
 
 void PlaceMenuLabel(TextLabel& label, i32 font, u16 x, u16 y, u16 right) {
-    label.SetFont(font);
-    label.left = x;
-    label.top = y;
-    label.right = right ? right : x;
-    label.bottom = y;
-    label.wrap = right ? 1 : 0;
+    PlaceLabel(label, font, x, y, right ? right : x, y, right ? 1 : 0);
     label.shown = kShown;
     label.state = kStateNormal;
 }

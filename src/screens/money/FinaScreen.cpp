@@ -6,6 +6,7 @@
 
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
+#include "screens/ButtonPlace.h"
 #include "screens/InterPanel.h"
 #include "screens/LabelText.h"
 #include "screens/ScreenCommands.h"
@@ -31,8 +32,6 @@ constexpr const char* kBackground = "z_Fina.tga";
 constexpr const char* kTextFile = "financetitles.src";
 constexpr i32 kTextLines = 36;
 constexpr i32 kLineSize = 256;  // 255 characters and a terminator
-constexpr u16 kBackFrame = 0;
-constexpr u16 kHelpFrame = 332;
 constexpr i32 kHelpVoice = 20;
 
 struct TitlePlace {
@@ -127,17 +126,10 @@ void FinaScreen::Enter() {
 
     LoadBackground();
 
-    back.firstFrame = kBackFrame;
-    back.SetPosition(0, 560);
-    back.SetCommand(kBack, 0, 0, 0);
-    help.firstFrame = kHelpFrame;
-    help.SetPosition(0, 520);
-    help.SetCommand(kHelp, 0, 0, 0);
-    for (Button* b : {&back, &help}) {
-        b->shown = kShown;
-        b->state = kStateNormal;
-        AddWidget(b);
-    }
+    PlaceBackButton(back);
+    PlaceHelpButton(help);
+    AddWidget(&back);
+    AddWidget(&help);
 
     for (i32 i = 0; i < kTitleCount; ++i) {
         const TitlePlace& p = kTitlePlaces[i];
@@ -187,15 +179,11 @@ void FinaScreen::SetUpFormWidgets() {
     portrait.anim.frame = 0;
     portrait.shown = kShown;
 
+    // The confirmation's command is the form's.
     confirm.firstFrame = 308;
     confirm.SetPosition(698, 532);
-    cancel.firstFrame = 312;
-    cancel.SetPosition(736, 532);
-    cancel.SetCommand(kCancel, 0, 0, 0);
-    for (Button* b : {&confirm, &cancel}) {
-        b->shown = kShown;
-        b->state = kStateNormal;
-    }
+    PlaceButton(cancel, 312, 736, 532, kCancel);
+    ShowButtons({&confirm});
 
     constexpr i32 kLine = 24, kCaption = 25, kTitle = 26;
     for (FinaFormTexts& t : formTexts) {
@@ -232,10 +220,8 @@ void FinaScreen::SetUpFormWidgets() {
         p.label->shown = kShown;
     }
 
-    amountField.SetFont(kLine);
     // The field is its box, the picture's 108 by 22 pixels under the caption.
-    amountField.left = 444, amountField.top = 397, amountField.right = 547, amountField.bottom = 418;
-    amountField.wrap = 0;
+    PlaceLabel(amountField, kLine, 444, 397, 547, 418);
     amountField.mode = kInputDigits;
     amountField.shown = kShown;
     amountField.SetCommand(kLoanAmount, 0, 0, 0);
@@ -291,16 +277,11 @@ void FinaScreen::Draw() {
 
 void FinaScreen::HandleEvent(const UiEvent* event) {
     if (!event || g_interPanel.HandleEvent(event)) return;
+    if (AnswerHelpOrLostSession(*event, kHelpVoice)) return;
     const bool right = event->kind == kEventRightButton;
     switch (event->id) {
     case kBack:
         AnswerBack(*event);
-        return;
-    case kSessionLostEvent:
-        EndOnNetworkError();
-        return;
-    case kHelp:
-        AnswerHelp(*event, kHelpVoice);
         return;
     case kLoanTab:
     case kLoanTab + 1:

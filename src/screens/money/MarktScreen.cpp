@@ -8,6 +8,7 @@
 
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
+#include "screens/ButtonPlace.h"
 #include "screens/InterPanel.h"
 #include "screens/LabelText.h"
 #include "screens/ScreenCommands.h"
@@ -69,10 +70,7 @@ void EmptyZone(HotZone& z) {
 }
 
 void SetUpButton(Button& b, u16 frame, u16 x, u16 y, u16 command, u8 state = kStateNormal) {
-    b.firstFrame = frame;
-    b.SetPosition(x, y);
-    b.SetCommand(command, 0, 0, 0);
-    b.shown = kShown;
+    PlaceButton(b, frame, x, y, command);
     b.state = state;
 }
 
@@ -179,7 +177,7 @@ void MarktScreen::Enter() {
     LoadBackground();
     g_clipRect = ClipRegion{0, 0, Display::kWidth, Display::kHeight};
 
-    SetUpButton(help, 332, 0, 520, kHelp);
+    PlaceHelpButton(help);
     AddWidget(&help);
     for (i32 slot = kFirstCompanySlot; slot <= kLastCompanySlot; ++slot) {
         HotZone& z = zones[slot - 1];
@@ -250,7 +248,7 @@ void MarktScreen::Enter() {
         g->SetShown(kShown);
         g->DisableButtons();
     }
-    SetUpButton(back, 0, 0, 560, kBack);
+    PlaceBackButton(back);
     panel.AddWidgetToAll(&back);
     panel.BuildLists();
 
@@ -493,13 +491,7 @@ void MarktScreen::HandleEvent(const UiEvent* event) {
     case kBack:
         AnswerBack(*event, true);
         return;
-    case kHelp:
-        AnswerHelp(*event, kHelpVoice);
-        return;
-    case kSessionLostEvent:
-        EndOnNetworkError();
-        return;
-    default: return;
+    default: AnswerHelpOrLostSession(*event, kHelpVoice); return;
     }
 }
 

@@ -67,8 +67,6 @@ constexpr PremisesCommand kPremisesCommands[] = {
 constexpr u16 kAddFurnitureFrame = 52;
 constexpr u16 kProductButtonFrame = 324;
 
-bool RightClick(const UiEvent& e) { return e.kind == kEventRightButton; }
-
 // The living item an event names, when it stands in one of the building's rooms now.
 OfficeItem* PlacedItemOf(const UiEvent& e, const Building* building) {
     OfficeItem* item = FindOfficeItem(e.extra);
@@ -82,18 +80,6 @@ bool SeatBusy(OfficeItem& item, u32 seat) {
     if (seat == 0 || item.IsPlainItem()) return false;
     const Desk& d = static_cast<Desk&>(item);
     return d.SeatTaken(seat) || d.SeatInUse(seat);
-}
-
-void ForgetHighlight(OfficeView& v) {
-    TakeHighlightOffMap();
-    v.highlightedItem = nullptr;
-    v.highlightedSeat = 0;
-}
-
-void DropSelectedCharacter(OfficeView& v) {
-    if (!v.selectedCharacter) return;
-    if (v.selectedCharacter->selected) v.selectedCharacter->ToggleSelected();
-    v.selectedCharacter = nullptr;
 }
 
 // One frame's scroll step: the factor's whole part x (scroll option + 1) x the last frame's ms.
@@ -126,16 +112,7 @@ bool OfficeScreen::HandleEdge(const UiEvent& e) {
         return true;
     }
     g_mouseCursor.shape = MouseCursor::kShapeArrow;
-    switch (e.id) {
-    case kSessionLostEvent:
-        EndOnNetworkError();
-        return true;
-    case kHelp:
-        AnswerHelp(e, kHelpVoice);
-        return true;
-    default:
-        return false;
-    }
+    return AnswerHelpOrLostSession(e, kHelpVoice);
 }
 
 bool OfficeScreen::HandleMapCommand(const UiEvent& e) {
@@ -150,19 +127,13 @@ bool OfficeScreen::HandleMapCommand(const UiEvent& e) {
         ClickFurniture(e);
         return true;
     case kRemoveFurniture:
-        if (RightClick(e)) {
-            PlayNewsVoice(kRemoveVoice);
-            return true;
-        }
+        if (SpeakOnRightClick(e, kRemoveVoice)) return true;
         PlayEffectSound(kEffectChannel, kEffectItem);
         if (!View().selectedCharacter && View().highlightedItem) RemoveAndRebuildMap();
         g_eventQueue.DropPending();
         return true;
     case kAddFurniture:
-        if (RightClick(e)) {
-            PlayNewsVoice(kAddVoice);
-            return true;
-        }
+        if (SpeakOnRightClick(e, kAddVoice)) return true;
         PlayEffectSound(kEffectChannel, kEffectItem);
         AddFurniture();
         return true;
@@ -178,10 +149,7 @@ bool OfficeScreen::HandleBarCommand(const UiEvent& e) {
     }
     for (const PremisesCommand& p : kPremisesCommands) {
         if (e.id != p.command) continue;
-        if (RightClick(e)) {
-            PlayNewsVoice(p.voice);
-            return true;
-        }
+        if (SpeakOnRightClick(e, p.voice)) return true;
         SwitchPremises(p.premises);
         std::copy(std::begin(p.codes), std::end(p.codes), View().candidateCodes);
         return true;
@@ -261,11 +229,7 @@ void OfficeScreen::ClickFurniture(const UiEvent& e) {
         if (item->GetStatus() == kStatusDesk && g_interPanel.buttons[2].state == kStateDisabled)
             SetPanelButton(2, kStateNormal);
         ForgetHighlight(v);
-        v.highlightedItem = item;
-        v.highlightedSeat = seat;
-        v.highlightMap = v.currentMap;
-        v.highlightCellX = cellX;
-        v.highlightCellY = cellY;
+        HighlightInCurrentMap(v, item, seat, cellX, cellY);
         v.currentMap->AddOccupant(cellX, cellY, &item->highlight);
         ShowItemInfo(0, nullptr);
         g_eventQueue.DropPending();
@@ -295,11 +259,7 @@ void OfficeScreen::ClickFurniture(const UiEvent& e) {
         v.highlightedItem->ClearFlags(v.highlightedSeat);
         TakeHighlightOffMap();
     }
-    v.highlightedItem = item;
-    v.highlightedSeat = seat;
-    v.highlightMap = v.currentMap;
-    v.highlightCellX = cellX;
-    v.highlightCellY = cellY;
+    HighlightInCurrentMap(v, item, seat, cellX, cellY);
     v.currentMap->AddOccupant(cellX, cellY, &item->highlight);
     c->seat = seat;
 

@@ -187,6 +187,7 @@ void BindOfficeScreenHooks() {
     h.showPersonPanel = [] { g_officeScreen.ShowPersonPanel(); };
     h.hidePersonPanel = [] { g_officeScreen.HidePersonPanel(); };
     h.setPanelButtonState = [](i32 button, u16 state) {
-        g_officeScreen.SetPanelButton(button, static_cast<u8>(state <= 255 ? state : kStateDisabled));
+        const u8 narrow = state <= 255 ? static_cast<u8>(state) : u8{kStateDisabled};
+        g_officeScreen.SetPanelButton(button, narrow);
     };
 }

@@ -14,6 +14,7 @@
 #include "office/OfficeView.h"
 #include "office/Premises.h"
 #include "office/Room.h"
+#include "screens/ButtonPlace.h"
 #include "screens/InterPanel.h"
 #include "screens/LabelText.h"
 #include "screens/office/OfficeScreen.h"
@@ -49,19 +50,6 @@ void SetPrefixed(TextLabel& label, const char* prefix, std::size_t prefixSize, i
     }
     const int m = std::snprintf(text + n, sizeof text - n, "%d", static_cast<int>(magnitude));
     if (m > 0) label.SetText(text, static_cast<u32>(n + static_cast<std::size_t>(m)));
-}
-
-void Show(std::initializer_list<Button*> buttons) {
-    for (Button* b : buttons) {
-        b->shown = kShown;
-        b->state = kStateNormal;
-    }
-}
-
-void Stop(SpriteWidget& s, u8 frame) {
-    s.anim.mode = kAnimStopped;
-    s.anim.index = 0;
-    s.anim.frame = frame;
 }
 
 i32 Saturated(std::int64_t v) {
@@ -156,14 +144,14 @@ void OfficeScreen::OpenOpenSpacePanel() {
     DisablePanelButtons();
     confirm.SetCommand(kOpenSpaceConfirm, 0, 0, 0);
     cancel.SetCommand(kOpenSpaceCancel, 0, 0, 0);
-    Show({&confirm, &cancel, &cafeUp, &cafeDown, &deskBUp, &deskAUp, &deskBDown, &deskADown});
+    ShowButtons({&confirm, &cancel, &cafeUp, &cafeDown, &deskBUp, &deskAUp, &deskBDown, &deskADown});
 
     if (!cafePicture.loaded) cafePicture.Load("inter020", kDataRoot);
     cafePicture.ShareImages(deskBPicture);
     cafePicture.ShareImages(deskAPicture);
-    Stop(cafePicture, static_cast<u8>(chosenCafeLevel));
-    Stop(deskBPicture, kDeskBFrame);
-    Stop(deskAPicture, kDeskAFrame);
+    cafePicture.anim.Hold(static_cast<u8>(chosenCafeLevel));
+    deskBPicture.anim.Hold(kDeskBFrame);
+    deskAPicture.anim.Hold(kDeskAFrame);
 
     for (Widget* w : {static_cast<Widget*>(&cafePicture), static_cast<Widget*>(&cafeRows[0]),
                       static_cast<Widget*>(&cafeRows[1]), static_cast<Widget*>(&cafeRows[2]),
@@ -198,7 +186,7 @@ void OfficeScreen::StepCafe(i32 delta) {
     const i32 level = chosenCafeLevel + delta;
     if (level < 0 || level >= kCafeLevels) return;
     chosenCafeLevel = level;
-    Stop(cafePicture, static_cast<u8>(level));
+    cafePicture.anim.Hold(static_cast<u8>(level));
     ShowCafeLevel();
 }
 
@@ -272,7 +260,7 @@ void OfficeScreen::OpenProductPanel(bool slideIn) {
     if (panel.owner == this) panel.buttons[2].shown = kShownInert;
     cancel.SetCommand(kProductCancel, 0, 0, 0);
     confirm.SetCommand(kProductConfirm, 0, 0, 0);
-    Show({&confirm, &cancel});
+    ShowButtons({&confirm, &cancel});
     launchToggle.shown = kShown;
     panel.ClearLists();
     for (Widget* w : {static_cast<Widget*>(&confirm), static_cast<Widget*>(&cancel),

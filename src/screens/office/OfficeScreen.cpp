@@ -17,6 +17,7 @@
 #include "office/StaffNames.h"
 #include "screens/InterPanel.h"
 #include "screens/LabelText.h"
+#include "screens/ScreenCommands.h"
 #include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
 #include "shell/DataFiles.h"
@@ -108,8 +109,10 @@ public:
         }
         return true;
     }
-    void Slots(char* first, int size, int count) {
-        for (int i = 0; i < count; ++i) Next(first + static_cast<std::ptrdiff_t>(i) * size, size);
+    // One line into each slot of the table, in order.
+    template <std::size_t Count, std::size_t Size>
+    void Slots(char (&slots)[Count][Size]) {
+        for (std::size_t i = 0; i < Count; ++i) Next(slots[i], static_cast<int>(Size));
     }
     // The next line as a label's text (an empty line or none: an empty label).
     void Label(TextLabel& label) {
@@ -144,20 +147,6 @@ void PlaceButton(Button& b, u16 frame, u16 x, u16 y, u16 command, bool repeat = 
 void Show(Button& b) {
     b.shown = kShown;
     b.state = kStateNormal;
-}
-
-void PlaceSprite(SpriteWidget& s, u16 x, u16 y) {
-    s.drawX = x;
-    s.drawY = y;
-    s.left = s.right = x;
-    s.top = s.bottom = y;
-}
-
-// The sprite shows one frame of its set, its animation stopped.
-void Hold(SpriteWidget& s, u8 frame) {
-    s.anim.mode = kAnimStopped;
-    s.anim.index = 0;
-    s.anim.frame = frame;
 }
 
 // The gap's pixels black; the surface need not be locked (it is a plain buffer).
@@ -241,15 +230,15 @@ void OfficeScreen::LoadTexts() {
         for (i32 k = 0; k < kPremisesCount; ++k) g_premisesMaps[k].building = &g_buildings[k];
 
     // 3. The name pools the staff and the quit mail read.
-    TextFile("TeamNames.src").Slots(&g_surnames[0][0], kStaffNameSize, kSurnameCount);
-    TextFile("FeminineNames.src").Slots(&g_femaleFirstNames[0][0], kStaffNameSize, kFirstNameCount);
-    TextFile("MasculineNames.src").Slots(&g_maleFirstNames[0][0], kStaffNameSize, kFirstNameCount);
+    TextFile("TeamNames.src").Slots(g_surnames);
+    TextFile("FeminineNames.src").Slots(g_femaleFirstNames);
+    TextFile("MasculineNames.src").Slots(g_maleFirstNames);
     static_assert(kNamePoolFiles == 3);
 
     // 4. The person file's texts.
-    TextFile("Speciality.src").Slots(&specialityTexts[0][0], kOfficeTextSize, kSpecialityLines);
-    TextFile("Mind.src").Slots(&mindTexts[0][0], kOfficeTextSize, kMindLines);
-    TextFile("Moral.src").Slots(&moralTexts[0][0], kOfficeTextSize, kMoralLines);
+    TextFile("Speciality.src").Slots(specialityTexts);
+    TextFile("Mind.src").Slots(mindTexts);
+    TextFile("Moral.src").Slots(moralTexts);
 
     // 5. The staff panels' captions, and 6. their other labels and the salary field.
     {
@@ -266,7 +255,7 @@ void OfficeScreen::LoadTexts() {
     {
         TextFile staff("Staff.src");
         staff.Label(openSpaceTitle);
-        staff.Slots(&cafeLevelNames[0][0], kOfficeTextSize, kCafeLevels);
+        staff.Slots(cafeLevelNames);
         for (TextLabel& row : cafeRows) staff.Label(row);
         for (TextLabel& row : deskRows) staff.Label(row);
         staff.Next(positivePrefix, kPositivePrefixSize);
@@ -324,7 +313,7 @@ void OfficeScreen::PlacePanelWidgets() {
         SetLabelField(cafeRows[1], cafeLevelNames[chosenCafeLevel], kOfficeTextSize);
     Place(cafePrice, kFontD2, 625, 227, 750, 242);
     Place(cafeSecondValue, kFontD2, 625, 242, 750, 257);
-    PlaceSprite(cafePicture, 422, 205);
+    cafePicture.PlaceAt(422, 205);
     cafePicture.shown = kShown;
     PlaceButton(cafeDown, 88, 524, 264, kCafeDown, true);
     PlaceButton(cafeUp, 84, 549, 264, kCafeUp, true);
@@ -343,8 +332,8 @@ void OfficeScreen::PlacePanelWidgets() {
     PlaceButton(deskBUp, 84, 669, 404, kDeskBUp, true);
     PlaceButton(deskADown, 88, 644, 504, kDeskADown, true);
     PlaceButton(deskAUp, 84, 669, 504, kDeskAUp, true);
-    PlaceSprite(deskBPicture, 422, 335);
-    PlaceSprite(deskAPicture, 422, 435);
+    deskBPicture.PlaceAt(422, 335);
+    deskAPicture.PlaceAt(422, 435);
     deskBPicture.shown = deskAPicture.shown = kShown;
 
     Place(productTitle, kFontTitle, 420, 150, 750, 165);
@@ -362,24 +351,24 @@ void OfficeScreen::PlacePanelWidgets() {
 void OfficeScreen::PlaceInfoBar() {
     // The bar sprites stay loaded from one visit to the next.
     if (!barBackground.loaded) barBackground.Load("barinter", kDataRoot);
-    Hold(barBackground, 0);
-    PlaceSprite(barBackground, 0, 0);
+    barBackground.anim.Hold(0);
+    barBackground.PlaceAt(0, 0);
     if (!strip.loaded) {
         strip.Load("barinter2", kDataRoot);
         strip.ShareImages(secondStrip);
     }
-    Hold(strip, 2);
-    PlaceSprite(strip, 20, 5);
-    Hold(secondStrip, 1);
-    PlaceSprite(secondStrip, 20, 29);
+    strip.anim.Hold(2);
+    strip.PlaceAt(20, 5);
+    secondStrip.anim.Hold(1);
+    secondStrip.PlaceAt(20, 29);
     if (!skillBar.loaded) {
         skillBar.Load("barinter1", kDataRoot);
         skillBar.ShareImages(skillFill);
     }
-    Hold(skillBar, 0);
-    PlaceSprite(skillBar, 50, 15);
-    Hold(skillFill, 1);
-    PlaceSprite(skillFill, 50, 15);
+    skillBar.anim.Hold(0);
+    skillBar.PlaceAt(50, 15);
+    skillFill.anim.Hold(1);
+    skillFill.PlaceAt(50, 15);
     PlaceLine(infoLine1, kFontBar, 50, 7);
     PlaceLine(infoLine2, kFontBar, 50, 15);
     PlaceLine(orderLine1, kFontBar, 50, 31);
@@ -395,13 +384,8 @@ void OfficeScreen::Enter() {
     const i32 premises = CurrentPremises();
 
     // 1. Nothing of the last visit stays selected.
-    TakeHighlightOffMap();
-    v.highlightedItem = nullptr;
-    v.highlightedSeat = 0;
-    if (v.selectedCharacter) {
-        if (v.selectedCharacter->selected) v.selectedCharacter->ToggleSelected();
-        v.selectedCharacter = nullptr;
-    }
+    ForgetHighlight(v);
+    DropSelectedCharacter(v);
 
     // 2. The info bar hidden, the staff buttons disabled, the panel closed.
     HidePersonPanel();
@@ -424,11 +408,9 @@ void OfficeScreen::Enter() {
                       static_cast<Widget*>(&orderLine1), static_cast<Widget*>(&orderLine2),
                       static_cast<Widget*>(&secondStrip)})
         AddWidget(w);
-    PlaceButton(deskButton, 0, 0, 560, kDesk);
-    Show(deskButton);
+    PlaceBackButton(deskButton, kDesk);
     AddWidget(&deskButton);
-    PlaceButton(helpButton, 332, 0, 520, kHelp);
-    Show(helpButton);
+    PlaceHelpButton(helpButton);
     AddWidget(&helpButton);
     for (i32 k : kPremisesButtonOrder) {
         const PremisesButtonInfo& info = kPremisesButtons[k];
@@ -442,14 +424,10 @@ void OfficeScreen::Enter() {
     lastShownDay = g_game.dayOfMonth;
     for (int i = 0; i < kEdgeZones; ++i) {
         HotZone& z = edgeZones[i];
-        z.SetCommand(kZones[i].command, 0, 0, 0);
+        const ZoneInfo& info = kZones[i];
+        z.Place(info.left, info.top, static_cast<u16>(info.right - 1),
+                static_cast<u16>(info.bottom - 1), info.command);
         AddWidget(&z);
-        z.left = kZones[i].left;
-        z.top = kZones[i].top;
-        z.right = static_cast<u16>(kZones[i].right - 1);
-        z.bottom = static_cast<u16>(kZones[i].bottom - 1);
-        z.shown = kShown;
-        z.state = kStateNormal;
     }
 
     // 7. The pending income.
@@ -469,12 +447,12 @@ void OfficeScreen::Enter() {
         fieldBacking.ShareImages(countBackings[0]);
         fieldBacking.ShareImages(countBackings[1]);
     }
-    Hold(fieldBacking, 0);
-    PlaceSprite(fieldBacking, 598, 407);
+    fieldBacking.anim.Hold(0);
+    fieldBacking.PlaceAt(598, 407);
     fieldBacking.shown = kShown;
     for (int i = 0; i < 2; ++i) {
-        Hold(countBackings[i], 0);
-        PlaceSprite(countBackings[i], 522, static_cast<u16>(394 + 104 * i));
+        countBackings[i].anim.Hold(0);
+        countBackings[i].PlaceAt(522, static_cast<u16>(394 + 104 * i));
         countBackings[i].shown = kShown;
     }
     skillGauge.left = 437;
@@ -484,8 +462,8 @@ void OfficeScreen::Enter() {
     skillGauge.SetValue(4, 1);
     skillGauge.shown = kShown;
     portrait.Load("tetes", kDataRoot);
-    Hold(portrait, 0);
-    PlaceSprite(portrait, 414, 183);
+    portrait.anim.Hold(0);
+    portrait.PlaceAt(414, 183);
     portrait.shown = kShown;
     PlaceButton(previousCandidate, 316, 535, 532, kPreviousCandidate);
     PlaceButton(nextCandidate, 320, 607, 532, kNextCandidate, true);

@@ -15,6 +15,7 @@
 #include "office/OfficeView.h"
 #include "office/Premises.h"
 #include "office/StaffNames.h"
+#include "screens/ButtonPlace.h"
 #include "screens/InterPanel.h"
 #include "screens/LabelText.h"
 #include "screens/office/OfficeScreen.h"
@@ -56,19 +57,6 @@ void SetNumberText(TextInputField& field, i32 value) {
 
 i32 Saturated(std::int64_t v) {
     return static_cast<i32>(v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v));
-}
-
-void Show(std::initializer_list<Button*> buttons) {
-    for (Button* b : buttons) {
-        b->shown = kShown;
-        b->state = kStateNormal;
-    }
-}
-
-void Stop(SpriteWidget& s, u8 frame) {
-    s.anim.mode = kAnimStopped;
-    s.anim.index = 0;
-    s.anim.frame = frame;
 }
 
 }  // namespace
@@ -119,7 +107,7 @@ void OfficeScreen::FillPersonCard(i32 p) {
     const u32 frames = portrait.ownBank ? portrait.ownBank->frameCount : 0;
     const i32 face = person ? PortraitFrameIn(person->mind, frames) : -1;
     if (face >= 0) {
-        Stop(portrait, static_cast<u8>(face));
+        portrait.anim.Hold(static_cast<u8>(face));
         portrait.shown = kShown;
     } else {
         portrait.shown = kHidden;
@@ -200,7 +188,7 @@ void OfficeScreen::OpenCandidates() {
                       static_cast<Widget*>(&cancel)})
         panel.AddWidget(w);
     confirm.SetCommand(kHire, 0, 0, 0);
-    Show({&previousCandidate, &nextCandidate, &confirm, &cancel});
+    ShowButtons({&previousCandidate, &nextCandidate, &confirm, &cancel});
     panel.AddWidgetToAll(&deskButton);
     panel.BuildLists();
     panel.SlideIn();
@@ -220,7 +208,7 @@ void OfficeScreen::ShowNoCandidate() {
     panel.ClearLists();
     panel.AddWidget(&noCandidate);
     panel.AddWidget(&cancel);
-    Show({&cancel});
+    ShowButtons({&cancel});
     panel.BuildLists();
     panel.SlideIn();
 }
@@ -268,13 +256,8 @@ void OfficeScreen::HireCandidate() {
     g_hiringMarket.Hire(g_persons, own, p, g_persons[p].department, g_products, g_companies);
 
     c->EnterCell();
-    TakeHighlightOffMap();
-    v.highlightedItem = nullptr;
-    v.highlightedSeat = 0;
-    if (v.selectedCharacter) {
-        if (v.selectedCharacter->selected) v.selectedCharacter->ToggleSelected();
-        v.selectedCharacter = nullptr;
-    }
+    ForgetHighlight(v);
+    DropSelectedCharacter(v);
     HidePersonPanel();
     DisableStaffButtons();
     if (CurrentPremises() == kOpenSpacePremises && !g_game.productLaunched) {
@@ -314,7 +297,7 @@ void OfficeScreen::OpenPersonFile() {
         panel.AddWidget(w);
     confirm.SetCommand(kSetSalary, 0, 0, 0);
     cancel.SetCommand(kCancel, 0, 0, 0);
-    Show({&fire, &salaryDown, &salaryUp, &confirm, &cancel});
+    ShowButtons({&fire, &salaryDown, &salaryUp, &confirm, &cancel});
     panel.AddWidgetToAll(&deskButton);
     panel.BuildLists();
     panel.SlideIn();

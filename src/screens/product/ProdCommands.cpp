@@ -313,16 +313,11 @@ void ProdScreen::HandleEvent(const UiEvent* event) {
         OpenSlot(k);
         return;
     }
+    if (AnswerHelpOrLostSession(*event, kHelpVoice)) return;
     switch (id) {
     case kBack:
     case kBackToo:
         AnswerBack(*event);
-        return;
-    case kHelp:
-        AnswerHelp(*event, kHelpVoice);
-        return;
-    case kSessionLostEvent:
-        EndOnNetworkError();
         return;
     // A held step repeats with whatever kind its button last posted.
     case kPrevious:

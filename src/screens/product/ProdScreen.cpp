@@ -8,7 +8,10 @@
 #include <initializer_list>
 
 #include "media/SoundChannels.h"
+#include "screens/ButtonPlace.h"
 #include "screens/InterPanel.h"
+#include "screens/ScreenCommands.h"
+#include "screens/LabelText.h"
 #include "screens/ScreenPicture.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
@@ -56,46 +59,25 @@ bool IsLine(i32 line) { return line >= 0 && line < kLines; }
 
 void Label(Screen& screen, TextLabel& label, i32 font, u16 left, u16 top, u16 right, u16 bottom,
            bool wrap = false) {
-    label.SetFont(font);
-    label.left = left;
-    label.top = top;
-    label.right = right;
-    label.bottom = bottom;
-    label.wrap = wrap ? 1 : 0;
+    PlaceLabel(label, font, left, top, right, bottom, wrap ? 1 : 0);
     label.Clear();
     screen.AddWidget(&label);
 }
 
 void PlaceButton(Screen& screen, Button& button, u16 frame, u16 x, u16 y, u16 command) {
-    button.firstFrame = frame;
-    button.SetPosition(x, y);
-    button.SetCommand(command, 0, 0, 0);
+    ::PlaceButton(button, frame, x, y, command);
     button.autoRepeat = 0;
-    button.shown = kShown;
-    button.state = kStateNormal;
     screen.AddWidget(&button);
 }
 
 void PlaceSprite(Screen& screen, SpriteWidget& sprite, u16 x, u16 y) {
-    sprite.drawX = x;
-    sprite.drawY = y;
-    sprite.left = x;
-    sprite.top = y;
-    sprite.right = x;
-    sprite.bottom = y;
+    sprite.PlaceAt(x, y);
     sprite.shown = kShown;
     screen.AddWidget(&sprite);
 }
 
-// The sprite holds one frame of its set.
-void Hold(SpriteWidget& sprite, i32 frame) {
-    sprite.anim.mode = kAnimStopped;
-    sprite.anim.frame = static_cast<u8>(frame);
-    sprite.anim.index = 0;
-}
-
-void LoadSprite(SpriteWidget& sprite, const char* name, i32 frame) {
-    if (sprite.Load(name, kDataRoot)) Hold(sprite, frame);
+void LoadSprite(SpriteWidget& sprite, const char* name, u8 frame) {
+    if (sprite.Load(name, kDataRoot)) sprite.anim.Hold(frame);
 }
 
 }  // namespace
@@ -153,10 +135,10 @@ void ProdScreen::LoadArt() {
     }
     LoadSprite(nameBacking, "widget05", 0);
     nameBacking.ShareImages(levelBacking);
-    Hold(levelBacking, 0);
+    levelBacking.anim.Hold(0);
     LoadSprite(listBracket, "widget09", 0);
     listBracket.ShareImages(namePointer);
-    Hold(namePointer, 1);
+    namePointer.anim.Hold(1);
 }
 
 void ProdScreen::PlaceWidgets() {
@@ -167,13 +149,8 @@ void ProdScreen::PlaceWidgets() {
     PlaceSprite(s, companyPicture, 433, 200);
     Label(s, nameCaption, kCaptionFont, 560, 260, 760, 275);
     PlaceSprite(s, nameBacking, 571, 290);
-    nameField.SetFont(kTextFont);
     // The field is its box, the decoration's 108 by 22 pixels.
-    nameField.left = 575;
-    nameField.top = 290;
-    nameField.right = 678;
-    nameField.bottom = 311;
-    nameField.wrap = 0;
+    PlaceLabel(nameField, kTextFont, 575, 290, 678, 311);
     nameField.maxLength = 21;
     nameField.mode = kInputAnyText;
     nameField.editState = kEditIdle;
@@ -252,8 +229,10 @@ void ProdScreen::Enter() {
     redrawCountdown = kRedrawFrames;
 
     // 2. The buttons every page has, the spin and zoom, the tabs of the line.
-    PlaceButton(*this, back, 0, 0, 560, kBack);
-    PlaceButton(*this, help, 332, 0, 520, kHelp);
+    PlaceBackButton(back);
+    AddWidget(&back);
+    PlaceHelpButton(help);
+    AddWidget(&help);
     g_scene3d.ResetSpin();
     g_scene3d.StartZoomIn();
     const i32 line = g_game.productLine;
@@ -312,11 +291,7 @@ void ProdScreen::RestoreRect(i32 left, i32 top, i32 right, i32 bottom) {
     right = std::min(right, static_cast<i32>(Display::kWidth));
     bottom = std::min(bottom, static_cast<i32>(Display::kHeight));
     if (left >= right || top >= bottom) return;
-    Display& d = g_display;
-    d.blitRect = Rect{left, top, right, bottom};
-    d.blitX = left;
-    d.blitY = top;
-    d.BlitFast(d.backBuf, d.backBuffer);
+    CopyBackgroundRect(Rect{left, top, right, bottom});
 }
 
 void ProdScreen::Draw() {
@@ -327,12 +302,8 @@ void ProdScreen::Draw() {
     // 1. The background: restored, read again, or copied whole while the countdown runs.
     if (RestoreLostPicture()) {
         redrawCountdown = kRedrawFrames;
-    } else if (!g_backgroundLoaded) {
+    } else if (PictureToRead(redrawCountdown, screen)) {
         LoadBackground();
-        redrawCountdown = kRedrawFrames;
-    } else if (redrawCountdown > 0) {
-        BlitWhole(d.backBuf, screen);
-        --redrawCountdown;
     }
 
     // 2. What the last frames drew over: the cursor, the preview and the page.

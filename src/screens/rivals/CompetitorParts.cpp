@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "screens/LabelText.h"
 #include "screens/ScreenPicture.h"
 #include "shell/DataFiles.h"
 #include "shell/Display.h"
@@ -14,13 +15,18 @@
 
 namespace competitor {
 
-bool LoopNewsAnimation(SpriteWidget& widget, const char* name, u16 x, u16 y, u16 msPerFrame) {
-    widget.drawX = x;
-    widget.drawY = y;
-    widget.left = widget.right = x;
-    widget.top = widget.bottom = y;
+namespace {
+
+void ShowAt(SpriteWidget& widget, u16 x, u16 y) {
+    widget.PlaceAt(x, y);
     widget.cut = 0;
     widget.shown = kShown;
+}
+
+}  // namespace
+
+bool LoopNewsAnimation(SpriteWidget& widget, const char* name, u16 x, u16 y, u16 msPerFrame) {
+    ShowAt(widget, x, y);
     if (!widget.loaded && !widget.Load(name, kDataNews)) return false;
     widget.ResetFrames();
     widget.anim.msPerFrame = msPerFrame;
@@ -30,22 +36,12 @@ bool LoopNewsAnimation(SpriteWidget& widget, const char* name, u16 x, u16 y, u16
 
 bool LoadRootSprite(SpriteWidget& widget, const char* name, u16 x, u16 y, i32 frame,
                     u16 msPerFrame) {
-    widget.drawX = x;
-    widget.drawY = y;
-    widget.left = widget.right = x;
-    widget.top = widget.bottom = y;
-    widget.cut = 0;
-    widget.shown = kShown;
+    ShowAt(widget, x, y);
     if (!widget.Load(name, kDataRoot)) return false;
     AnimatedSprite& a = widget.anim;
     a.msPerFrame = msPerFrame;
-    if (frame >= 0) {
-        a.mode = kAnimStopped;
-        a.frame = static_cast<u8>(frame);
-        a.index = 0;
-    } else {
-        a.mode = kAnimLooping;
-    }
+    if (frame >= 0) a.Hold(static_cast<u8>(frame));
+    else a.mode = kAnimLooping;
     return true;
 }
 
@@ -60,12 +56,7 @@ void ShowText(TextLabel& label, const char* text, u32 n) {
 }
 
 void PlaceLabel(TextLabel& label, i32 font, u16 x, u16 y, u16 right, u16 bottom) {
-    label.SetFont(font);
-    label.left = x;
-    label.top = y;
-    label.right = right;
-    label.bottom = bottom;
-    label.wrap = 0;
+    ::PlaceLabel(label, font, x, y, right, bottom);
     label.shown = kShown;
 }
 

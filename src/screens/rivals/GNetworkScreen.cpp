@@ -7,6 +7,7 @@
 #include "media/EffectSounds.h"
 #include "media/SoundChannels.h"
 #include "screens/rivals/CompetitorParts.h"
+#include "screens/ButtonPlace.h"
 #include "screens/ScreenCommands.h"
 #include "screens/ScreenPicture.h"
 #include "screens/ScreenRegistry.h"
@@ -45,14 +46,6 @@ constexpr u16 kFirstTabFrame = 184, kTabX = 284, kTabPitch = 50, kTabY = 134;
 constexpr u16 kFirstPictureFrame = 208;
 constexpr u16 kGaugeStyle = 1;
 constexpr i32 kHelpVoice = 26;
-
-void PlaceButton(Button& b, u16 frame, u16 x, u16 y, u16 command, u32 data = 0) {
-    b.firstFrame = frame;
-    b.SetPosition(x, y);
-    b.SetCommand(command, 0, 0, data);
-    b.shown = kShown;
-    b.state = kStateNormal;
-}
 
 f32 Mean5(const f32 (&v)[kRegionCount]) { return (v[0] + v[1] + v[2] + v[3] + v[4]) * 0.2f; }
 
@@ -129,8 +122,8 @@ void GNetworkScreen::BuildWidgets() {
     redrawCountdown = kRedrawFrames;
     g_clipRect = ClipRegion{0, 0, Display::kWidth, Display::kHeight};
 
-    PlaceButton(back, 0, 0, 560, kBackCommand);
-    PlaceButton(help, 332, 0, 520, kHelpCommand);
+    PlaceBackButton(back);
+    PlaceHelpButton(help);
     PlaceButton(inbox, 124, 127, 6, kInboxCommand);
     competitor::LoopNewsAnimation(animation, kAnimation, 509, 0, kAnimationMs);
     AddWidget(&animation);
@@ -174,14 +167,9 @@ void GNetworkScreen::BuildWidgets() {
         PlaceLabel(row.name, kFont, 278, static_cast<u16>(244 + dy), 399, static_cast<u16>(270 + dy));
         const char* name = g_companies[slot].name;
         ShowText(row.name, name, competitor::NameLength(name, Company::kNameSize));
-        row.nameZone.left = 260;
-        row.nameZone.top = static_cast<u16>(244 + dy);
-        row.nameZone.right = 399;
-        row.nameZone.bottom = static_cast<u16>(270 + dy);
-        row.nameZone.SetCommand(kNameCommand, 0, 0, static_cast<u32>(k));
+        row.nameZone.Place(260, static_cast<u16>(244 + dy), 399, static_cast<u16>(270 + dy),
+                           kNameCommand, static_cast<u32>(k));
         row.nameZone.event.extra = static_cast<u32>(slot);
-        row.nameZone.shown = kShown;
-        row.nameZone.state = kStateNormal;
         row.gauge.left = 402;
         row.gauge.top = static_cast<u16>(254 + dy);
         row.gauge.style = kGaugeStyle;
@@ -217,12 +205,10 @@ void GNetworkScreen::Draw() {
 }
 
 void GNetworkScreen::HandleEvent(const UiEvent* event) {
+    if (AnswerHelpOrLostSession(*event, kHelpVoice)) return;
     switch (event->id) {
     case kBackCommand:
         AnswerBack(*event);
-        return;
-    case kHelpCommand:
-        AnswerHelp(*event, kHelpVoice);
         return;
     case kInboxCommand:
         if (SpeakOnRightClick(*event, kInboxVoice)) g_eventQueue.DropPending();
@@ -260,9 +246,6 @@ void GNetworkScreen::HandleEvent(const UiEvent* event) {
         g_gNetworkPage = g_gNetworkPage <= 0 || g_gNetworkPage >= kIndicatorPages ? kIndicatorPages - 1
                                                                                  : g_gNetworkPage - 1;
         ShowTitle();
-        return;
-    case kSessionLostEvent:
-        EndOnNetworkError();
         return;
     default: return;
     }

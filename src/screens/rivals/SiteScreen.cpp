@@ -58,16 +58,6 @@ constexpr u16 kComponentNameY[kSiteComponents] = {365, 399, 433, 467};
 constexpr u16 kFigureCaptionX[kSiteFigures] = {225, 225, 225, 225, 400, 400, 400};
 constexpr u16 kFigureCaptionY[kSiteFigures] = {280, 340, 400, 460, 280, 340, 400};
 
-void PlaceZone(HotZone& z, u16 left, u16 top, u16 right, u16 bottom, u16 command) {
-    z.left = left;
-    z.top = top;
-    z.right = right;
-    z.bottom = bottom;
-    z.SetCommand(command, 0, 0, 0);
-    z.shown = kShown;
-    z.state = kStateNormal;
-}
-
 void ShowLine(TextLabel& label, const char* text) {
     ShowText(label, text, static_cast<u32>(strnlen(text, kSiteTextSize)));
 }
@@ -193,7 +183,7 @@ void SiteScreen::Enter() {
     LoadScreenPicture(kBackground, backgroundReported_, PictureMiss::BlackEachFrame);
     redrawCountdown = kRedrawFrames;
     g_clipRect = ClipRegion{0, 0, Display::kWidth, Display::kHeight};
-    PlaceButton(back, 0, 0, 560, kBackCommand);
+    PlaceBackButton(back, kBackCommand);
     competitor::LoopNewsAnimation(animation, "messg010", 509, 0, 20);
     ShowPage(Page::Products);
 }
@@ -217,13 +207,9 @@ void SiteScreen::ShowPageFrame() {
     AddWidget(&logo);
     AddWidget(&animation);
     AddWidget(&back);
-    PlaceButton(help, 332, 0, 520, kHelpCommand);
+    PlaceHelpButton(help);
     AddWidget(&help);
-    scrollBar.left = scrollBar.right = 589;
-    scrollBar.top = 82;
-    scrollBar.bottom = 577;
-    scrollBar.SetCommand(kScrollCommand);
-    scrollBar.SetValue(0);
+    PlaceSheetScrollBar(scrollBar, kScrollCommand, 0);
     AddWidget(&scrollBar);
     PlaceButton(inbox, 124, 127, 6, kInboxCommand);
     AddWidget(&inbox);
@@ -243,7 +229,7 @@ void SiteScreen::ShowPageFrame() {
     }
     for (i32 i = 0; i < kSiteTabs; ++i) {
         const TabPlace& t = kTabs[i];
-        PlaceZone(tabZones[i], t.zoneLeft, t.zoneTop, t.zoneRight, t.zoneBottom, t.command);
+        tabZones[i].Place(t.zoneLeft, t.zoneTop, t.zoneRight, t.zoneBottom, t.command);
         AddWidget(&tabZones[i]);
     }
     PlaceLabel(address, kCaptionFont, 276, 130, 580, 145);
@@ -319,15 +305,10 @@ void SiteScreen::ShowFiguresPage() {
 }
 
 void SiteScreen::ShowMailForm() {
-    body.SetFont(kValueFont);
-    body.left = 250;
-    body.top = 280;
-    body.right = 520;
-    body.bottom = 465;
+    PlaceLabel(body, kValueFont, 250, 280, 520, 465);
     body.wrap = 1;
     body.mode = kInputAnyText;
     body.maxLength = kMailFieldLength;
-    body.shown = kShown;
     body.editState = kEditIdle;
     body.Clear();
     body.SetCommand(0, 0, 0, 0);
@@ -340,7 +321,7 @@ void SiteScreen::ShowMailForm() {
     PlaceLabel(refusal, kValueFont, 228, 480, 462, 495);
     refusal.Clear();
     AddWidget(&refusal);
-    PlaceZone(sendZone, 468, 478, 520, 500, kSendCommand);
+    sendZone.Place(468, 478, 520, 500, kSendCommand);
     AddWidget(&sendZone);
 }
 
@@ -362,12 +343,10 @@ void SiteScreen::Send() {
 }
 
 void SiteScreen::HandleEvent(const UiEvent* event) {
+    if (AnswerHelpOrLostSession(*event, kHelpVoice)) return;
     switch (event->id) {
     case kBackCommand:
         AnswerBack(*event);
-        return;
-    case kHelpCommand:
-        AnswerHelp(*event, kHelpVoice);
         return;
     // These two leave at any click, the right one too.
     case kNetworkCommand:
@@ -387,9 +366,6 @@ void SiteScreen::HandleEvent(const UiEvent* event) {
         return;
     case kSendCommand:
         if (event->kind == kEventReleased) Send();
-        return;
-    case kSessionLostEvent:
-        EndOnNetworkError();
         return;
     default: return;
     }

@@ -10,6 +10,7 @@
 #include "office/OfficeArt.h"
 #include "screens/ButtonPlace.h"
 #include "screens/InterPanel.h"
+#include "screens/LabelText.h"
 #include "screens/ScreenCommands.h"
 #include "screens/ScreenPicture.h"
 #include "screens/ScreenRegistry.h"
@@ -108,21 +109,6 @@ Product* OwnProduct() {
 bool OwnPresentIn(i32 region) {
     const i32 own = g_ownSlot.companyCopy;
     return IsCompanySlot(own) && IsRegion(region) && g_companies[own].regionPresent[region] == 1;
-}
-
-void PlaceLabel(TextLabel& l, i32 font, u16 left, u16 top, u16 right, u16 bottom, u8 wrap) {
-    l.SetFont(font);
-    l.left = left;
-    l.top = top;
-    l.right = right;
-    l.bottom = bottom;
-    l.wrap = wrap;
-}
-
-void Stop(SpriteWidget& w, u8 frame) {
-    w.anim.mode = kAnimStopped;
-    w.anim.frame = frame;
-    w.anim.index = 0;
 }
 
 }  // namespace
@@ -238,8 +224,8 @@ void DistribScreen::Enter() {
     if (!g_walkerBanksLoaded) LoadStoreWalkerBanks(&g_display.backBuffer);
 
     g_clipRect = kWholeScreen;
-    PlaceButton(w.deskButton, 0, 0, 560, kDeskCommand);
-    PlaceButton(w.helpButton, 332, 0, 520, kHelpCommand);
+    PlaceBackButton(w.deskButton);
+    PlaceHelpButton(w.helpButton);
     PlaceButton(w.mapButton, 40, 0, 457, kMapCommand);
     AddWidget(&w.deskButton);
     AddWidget(&w.helpButton);
@@ -261,7 +247,7 @@ void DistribScreen::Enter() {
     for (int i = 0; i < kShelfPlaces; ++i) {
         SpriteWidget& b = boxes[i];
         if (i > 0) boxes[0].ShareImages(b);
-        Stop(b, static_cast<u8>(boxOwners[i]));
+        b.anim.Hold(static_cast<u8>(boxOwners[i]));
         i32 x, y;
         ShelfPlace(i, x, y);
         b.drawX = static_cast<u16>(x);
@@ -276,7 +262,7 @@ void DistribScreen::Enter() {
     PlaceLabel(w.line2, kTextFont, 581, 218, 781, 233, 0);
     PlaceLabel(w.block, kTextFont, 581, 243, 771, 318, 1);
     w.portrait.Load("tetes", kDataRoot);
-    Stop(w.portrait, kPortraitFrame);
+    w.portrait.anim.Hold(kPortraitFrame);
     w.portrait.drawX = 414;
     w.portrait.drawY = 183;
     w.portrait.shown = kShown;
@@ -296,7 +282,7 @@ void DistribScreen::Enter() {
     const int n = std::snprintf(digits, sizeof digits, "%i", static_cast<int>(budget));
     w.budget.SetNumber(digits, static_cast<u32>(n));
     w.fieldBacking.Load("widget05", kDataRoot);
-    Stop(w.fieldBacking, 0);
+    w.fieldBacking.anim.Hold(0);
     w.fieldBacking.drawX = 453;
     w.fieldBacking.drawY = 458;
     w.fieldBacking.shown = kShown;
@@ -369,7 +355,7 @@ void DistribScreen::FillShelves() {
         }
         const i32 look = CompanyLookOf(k);
         if (look < 0) continue;
-        Stop(s, static_cast<u8>(10 * look + t.frames[nth]));
+        s.anim.Hold(static_cast<u8>(10 * look + t.frames[nth]));
         i32 x, y;
         StandPlace(t.first + nth, x, y);
         s.drawX = static_cast<u16>(x);
@@ -475,7 +461,7 @@ void DistribScreen::Confirm() {
 }
 
 void DistribScreen::HandleEvent(const UiEvent* event) {
-    if (g_interPanel.HandleEvent(event)) return;
+    if (g_interPanel.HandleEvent(event) || AnswerHelpOrLostSession(*event, kHelpVoice)) return;
     const bool right = event->kind == kEventRightButton;
     switch (event->id) {
     case kDeskCommand:
@@ -485,12 +471,6 @@ void DistribScreen::HandleEvent(const UiEvent* event) {
     case kMapCommand:
         if (right) PlayNewsVoice(kMapVoice);
         else LeaveFor(&ScreenOf(GameScreen::Map), false);
-        return;
-    case kSessionLostEvent:
-        EndOnNetworkError();
-        return;
-    case kHelpCommand:
-        AnswerHelp(*event, kHelpVoice);
         return;
     case kFormCommand:
         if (!OwnPresentIn(region)) return;

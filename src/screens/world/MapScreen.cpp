@@ -57,7 +57,6 @@ namespace {
 constexpr const char* kBackground = "Z_MAP.tga";
 constexpr const char* kMarkerArt = "PICTOSMAP";
 constexpr const char* kContinents = "continents";
-constexpr u16 kBackFrame = 0, kHelpFrame = 332;
 constexpr u16 kOpenRegionFrame = 120, kBrowseFrame = 60;
 constexpr i32 kHelpVoice = 29;
 // A region's regional office: frame 4 + r and object type 10 + r of the office items.
@@ -82,11 +81,7 @@ void Restore(i32 left, i32 top, i32 width, i32 height) {
     Rect r{std::max(left, 0), std::max(top, 0), std::min(left + width, Display::kWidth),
            std::min(top + height, Display::kHeight)};
     if (r.right <= r.left || r.bottom <= r.top) return;
-    Display& d = g_display;
-    d.blitRect = r;
-    d.blitX = r.left;
-    d.blitY = r.top;
-    d.BlitFast(d.backBuf, d.backBuffer);
+    CopyBackgroundRect(r);
 }
 
 bool MarkerShown(int region, int k) {
@@ -131,13 +126,7 @@ void MapScreen::Enter() {
     for (int i = 0; i < kMapZoneCount; ++i) {
         const MapZoneInfo& info = kMapZones[i];
         HotZone& z = g_mapZones[i];
-        z.left = info.left;
-        z.top = info.top;
-        z.right = info.right;
-        z.bottom = info.bottom;
-        z.shown = kShown;
-        z.state = kStateNormal;
-        z.SetCommand(info.command, 0, 0, 0);
+        z.Place(info.left, info.top, info.right, info.bottom, info.command);
         AddWidget(&z);
     }
 
@@ -151,11 +140,7 @@ void MapScreen::Enter() {
     panel.markerRows[1] = 577;
     panel.markerRows[2] = 460;
     panel.ClearLists();
-    g_mapBackButton.firstFrame = kBackFrame;
-    g_mapBackButton.SetPosition(0, 560);
-    g_mapBackButton.SetCommand(kBackCommand, 0, 0, 0);
-    g_mapBackButton.shown = kShown;
-    g_mapBackButton.state = kStateNormal;
+    PlaceBackButton(g_mapBackButton);
     panel.AddWidgetToAll(&g_mapBackButton);
     panel.BuildLists();
 
@@ -175,11 +160,7 @@ void MapScreen::Enter() {
     }
 
     LoadBackground();
-    g_mapHelpButton.firstFrame = kHelpFrame;
-    g_mapHelpButton.SetPosition(0, 520);
-    g_mapHelpButton.SetCommand(kHelpCommand, 0, 0, 0);
-    g_mapHelpButton.shown = kShown;
-    g_mapHelpButton.state = kStateNormal;
+    PlaceHelpButton(g_mapHelpButton);
     AddWidget(&g_mapHelpButton);
 
     char gfx[32], bnk[32], dsc[32];
@@ -201,17 +182,11 @@ void MapScreen::Leave() {
 }
 
 void MapScreen::HandleEvent(const UiEvent* event) {
-    if (g_interPanel.HandleEvent(event)) return;
+    if (g_interPanel.HandleEvent(event) || AnswerHelpOrLostSession(*event, kHelpVoice)) return;
     const bool right = event->kind == kEventRightButton;
     switch (event->id) {
     case kBackCommand:
         if (AnswerBack(*event)) g_mouseCursor.shape = kShapeBrowse;
-        return;
-    case kSessionLostEvent:
-        EndOnNetworkError();
-        return;
-    case kHelpCommand:
-        AnswerHelp(*event, kHelpVoice);
         return;
     case kOpenRegionCommand:
         if (right || g_mouseCursor.shape != kShapeBrowse) return;
@@ -286,13 +261,7 @@ void MapScreen::Draw() {
     // A marker that went away is painted over with the rest of the picture.
     if (RefreshMarkers()) redrawCountdown = kRedrawFrames;
 
-    if (!g_backgroundLoaded) {
-        LoadBackground();
-        redrawCountdown = kRedrawFrames;
-    } else if (redrawCountdown > 0) {
-        BlitWhole(d.backBuf, back);
-        --redrawCountdown;
-    }
+    if (PictureToRead(redrawCountdown, back)) LoadBackground();
     // One buffer holds the picture: the cursor of both earlier frames is wiped.
     const MouseCursor& cursor = g_mouseCursor;
     Restore(previousX, previousY, cursor.lastWidth, cursor.lastHeight);

@@ -65,10 +65,7 @@ void StoreWalker::Restart(u8 positions, u16 ms) {
     count = positions;
     msPerFrame = ms;
     mode = kAnimLooping;
-    index = 0;
-    frame = 0;
-    lastTick = 0;
-    ended = 0;
+    Rewind();
 }
 
 void StoreWalker::PushWaypoint(u8 kind, i32 px, i32 py) {
@@ -303,10 +300,7 @@ void StoreCrowd::Reset() {
     for (int i = 0; i < n; ++i) {
         StoreWalker& w = walkers[i];
         w.lastStep = 0;
-        w.lastTick = 0;
-        w.index = 0;
-        w.frame = 0;
-        w.ended = 0;
+        w.Rewind();
     }
 }
 

@@ -70,6 +70,22 @@ u32 LiveOf(Get get) {
     return live;
 }
 
+// Each product of the set through `step` (its two lanes, in place) from `from` into `to`; the
+// others' five +0.
+template <typename From, typename To, typename Step>
+void RewriteLive(u32 live, From from, To to, Step step) {
+    for (i32 k = 0; k < kSlotCount; ++k) {
+        if (!(live >> k & 1)) {
+            StoreClear(to(k));
+            continue;
+        }
+        F4 v[2];
+        Load(from(k), v);
+        step(v);
+        Store(to(k), v);
+    }
+}
+
 // Each value times the scale, over the best of the nine products in its lane, into `to`; a best
 // of 0 gives every product 0. `from` and `to` may be the same.
 template <typename From, typename To>
@@ -81,18 +97,11 @@ void Normalise(u32 live, From from, To to, f32 scale) {
         for (int h = 0; h < 2; ++h) best[h] = v[h] > best[h] ? v[h] : best[h];
     });
     const auto none0 = best[0] == 0.0f, none1 = best[1] == 0.0f;
-    for (i32 k = 0; k < kSlotCount; ++k) {
-        if (!(live >> k & 1)) {
-            StoreClear(to(k));
-            continue;
-        }
-        F4 v[2];
-        Load(from(k), v);
+    RewriteLive(live, from, to, [&](F4 (&v)[2]) {
         const F4 q0 = v[0] * scale / best[0], q1 = v[1] * scale / best[1];
         v[0] = none0 ? F4{} : q0;
         v[1] = none1 ? F4{} : q1;
-        Store(to(k), v);
-    }
+    });
 }
 
 // The cheapest price of the region over the product's own; no price, no score.
@@ -107,19 +116,12 @@ void ScorePrices(u32 live, From from, To to) {
             cheapest[h] = (v[h] > 0.0f) & (inverse > cheapest[h]) ? inverse : cheapest[h];
         }
     });
-    for (i32 k = 0; k < kSlotCount; ++k) {
-        if (!(live >> k & 1)) {
-            StoreClear(to(k));
-            continue;
-        }
-        F4 v[2];
-        Load(from(k), v);
+    RewriteLive(live, from, to, [&](F4 (&v)[2]) {
         for (int h = 0; h < 2; ++h) {
             const F4 d = cheapest[h] * v[h], score = 1.0f / d;
             v[h] = (v[h] > 0.0f) & (d != 0.0f) ? score : F4{};
         }
-        Store(to(k), v);
-    }
+    });
 }
 
 // Through the map, in place; returns the set of products that may not be +0 afterwards.

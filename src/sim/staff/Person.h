@@ -112,6 +112,11 @@ void ForEachVisitedPerson(Person (&persons)[kPersonRecords], const Person& pool,
     const VisitedPersonRange range = VisitedPersons(pool);
     for (i32 p = range.first; p < range.end; ++p) fn(persons[p]);
 }
+template <typename Fn>
+void ForEachVisitedPerson(const Person (&persons)[kPersonRecords], const Person& pool, Fn&& fn) {
+    const VisitedPersonRange range = VisitedPersons(pool);
+    for (i32 p = range.first; p < range.end; ++p) fn(persons[p]);
+}
 
 // A new game's labour pool: n = 150, 300, 450 or 600 persons for size level 1, 2..3, 4..5 or
 // 6..8 (a level outside 1..8 counts as the nearest of them), written into records 1..n of persons

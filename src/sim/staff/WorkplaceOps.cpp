@@ -1,5 +1,19 @@
 #include "sim/staff/WorkplaceOps.h"
 
+namespace {
+
+// The record free again: no owner, occupant, capacity or costs.
+void FreeWorkplace(Workplace& w) {
+    w.capacity = 0.0f;
+    w.price = 0.0f;
+    w.runningCost = 0.0f;
+    w.company = 0;
+    w.ownerCompany = 0;
+    w.occupant = 0;
+}
+
+}  // namespace
+
 i32 AddWorkplace(i32 company, i32 kind, Company (&companies)[kSlotCount],
                  Workplace (&workplaces)[kWorkplaceCount]) {
     // Company 0 marks a free record, so it can own none.
@@ -36,12 +50,7 @@ bool RemoveWorkplace(i32 company, Company (&companies)[kSlotCount],
         persons[p].department = kDeptNoWorkplace;
 
     companies[company].cash += w.price * kWorkplaceResaleRate;
-    w.capacity = 0.0f;
-    w.price = 0.0f;
-    w.runningCost = 0.0f;
-    w.company = 0;
-    w.ownerCompany = 0;
-    w.occupant = 0;
+    FreeWorkplace(w);
     return true;
 }
 
@@ -51,11 +60,6 @@ bool ReturnWorkplace(i32 company, Company (&companies)[kSlotCount],
     Workplace& w = workplaces[index];
     if (w.company != company) return false;
     companies[company].cash += w.price;
-    w.capacity = 0.0f;
-    w.price = 0.0f;
-    w.runningCost = 0.0f;
-    w.company = 0;
-    w.ownerCompany = 0;
-    w.occupant = 0;
+    FreeWorkplace(w);
     return true;
 }
