@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 
 #include "shell/Surface.h"
 #include "shell/Types.h"
@@ -103,6 +104,42 @@ inline bool CompareOccupantDepth(const AnimatedSprite* a, const AnimatedSprite* 
     return OccupantDepthKey(a) < OccupantDepthKey(b);
 }
 
+// The 130 x 130 cells of a map, indexed [x][y], built a column at a time when first reached
+// for writing: a premises uses a few of the columns, and building the whole of the four maps
+// (19 MB) would fault in and write every page of them at every start. A column not built reads
+// as its cells are: constructed, or clear once the map has been cleared.
+class MapCells {
+public:
+    MapCells() = default;
+    MapCells(const MapCells&) = delete;
+    MapCells& operator=(const MapCells&) = delete;
+
+    MapCell* operator[](i32 x) { return built_[x] ? Column(x) : Build(x); }
+    const MapCell* operator[](i32 x) const { return built_[x] ? Column(x) : Blank(cleared_); }
+    bool IsBuilt(i32 x) const { return built_[x]; }
+
+    // No column built; those built from now on start as constructed cells.
+    void Unbuild();
+    // Columns built from now on (and those not built, as read) hold clear cells.
+    void MarkCleared() { cleared_ = true; }
+
+    // A cell as a clear of the map leaves it: the empty ground, no walls and, with
+    // `occupantsToo`, no occupants.
+    static void Clear(MapCell& c, bool occupantsToo);
+
+private:
+    MapCell* Column(i32 x) { return std::launder(reinterpret_cast<MapCell*>(storage_)) + x * kMapCells; }
+    const MapCell* Column(i32 x) const {
+        return std::launder(reinterpret_cast<const MapCell*>(storage_)) + x * kMapCells;
+    }
+    MapCell* Build(i32 x);
+    static const MapCell* Blank(bool cleared);
+
+    alignas(MapCell) unsigned char storage_[sizeof(MapCell) * kMapCells * kMapCells];
+    bool built_[kMapCells] = {};
+    bool cleared_ = false;
+};
+
 // A visible cell: its indices and the top-left corner of its 256 x 128 rectangle on screen.
 struct ViewCell {
     i32 cx, cy;
@@ -169,8 +206,8 @@ public:
     // As Clear, and every occupant list (spills too) is emptied; the bounds are left as they are.
     void ClearAll();
     // Both visit only the cells written (through the map's operations or CellAt) since the last
-    // ClearAll: every other cell is already clear. Cells written through `cells` directly must
-    // not be left for them.
+    // ClearAll, in the columns built: every other cell is already clear. Cells written through
+    // `cells` directly must not be left for them.
     // Blocks a cell: the four exits of its four sub-cells and the eight exits that lead into it.
     void BlockTile(i32 cx, i32 cy);
     // Undoes BlockTile: the same sixteen and eight exits open again.
@@ -188,7 +225,7 @@ public:
     u8 pickRequest;
     i32 boundMinX, boundMinY, boundMaxX, boundMaxY;  // in cells
     i32 viewPositionX, viewPositionY;  // pixels: 256 a unit of the x bounds, 128 of the y bounds
-    MapCell cells[kMapCells][kMapCells];  // [x][y]
+    MapCells cells;  // [x][y]
     SpilledOccupant spill[kSpilledOccupants];  // the sprites beyond full cells' slots, any order
     u16 spillCount;
     WalkGrid walk;
