@@ -139,29 +139,27 @@ void MapCells::Clear(MapCell& c, bool occupantsToo) {
 }
 
 void MapCells::Unbuild() {
-    std::fill(std::begin(built_), std::end(built_), false);
+    std::fill(std::begin(built_), std::end(built_), u16{0});
     cleared_ = false;
 }
 
-MapCell* MapCells::Build(i32 x) {
-    MapCell* column = Column(x);
-    for (i32 y = 0; y < kMapCells; ++y) {
-        new (column + y) MapCell();
-        if (cleared_) Clear(column[y], true);
+MapCell& MapCells::Build(i32 x, i32 y) {
+    const i32 run = y / kRun;
+    for (i32 at = run * kRun; at < std::min(kMapCells, (run + 1) * kRun); ++at) {
+        MapCell& c = *new (&At(x, at)) MapCell();
+        if (cleared_) Clear(c, true);
     }
-    built_[x] = true;
-    return column;
+    built_[x] = static_cast<u16>(built_[x] | 1u << run);
+    return At(x, y);
 }
 
-const MapCell* MapCells::Blank(bool cleared) {
-    // One column of each kind, shared by every map.
-    static const struct Columns {
-        MapCell kind[2][kMapCells];
-        Columns() {
-            for (MapCell& c : kind[1]) Clear(c, true);
-        }
-    } columns;
-    return columns.kind[cleared ? 1 : 0];
+const MapCell& MapCells::Blank(bool cleared) {
+    // One cell of each kind, shared by every map.
+    static const struct Blanks {
+        MapCell kind[2];
+        Blanks() { Clear(kind[1], true); }
+    } blanks;
+    return blanks.kind[cleared ? 1 : 0];
 }
 
 // ---- The map
@@ -292,12 +290,10 @@ void OfficeMap::Scroll(i32 dx, i32 dy) {
 }
 
 void OfficeMap::ClearLayers(bool occupantsToo) {
-    // One pass over the cells: the first clear after the construction visits every column built.
-    for (i32 x = usedMinX_; x <= usedMaxX_; ++x) {
-        if (!cells.IsBuilt(x)) continue;
-        MapCell* column = cells[x];
-        for (i32 y = usedMinY_; y <= usedMaxY_; ++y) MapCells::Clear(column[y], occupantsToo);
-    }
+    // One pass over the cells: the first clear after the construction visits every cell built.
+    for (i32 x = usedMinX_; x <= usedMaxX_; ++x)
+        for (i32 y = usedMinY_; y <= usedMaxY_; ++y)
+            if (cells.Built(x, y)) MapCells::Clear(cells[x][y], occupantsToo);
     cells.MarkCleared();
     walk.BlockAll();
 }

@@ -104,23 +104,48 @@ inline bool CompareOccupantDepth(const AnimatedSprite* a, const AnimatedSprite* 
     return OccupantDepthKey(a) < OccupantDepthKey(b);
 }
 
-// The 130 x 130 cells of a map, indexed [x][y], built a column at a time when first reached
-// for writing: a premises uses a few of the columns, and building the whole of the four maps
-// (19 MB) would fault in and write every page of them at every start. A column not built reads
-// as its cells are: constructed, or clear once the map has been cleared.
+// The 130 x 130 cells of a map, indexed [x][y], built sixteen cells of a column at a time when
+// first reached for writing: a premises uses a few hundred of the cells, and building the whole
+// of the four maps (19 MB) would fault in and write every page of them at every start. A cell
+// not built reads as it would be: constructed, or clear once the map has been cleared.
 class MapCells {
 public:
+    static constexpr i32 kRun = 16;  // cells of a column built together
+
+    class Column {
+    public:
+        MapCell& operator[](i32 y) { return cells_.Built(x_, y) ? cells_.At(x_, y) : cells_.Build(x_, y); }
+
+    private:
+        friend class MapCells;
+        Column(MapCells& cells, i32 x) : cells_(cells), x_(x) {}
+        MapCells& cells_;
+        i32 x_;
+    };
+    class ConstColumn {
+    public:
+        const MapCell& operator[](i32 y) const {
+            return cells_.Built(x_, y) ? cells_.At(x_, y) : Blank(cells_.cleared_);
+        }
+
+    private:
+        friend class MapCells;
+        ConstColumn(const MapCells& cells, i32 x) : cells_(cells), x_(x) {}
+        const MapCells& cells_;
+        i32 x_;
+    };
+
     MapCells() = default;
     MapCells(const MapCells&) = delete;
     MapCells& operator=(const MapCells&) = delete;
 
-    MapCell* operator[](i32 x) { return built_[x] ? Column(x) : Build(x); }
-    const MapCell* operator[](i32 x) const { return built_[x] ? Column(x) : Blank(cleared_); }
-    bool IsBuilt(i32 x) const { return built_[x]; }
+    Column operator[](i32 x) { return Column(*this, x); }
+    ConstColumn operator[](i32 x) const { return ConstColumn(*this, x); }
+    bool Built(i32 x, i32 y) const { return built_[x] >> (y / kRun) & 1; }
 
-    // No column built; those built from now on start as constructed cells.
+    // No cell built; those built from now on start as constructed cells.
     void Unbuild();
-    // Columns built from now on (and those not built, as read) hold clear cells.
+    // Cells built from now on (and those not built, as read) are clear ones.
     void MarkCleared() { cleared_ = true; }
 
     // A cell as a clear of the map leaves it: the empty ground, no walls and, with
@@ -128,15 +153,16 @@ public:
     static void Clear(MapCell& c, bool occupantsToo);
 
 private:
-    MapCell* Column(i32 x) { return std::launder(reinterpret_cast<MapCell*>(storage_)) + x * kMapCells; }
-    const MapCell* Column(i32 x) const {
-        return std::launder(reinterpret_cast<const MapCell*>(storage_)) + x * kMapCells;
+    MapCell& At(i32 x, i32 y) { return std::launder(reinterpret_cast<MapCell*>(storage_))[x * kMapCells + y]; }
+    const MapCell& At(i32 x, i32 y) const {
+        return std::launder(reinterpret_cast<const MapCell*>(storage_))[x * kMapCells + y];
     }
-    MapCell* Build(i32 x);
-    static const MapCell* Blank(bool cleared);
+    // Builds the run of cells holding (x, y); returns that cell.
+    MapCell& Build(i32 x, i32 y);
+    static const MapCell& Blank(bool cleared);
 
     alignas(MapCell) unsigned char storage_[sizeof(MapCell) * kMapCells * kMapCells];
-    bool built_[kMapCells] = {};
+    u16 built_[kMapCells] = {};  // by column, a bit for each run of cells
     bool cleared_ = false;
 };
 
