@@ -13,6 +13,8 @@ namespace {
 
 headless::Session& TheSession() {
     static headless::Session session(LARKMOOR_SAMPLE_DIR "/larkmoor.ini");
+    static const bool drawsNothing = (headless::SkipPreviewArt(), true);
+    (void)drawsNothing;
     return session;
 }
 

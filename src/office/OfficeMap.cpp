@@ -6,18 +6,15 @@
 #include <new>
 
 #include "office/OfficeArt.h"
-#include "platform/Memory.h"
 
 namespace {
 
-// Static storage, built by the start-up rather than before main: the four maps are 19 MB of
-// cells that every program linking the office would otherwise construct as it loads. Built
-// on large pages where the system has them, the construction takes a few page faults rather
-// than five thousand.
+// Static storage, built by the start-up rather than before main. Its cells are built as they are
+// used (MapCells), so the pages of those never used are never touched.
 struct PremisesMaps {
     OfficeMap maps[4];
 };
-alignas(plat::kLargePageSize) unsigned char g_mapStorage[sizeof(PremisesMaps)];
+alignas(PremisesMaps) unsigned char g_mapStorage[sizeof(PremisesMaps)];
 
 }  // namespace
 
@@ -25,7 +22,6 @@ OfficeMap* g_premisesMaps = nullptr;
 
 void ConstructPremisesMaps() {
     if (!g_premisesMaps) {
-        plat::AdviseLargePages(g_mapStorage, sizeof g_mapStorage);
         g_premisesMaps = (new (g_mapStorage) PremisesMaps)->maps;
         return;
     }
@@ -132,19 +128,47 @@ void MapCell::SortOccupants() {
     needsSorting = 0;
 }
 
+// ---- The cells
+
+void MapCells::Clear(MapCell& c, bool occupantsToo) {
+    c.floor.bank = &ArtBank(kArtMursExt);
+    c.floor.frame = 4;
+    c.leftWall.bank = nullptr;
+    c.rightWall.bank = nullptr;
+    if (occupantsToo) c.ClearOccupants();
+}
+
+void MapCells::Unbuild() {
+    std::fill(std::begin(built_), std::end(built_), u16{0});
+    cleared_ = false;
+}
+
+MapCell& MapCells::Build(i32 x, i32 y) {
+    const i32 run = y / kRun;
+    for (i32 at = run * kRun; at < std::min(kMapCells, (run + 1) * kRun); ++at) {
+        MapCell& c = *new (&At(x, at)) MapCell();
+        if (cleared_) Clear(c, true);
+    }
+    built_[x] = static_cast<u16>(built_[x] | 1u << run);
+    return At(x, y);
+}
+
+const MapCell& MapCells::Blank(bool cleared) {
+    // One cell of each kind, shared by every map.
+    static const struct Blanks {
+        MapCell kind[2];
+        Blanks() { Clear(kind[1], true); }
+    } blanks;
+    return blanks.kind[cleared ? 1 : 0];
+}
+
 // ---- The map
 
 // The cells are built empty by their own constructors.
 OfficeMap::OfficeMap() { StartView(); }
 
 void OfficeMap::Construct() {
-    for (auto& column : cells)
-        for (MapCell& c : column) {
-            c.floor = AnimatedSprite{};
-            c.leftWall = AnimatedSprite{};
-            c.rightWall = AnimatedSprite{};
-            c.ClearOccupants();
-        }
+    cells.Unbuild();
     StartView();
 }
 
@@ -266,16 +290,11 @@ void OfficeMap::Scroll(i32 dx, i32 dy) {
 }
 
 void OfficeMap::ClearLayers(bool occupantsToo) {
-    SpriteBank* const ground = &ArtBank(kArtMursExt);
-    // One pass over the cells: the first clear after the construction visits the whole map.
+    // One pass over the cells: the first clear after the construction visits every cell built.
     for (i32 x = usedMinX_; x <= usedMaxX_; ++x)
-        for (i32 y = usedMinY_; y <= usedMaxY_; ++y) {
-            MapCell& c = cells[x][y];
-            SetLayer(c.floor, ground, 4);
-            c.leftWall.bank = nullptr;
-            c.rightWall.bank = nullptr;
-            if (occupantsToo) c.ClearOccupants();
-        }
+        for (i32 y = usedMinY_; y <= usedMaxY_; ++y)
+            if (cells.Built(x, y)) MapCells::Clear(cells[x][y], occupantsToo);
+    cells.MarkCleared();
     walk.BlockAll();
 }
 

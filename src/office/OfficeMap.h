@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 
 #include "shell/Surface.h"
 #include "shell/Types.h"
@@ -103,6 +104,68 @@ inline bool CompareOccupantDepth(const AnimatedSprite* a, const AnimatedSprite* 
     return OccupantDepthKey(a) < OccupantDepthKey(b);
 }
 
+// The 130 x 130 cells of a map, indexed [x][y], built sixteen cells of a column at a time when
+// first reached for writing: a premises uses a few hundred of the cells, and building the whole
+// of the four maps (19 MB) would fault in and write every page of them at every start. A cell
+// not built reads as it would be: constructed, or clear once the map has been cleared.
+class MapCells {
+public:
+    static constexpr i32 kRun = 16;  // cells of a column built together
+
+    class Column {
+    public:
+        MapCell& operator[](i32 y) { return cells_.Built(x_, y) ? cells_.At(x_, y) : cells_.Build(x_, y); }
+
+    private:
+        friend class MapCells;
+        Column(MapCells& cells, i32 x) : cells_(cells), x_(x) {}
+        MapCells& cells_;
+        i32 x_;
+    };
+    class ConstColumn {
+    public:
+        const MapCell& operator[](i32 y) const {
+            return cells_.Built(x_, y) ? cells_.At(x_, y) : Blank(cells_.cleared_);
+        }
+
+    private:
+        friend class MapCells;
+        ConstColumn(const MapCells& cells, i32 x) : cells_(cells), x_(x) {}
+        const MapCells& cells_;
+        i32 x_;
+    };
+
+    MapCells() = default;
+    MapCells(const MapCells&) = delete;
+    MapCells& operator=(const MapCells&) = delete;
+
+    Column operator[](i32 x) { return Column(*this, x); }
+    ConstColumn operator[](i32 x) const { return ConstColumn(*this, x); }
+    bool Built(i32 x, i32 y) const { return built_[x] >> (y / kRun) & 1; }
+
+    // No cell built; those built from now on start as constructed cells.
+    void Unbuild();
+    // Cells built from now on (and those not built, as read) are clear ones.
+    void MarkCleared() { cleared_ = true; }
+
+    // A cell as a clear of the map leaves it: the empty ground, no walls and, with
+    // `occupantsToo`, no occupants.
+    static void Clear(MapCell& c, bool occupantsToo);
+
+private:
+    MapCell& At(i32 x, i32 y) { return std::launder(reinterpret_cast<MapCell*>(storage_))[x * kMapCells + y]; }
+    const MapCell& At(i32 x, i32 y) const {
+        return std::launder(reinterpret_cast<const MapCell*>(storage_))[x * kMapCells + y];
+    }
+    // Builds the run of cells holding (x, y); returns that cell.
+    MapCell& Build(i32 x, i32 y);
+    static const MapCell& Blank(bool cleared);
+
+    alignas(MapCell) unsigned char storage_[sizeof(MapCell) * kMapCells * kMapCells];
+    u16 built_[kMapCells] = {};  // by column, a bit for each run of cells
+    bool cleared_ = false;
+};
+
 // A visible cell: its indices and the top-left corner of its 256 x 128 rectangle on screen.
 struct ViewCell {
     i32 cx, cy;
@@ -169,8 +232,8 @@ public:
     // As Clear, and every occupant list (spills too) is emptied; the bounds are left as they are.
     void ClearAll();
     // Both visit only the cells written (through the map's operations or CellAt) since the last
-    // ClearAll: every other cell is already clear. Cells written through `cells` directly must
-    // not be left for them.
+    // ClearAll, in the columns built: every other cell is already clear. Cells written through
+    // `cells` directly must not be left for them.
     // Blocks a cell: the four exits of its four sub-cells and the eight exits that lead into it.
     void BlockTile(i32 cx, i32 cy);
     // Undoes BlockTile: the same sixteen and eight exits open again.
@@ -188,7 +251,7 @@ public:
     u8 pickRequest;
     i32 boundMinX, boundMinY, boundMaxX, boundMaxY;  // in cells
     i32 viewPositionX, viewPositionY;  // pixels: 256 a unit of the x bounds, 128 of the y bounds
-    MapCell cells[kMapCells][kMapCells];  // [x][y]
+    MapCells cells;  // [x][y]
     SpilledOccupant spill[kSpilledOccupants];  // the sprites beyond full cells' slots, any order
     u16 spillCount;
     WalkGrid walk;

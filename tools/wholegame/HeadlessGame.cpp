@@ -10,6 +10,7 @@
 #include "sim/company/Company.h"
 #include "sim/core/NewGame.h"
 #include "sim/core/Random.h"
+#include "sim/core/SimHooks.h"
 #include "sim/core/Tables.h"
 #include "sim/finance/FinanceMarket.h"
 #include "sim/mail/Mail.h"
@@ -18,6 +19,7 @@
 #include "sim/staff/Person.h"
 #include "sim/staff/PersonWork.h"
 #include "sim/staff/WorkplaceOps.h"
+#include "viewer3d/ComponentTexts.h"
 
 namespace headless {
 
@@ -137,6 +139,11 @@ Session::~Session() {
     SetRandomTimeSource(nullptr);
     plat::SetCurrentAudio(nullptr);
     plat::SetCurrent(nullptr);
+}
+
+void SkipPreviewArt() {
+    g_simHooks.loadProductTypeData = [](i32 line) { LoadComponentTexts(line, g_productTexts); };
+    g_simHooks.showPreviewSlots = nullptr;
 }
 
 void FixRandomTime(u32 seconds) {

@@ -31,6 +31,10 @@ private:
     plat::NullAudio audio_;
 };
 
+// For a game that draws nothing, from now on until the session ends: the product preview's
+// meshes and pictures are not read (its texts, which the mails quote, still are).
+void SkipPreviewArt();
+
 struct GameOptions {
     i32 productLine = 0;
     i32 players = 2;  // slots 1..players are players, the host in slot 1

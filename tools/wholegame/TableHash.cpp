@@ -27,14 +27,56 @@ namespace headless {
 
 namespace {
 
+constexpr std::uint64_t kPrime = 1099511628211ull;
+
+// FNV-1a over a block of kBlock equal bytes in one step. The xor of a byte changes only the low
+// byte l of the value, so it adds (l ^ b) - l; every step's low byte depends on the one before
+// alone. The block thus takes h to P^kBlock h plus an amount that depends on h's low byte only,
+// tabled once for each of the two bytes that fill most of the tables (zeros, and the blocked
+// exits of the walk grids).
+constexpr std::size_t kBlock = 64;
+
+struct RunOf {
+    unsigned char byte;
+    unsigned char block[kBlock];
+    std::uint64_t power;       // P^kBlock
+    std::uint64_t added[256];  // by the low byte
+
+    explicit RunOf(unsigned char b) : byte(b), power(1) {
+        std::memset(block, b, kBlock);
+        for (std::size_t i = 0; i < kBlock; ++i) power *= kPrime;
+        for (unsigned l = 0; l < 256; ++l) {
+            std::uint64_t h = l;
+            for (std::size_t i = 0; i < kBlock; ++i) h = (h ^ b) * kPrime;
+            added[l] = h - power * l;
+        }
+    }
+    // Whether the kBlock bytes at p are this run's.
+    bool At(const unsigned char* p) const { return *p == byte && std::memcmp(p, block, kBlock) == 0; }
+    std::uint64_t Step(std::uint64_t h) const { return power * h + added[h & 0xFF]; }
+};
+
 class Hash {
 public:
     void Bytes(const void* data, std::size_t size) {
+        static const RunOf kRuns[2] = {RunOf(0x00), RunOf(0xFF)};
         const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i) {
-            value_ ^= p[i];
-            value_ *= 1099511628211ull;
+        std::size_t i = 0;
+        while (size - i >= kBlock) {
+            const RunOf* run = kRuns[0].At(p + i) ? &kRuns[0] : kRuns[1].At(p + i) ? &kRuns[1] : nullptr;
+            if (run) {
+                value_ = run->Step(value_);
+                i += kBlock;
+                continue;
+            }
+            // Not a run here: a few bytes one by one before looking again.
+            for (const std::size_t next = i + 8; i < next; ++i) Byte(p[i]);
         }
+        for (; i < size; ++i) Byte(p[i]);
+    }
+    void Byte(unsigned char b) {
+        value_ ^= b;
+        value_ *= kPrime;
     }
     template <typename T>
     void Of(const T& object) {

@@ -112,6 +112,7 @@ int main(int argc, char** argv) {
         return Usage();
 
     headless::Session session(ini, networked ? &plat::NewEnetLinks : nullptr);
+    headless::SkipPreviewArt();
     headless::FixRandomTime(static_cast<u32>(time));
     headless::GameOptions options;
     options.productLine = static_cast<i32>(line);

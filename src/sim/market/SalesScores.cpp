@@ -30,11 +30,6 @@ void Store(const Five<f32>& f, const F4 (&v)[2]) {
     *f.fifth = v[1][0];
 }
 
-void StoreClear(const Five<f32>& f) {
-    std::memset(f.four, 0, 4 * sizeof(f32));
-    *f.fifth = 0.0f;
-}
-
 // Whether all five hold +0 (no bit set).
 template <typename T>
 bool IsClear(const Five<T>& f) {
@@ -70,73 +65,129 @@ u32 LiveOf(Get get) {
     return live;
 }
 
-// Each product of the set through `step` (its two lanes, in place) from `from` into `to`; the
-// others' five +0.
-template <typename From, typename To, typename Step>
-void RewriteLive(u32 live, From from, To to, Step step) {
-    for (i32 k = 0; k < kSlotCount; ++k) {
-        if (!(live >> k & 1)) {
-            StoreClear(to(k));
-            continue;
-        }
-        F4 v[2];
-        Load(from(k), v);
-        step(v);
-        Store(to(k), v);
-    }
-}
+// Whether two pairs of vectors hold the same bits.
+bool Same(const F4 (&a)[2], const F4 (&b)[2]) { return std::memcmp(a, b, sizeof a) == 0; }
 
-// Each value times the scale, over the best of the nine products in its lane, into `to`; a best
-// of 0 gives every product 0. `from` and `to` may be the same.
+// What a kind's step last made of the five values held by a slot. A score is a function of the
+// value and of its region's best (or cheapest price) alone; from one of the rivals' trials to the
+// next only one product's inputs change, so the others' scores are found here rather than
+// divided again. Kept per thread, for the map constants it was filled under.
+struct Recall {
+    F4 in[2], best[2], out[2];
+    bool held = false;
+
+    // The result for (v, b) into `result`: the one held, or else `make`'s, then held.
+    template <typename Make>
+    void Get(const F4 (&v)[2], const F4 (&b)[2], F4 (&result)[2], Make make) {
+        if (!held || !Same(v, in) || !Same(b, best)) {
+            std::memcpy(in, v, sizeof in);
+            std::memcpy(best, b, sizeof best);
+            make(out);
+            held = true;
+        }
+        std::memcpy(result, out, sizeof out);
+    }
+};
+
+enum Step : int {
+    kStepMarketingA, kStepMarketingB, kStepBudget, kStepStrength, kStepShare, kStepDept30,
+    kStepComponents, kStepPriceInverse, kStepPrice, kStepMarketingA100, kStepMarketingB100, kSteps
+};
+
+struct Recalls {
+    Recall steps[kSteps][kSlotCount];
+    f32 constants[6] = {};
+
+    // The recalls of this thread, all forgotten when `m`'s map constants are not the last call's.
+    static Recalls& For(const SalesModel& m) {
+        thread_local Recalls r;
+        const f32 now[6] = {m.lowBreak, m.highBreak, m.lowScoreA, m.highScoreA, m.lowScoreB, m.highScoreB};
+        if (std::memcmp(now, r.constants, sizeof now) != 0) {
+            for (auto& step : r.steps)
+                for (Recall& slot : step) slot.held = false;
+            std::memcpy(r.constants, now, sizeof now);
+        }
+        return r;
+    }
+};
+
+// Each value times the scale over the best of the nine products in its lane (a best of 0 gives
+// every product 0), then through the curve where there is one, into `to`; `from` and `to` may be
+// the same. Returns the set of products that may not be +0 afterwards.
 template <typename From, typename To>
-void Normalise(u32 live, From from, To to, f32 scale) {
+u32 Score(Recall (&recall)[kSlotCount], u32 live, From from, To to, f32 scale, const ScoreCurve* curve) {
     F4 best[2] = {};
     ForEach(live, [&](int k) {
         F4 v[2];
         Load(from(k), v);
         for (int h = 0; h < 2; ++h) best[h] = v[h] > best[h] ? v[h] : best[h];
     });
+    // A product with nothing scores +0, which the curve may move.
+    F4 clear[2] = {};
+    const bool moves = curve && !curve->keepsClear;
+    if (moves) {
+        curve->Apply(clear[0]);
+        curve->Apply(clear[1]);
+    }
     const auto none0 = best[0] == 0.0f, none1 = best[1] == 0.0f;
-    RewriteLive(live, from, to, [&](F4 (&v)[2]) {
-        const F4 q0 = v[0] * scale / best[0], q1 = v[1] * scale / best[1];
-        v[0] = none0 ? F4{} : q0;
-        v[1] = none1 ? F4{} : q1;
-    });
-}
-
-// The cheapest price of the region over the product's own; no price, no score.
-template <typename From, typename To>
-void ScorePrices(u32 live, From from, To to) {
-    F4 cheapest[2] = {};  // the largest 1 / price
-    ForEach(live, [&](int k) {
+    for (i32 k = 0; k < kSlotCount; ++k) {
+        if (!(live >> k & 1)) {
+            Store(to(k), clear);
+            continue;
+        }
         F4 v[2];
         Load(from(k), v);
-        for (int h = 0; h < 2; ++h) {
-            const F4 inverse = 1.0f / v[h];
-            cheapest[h] = (v[h] > 0.0f) & (inverse > cheapest[h]) ? inverse : cheapest[h];
-        }
-    });
-    RewriteLive(live, from, to, [&](F4 (&v)[2]) {
-        for (int h = 0; h < 2; ++h) {
-            const F4 d = cheapest[h] * v[h], score = 1.0f / d;
-            v[h] = (v[h] > 0.0f) & (d != 0.0f) ? score : F4{};
-        }
-    });
+        recall[k].Get(v, best, v, [&](F4 (&out)[2]) {
+            const F4 q0 = v[0] * scale / best[0], q1 = v[1] * scale / best[1];
+            out[0] = none0 ? F4{} : q0;
+            out[1] = none1 ? F4{} : q1;
+            if (curve) {
+                curve->Apply(out[0]);
+                curve->Apply(out[1]);
+            }
+        });
+        Store(to(k), v);
+    }
+    return moves ? kAllSlots : live;
 }
 
-// Through the map, in place; returns the set of products that may not be +0 afterwards.
-template <typename At>
-u32 MapKind(u32 live, At at, const ScoreCurve& map) {
-    const ScoreCurve curve = map;  // in registers: the stores cannot change it
-    if (!curve.keepsClear) live = kAllSlots;
+// The cheapest price of the region over the product's own (no price, no score), through the
+// curve.
+template <typename From, typename To>
+void ScorePrices(Recall (&inverses)[kSlotCount], Recall (&recall)[kSlotCount], u32 live, From from,
+                 To to, const ScoreCurve& curve) {
+    F4 cheapest[2] = {};  // the largest 1 / price
+    const F4 none[2] = {};
     ForEach(live, [&](int k) {
-        F4 v[2];
-        Load(at(k), v);
-        curve.Apply(v[0]);
-        curve.Apply(v[1]);
-        Store(at(k), v);
+        F4 v[2], inverse[2];
+        Load(from(k), v);
+        inverses[k].Get(v, none, inverse, [&](F4 (&out)[2]) {
+            for (int h = 0; h < 2; ++h) out[h] = 1.0f / v[h];
+        });
+        for (int h = 0; h < 2; ++h)
+            cheapest[h] = (v[h] > 0.0f) & (inverse[h] > cheapest[h]) ? inverse[h] : cheapest[h];
     });
-    return live;
+    F4 clear[2] = {};
+    if (!curve.keepsClear) {
+        curve.Apply(clear[0]);
+        curve.Apply(clear[1]);
+    }
+    for (i32 k = 0; k < kSlotCount; ++k) {
+        if (!(live >> k & 1)) {
+            Store(to(k), clear);
+            continue;
+        }
+        F4 v[2];
+        Load(from(k), v);
+        recall[k].Get(v, cheapest, v, [&](F4 (&out)[2]) {
+            for (int h = 0; h < 2; ++h) {
+                const F4 d = cheapest[h] * v[h], score = 1.0f / d;
+                out[h] = (v[h] > 0.0f) & (d != 0.0f) ? score : F4{};
+                curve.Apply(out[h]);
+            }
+        });
+        Store(to(k), v);
+    }
 }
 
 }  // namespace
@@ -209,34 +260,25 @@ void SalesModel::ComputeSales(ProductTable& p, const ProductTable& q, i32) const
     const auto share = kind(&Product::scoreShare), dept30 = kind(&Product::scoreDept30);
     const auto price = kind(&Product::scorePrice);
 
-    // 1 and 2: each input over the best of the nine; prices as the cheapest over their own.
-    u32 liveA = LiveOf(kind(&Product::effectMarketingA));
-    u32 liveB = LiveOf(kind(&Product::effectMarketingB));
-    const u32 liveBudget = LiveOf(kind(&Product::distributionEffect));
-    const u32 liveStrength = LiveOf(kind(&Product::distributionStrength));
-    const u32 liveShare = LiveOf(kind(&Product::marketShare));
-    const u32 liveDept30 = LiveOf(kind(&Product::dept30Work));
-    const u32 livePrice = LiveOf(kind(&Product::price));
-    const u32 liveComponents = LiveOf(inputs);
-    Normalise(liveA, kind(&Product::effectMarketingA), marketingA, 1.0f);
-    Normalise(liveB, kind(&Product::effectMarketingB), marketingB, 1.0f);
-    Normalise(liveBudget, kind(&Product::distributionEffect), budget, 1.0f);
-    Normalise(liveStrength, kind(&Product::distributionStrength), strength, 1.0f);
-    Normalise(liveShare, kind(&Product::marketShare), share, 1.0f);
-    Normalise(liveDept30, kind(&Product::dept30Work), dept30, 1.0f);
-    ScorePrices(livePrice, kind(&Product::price), price);
-    Normalise(liveComponents, inputs, scores, 1.0f);
-
-    // 3: through the maps.
+    // 1 to 3, a kind at a time: each input over the best of the nine (prices as the cheapest
+    // over their own), through its map.
+    Recalls& recalls = Recalls::For(*this);
+    const auto score = [&](Step step, u32 live, auto from, auto to, const ScoreCurve& curve) {
+        return Score(recalls.steps[step], live, from, to, 1.0f, &curve);
+    };
     const ScoreCurve a(*this, lowScoreA, highScoreA), b(*this, lowScoreB, highScoreB);
-    MapKind(liveStrength, strength, a);
-    MapKind(liveBudget, budget, b);
-    liveA = MapKind(liveA, marketingA, a);
-    liveB = MapKind(liveB, marketingB, a);
-    MapKind(liveDept30, dept30, a);
-    MapKind(liveShare, share, a);
-    MapKind(livePrice, price, b);
-    MapKind(liveComponents, scores, a);
+    score(kStepStrength, LiveOf(kind(&Product::distributionStrength)), kind(&Product::distributionStrength),
+          strength, a);
+    score(kStepBudget, LiveOf(kind(&Product::distributionEffect)), kind(&Product::distributionEffect), budget, b);
+    u32 liveA = score(kStepMarketingA, LiveOf(kind(&Product::effectMarketingA)),
+                      kind(&Product::effectMarketingA), marketingA, a);
+    u32 liveB = score(kStepMarketingB, LiveOf(kind(&Product::effectMarketingB)),
+                      kind(&Product::effectMarketingB), marketingB, a);
+    score(kStepDept30, LiveOf(kind(&Product::dept30Work)), kind(&Product::dept30Work), dept30, a);
+    score(kStepShare, LiveOf(kind(&Product::marketShare)), kind(&Product::marketShare), share, a);
+    ScorePrices(recalls.steps[kStepPriceInverse], recalls.steps[kStepPrice], LiveOf(kind(&Product::price)),
+                kind(&Product::price), price, b);
+    score(kStepComponents, LiveOf(inputs), inputs, scores, a);
 
     // 4: a trial keeps a quarter of the marketing it had before. The month step passes the same
     // table twice: Q's scores are then the ones just mapped.
@@ -255,8 +297,8 @@ void SalesModel::ComputeSales(ProductTable& p, const ProductTable& q, i32) const
     blend(liveB, &Product::scoreMarketingB);
 
     // 5: the best marketing of each region scores 100.
-    Normalise(liveA, marketingA, marketingA, 100.0f);
-    Normalise(liveB, marketingB, marketingB, 100.0f);
+    Score(recalls.steps[kStepMarketingA100], liveA, marketingA, marketingA, 100.0f, nullptr);
+    Score(recalls.steps[kStepMarketingB100], liveB, marketingB, marketingB, 100.0f, nullptr);
 }
 
 void SalesModel::ApplyDefaults(ProductTable& products, const CompanyTable&) const {

@@ -1,5 +1,7 @@
 // The rivals' spending search: each company tries three fractions of its cash on private copies
 // of the trial products, narrows them down over ten rounds, and spends what pays best.
+#include <bit>
+
 #include "sim/market/SalesTrial.h"
 #include "sim/rivals/CompetitorSpending.h"
 #include "sim/rivals/RivalSlots.h"
@@ -114,11 +116,28 @@ void CompetitorSpending::Evaluate(i32 m, const ProductTable& trialProducts, Comp
         const SearchInputs in{*this,    k,      m,        trialProducts, companies,
                               products, fields, snapshot, sales};
 
+        // A trial's result depends on its amount alone (each one rewrites every figure it
+        // reads), and a round keeps at least two fractions of the round before: an amount
+        // tried already is not tried again.
+        struct Tried {
+            u32 amount;  // the bits
+            f32 result;
+        };
+        Tried tried[3 * kRounds];
+        int triedCount = 0;
+        const auto result = [&](f32 amount) {
+            const u32 bits = std::bit_cast<u32>(amount);
+            for (int i = 0; i < triedCount; ++i)
+                if (tried[i].amount == bits) return tried[i].result;
+            const f32 r = TrialResult(in, trial, trialModel, amount);
+            tried[triedCount++] = Tried{bits, r};
+            return r;
+        };
         Bracket x;
         for (i32 round = 0; round < kRounds; ++round) {
-            x.ja = TrialResult(in, trial, trialModel, x.a * cash);
-            x.jb = TrialResult(in, trial, trialModel, x.b * cash);
-            x.jc = TrialResult(in, trial, trialModel, x.c * cash);
+            x.ja = result(x.a * cash);
+            x.jb = result(x.b * cash);
+            x.jc = result(x.c * cash);
             if (round < kRounds - 1) x.Narrow();
         }
         const f32 f = x.Chosen();

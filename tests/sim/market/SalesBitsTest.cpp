@@ -234,6 +234,33 @@ TEST_F(SalesBits, ScoresAndAppealAreThoseOfTheStepByStepComputation) {
     }
 }
 
+// As the rivals' trials run it: the same table again and again, one product's inputs changed each
+// time (so most scores are those of the call before), now and then under other map constants.
+TEST_F(SalesBits, ScoresStayThoseOfTheStepsWhenOneProductChangesAtATime) {
+    Random r{777};
+    SalesModel m;
+    m.Reset();
+    static Product p[kSlotCount], q[kSlotCount], want[kSlotCount];
+    RandomProducts(r, p);
+    RandomProducts(r, q);
+    for (int trial = 0; trial < 400; ++trial) {
+        Product& x = p[r.Next(kSlotCount)];
+        for (i32 k = 0; k < kRegionCount; ++k) {
+            if (r.Next(2)) x.effectMarketingA[k] = r.Value(5e5f);
+            if (r.Next(2)) x.effectMarketingB[k] = r.Value(5e5f);
+            if (r.Next(3) == 0) x.distributionEffect[k] = r.Value(1e4f);
+            if (r.Next(3) == 0) x.distributionStrength[k] = r.Value(30.0f);
+            if (r.Next(8) == 0) x.price[k] = r.Value(300.0f);
+        }
+        if (r.Next(4) == 0) x.dept30Work[0] = r.Value(200.0f);
+        if (trial % 50 == 49) m.lowScoreA = m.lowScoreA == 50.0f ? -10.0f : 50.0f;
+        std::memcpy(want, p, sizeof want);
+        m.ComputeSales(p, q, 3);
+        PlainComputeSales(m, want, q);
+        ASSERT_EQ(Scores(p), Scores(want)) << "trial " << trial;
+    }
+}
+
 TEST_F(SalesBits, TheDailyEstimateAddsEachCompanysCostsInTheirOrder) {
     Random r{31337};
     for (int trial = 0; trial < 40; ++trial) {
