@@ -45,14 +45,16 @@ struct Look {
 constexpr Rgb kLight{240, 200, 165}, kFair{225, 180, 140}, kTan{195, 145, 100}, kBrown{150, 100, 65},
     kDark{105, 70, 45};
 
+// The staff's sets, each dressed as the sex the staff generation gives its look: men take
+// looks 1, 3, 6 and 15, women 4, 5, 8 and 14.
 // clang-format off
 constexpr Look kStaff[] = {
     {"man01", {60, 100, 200}, {50, 55, 70}, {70, 50, 30}, kFair, Hair::Short, Top::Shirt, false},
-    {"man03", {190, 60, 60}, {40, 40, 50}, {25, 25, 28}, kBrown, Hair::Long, Top::Blouse, true},
-    {"man04", {60, 150, 80}, {90, 75, 60}, {150, 110, 60}, kLight, Hair::Curly, Top::Sweater, false},
-    {"man05", {70, 70, 85}, {60, 60, 75}, {60, 40, 20}, kTan, Hair::Short, Top::Jacket, false},
-    {"man06", {140, 80, 180}, {45, 45, 60}, {205, 180, 95}, kLight, Hair::Ponytail, Top::Blouse, false},
-    {"man08", {40, 150, 150}, {40, 45, 60}, {40, 30, 30}, kDark, Hair::Bald, Top::Shirt, false},
+    {"man03", {190, 60, 60}, {40, 40, 50}, {25, 25, 28}, kBrown, Hair::Curly, Top::Shirt, false},
+    {"man04", {60, 150, 80}, {90, 75, 60}, {150, 110, 60}, kLight, Hair::Long, Top::Sweater, true},
+    {"man05", {70, 70, 85}, {60, 60, 75}, {60, 40, 20}, kTan, Hair::Bun, Top::Jacket, true},
+    {"man06", {140, 80, 180}, {45, 45, 60}, {205, 180, 95}, kLight, Hair::Short, Top::Sweater, false},
+    {"man08", {40, 150, 150}, {40, 45, 60}, {40, 30, 30}, kDark, Hair::Ponytail, Top::Blouse, true},
     {"man14", {220, 190, 60}, {70, 60, 110}, {120, 60, 35}, kFair, Hair::Bun, Top::Sweater, true},
     {"man15", {120, 90, 60}, {55, 50, 45}, {20, 20, 20}, kDark, Hair::Short, Top::Jacket, false},
 };
