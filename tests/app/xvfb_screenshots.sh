@@ -1,0 +1,196 @@
+#!/usr/bin/env bash
+# Pictures of the real window for a reviewer to look at, taken the way a player gets there: the
+# set-up and the lobby (a second machine, harness_play, joins and leaves at the launch), the desk,
+# the candidate list while hiring, the office with staff at work and one of them selected, the
+# world map, a store with its shoppers, and the product design screen, overview and a slot.
+# Not a test: it checks only that the set-up and the desk came. Who can be hired depends on the
+# game's market, drawn anew each run, so the office's pictures differ from run to run, and the
+# store's shelves stay empty until the distribution staff's work has stocked them, months in.
+# The office is scrolled by holding the pointer at its edges, about a pixel a millisecond, so
+# its views can be some pixels off.
+# Usage: xvfb-run -s '-screen 0 800x600x24' tests/app/xvfb_screenshots.sh GAME SAMPLE_DIR HARNESS_PLAY OUT_DIR
+GAME=$1 SAMPLE=$2 PLAY=$3 OUT=$4
+. "$(dirname "$0")/xvfb_common.sh"
+need import
+mkdir -p "$OUT" || exit 1
+
+near() {  # near X Y R G B: the pixel is within 40 of that colour in each channel
+  read -r r g b <<<"$(pixel "$1" "$2")"
+  [ -n "${r:-}" ] || return 1
+  for d in $((r - $3)) $((g - $4)) $((b - $5)); do [ "${d#-}" -le 40 ] || return 1; done
+}
+wait_for() {
+  local n=$1; shift
+  for _ in $(seq "$n"); do "$@" && return 0; kill -0 "$pid" 2>/dev/null || return 1; sleep 0.1; done
+  return 1
+}
+# The game reads the buttons once a frame: each press is held for a few frames.
+press() { xdotool mousemove "$1" "$2"; sleep 0.15; xdotool mousedown 1; sleep 0.2; }
+click() { press "$1" "$2"; xdotool mouseup 1; sleep 0.3; }
+field() {
+  click "$1" "$2"
+  for _ in $(seq 24); do xdotool key BackSpace; done
+  xdotool type --delay 40 "$3"
+  sleep 0.3
+}
+# The pointer out of the way, a moment for the frame, then the picture.
+shot() {
+  xdotool mousemove "${2:-790}" "${3:-300}"
+  sleep 0.8
+  import -window root "$OUT/$1.png" 2>/dev/null || fail "no picture $1"
+  echo "shot $OUT/$1.png"
+}
+# Holds the pointer on an office edge for a time (seconds): left, right, up or down.
+scroll() {
+  case $1 in
+    left) xdotool mousemove 1 100 ;; right) xdotool mousemove 785 200 ;;
+    up) xdotool mousemove 400 10 ;; down) xdotool mousemove 200 596 ;;
+  esac
+  sleep "$2"
+  xdotool mousemove 400 300
+  sleep 0.3
+}
+# The office's side-panel strip: candidates (list); on the open panel OK hires the one shown,
+# and when the market has nobody for the post only Cancel is there. The first card shown is
+# the candidate list's picture.
+listed=
+candidates() { click 435 573; sleep 1.5; }
+hire_open() {
+  if near 705 540 172 68 65; then
+    [ -n "$listed" ] || { shot hiring_candidates 440 590; listed=1; }
+    click 716 548
+  else
+    click 752 548
+  fi
+  sleep 1.2
+}
+hire() { click "$1" "$2"; sleep 0.4; candidates; hire_open; }
+
+ok_face() { near 735 530 150 70 150; }
+desk() { near 240 470 135 97 57 && near 600 100 82 109 106; }
+
+cd "$SAMPLE" || exit 1
+joiner=
+trap '[ -n "$joiner" ] && kill -9 "$joiner" 2>/dev/null; rm -rf "$work"' EXIT
+start_game
+xdotool windowfocus "$win" 2>/dev/null
+wait_for 400 ok_face || fail "no set-up screen after the logo"
+field 300 180 "Lark Labs"
+field 360 435 "127.0.0.1:0"
+shot setup
+click 735 540
+sleep 1
+click 735 540
+port=
+for _ in $(seq 100); do
+  port=$(sed -n 's/.*hosting the session ".*" at [0-9.]*:\([0-9]*\)$/\1/p' "$work/stderr" | tail -1)
+  [ -n "$port" ] && break
+  sleep 0.1
+done
+[ -n "$port" ] || fail "the host printed no address"
+# Game consoles: their product design has four slots.
+sleep 1
+press 150 169; xdotool mouseup 1; sleep 0.3
+click 735 540
+
+jhome=$work/joiner
+mkdir -p "$jhome"
+cat larkmoor.ini >"$jhome/larkmoor.ini"
+echo "NetTimeout=3000" >>"$jhome/larkmoor.ini"
+cat >"$work/join.txt" <<EOF
+field 300 180 Joiner
+field 360 435 127.0.0.1:$port
+click 268 524
+click 735 540
+wait-screen RezoSessionListScreen
+wait-sessions 1
+click 300 176
+click 735 540
+wait-screen RezoZoneScreen
+press 150 154
+click 735 540
+wait-screen RezoPlayersScreen
+wait-screen VirtualDeskScreen 60000
+frames 30
+end
+EOF
+"$PLAY" --ini "$jhome/larkmoor.ini" --home "$jhome" --time 1000 "$work/join.txt" >"$work/joiner.out" 2>"$work/joiner.err" &
+joiner=$!
+for _ in $(seq 300); do grep -q 'screen RezoPlayersScreen' "$work/joiner.out" && break; sleep 0.1; done
+grep -q 'screen RezoPlayersScreen' "$work/joiner.out" || fail "the second machine did not reach the lobby"
+sleep 1
+shot lobby
+click 735 540
+wait_for 600 desk || fail "the launch did not reach the desk"
+wait "$joiner"
+joiner=
+sleep 1
+shot desk 790 590
+
+# Premises 1, over the research room: its four stations, each given a candidate if the market
+# has one.
+click 115 250
+sleep 2
+scroll left 0.8
+scroll down 0.35
+hire 225 215
+hire 420 120
+hire 675 245
+hire 483 340
+
+# Premises 2, over the marketing room: its two stations, then four more added beside the first
+# (each new one is highlighted as it is placed) and staffed.
+click 20 395
+sleep 1.5
+scroll left 0.8
+scroll down 0.35
+hire 405 100
+hire 660 230
+for _ in 1 2 3 4; do
+  # The first station's right-hand table: its seated figure would take the click instead.
+  click 470 125; sleep 0.4
+  click 523 573; sleep 1.2
+  candidates; hire_open
+done
+# The figure of the second station selected (its ring and the info bar), then the view moved
+# over the added stations.
+sleep 1
+click 660 275
+scroll up 0.12
+scroll left 0.15
+shot office_staff_selected 420 470
+click 400 520
+shot office_staff 420 470
+
+# The product launched from the open space's product panel.
+click 20 475
+sleep 1.5
+click 523 573
+sleep 1.5
+click 448 305
+sleep 0.5
+shot office_product_panel 560 480
+click 716 548
+sleep 1.5
+click 20 578
+sleep 1.5
+
+# The world map from the desk, then the starting region's store.
+click 460 250
+sleep 2.5
+shot world_map 790 590
+click 370 225
+sleep 3
+shot store_shoppers 790 300
+
+# The product design: the overview, then the first slot's page.
+click 20 578
+sleep 1.5
+click 585 350
+sleep 3
+shot product_design_overview
+click 435 97
+sleep 1.5
+shot product_design_slot
+
+stop_game
