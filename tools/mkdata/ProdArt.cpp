@@ -72,7 +72,6 @@ void Stage(Picture& p) {
 void UnderStage(Picture& p) {
     p.FillRect(0, kStageBottom, kPageLeft, 600 - kStageBottom, Rgb{16, 18, 28});
     p.FillRect(0, kStageBottom, kStageRight, 3, Rgb{70, 80, 110});
-    mkdata::DrawLabel(p, 200, 490, 13, "Your product, turning", Rgb{120, 130, 160}, true);
 }
 
 void Page(Picture& p) {

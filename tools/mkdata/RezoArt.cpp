@@ -32,12 +32,12 @@ constexpr Rgb kOcean{30, 70, 120}, kLand{96, 140, 80}, kLandEdge{40, 60, 30}, kL
 // 100 pixels higher): each piece under the areas that choose its region.
 struct Land {
     int left, top, right, bottom, region;
-    const char* label;
+    const char* label;  // one piece of a region carries its name
 };
 constexpr Land kLands[] = {
     {427, 337, 530, 416, 1, "North America"}, {564, 356, 600, 396, 0, "Europe"},
-    {687, 407, 737, 465, 2, "Asia"},          {500, 422, 550, 485, 3, "Rest"},
-    {566, 400, 633, 465, 3, "Rest"},          {608, 344, 730, 404, 3, "Rest of the world"},
+    {687, 407, 737, 465, 2, "Asia"},          {500, 422, 550, 485, 3, nullptr},
+    {566, 400, 633, 465, 3, nullptr},          {608, 344, 730, 404, 3, "Rest of the world"},
 };
 // Where the screens draw each region's highlight (the product-line screen's places), and the
 // region each frame of "spzones" shows.
@@ -101,6 +101,7 @@ void WorldMap(Picture& p, int dy) {
     for (const Land& l : kLands) {
         FillPolygon(p, LandShape(l, 0, dy), kLand);
         Outline(p, LandShape(l, 0, dy), kLandEdge);
+        if (!l.label) continue;
         const int width = l.right - l.left;
         const int size = width < 40 ? 8 : 10;
         mkdata::DrawLabel(p, (l.left + l.right) / 2, (l.top + l.bottom) / 2 + dy + size / 2 - 1, size, l.label,
