@@ -203,21 +203,17 @@ void Desk::SetIdleAnimation() {
 
 void Desk::StartWork() {
     if (status == kStatusPlain) return;
-    for (u32 seat = 1; seat <= kDeskSeats; ++seat) {
-        const Character* c = seatedCharacters[seat - 1];
-        if (!c) continue;
-        AssignCharacter(c, kDeptProduction, seatWorkplaces[seat - 1]);
-        working = 1;
-        if (g_game.productLaunched) SetSeatState(1, seat);
-    }
+    SetSeatedWork(kDeptProduction, 1, 1);
 }
 
-void Desk::StopWork() {
+void Desk::StopWork() { SetSeatedWork(kDeptStopped, 0, 4); }
+
+void Desk::SetSeatedWork(i32 department, u8 nowWorking, u32 seatState) {
     for (u32 seat = 1; seat <= kDeskSeats; ++seat) {
         const Character* c = seatedCharacters[seat - 1];
         if (!c) continue;
-        AssignCharacter(c, kDeptStopped, seatWorkplaces[seat - 1]);
-        working = 0;
-        if (g_game.productLaunched) SetSeatState(4, seat);
+        AssignCharacter(c, department, seatWorkplaces[seat - 1]);
+        working = nowWorking;
+        if (g_game.productLaunched) SetSeatState(seatState, seat);
     }
 }

@@ -88,4 +88,9 @@ public:
     u16 seatTags[kDeskTags] = {kNoTag, kNoTag, kNoTag, kNoTag};
     AnimatedSprite stock;
     u8 placed = 0;  // entered into the map
+
+private:
+    // Each seated person to the department with its seat's workplace, the desk's working flag,
+    // and each seat's state once the product is launched.
+    void SetSeatedWork(i32 department, u8 nowWorking, u32 seatState);
 };

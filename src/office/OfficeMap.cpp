@@ -314,6 +314,12 @@ void OfficeMap::ClearAll() {
 
 namespace {
 
+// A cell's four sub-cells, by their offset from its first.
+struct SubCell {
+    i32 dx, dy;
+};
+constexpr SubCell kSubCells[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+
 // The neighbouring sub-cells' exits that lead into a cell's four, by the neighbour's offset from
 // the cell's first sub-cell.
 struct WayIn {
@@ -330,10 +336,7 @@ constexpr WayIn kWaysIn[] = {
 void OfficeMap::BlockTile(i32 cx, i32 cy) {
     if (!InMap(cx, cy)) return;
     const i32 x = 2 * cx, y = 2 * cy;
-    walk.BlockSubCell(x, y);
-    walk.BlockSubCell(x + 1, y);
-    walk.BlockSubCell(x, y + 1);
-    walk.BlockSubCell(x + 1, y + 1);
+    for (const SubCell& s : kSubCells) walk.BlockSubCell(x + s.dx, y + s.dy);
     // The ways in from the neighbours; those beyond the grid's edge do not exist.
     for (const WayIn& w : kWaysIn) walk.CloseExit(x + w.dx, y + w.dy, w.exit);
 }
@@ -341,10 +344,7 @@ void OfficeMap::BlockTile(i32 cx, i32 cy) {
 void OfficeMap::OpenCellSubCells(i32 cx, i32 cy) {
     if (!InMap(cx, cy)) return;
     const i32 x = 2 * cx, y = 2 * cy;
-    walk.OpenSubCell(x, y);
-    walk.OpenSubCell(x + 1, y);
-    walk.OpenSubCell(x, y + 1);
-    walk.OpenSubCell(x + 1, y + 1);
+    for (const SubCell& s : kSubCells) walk.OpenSubCell(x + s.dx, y + s.dy);
 }
 
 void OfficeMap::OpenTile(i32 cx, i32 cy) {

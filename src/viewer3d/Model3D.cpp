@@ -24,6 +24,34 @@ void Fault(const char* what, std::size_t offset) {
     std::fprintf(stderr, ".3ds: %s at byte %zu\n", what, offset);
 }
 
+// A list chunk's opening: where its count stands, the count, and the records of the list the
+// chunk has room for.
+struct ListHead {
+    std::size_t start = 0;
+    u16 count = 0;
+    u16 fit = 0;
+};
+
+// Reads the count of a list of `recordSize`-byte records; false, the fault said, when the chunk
+// has no room for it.
+bool ReadListHead(ByteReader& in, std::size_t end, std::size_t recordSize, const char* truncated,
+                  ListHead& head) {
+    head.start = in.Pos();
+    if (end - head.start < 2 || !in.U16(head.count)) {
+        Fault(truncated, head.start);
+        return false;
+    }
+    head.fit = static_cast<u16>(std::min<std::size_t>(head.count, (end - in.Pos()) / recordSize));
+    return true;
+}
+
+// True when the chunk held the whole list; else the fault said.
+bool ListWhole(const ListHead& head, const char* truncated) {
+    if (head.fit == head.count) return true;
+    Fault(truncated, head.start);
+    return false;
+}
+
 bool ValidCoordinate(f32 v) { return std::isfinite(v) && std::fabs(v) <= Model3D::kMaxCoordinate; }
 
 // 0..1 to 16.16 texels; false when the value is outside what a mapping may hold.
@@ -168,14 +196,10 @@ bool Model3D::WalkChunks(ByteReader& in) {
 }
 
 bool Model3D::ReadVertices(ByteReader& in, std::size_t end) {
-    const std::size_t start = in.Pos();
-    u16 n = 0;
-    if (end - start < 2 || !in.U16(n)) {
-        Fault("vertex list truncated", start);
-        return false;
-    }
-    const std::size_t fit = (end - in.Pos()) / 12;
-    const u16 want = static_cast<u16>(std::min<std::size_t>(n, fit));
+    constexpr const char* kTruncated = "vertex list truncated";
+    ListHead list;
+    if (!ReadListHead(in, end, 12, kTruncated, list)) return false;
+    const u16 want = list.fit;
     vertices.reset(want ? new Vector3[want] : nullptr);
     vertexCount = 0;
     for (u16 i = 0; i < want; ++i) {
@@ -190,28 +214,20 @@ bool Model3D::ReadVertices(ByteReader& in, std::size_t end) {
         vertices[i] = v;
         vertexCount = static_cast<u16>(i + 1);
     }
-    if (want < n) {
-        Fault("vertex list truncated", start);
-        return false;
-    }
-    return true;
+    return ListWhole(list, kTruncated);
 }
 
 bool Model3D::ReadFaces(ByteReader& in, std::size_t end) {
-    const std::size_t start = in.Pos();
-    u16 n = 0;
-    if (end - start < 2 || !in.U16(n)) {
-        Fault("face list truncated", start);
-        return false;
-    }
+    constexpr const char* kTruncated = "face list truncated";
+    ListHead list;
+    if (!ReadListHead(in, end, 8, kTruncated, list)) return false;
     faces.reset();
     faceCount = 0;
-    if (n > kMaxFaces) {
-        Fault("face list longer than 16383 faces", start);
+    if (list.count > kMaxFaces) {
+        Fault("face list longer than 16383 faces", list.start);
         return false;
     }
-    const std::size_t fit = (end - in.Pos()) / 8;
-    const u16 want = static_cast<u16>(std::min<std::size_t>(n, fit));
+    const u16 want = list.fit;
     if (want) faces.reset(new Face3D[want]);
     for (u16 i = 0; i < want; ++i) {
         Face3D& f = faces[i];
@@ -227,22 +243,14 @@ bool Model3D::ReadFaces(ByteReader& in, std::size_t end) {
         f.model = this;
     }
     faceCount = want;
-    if (want < n) {
-        Fault("face list truncated", start);
-        return false;
-    }
-    return true;
+    return ListWhole(list, kTruncated);
 }
 
 bool Model3D::ReadMappingCoords(ByteReader& in, std::size_t end) {
-    const std::size_t start = in.Pos();
-    u16 n = 0;
-    if (end - start < 2 || !in.U16(n)) {
-        Fault("mapping list truncated", start);
-        return false;
-    }
-    const std::size_t fit = (end - in.Pos()) / 8;
-    const u16 want = static_cast<u16>(std::min<std::size_t>(n, fit));
+    constexpr const char* kTruncated = "mapping list truncated";
+    ListHead list;
+    if (!ReadListHead(in, end, 8, kTruncated, list)) return false;
+    const u16 want = list.fit;
     mapping.reset(want ? new MapCoord[want] : nullptr);
     mappingCount = 0;
     for (u16 i = 0; i < want; ++i) {
@@ -261,11 +269,7 @@ bool Model3D::ReadMappingCoords(ByteReader& in, std::size_t end) {
         mapping[i] = m;
         mappingCount = static_cast<u16>(i + 1);
     }
-    if (want < n) {
-        Fault("mapping list truncated", start);
-        return false;
-    }
-    return true;
+    return ListWhole(list, kTruncated);
 }
 
 bool Model3D::ReadLocalAxes(ByteReader& in, std::size_t end) {

@@ -47,7 +47,10 @@ bool WriteIni(const mkdata::Paths& paths) {
 bool WriteTextMode(const mkdata::Paths& paths) {
     // The first byte sets the stream buffer (low four bits) and the read sizes (high four).
     Folder put{paths.corpus / "textmode"};
-    put("crlf.src", "\x01" + mkdata::SrcFile({"first", "second", "", "last"}));
+    // Appended: a prefix put before a temporary string trips a false -Wrestrict in GCC 12.
+    std::string crlf = "\x01";
+    crlf += mkdata::SrcFile({"first", "second", "", "last"});
+    put("crlf.src", crlf);
     put("split_crlf.src", "\x20" "ab\r\ncd\r\r\n\r\n\n\r");
     put("lone_cr_at_end.src", "\x3f" "line\r\nline\r");
     put("control_bytes.src", Bytes("\x47" "a\x1a" "b\r\x1a\n\xff" "c\r\n\0d\r\n"));

@@ -71,6 +71,14 @@ void RegionChoice::Place(u16 headingTop, u16 descriptionRight, u16 descriptionTo
     }
 }
 
+void RegionChoice::ReadTexts(const char (&lines)[kStartLineCount][kLineDescriptionSize]) {
+    CopyStartLine(headingText, kStartNameSize, lines[5]);
+    for (i32 r = 0; r < kChoiceRegions; ++r) {
+        CopyStartLine(nameTexts[r], kStartNameSize, lines[6 + r]);
+        CopyStartLine(descriptions[r], kRegionDescriptionSize, lines[14 + r]);
+    }
+}
+
 void RegionChoice::AddList(Screen& s) {
     s.AddWidget(&heading);
     for (TextLabel& n : names) s.AddWidget(&n);

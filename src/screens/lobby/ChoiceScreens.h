@@ -34,6 +34,8 @@ struct RegionChoice {
     void AddMap(Screen& s);
     // The region's arrow, map frame and description.
     void Choose(i32 region);
+    // The heading, the names and the descriptions from the lines of "start.src".
+    void ReadTexts(const char (&lines)[kStartLineCount][kLineDescriptionSize]);
 
     TextLabel heading, names[kChoiceRegions], description;
     HotZone rows[kChoiceRegions];

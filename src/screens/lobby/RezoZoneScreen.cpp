@@ -17,11 +17,7 @@ void RezoZoneScreen::LoadTexts() {
     RezoScreen::LoadTexts();
     char lines[kStartLineCount][kLineDescriptionSize];
     ReadStartLines(lines);
-    CopyStartLine(regions.headingText, kStartNameSize, lines[5]);
-    for (i32 r = 0; r < kChoiceRegions; ++r) {
-        CopyStartLine(regions.nameTexts[r], kStartNameSize, lines[6 + r]);
-        CopyStartLine(regions.descriptions[r], kRegionDescriptionSize, lines[14 + r]);
-    }
+    regions.ReadTexts(lines);
 }
 
 void RezoZoneScreen::Enter() {

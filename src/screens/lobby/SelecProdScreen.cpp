@@ -37,11 +37,7 @@ void SelecProdScreen::LoadTexts() {
         CopyStartLine(lineNameTexts[i], kStartNameSize, lines[1 + i]);
         CopyStartLine(lineDescriptions[i], kLineDescriptionSize, lines[10 + i]);
     }
-    CopyStartLine(regions.headingText, kStartNameSize, lines[5]);
-    for (i32 r = 0; r < kChoiceRegions; ++r) {
-        CopyStartLine(regions.nameTexts[r], kStartNameSize, lines[6 + r]);
-        CopyStartLine(regions.descriptions[r], kRegionDescriptionSize, lines[14 + r]);
-    }
+    regions.ReadTexts(lines);
 }
 
 void SelecProdScreen::Enter() {

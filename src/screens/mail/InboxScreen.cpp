@@ -8,6 +8,7 @@
 #include "media/SoundChannels.h"
 #include "screens/ButtonPlace.h"
 #include "screens/ScreenCommands.h"
+#include "screens/CursorTrack.h"
 #include "screens/ScreenPicture.h"
 #include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
@@ -275,16 +276,7 @@ void InboxScreen::Draw() {
     RestoreLostPicture();
     if (!g_backgroundLoaded) LoadBackground(kReloadBackground);
     BlitWhole(d.backBuf, back);
-
-    const MouseCursor& cursor = g_mouseCursor;
-    previousX = cursorX;
-    previousY = cursorY;
-    cursorX = static_cast<u16>(g_input.mouseX > cursor.lastHotX ? g_input.mouseX - cursor.lastHotX : 0);
-    cursorY = static_cast<u16>(g_input.mouseY > cursor.lastHotY ? g_input.mouseY - cursor.lastHotY : 0);
-    back.LockOnce();
-    DrawWidgets();
-    g_mouseCursor.Draw(g_input.mouseX, g_input.mouseY, target);
-    back.Unlock();
+    DrawWidgetsAndCursor(*this, cursorTrack);
 }
 
 void InboxScreen::Leave() {

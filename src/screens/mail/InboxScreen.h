@@ -7,6 +7,7 @@
 // g_netLock, so every read and write of them here holds it, briefly.
 #pragma once
 
+#include "screens/CursorTrack.h"
 #include "shell/Screen.h"
 #include "shell/Types.h"
 #include "shell/UiEventIds.h"
@@ -45,7 +46,7 @@ public:
     static void ResetForNewGame();
 
     u8 redrawCountdown = 0;
-    u16 cursorX = 0, cursorY = 0, previousX = 0, previousY = 0;
+    CursorTrack cursorTrack;
     // Set by the reader when it comes back with the scroll position kept; one Enter uses it.
     u16 keepScroll = 0;
 };

@@ -11,6 +11,7 @@
 #include "screens/mail/ResearchReports.h"
 #include "screens/ScreenCommands.h"
 #include "screens/LabelText.h"
+#include "screens/CursorTrack.h"
 #include "screens/ScreenPicture.h"
 #include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
@@ -341,16 +342,7 @@ void MessgScreen::Draw() {
     if (!g_backgroundLoaded) LoadBackground();
     BlitWhole(d.backBuf, back);
     if (redrawCountdown > 0) --redrawCountdown;
-
-    back.LockOnce();
-    const MouseCursor& cursor = g_mouseCursor;
-    previousX = cursorX;
-    previousY = cursorY;
-    cursorX = static_cast<u16>(g_input.mouseX > cursor.lastHotX ? g_input.mouseX - cursor.lastHotX : 0);
-    cursorY = static_cast<u16>(g_input.mouseY > cursor.lastHotY ? g_input.mouseY - cursor.lastHotY : 0);
-    DrawWidgets();
-    g_mouseCursor.Draw(g_input.mouseX, g_input.mouseY, target);
-    back.Unlock();
+    DrawWidgetsAndCursor(*this, cursorTrack);
 }
 
 void MessgScreen::Leave() {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "media/VideoWidget.h"
+#include "screens/CursorTrack.h"
 #include "shell/Screen.h"
 #include "shell/Types.h"
 #include "shell/UiEventIds.h"
@@ -88,7 +89,7 @@ public:
     void SelectTab(int k);
     void SelectSpot(int group, int j);
 
-    u16 cursorX = 0, cursorY = 0, previousX = 0, previousY = 0;
+    CursorTrack cursorTrack;
     u8 redrawCountdown = 0;
     u8 pageKind = kPageNone;
 

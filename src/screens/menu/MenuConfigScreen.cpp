@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "media/SoundSample.h"
 #include "media/SoundSettings.h"
@@ -127,16 +128,12 @@ void MenuConfigScreen::HandleEvent(const UiEvent* event) {
         return;
     }
     const bool pressed = event->kind == kEventPressed || event->kind == kEventHeld;
-    if (id >= kFirstSpeed && id < kFirstSpeed + kChoiceCount) {
+    // A choice of the speed or the scroll group is taken as it is pressed.
+    const std::pair<u16, i32*> groups[] = {{kFirstSpeed, &g_optSpeed}, {kFirstScroll, &g_optScroll}};
+    for (const auto& [first, chosen] : groups) {
+        if (id < first || id >= first + kChoiceCount) continue;
         if (!pressed) return;
-        g_optSpeed = id - kFirstSpeed;
-        ShowChoices();
-        g_eventQueue.DropPending();
-        return;
-    }
-    if (id >= kFirstScroll && id < kFirstScroll + kChoiceCount) {
-        if (!pressed) return;
-        g_optScroll = id - kFirstScroll;
+        *chosen = id - first;
         ShowChoices();
         g_eventQueue.DropPending();
         return;

@@ -42,6 +42,16 @@ constexpr TitlePlace kTitlePlaces[FinaScreen::kTitleCount] = {
     {85, 14, 324, 34, 20},   {85, 34, 324, 54, 22},   {445, 34, 684, 54, 20},
     {445, 288, 684, 308, 20}, {85, 268, 324, 288, 20}, {85, 288, 324, 308, 22}};
 
+// A picture of the forms, drawn at (x, y) on its first frame, still.
+void ShowStill(SpriteWidget& sprite, const char* name, u16 x, u16 y) {
+    sprite.Load(name, kDataRoot);
+    sprite.drawX = x;
+    sprite.drawY = y;
+    sprite.anim.mode = kAnimStopped;
+    sprite.anim.frame = 0;
+    sprite.shown = kShown;
+}
+
 void AddOnce(Screen& screen, Widget& widget) {
     for (u16 i = 0; i < screen.widgetCount; ++i)
         if (screen.widgets[i] == &widget) return;
@@ -172,12 +182,7 @@ void FinaScreen::Enter() {
 }
 
 void FinaScreen::SetUpFormWidgets() {
-    portrait.Load("tetes", kDataRoot);
-    portrait.drawX = 414;
-    portrait.drawY = 183;
-    portrait.anim.mode = kAnimStopped;
-    portrait.anim.frame = 0;
-    portrait.shown = kShown;
+    ShowStill(portrait, "tetes", 414, 183);
 
     // The confirmation's command is the form's.
     confirm.firstFrame = 308;
@@ -227,12 +232,7 @@ void FinaScreen::SetUpFormWidgets() {
     amountField.SetCommand(kLoanAmount, 0, 0, 0);
     SetLabelText(message, " ");
 
-    fieldPicture.Load("widget05", kDataRoot);
-    fieldPicture.drawX = 440;
-    fieldPicture.drawY = 397;
-    fieldPicture.anim.mode = kAnimStopped;
-    fieldPicture.anim.frame = 0;
-    fieldPicture.shown = kShown;
+    ShowStill(fieldPicture, "widget05", 440, 397);
 }
 
 void FinaScreen::Draw() {

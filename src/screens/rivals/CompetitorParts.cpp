@@ -68,19 +68,6 @@ i32 TruncateToI32(f32 value) {
     return static_cast<i32>(value);
 }
 
-void DrawWidgetsAndCursor(Screen& screen, CursorTrack& track) {
-    Surface& back = g_display.backBuffer;
-    const MouseCursor& cursor = g_mouseCursor;
-    track.previousX = track.x;
-    track.previousY = track.y;
-    track.x = static_cast<u16>(g_input.mouseX > cursor.lastHotX ? g_input.mouseX - cursor.lastHotX : 0);
-    track.y = static_cast<u16>(g_input.mouseY > cursor.lastHotY ? g_input.mouseY - cursor.lastHotY : 0);
-    back.LockOnce();
-    screen.DrawWidgets();
-    g_mouseCursor.Draw(g_input.mouseX, g_input.mouseY, screen.target);
-    back.Unlock();
-}
-
 void DrawPictureWidgetsAndCursor(Screen& screen, const char* picture, bool& reported, u8& redrawCountdown,
                                  CursorTrack& track) {
     Display& d = g_display;

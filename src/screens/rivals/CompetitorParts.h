@@ -2,6 +2,7 @@
 // News folder, company names read within their fields, and the pointer drawn last.
 #pragma once
 
+#include "screens/CursorTrack.h"
 #include "shell/Types.h"
 #include "ui/SpriteWidget.h"
 #include "ui/TextLabel.h"
@@ -29,12 +30,6 @@ void PlaceLabel(TextLabel& label, i32 font, u16 x, u16 y, u16 right, u16 bottom)
 // i32 range, NaN as 0.
 i32 TruncateToI32(f32 value);
 
-// Where the pointer was drawn, for the screens that track it.
-struct CursorTrack {
-    u16 x = 0, y = 0, previousX = 0, previousY = 0;
-};
-// Draws the screen's widgets and then the pointer over the locked back buffer.
-void DrawWidgetsAndCursor(class Screen& screen, CursorTrack& track);
 // The frame of these screens: the picture (read again when the buffer was lost or it is not
 // loaded, tried at every frame until it reads) copied whole, then the widgets and the pointer.
 void DrawPictureWidgetsAndCursor(class Screen& screen, const char* picture, bool& reported, u8& redrawCountdown,

@@ -68,7 +68,7 @@ private:
     void ShowTabs();
     void ShowTitle();
 
-    competitor::CursorTrack cursor_;
+    CursorTrack cursor_;
     bool backgroundReported_ = false;
 };
 

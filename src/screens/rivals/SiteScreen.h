@@ -104,7 +104,7 @@ private:
     void ShowPage(Page shown);
     void Send();
 
-    competitor::CursorTrack cursor_;
+    CursorTrack cursor_;
     bool backgroundReported_ = false;
 };
 
