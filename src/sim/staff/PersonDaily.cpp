@@ -21,11 +21,12 @@ void SetPersonFlag(i32 (&block)[ComponentAvailability::kPersonEntries], const Pe
     if (ComponentAvailability::IsPersonEntry(p.number)) block[p.number] = 1;
 }
 
-// -2 below -8, -1 below -2, 0 up to 2, 1 below 9, else 2 (NaN too): counted without branches,
-// which moods spread from person to person would mispredict.
 i32 MoodBand(f32 mood) {
-    return 2 - static_cast<i32>(mood < 9.0f) - static_cast<i32>(mood <= 2.0f) -
-           static_cast<i32>(mood < -2.0f) - static_cast<i32>(mood < -8.0f);
+    if (mood < -8.0f) return -2;
+    if (mood < -2.0f) return -1;
+    if (mood <= 2.0f) return 0;
+    if (mood < 9.0f) return 1;
+    return 2;
 }
 
 // The longer the mood is down, the longer the break; a mood between 7 and 8 ends none.
