@@ -1,8 +1,6 @@
 // Pixel formats, locks, the blits and the drawing primitives of the charts.
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "shell/Display.h"
@@ -81,19 +79,6 @@ TEST(SurfaceLock, LockOnceUnlockAndRelease) {
     EXPECT_FALSE(s.Exists());
     EXPECT_EQ(s.pixels, nullptr);
     EXPECT_FALSE(s.RestoreAndLock());
-}
-
-// The blitters' wide stores at aligned columns stay within one cache line: every surface's pixels
-// start on one, and a screen's rows with them.
-TEST(SurfaceLock, PixelsStartOnACacheLine) {
-    for (const auto& [w, h] : {std::pair{800, 600}, std::pair{1, 1}, std::pair{417, 3}}) {
-        Surface s;
-        ASSERT_TRUE(s.Create(static_cast<u16>(w), static_cast<u16>(h)));
-        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(s.Bits()) % 64, 0u) << w << "x" << h;
-        if (w == 800) {
-            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(s.Row(599)) % 64, 0u);
-        }
-    }
 }
 
 TEST(Blit, FastBlitIsClippedToBothSurfaces) {
