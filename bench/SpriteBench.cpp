@@ -1,10 +1,9 @@
 // A full 800 by 600 frame of sprites through the run blitters, beside a plain full-screen copy,
 // the memory-bandwidth floor any frame of art stands on. Each frame reports the share of the
-// copy's bandwidth it reaches (the copy's time over its own, both measured in the same run), for
-// the blitters' instruction set the processor gives and for each other one it has.
+// copy's bandwidth it reaches (the copy's time over its own, both medians measured in the same
+// run), for the blitters' instruction set the processor gives and for each other one it has.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "ui/Blitters.h"
 #include "ui/ClipRegion.h"
 #include "ui/SpriteImage.h"
+#include "ScreenFrames.h"
 
 namespace {
 
@@ -53,21 +53,12 @@ struct Art {
     }
 };
 
-using Clock = std::chrono::steady_clock;
-
-// Nanoseconds of one full-screen copy between two surfaces of the screen's size.
+// Nanoseconds of one full-screen copy between two surfaces of the screen's size (the median).
 double CopyNs() {
     Surface from, to;
     from.Create(kScreenW, kScreenH);
     to.Create(kScreenW, kScreenH);
-    constexpr int kCopies = 2000;
-    BlitWhole(from, to);
-    const auto t0 = Clock::now();
-    for (int i = 0; i < kCopies; ++i) {
-        BlitWhole(from, to);
-        benchmark::ClobberMemory();
-    }
-    return std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / kCopies;
+    return benchframes::CopyNs(from, to);
 }
 
 // Sprites tile the whole screen, the last column and row cut by its edges: 13 x 10 = 130.
@@ -85,17 +76,16 @@ void SpriteFrameOfArt(benchmark::State& state, RunStyle style, bool mirrored, bo
     g_clipRect = ClipRegion{0, 0, kScreenW, kScreenH};
     const double copy = CopyNs();
     int sprites = 0;
-    const auto t0 = Clock::now();
-    for (auto _ : state) {
-        sprites = 0;
-        for (int y = 0; y < kScreenH; y += kSize)
-            for (int x = 0; x < kScreenW; x += kSize, ++sprites)
-                DrawRuns(screen, art.image, art.frame, x, y, style, mirrored);
-        benchmark::DoNotOptimize(screen.Bits());
-        benchmark::ClobberMemory();
-    }
-    const double frame = std::chrono::duration<double, std::nano>(Clock::now() - t0).count() /
-                         static_cast<double>(state.iterations());
+    benchframes::Durations frames;
+    for (auto _ : state)
+        frames.Time([&] {
+            sprites = 0;
+            for (int y = 0; y < kScreenH; y += kSize)
+                for (int x = 0; x < kScreenW; x += kSize, ++sprites)
+                    DrawRuns(screen, art.image, art.frame, x, y, style, mirrored);
+            benchmark::DoNotOptimize(screen.Bits());
+        });
+    const double frame = frames.MedianNs();
     UseRunIsa(was);
     state.counters["sprites_per_frame"] = sprites;
     state.counters["copy_us"] = copy / 1000.0;

@@ -3,7 +3,6 @@
 // plain copy of as many pixels.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "viewer3d/Rasterize.h"
 #include "viewer3d/Scene3D.h"
 #include "viewer3d/SceneModelList.h"
+#include "ScreenFrames.h"
 
 namespace {
 
@@ -70,25 +70,19 @@ std::vector<u16> Pattern() {
     return t;
 }
 
-using Clock = std::chrono::steady_clock;
-
 void CopyRows(const std::vector<u16>& tex, std::vector<u16>& screen) {
     for (int y = 0; y < 200; ++y)
         std::memcpy(&screen[static_cast<size_t>(50 + y) * kW + 40], &tex[static_cast<size_t>(y) * 256], 320 * sizeof(u16));
 }
 
-// Nanoseconds of copying the triangle's pixel count, as BM_PlainCopy does.
+// Nanoseconds of copying the triangle's pixel count, as BM_PlainCopy does (the median).
 double CopyNs() {
     const std::vector<u16> tex = Pattern();
     std::vector<u16> screen(kW * kH, 0);
-    constexpr int kCopies = 2000;
     CopyRows(tex, screen);
-    const auto t0 = Clock::now();
-    for (int i = 0; i < kCopies; ++i) {
-        CopyRows(tex, screen);
-        benchmark::ClobberMemory();
-    }
-    return std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / kCopies;
+    benchframes::Durations copies;
+    for (int i = 0; i < 2000; ++i) copies.Time([&] { CopyRows(tex, screen); });
+    return copies.MedianNs();
 }
 
 // The fill of the triangle with the span loops of one instruction set (the processor's own
@@ -105,13 +99,9 @@ void TimeFill(benchmark::State& state, Fill fill) {
     const double copy = CopyNs();
     std::vector<u16> screen(kW * kH, 0);
     const FillTarget target{screen.data(), kW, kW, kH};
-    const auto t0 = Clock::now();
-    for (auto _ : state) {
-        fill(target);
-        benchmark::ClobberMemory();
-    }
-    const double ns =
-        std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / static_cast<double>(state.iterations());
+    benchframes::Durations fills;
+    for (auto _ : state) fills.Time([&] { fill(target); });
+    const double ns = fills.MedianNs();
     UseSpanIsa(was);
     state.SetItemsProcessed(state.iterations() * kTrianglePixels);
     state.counters["Gpixel_per_s"] = static_cast<double>(kTrianglePixels) / ns;

@@ -1,6 +1,5 @@
 #include "screens/InterPanel.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -314,70 +313,22 @@ Rect InterPanel::CopyBackgroundAround(Surface& background, Surface& target) cons
     return panel;
 }
 
-void InterPanel::DrawArt(u32 frame, i32 x, i32 y, RunStyle style, Surface& target) {
+void InterPanel::DrawArt(u32 frame, i32 x, i32 y, RunStyle style) {
     if (!art || !art->loaded || !art->image) return;
     const SpriteFrame* f = art->Frame(frame);
     if (!f) return;
-    DrawRuns(target, *art->image, *f, x, y, style, false);
+    DrawRuns(g_display.backBuffer, *art->image, *f, x, y, style, false);
 }
 
-int InterPanel::EdgePlaces(EdgePlace (&out)[2]) const {
-    const i32 o = slideOffset;
-    switch (state) {
-    case kSlidingIn:
-        out[0] = {kFrameTopEdge, 384, 520 - o, {384, 520 - o, 798, 600 - o}};
-        out[1] = {kFrameSideEdge, 346, 525 - o, {346, 525 - o, 376, 1069 - o}};
-        return 2;
-    case kOpen:
-        out[0] = {kFrameTopEdge, 384, 48, {0, 0, 799, 599}};
-        out[1] = {kFrameSideEdge, 346, 56, {346, 55, 798, 599}};
-        return 2;
-    case kSlidingOut:
-        out[0] = {kFrameTopEdge, 384, 550 - o, {384, 550 - o, 798, 600 - o}};
-        out[1] = {kFrameSideEdge, 346, 557 - o, {346, 557 - o, 376, 1101 - o}};
-        return 2;
-    case kClosed:
-        out[0] = {kFrameTopEdge, 384, 518, {0, 0, 799, 599}};
-        out[1] = {kFrameSideEdge, 346, 525, {346, 525, 798, 1069}};
-        return 2;
-    default: return 0;
-    }
+void InterPanel::DrawEdge(u32 frame, i32 x, i32 y, i32 clipLeft, i32 clipTop, i32 clipRight,
+                          i32 clipBottom) {
+    // The lower clips reach far below the screen: they are cut to the back buffer.
+    g_clipRect = ClipToSurface(ClipRegion{clipLeft, clipTop, clipRight, clipBottom},
+                               g_display.backBuffer);
+    DrawArt(frame, x, y, RunStyle::Shadowed);
 }
 
-void InterPanel::DrawEdges(Surface& target, const Rect* within) {
-    EdgePlace edges[2];
-    const int n = EdgePlaces(edges);
-    for (int i = 0; i < n; ++i) {
-        Rect clip = edges[i].clip;
-        if (within) {
-            clip.left = std::max(clip.left, within->left);
-            clip.top = std::max(clip.top, within->top);
-            clip.right = std::max(clip.left, std::min(clip.right, within->right));
-            clip.bottom = std::max(clip.top, std::min(clip.bottom, within->bottom));
-        }
-        // The lower clips reach far below the screen: they are cut to the target.
-        g_clipRect = ClipToSurface(ClipRegion{clip.left, clip.top, clip.right, clip.bottom}, target);
-        DrawArt(edges[i].frame, edges[i].x, edges[i].y, RunStyle::Shadowed, target);
-    }
-    g_clipRect = kWholeScreen;
-}
-
-int InterPanel::EdgeBoxes(Rect (&out)[2]) const {
-    EdgePlace edges[2];
-    const int n = EdgePlaces(edges);
-    int boxes = 0;
-    for (int i = 0; i < n; ++i) {
-        const SpriteFrame* f = art && art->loaded && art->image ? art->Frame(edges[i].frame) : nullptr;
-        if (!f) continue;
-        const Rect& c = edges[i].clip;
-        Rect box{std::max(edges[i].x, c.left), std::max(edges[i].y, c.top),
-                 std::min(edges[i].x + f->width, c.right), std::min(edges[i].y + f->height, c.bottom)};
-        if (box.left < box.right && box.top < box.bottom) out[boxes++] = box;
-    }
-    return boxes;
-}
-
-void InterPanel::Draw(bool edgesDrawn) {
+void InterPanel::Draw() {
     const Game& game = g_game;
     g_clipRect = kWholeScreen;
     char text[32];
@@ -395,15 +346,33 @@ void InterPanel::Draw(bool edgesDrawn) {
     FormatThousands(company ? company->expenseEstimate : 0.0f, text, sizeof text);
     SetLabel(expenseLabel, text);
 
-    if (!edgesDrawn) DrawEdges(g_display.backBuffer);
     const i32 o = slideOffset;
     switch (state) {
-    case kSlidingIn: PlaceAtY(555 - o); break;
-    case kOpen: PlaceAtY(85); break;
-    case kSlidingOut: PlaceAtY(587 - o); break;
-    case kClosed: PlaceAtY(555); break;
-    case kFixed: PlaceAtY(85); break;
-    default: break;
+    case kSlidingIn:
+        DrawEdge(kFrameTopEdge, 384, 520 - o, 384, 520 - o, 798, 600 - o);
+        DrawEdge(kFrameSideEdge, 346, 525 - o, 346, 525 - o, 376, 1069 - o);
+        PlaceAtY(555 - o);
+        break;
+    case kOpen:
+        DrawEdge(kFrameTopEdge, 384, 48, 0, 0, 799, 599);
+        DrawEdge(kFrameSideEdge, 346, 56, 346, 55, 798, 599);
+        PlaceAtY(85);
+        break;
+    case kSlidingOut:
+        DrawEdge(kFrameTopEdge, 384, 550 - o, 384, 550 - o, 798, 600 - o);
+        DrawEdge(kFrameSideEdge, 346, 557 - o, 346, 557 - o, 376, 1101 - o);
+        PlaceAtY(587 - o);
+        break;
+    case kClosed:
+        DrawEdge(kFrameTopEdge, 384, 518, 0, 0, 799, 599);
+        DrawEdge(kFrameSideEdge, 346, 525, 346, 525, 798, 1069);
+        PlaceAtY(555);
+        break;
+    case kFixed:
+        PlaceAtY(85);
+        break;
+    default:
+        break;
     }
     g_clipRect = kWholeScreen;
 
@@ -432,12 +401,12 @@ void InterPanel::Draw(bool edgesDrawn) {
         }
     }
 
-    DrawArt(kFrameBarOverlay, 40, 555, RunStyle::Opaque, g_display.backBuffer);
+    DrawArt(kFrameBarOverlay, 40, 555, RunStyle::Opaque);
     if (state == kFixed) return;
     for (int i = 0; i < kMarkerCount; ++i)
         if (markerRows[i] > 0)
-            DrawArt(i < 2 ? kFrameMarker : kFrameLastMarker, 0, markerRows[i], RunStyle::Keyed,
-                    g_display.backBuffer);
+            DrawArt(i < 2 ? kFrameMarker : kFrameLastMarker, 0, markerRows[i],
+                    RunStyle::Keyed);
 }
 
 void InterPanel::PlaceAtY(i32 y) {

@@ -108,14 +108,8 @@ public:
     // The whole background copied to the target, but for that rectangle when there is one
     // (which it returns, else an empty one).
     Rect CopyBackgroundAround(Surface& background, Surface& target) const;
-    // The texts, the edges (unless the caller has drawn them: DrawEdges) and the slide's
-    // progress, the bar overlay and the markers.
-    void Draw(bool edgesDrawn = false);
-    // The two edges of the moving panel for the state, shadowed into the target, each cut to
-    // `within` too where it is given; the clip region is left whole.
-    void DrawEdges(Surface& target, const Rect* within = nullptr);
-    // The boxes the edges of the state draw into; how many (0 without their art).
-    int EdgeBoxes(Rect (&out)[2]) const;
+    // The texts, the edges and the slide's progress, the bar overlay and the markers.
+    void Draw();
     // The mail line brought up to date, then the list of the state.
     void DrawWidgets(Surface* target);
     // The buttons, labels and dial to a row.
@@ -147,14 +141,9 @@ private:
     void SetStartValues();
     // The panel picture, read when it is not yet; a bad one is reported once.
     void LoadPicture();
-    // An edge's frame, where its box's corner goes and the rectangle it is cut to.
-    struct EdgePlace {
-        u32 frame;
-        i32 x, y;
-        Rect clip;
-    };
-    int EdgePlaces(EdgePlace (&out)[2]) const;
-    void DrawArt(u32 frame, i32 x, i32 y, RunStyle style, Surface& target);
+    void DrawEdge(u32 frame, i32 x, i32 y, i32 clipLeft, i32 clipTop, i32 clipRight,
+                  i32 clipBottom);
+    void DrawArt(u32 frame, i32 x, i32 y, RunStyle style);
 
     bool pictureReported_ = false;
 };

@@ -18,7 +18,7 @@ bool Surface::Create(u16 w, u16 h, const PixelMasks& masks) {
     if (!memory) return false;
     const u32 rowBytes = (static_cast<u32>(w) * 2 + kRowAlign - 1) / kRowAlign * kRowAlign;
     const size_t words = static_cast<size_t>(rowBytes / 2) * h;
-    memory->bits.reset(new (std::align_val_t{LineAlignedFree::kAlign}, std::nothrow) u16[words]());
+    memory->bits.reset(new (std::nothrow) u16[words]());
     if (!memory->bits) return false;
     memory->width = w;
     memory->height = h;

@@ -2,9 +2,7 @@
 // the sprite conversion and the drawing primitives take their masks and colours from.
 #pragma once
 
-#include <cstddef>
 #include <memory>
-#include <new>
 
 #include "shell/Types.h"
 
@@ -17,16 +15,9 @@ struct PixelMasks {
 inline constexpr PixelMasks kRgb565{0xF800, 0x07E0, 0x001F};
 inline constexpr PixelMasks kRgb555{0x7C00, 0x03E0, 0x001F};
 
-// Pixels that start on a cache line: a screen's rows, whose pitch is a whole number of lines,
-// then all do, and a wide store at an aligned column does not straddle two lines.
-struct LineAlignedFree {
-    static constexpr std::size_t kAlign = 64;
-    void operator()(u16* p) const { ::operator delete[](p, std::align_val_t{kAlign}); }
-};
-
 // The memory behind a surface and its layout, as the display driver used to keep it.
 struct SurfaceMemory {
-    std::unique_ptr<u16[], LineAlignedFree> bits;
+    std::unique_ptr<u16[]> bits;
     u16 width = 0;
     u16 height = 0;
     u32 pitch = 0;  // bytes per row; rows are padded, so callers must not assume width x 2

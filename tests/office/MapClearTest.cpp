@@ -84,4 +84,27 @@ TEST(MapClear, APlayedGamesPremisesClearWhole) {
     h.RunFrames(2);
 }
 
+// Premises use a few of a map's cells: the far corners of a played game's maps were never built,
+// so their memory was never written, and they read as clear cells all the same.
+TEST(MapClear, APlayedGamesFarCellsAreNeverBuilt) {
+    harness::GameHarness h;
+    ASSERT_TRUE(h.Launch());
+    h.StartGame(0, 2);
+    h.RunFrames(30);
+    ASSERT_NE(g_premisesMaps, nullptr);
+    for (int k = 0; k < kPremisesCount; ++k) {
+        SCOPED_TRACE(k);
+        const OfficeMap& m = g_premisesMaps[k];
+        int built = 0;
+        for (i32 x = 0; x < kMapCells; ++x)
+            for (i32 y = 0; y < kMapCells; y += MapCells::kRun) built += m.cells.Built(x, y);
+        EXPECT_LT(built, kMapCells * kMapCells / MapCells::kRun / 4);
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{129, 129}, std::pair{0, 129}, std::pair{129, 0}}) {
+            EXPECT_FALSE(m.cells.Built(x, y)) << x << "," << y;
+            EXPECT_EQ(m.cells[x][y].floor.bank, &ArtBank(kArtMursExt));
+            EXPECT_EQ(m.cells[x][y].occupantCount, 0);
+        }
+    }
+}
+
 }  // namespace

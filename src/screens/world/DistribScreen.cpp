@@ -53,17 +53,14 @@ constexpr ClipRegion kWholeScreen{0, 0, Display::kWidth, Display::kHeight};
 constexpr ClipRegion kCrowdClip{0, 0, 799, 599};
 
 // The background with the side panel's picture over it, as a frame would draw them, and what
-// it was made from; `shaded` has the panel's edges over that too, as they fall where no figure
-// walks under them.
+// it was made from.
 struct Composite {
     Surface pixels;
-    Surface shaded;
     const DistribScreen* screen = nullptr;
     u32 background = 0;
     u32 picture = 0;
     u16 state = 0;
     const u16* backBits = nullptr;
-    int edges = 0;  // edge boxes drawn into `shaded`
     bool valid = false;
 };
 constinit Composite g_composite;
@@ -80,15 +77,6 @@ int ShowingRegions(const Rect& covered, ClipRegion (&out)[3]) {
     if (top < kBarTop) out[n++] = ClipRegion{0, top, covered.left, kBarTop};
     if (covered.left > kBarRight) out[n++] = ClipRegion{kBarRight, kBarTop, covered.left, Display::kHeight};
     return n;
-}
-
-// A rectangle of one surface to the same place of another.
-void CopyRect(Surface& from, Surface& to, const Rect& r) {
-    Display& d = g_display;
-    d.blitRect = r;
-    d.blitX = r.left;
-    d.blitY = r.top;
-    d.BlitFast(from, to);
 }
 
 constexpr i32 kShelfX[5] = {0, 158, 116, 542, 672};
@@ -203,11 +191,8 @@ bool DistribScreen::ComposedBackground() {
         c.valid = false;
         return false;
     }
-    Rect edges[2];
-    const int edgeCount = panel.EdgeBoxes(edges);
     if (c.valid && c.screen == this && c.background == g_backgroundDrawings &&
-        c.picture == panel.pictureReads && c.state == panel.state && c.backBits == bg.Bits() &&
-        c.edges == edgeCount)
+        c.picture == panel.pictureReads && c.state == panel.state && c.backBits == bg.Bits())
         return true;
     c.valid = false;
     if ((c.pixels.BitsWidth() != bg.BitsWidth() || c.pixels.BitsHeight() != bg.BitsHeight()) &&
@@ -215,22 +200,11 @@ bool DistribScreen::ComposedBackground() {
         return false;
     BlitWhole(g_display.backBuf, c.pixels);
     if (!panel.CopyPictureParts(c.pixels)) return false;
-    // The edges shadow what lies under them, so they are drawn with the back buffer's format.
-    const Surface& back = g_display.backBuffer;
-    const bool sameFormat = c.shaded.BitsWidth() == c.pixels.BitsWidth() &&
-                            c.shaded.BitsHeight() == c.pixels.BitsHeight() && c.shaded.redMask == back.redMask &&
-                            c.shaded.greenMask == back.greenMask && c.shaded.blueMask == back.blueMask;
-    if (!sameFormat && !c.shaded.Create(c.pixels.BitsWidth(), c.pixels.BitsHeight(),
-                                        PixelMasks{back.redMask, back.greenMask, back.blueMask}))
-        return false;
-    BlitWhole(c.pixels, c.shaded);
-    panel.DrawEdges(c.shaded);
     c.screen = this;
     c.background = g_backgroundDrawings;
     c.picture = panel.pictureReads;
     c.state = panel.state;
     c.backBits = bg.Bits();
-    c.edges = edgeCount;
     c.valid = true;
     return true;
 }
@@ -418,7 +392,7 @@ void DistribScreen::Draw() {
     const bool composed = ComposedBackground();
     Rect panel{};
     if (composed) {
-        BlitWhole(g_composite.shaded, back);
+        BlitWhole(g_composite.pixels, back);
         g_interPanel.CoveredArea(panel);
     } else {
         panel = g_interPanel.CopyBackgroundAround(d.backBuf, back);
@@ -428,23 +402,9 @@ void DistribScreen::Draw() {
     crowd.Update();
     g_clipRect = kCrowdClip;
     if (composed) {
-        // The picture and the edges are there already: the figures go only where the picture
-        // lets the background show, and where one came under an edge that part of the frame is
-        // made again in the order of a frame drawn step by step.
+        // The picture is there already: the figures go only where it lets the background show.
         ClipRegion showing[3];
-        const int regions = ShowingRegions(panel, showing);
-        crowd.DrawAllWithin(&back, showing, regions);
-        Rect edges[2];
-        for (int e = 0, n = g_interPanel.EdgeBoxes(edges); e < n; ++e) {
-            Rect under{};
-            if (!crowd.BoxWithin(edges[e], under)) continue;
-            CopyRect(g_composite.pixels, back, under);
-            g_clipRect = ClipRegion{std::max(kCrowdClip.left, under.left), std::max(kCrowdClip.top, under.top),
-                                    std::min(kCrowdClip.right, under.right), std::min(kCrowdClip.bottom, under.bottom)};
-            crowd.DrawAllWithin(&back, showing, regions, false);
-            g_interPanel.DrawEdges(back, &under);
-            g_clipRect = kCrowdClip;
-        }
+        crowd.DrawAllWithin(&back, showing, ShowingRegions(panel, showing));
     } else {
         crowd.DrawAll(&back, panel);
     }
@@ -454,7 +414,7 @@ void DistribScreen::Draw() {
     cursorY = g_input.mouseY;
 
     g_interPanel.DrawBackground(composed);
-    g_interPanel.Draw(composed);
+    g_interPanel.Draw();
     g_interPanel.DrawWidgets(&back);
     DrawWidgets();
     g_clipRect = kWholeScreen;

@@ -275,7 +275,7 @@ void StoreCrowd::DrawAll(Surface* target, const Rect& hidden) {
     DrawWalkerSprite(target, &guide, hidden);
 }
 
-void StoreCrowd::DrawAllWithin(Surface* target, const ClipRegion* regions, int count, bool step) {
+void StoreCrowd::DrawAllWithin(Surface* target, const ClipRegion* regions, int count) {
     const ClipRegion clip = g_clipRect;
     const auto draw = [&](StoreWalker* walker) {
         for (int r = 0; r < count; ++r) {
@@ -285,38 +285,14 @@ void StoreCrowd::DrawAllWithin(Surface* target, const ClipRegion* regions, int c
             within.right = std::max(within.left, std::min(within.right, regions[r].right));
             within.bottom = std::max(within.top, std::min(within.bottom, regions[r].bottom));
             g_clipRect = within;
-            DrawWalkerSprite(target, walker, Rect{}, step && r == 0);
+            DrawWalkerSprite(target, walker, Rect{}, r == 0);
         }
-        if (count == 0 && walker && step) walker->Advance();
+        if (count == 0 && walker) walker->Advance();
     };
     const int n = std::min<int>(walkerCount, kCapacity);
     for (int i = 0; i < n; ++i) draw(order[i]);
     draw(&guide);
     g_clipRect = clip;
-}
-
-bool StoreCrowd::BoxWithin(const Rect& area, Rect& out) const {
-    bool any = false;
-    const auto add = [&](const StoreWalker* w) {
-        const SpriteFrame* f = w ? WalkerFrame(*w) : nullptr;
-        if (!f || !w->bank || f->width == 0 || f->height == 0) return;
-        // As DrawWalkerSprite places it, in 64 bits: a figure far off falls into no area.
-        const std::int64_t top = std::int64_t{w->y} - f->hotY;
-        const std::int64_t left = std::int64_t{w->x} - (w->mirrored ? f->advance : f->hotX);
-        const std::int64_t l = std::max<std::int64_t>(left, area.left), t = std::max<std::int64_t>(top, area.top);
-        const std::int64_t r = std::min<std::int64_t>(left + f->width, area.right);
-        const std::int64_t b = std::min<std::int64_t>(top + f->height, area.bottom);
-        if (l >= r || t >= b) return;
-        const Rect box{static_cast<i32>(l), static_cast<i32>(t), static_cast<i32>(r), static_cast<i32>(b)};
-        out = any ? Rect{std::min(out.left, box.left), std::min(out.top, box.top), std::max(out.right, box.right),
-                         std::max(out.bottom, box.bottom)}
-                  : box;
-        any = true;
-    };
-    const int n = std::min<int>(walkerCount, kCapacity);
-    for (int i = 0; i < n; ++i) add(order[i]);
-    add(&guide);
-    return any;
 }
 
 void StoreCrowd::Reset() {

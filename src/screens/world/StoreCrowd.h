@@ -102,11 +102,7 @@ public:
     void DrawAll(Surface* target, const Rect& hidden = Rect{});
     // The same, each figure stepped once and drawn into each of the regions (the clip region
     // cut to each in turn), so that nothing is drawn outside them.
-    // Without `step`, the figures are drawn as they stand.
-    void DrawAllWithin(Surface* target, const ClipRegion* regions, int count, bool step = true);
-    // The box around the figures as they stand (their frames' boxes) that fall into `area`, cut
-    // to it; false when none does.
-    bool BoxWithin(const Rect& area, Rect& out) const;
+    void DrawAllWithin(Surface* target, const ClipRegion* regions, int count);
     // Freezes the customers' animation and step clocks, so that nothing catches up on the time
     // spent away; positions and queues stay.
     void Reset();

@@ -1,5 +1,7 @@
 // The availability board's daily operations: the clear at the start of the day (and before the
 // month's failure checks) and the readiness check after the day's work.
+#include <algorithm>
+
 #include "sim/product/Component.h"
 #include "sim/product/Product.h"
 #include "sim/staff/Person.h"
@@ -20,13 +22,12 @@ void ComponentAvailability::Clear(const Person& pool) {
     Zero(researched);
     Zero(developed);
     Zero(dayFlags);
+    // The visited persons' entries, up to the first that is none.
     const VisitedPersonRange range = VisitedPersons(pool);
-    for (i32 p = range.first; p < range.end; ++p) {
-        if (!IsPersonEntry(p)) break;
-        sendToSpot[p] = 0;
-        backToDesk[p] = 0;
-        left[p] = 0;
-    }
+    if (!IsPersonEntry(range.first)) return;
+    const i32 end = std::min(range.end, kPersonEntries);
+    for (i32 (*block)[kPersonEntries] : {&sendToSpot, &backToDesk, &left})
+        if (end > range.first) std::fill(*block + range.first, *block + end, 0);
 }
 
 void ComponentAvailability::Update(const Product (&products)[kSlotCount],
