@@ -24,7 +24,8 @@ void PumpEvents() {
 
 // The game launched on the null platform, past the logo and the loading, on the set-up screen.
 struct Launched {
-    explicit Launched(plat::NetLinksFactory network = nullptr) : session(LARKMOOR_SAMPLE_DIR "/larkmoor.ini", network) {
+    explicit Launched(plat::NetLinksFactory network = nullptr)
+        : session(LARKMOOR_SAMPLE_DIR "/larkmoor.ini", network) {
         ok = g_app.Launch();
         PumpEvents();
         g_videoStream.Stop();
@@ -70,13 +71,15 @@ BENCHMARK(BM_LobbyFrameOfEightRows)->Unit(benchmark::kMicrosecond);
 // none; on the in-process network and over ENet on 127.0.0.1.
 void BM_SessionListRefresh(benchmark::State& state) {
     const bool hosted = state.range(0) != 0;
-    const plat::NetLinksFactory network = state.range(1) ? &plat::NewEnetLinks : &plat::NewLoopLinks;
+    const plat::NetLinksFactory network = state.range(1) ? &plat::NewEnetLinks
+                                                         : &plat::NewLoopLinks;
     Launched game(network);
     if (!game.ok) return state.SkipWithError("no set-up screen");
     plat::NetTransport other(network);
     u16 port = 40999;
     if (hosted) {
-        if (other.Host({plat::kLoopbackHost, 0}, "Bench", kNetApplicationId, kNetSessionFlags, 8) != plat::NetStatus::Ok)
+        if (other.Host({plat::kLoopbackHost, 0}, "Bench", kNetApplicationId, kNetSessionFlags, 8) !=
+            plat::NetStatus::Ok)
             return state.SkipWithError("no session");
         port = other.BoundAddress().port;
     }

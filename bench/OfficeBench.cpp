@@ -83,8 +83,10 @@ struct OfficeView {
         for (int i = 0; i < cells; ++i) {
             const ViewCell& v = view[i];
             m.SetFloor(v.cx, v.cy, &ArtBank(kArtFloor0), static_cast<u8>((v.cx + v.cy) % 5));
-            if (v.cy == kViewY + 3) m.SetLeftWall(v.cx, v.cy, &ArtBank(kArtWallg), static_cast<u8>(v.cx % 6));
-            if (v.cx == kViewX + 2) m.SetRightWall(v.cx, v.cy, &ArtBank(kArtWalld), static_cast<u8>(v.cy % 6));
+            if (v.cy == kViewY + 3)
+                m.SetLeftWall(v.cx, v.cy, &ArtBank(kArtWallg), static_cast<u8>(v.cx % 6));
+            if (v.cx == kViewX + 2)
+                m.SetRightWall(v.cx, v.cy, &ArtBank(kArtWalld), static_cast<u8>(v.cy % 6));
             items[i].bank = &ArtBank(kArtFurnitureG);
             items[i].frame = static_cast<u8>(i % 10);
             items[i].y = -128;
@@ -115,7 +117,8 @@ void BM_OfficeMapBothPasses(benchmark::State& state) {
     }
     g_clipRect = kInitialClipRect;
     state.counters["cells"] = view.cells;
-    state.counters["frames_per_s"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["frames_per_s"] =
+        benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_OfficeMapFloor(benchmark::State& state) {
@@ -162,7 +165,8 @@ void BM_PremisesStartView(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     g_clipRect = kInitialClipRect;
-    state.counters["frames_per_s"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["frames_per_s"] =
+        benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // Clearing the four maps, stamping their rooms and placing the preset furniture.
@@ -228,7 +232,8 @@ struct WalkingStaff {
                 const u32 seats = r.UsesDesks() ? r.desks[n].seatCount : 1;
                 for (u32 seat = r.UsesDesks() ? 1 : 0; seat <= seats; ++seat) {
                     w.PrepareEvent(seat);
-                    out.emplace_back(static_cast<u16>(w.event.kind), static_cast<u16>(w.event.data));
+                    out.emplace_back(static_cast<u16>(w.event.kind),
+                                     static_cast<u16>(w.event.data));
                     if (!r.UsesDesks()) break;
                 }
             }
@@ -251,7 +256,8 @@ struct WalkingStaff {
         int n = 0;
         for (const Walker& w : walkers) {
             const Character& c = *w.c;
-            n += c.HasOrder(kOrderWalk) && (c.stepPhaseX != c.stepTargetX || c.stepPhaseY != c.stepTargetY);
+            n += c.HasOrder(kOrderWalk) &&
+                 (c.stepPhaseX != c.stepTargetX || c.stepPhaseY != c.stepTargetY);
         }
         return n;
     }
@@ -304,8 +310,10 @@ void BM_OfficeFrameWithStaff(benchmark::State& state) {
         if (!open) continue;
         MapCell& cell = map.cells[view[i].cx][view[i].cy];
         for (int corner = 0; cell.occupantCount < kCellOccupants && corner < 4; ++corner) {
-            const u16 ax = static_cast<u16>(x + (corner == 1 || corner == 2)), ay = static_cast<u16>(y + (corner >= 2));
-            if (!staff.Add(1, ax, ay, static_cast<u16>(x + (corner == 0 || corner == 3)), ay)) break;
+            const u16 ax = static_cast<u16>(x + (corner == 1 || corner == 2)),
+                      ay = static_cast<u16>(y + (corner >= 2));
+            if (!staff.Add(1, ax, ay, static_cast<u16>(x + (corner == 0 || corner == 3)), ay))
+                break;
             ++inView;
         }
     }
@@ -325,7 +333,8 @@ void BM_OfficeFrameWithStaff(benchmark::State& state) {
     state.counters["in_view"] = inView;
     state.counters["figures"] = static_cast<double>(staff.walkers.size());
     state.counters["mid_step"] = staff.MidStep();
-    state.counters["frames_per_s"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["frames_per_s"] =
+        benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // The floor: one full-screen surface copy, as a background is put on the back buffer.
@@ -338,7 +347,8 @@ void BM_FullScreenCopy(benchmark::State& state) {
         benchmark::DoNotOptimize(to.Bits());
         benchmark::ClobberMemory();
     }
-    state.counters["frames_per_s"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["frames_per_s"] =
+        benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // Every figure out of its cell and back in the pool.
@@ -412,8 +422,10 @@ void BM_OfficeScreenFrame(benchmark::State& state) {
         if (!open) continue;
         MapCell& cell = map.cells[view[i].cx][view[i].cy];
         for (int corner = 0; cell.occupantCount < kCellOccupants && corner < 4; ++corner) {
-            const u16 ax = static_cast<u16>(x + (corner == 1 || corner == 2)), ay = static_cast<u16>(y + (corner >= 2));
-            if (!staff.Add(1, ax, ay, static_cast<u16>(x + (corner == 0 || corner == 3)), ay)) break;
+            const u16 ax = static_cast<u16>(x + (corner == 1 || corner == 2)),
+                      ay = static_cast<u16>(y + (corner >= 2));
+            if (!staff.Add(1, ax, ay, static_cast<u16>(x + (corner == 0 || corner == 3)), ay))
+                break;
             ++inView;
         }
     }

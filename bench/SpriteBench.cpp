@@ -94,10 +94,16 @@ void SpriteFrameOfArt(benchmark::State& state, RunStyle style, bool mirrored, bo
 }
 
 void BM_KeyedSprites(benchmark::State& s) { SpriteFrameOfArt(s, RunStyle::Keyed, false, false); }
-void BM_MirroredKeyedSprites(benchmark::State& s) { SpriteFrameOfArt(s, RunStyle::Keyed, true, false); }
-void BM_ShadowedSprites(benchmark::State& s) { SpriteFrameOfArt(s, RunStyle::Shadowed, false, true); }
+void BM_MirroredKeyedSprites(benchmark::State& s) {
+    SpriteFrameOfArt(s, RunStyle::Keyed, true, false);
+}
+void BM_ShadowedSprites(benchmark::State& s) {
+    SpriteFrameOfArt(s, RunStyle::Shadowed, false, true);
+}
 void BM_OpaqueSprites(benchmark::State& s) { SpriteFrameOfArt(s, RunStyle::Opaque, false, false); }
-void BM_MirroredOpaqueSprites(benchmark::State& s) { SpriteFrameOfArt(s, RunStyle::Opaque, true, false); }
+void BM_MirroredOpaqueSprites(benchmark::State& s) {
+    SpriteFrameOfArt(s, RunStyle::Opaque, true, false);
+}
 
 // The floor: one full-screen surface copy, as a background is put on the back buffer.
 void BM_FullScreenCopy(benchmark::State& state) {
@@ -109,7 +115,8 @@ void BM_FullScreenCopy(benchmark::State& state) {
         benchmark::DoNotOptimize(to.Bits());
         benchmark::ClobberMemory();
     }
-    state.counters["frames_per_s"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["frames_per_s"] =
+        benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // The processor's own set first, then the others (0 plain, 1 SSE2, 2 AVX2).

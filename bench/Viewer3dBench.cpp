@@ -36,7 +36,8 @@ bool PrepareLine(i32 line) {
     static Component catalogue[kComponentSlots];
     if (LoadComponentCatalogue(line, catalogue) != 39) return false;
     InitPreviewSlots();
-    for (int slot = 0; slot < 4; ++slot) SetPreviewSlot(slot, catalogue[kStartingDesign[line][slot]].previewModelId);
+    for (int slot = 0; slot < 4; ++slot)
+        SetPreviewSlot(slot, catalogue[kStartingDesign[line][slot]].previewModelId);
     return ShowPreviewSlots(line, PixelFormat::Rgb565());
 }
 
@@ -72,7 +73,8 @@ std::vector<u16> Pattern() {
 
 void CopyRows(const std::vector<u16>& tex, std::vector<u16>& screen) {
     for (int y = 0; y < 200; ++y)
-        std::memcpy(&screen[static_cast<size_t>(50 + y) * kW + 40], &tex[static_cast<size_t>(y) * 256], 320 * sizeof(u16));
+        std::memcpy(&screen[static_cast<size_t>(50 + y) * kW + 40],
+                    &tex[static_cast<size_t>(y) * 256], 320 * sizeof(u16));
 }
 
 // Nanoseconds of copying the triangle's pixel count, as BM_PlainCopy does (the median).
@@ -119,7 +121,8 @@ void SpanSets(benchmark::internal::Benchmark* b) {
 void BM_FillTextured(benchmark::State& state) {
     static const std::vector<u16> tex = Pattern();
     TimeFill(state, [](const FillTarget& target) {
-        RasterizeTexturedTriangle(tex.data(), target, kA, kB, kC, {0, 0}, {255 << 16, 0}, {0, 255 << 16});
+        RasterizeTexturedTriangle(tex.data(), target, kA, kB, kC, {0, 0}, {255 << 16, 0},
+                                  {0, 255 << 16});
     });
 }
 BENCHMARK(BM_FillTextured)->Apply(SpanSets)->Unit(benchmark::kMicrosecond);
@@ -127,9 +130,9 @@ BENCHMARK(BM_FillTextured)->Apply(SpanSets)->Unit(benchmark::kMicrosecond);
 void BM_FillLitTextured(benchmark::State& state) {
     static const std::vector<u16> tex = Pattern(), env = Pattern();
     TimeFill(state, [](const FillTarget& target) {
-        RasterizeLitTexturedTriangle(tex.data(), env.data(), target, kA, kB, kC, {0, 0}, {255 << 16, 0},
-                                     {0, 255 << 16}, {60 << 16, 60 << 16}, {200 << 16, 60 << 16},
-                                     {60 << 16, 200 << 16});
+        RasterizeLitTexturedTriangle(tex.data(), env.data(), target, kA, kB, kC, {0, 0},
+                                     {255 << 16, 0}, {0, 255 << 16}, {60 << 16, 60 << 16},
+                                     {200 << 16, 60 << 16}, {60 << 16, 200 << 16});
     });
 }
 BENCHMARK(BM_FillLitTextured)->Apply(SpanSets)->Unit(benchmark::kMicrosecond);

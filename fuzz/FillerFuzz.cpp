@@ -26,7 +26,8 @@ T Take(const std::uint8_t*& data, std::size_t& size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static std::vector<u16> texture(65536), environment(65536);
-    for (int i = 0; i < 65536; ++i) texture[i] = static_cast<u16>(i), environment[i] = static_cast<u16>(~i);
+    for (int i = 0; i < 65536; ++i)
+        texture[i] = static_cast<u16>(i), environment[i] = static_cast<u16>(~i);
     std::vector<u16> buffer(kPitch * kRows, kGuard);
     const FillTarget target{buffer.data(), kPitch, kW, kH};
     while (size > 0) {
@@ -37,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (MapCoord& m : t) m = {Take<i32>(data, size), Take<i32>(data, size)};
         if (mode & 1) {
             for (MapCoord& m : e) m = {Take<i32>(data, size), Take<i32>(data, size)};
-            RasterizeLitTexturedTriangle(texture.data(), environment.data(), target, p[0], p[1], p[2], t[0],
-                                         t[1], t[2], e[0], e[1], e[2]);
+            RasterizeLitTexturedTriangle(texture.data(), environment.data(), target, p[0], p[1],
+                                         p[2], t[0], t[1], t[2], e[0], e[1], e[2]);
         } else {
             RasterizeTexturedTriangle(texture.data(), target, p[0], p[1], p[2], t[0], t[1], t[2]);
         }

@@ -6,7 +6,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const bool halve = size > 0 && (data[size - 1] & 1);
-    const PixelFormat format = (size > 1 && (data[size - 2] & 1)) ? PixelFormat::Rgb555() : PixelFormat::Rgb565();
+    const PixelFormat format = (size > 1 && (data[size - 2] & 1)) ? PixelFormat::Rgb555()
+                                                                  : PixelFormat::Rgb565();
     Texture texture;
     if (texture.ReadTgaBytes(format, data, size, halve)) {
         // The fillers read the whole square.

@@ -45,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     LoadPreparedMails();
     const MailRecord& first = g_accountingMail;
-    for (const MailRecord* m : {&g_accountingMail, &g_testReadyMail, &g_tekReadyMail,
-                                &g_devReadyMail, &g_quitMail}) {
+    for (const MailRecord* m :
+         {&g_accountingMail, &g_testReadyMail, &g_tekReadyMail, &g_devReadyMail, &g_quitMail}) {
         CheckPrepared(*m);
         if (m == &g_quitMail) continue;
         Check(std::strcmp(m->sender, first.sender) == 0);

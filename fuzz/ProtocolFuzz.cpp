@@ -57,8 +57,8 @@ void Send(const std::string& text, u32 from) {
 
 std::string Block(u32 id, int region, const char* company, const char* product) {
     char text[64];
-    std::snprintf(text, sizeof text, "%12u %d %d %d %d %d %d %14s%14s", id, id ? 1 : 0,
-                  region == 0, region == 1, region == 2, region == 3, id ? 1 : 0, company, product);
+    std::snprintf(text, sizeof text, "%12u %d %d %d %d %d %d %14s%14s", id, id ? 1 : 0, region == 0,
+                  region == 1, region == 2, region == 3, id ? 1 : 0, company, product);
     return text;
 }
 
@@ -117,9 +117,13 @@ std::uint64_t Hash() {
         mix(m.body, sizeof m.body);
     }
     mix(&g_mailInbox, sizeof g_mailInbox);
-    const u32 counters[] = {static_cast<u32>(g_playerCount), static_cast<u32>(g_playerListChanged),
-                            static_cast<u32>(g_detailsReceived), g_nextMessageId,
-                            g_currentMailId, g_link.sent, g_eventQueue.PostedCount(),
+    const u32 counters[] = {static_cast<u32>(g_playerCount),
+                            static_cast<u32>(g_playerListChanged),
+                            static_cast<u32>(g_detailsReceived),
+                            g_nextMessageId,
+                            g_currentMailId,
+                            g_link.sent,
+                            g_eventQueue.PostedCount(),
                             NetLoadingShown() ? 1u : 0u};
     mix(counters, sizeof counters);
     return h;
@@ -166,8 +170,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const u32 from = sender == 0 ? 1 : sender == 1 ? player : 99;
     const std::uint64_t before = Hash();
     const NetLaunchState stateBefore = NetLaunchStatus();
-    const NetHandled handled =
-        NetDispatchMessage(reinterpret_cast<const char*>(data + 1), static_cast<u32>(size - 1), from);
+    const NetHandled handled = NetDispatchMessage(reinterpret_cast<const char*>(data + 1),
+                                                  static_cast<u32>(size - 1), from);
     if (handled == NetHandled::Refused || handled == NetHandled::Ignored) {
         // Nothing changes, unless the refused message shows that the launch under way cannot go
         // on here: then that launch has failed, and nothing else changed.
@@ -176,7 +180,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             SetLaunchState(stateBefore);
         Check(Hash() == before);
     }
-    Check(g_ownSlot.company >= 1 && g_ownSlot.company <= 8 && g_ownSlot.company == g_ownSlot.companyCopy);
+    Check(g_ownSlot.company >= 1 && g_ownSlot.company <= 8 &&
+          g_ownSlot.company == g_ownSlot.companyCopy);
     Check(g_mailStore.count >= 0 && g_mailStore.count <= kMailCapacity);
     for (const Company& c : g_companies) Check(std::memchr(c.name, 0, sizeof c.name) != nullptr);
     for (const Product& p : g_products) Check(std::memchr(p.name, 0, sizeof p.name) != nullptr);

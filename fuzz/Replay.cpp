@@ -80,7 +80,8 @@ int main(int argc, char** argv) {
         const std::size_t step = seed.size() <= kAllCutsUpTo ? 1 : seed.size() / kCutSteps;
         // Large seeds get fewer changed copies, so a run stays within its time.
         const int mutations = static_cast<int>(
-            std::clamp<std::size_t>(kMutationBytes / std::max<std::size_t>(seed.size(), 1), 20, kMutations));
+            std::clamp<std::size_t>(kMutationBytes / std::max<std::size_t>(seed.size(), 1), 20,
+                                    kMutations));
         for (std::size_t cut = 0; cut < seed.size(); cut += step, ++runs) {
             std::vector<std::uint8_t> part(seed.begin(), seed.begin() + static_cast<long>(cut));
             Run(part, part.size());
@@ -92,9 +93,8 @@ int main(int argc, char** argv) {
             for (int c = 0; c < changes; ++c) {
                 static const std::uint8_t kSpecial[] = {0x00, 0xFF, 0x80, 0x7F, 0x09, 0x0A, 0x0D};
                 const std::uint32_t r = next();
-                changed[r % changed.size()] =
-                    (r >> 20) % 2 ? kSpecial[(r >> 12) % sizeof kSpecial]
-                                  : static_cast<std::uint8_t>(next());
+                changed[r % changed.size()] = (r >> 20) % 2 ? kSpecial[(r >> 12) % sizeof kSpecial]
+                                                            : static_cast<std::uint8_t>(next());
             }
             Run(changed, changed.size());
         }

@@ -37,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& line : g_deskHelpLines) Check(std::memchr(line, '\0', sizeof line) != nullptr);
     g_distribScreens[0].LoadTexts();
     const DistribWidgets& w = g_distribWidgets;
-    for (const TextLabel* l : {&w.title, &w.shareCaption, &w.budgetCaption, &w.line1, &w.line2,
-                               &w.block})
+    for (const TextLabel* l :
+         {&w.title, &w.shareCaption, &w.budgetCaption, &w.line1, &w.line2, &w.block})
         Check(l->length < 256 && (!l->length || l->text[l->length] == '\0'));
     if (size == 0 || !std::memchr(data, '\r', size))
         for (int i = 0; i < kDeskHelpLineCount; ++i)

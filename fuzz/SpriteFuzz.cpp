@@ -22,8 +22,10 @@ void DrawEveryWay(Surface& target, const SpriteImage& image, const SpriteFrame& 
     const i32 w = target.BitsWidth(), h = target.BitsHeight();
     const i32 spots[][2] = {{2, 1}, {-3, -2}, {w - f.width / 2, h - f.height / 2}};
     for (const auto& at : spots)
-        for (RunStyle style : {RunStyle::Opaque, RunStyle::Tile, RunStyle::Keyed, RunStyle::Shadowed})
-            for (bool mirrored : {false, true}) DrawRuns(target, image, f, at[0], at[1], style, mirrored);
+        for (RunStyle style :
+             {RunStyle::Opaque, RunStyle::Tile, RunStyle::Keyed, RunStyle::Shadowed})
+            for (bool mirrored : {false, true})
+                DrawRuns(target, image, f, at[0], at[1], style, mirrored);
 }
 
 // The blitters themselves, where the frame fits the scratch surface whole.

@@ -286,9 +286,8 @@ int Enumerate(const std::uint8_t* data, std::size_t size) {
     plat::NetSessionInfo found[4];
     int count = -1;
     std::atomic<int> status{-1};
-    std::thread asker([&] {
-        status = static_cast<int>(t.EnumSessions(host.Address(), kApp, found, 4, count));
-    });
+    std::thread asker(
+        [&] { status = static_cast<int>(t.EnumSessions(host.Address(), kApp, found, 4, count)); });
     host.Accept();
     const Bytes request = host.Receive();
     Check(request.size() == 17 && request[0] == static_cast<std::uint8_t>(Frame::EnumRequest) &&
@@ -353,9 +352,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The machine joins a raw host (id 1) whose session holds a raw member (id 3).
         host = std::make_unique<Raw>();
         member = std::make_unique<Raw>();
-        joiner = std::thread([&] {
-            joinResult = static_cast<int>(t.Join(host->Address(), kApp, kJoinInstance));
-        });
+        joiner = std::thread(
+            [&] { joinResult = static_cast<int>(t.Join(host->Address(), kApp, kJoinInstance)); });
         host->Accept();
         const Bytes request = host->Receive();
         Check(!request.empty() && request[0] == static_cast<std::uint8_t>(Frame::JoinRequest),
@@ -468,8 +466,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (!reached && g.m.type == NetMessageType::Data && g.m.from == bystanderId &&
                     g.bytes == "ok")
                     reached = true;
-                else
-                    got.push_back(std::move(g));
+                else got.push_back(std::move(g));
             }
         }
         Check(reached, "a bystander's message was lost");
@@ -492,7 +489,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Check(concerns(g.m.player), "a message about another player");
             break;
         case NetMessageType::BecameHost:
-            Check(sender == kFromHost || isNamed(1), "the machine became host while its host stayed");
+            Check(sender == kFromHost || isNamed(1),
+                  "the machine became host while its host stayed");
             break;
         case NetMessageType::SessionLost: Check(mayEnd, "one machine's packets lost the session");
         }

@@ -82,30 +82,37 @@ const GlobalStep kGlobals[] = {
     {"cd audio", [] { g_cdAudio.Construct(); }, nullptr},
     {"music playlist", [] { g_musicPlaylist.Construct(); }, nullptr},
     {"sound", [] { ConstructSoundObjects(); }, [] { ReleaseSoundObjects(); }},
-    {"3d scene", [] {
+    {"3d scene",
+     [] {
          g_scene3d.Construct();
          InitProductMeshes();
          InitPreviewSlots();
-     }, nullptr},
+     },
+     nullptr},
     {"clip region", [] { g_clipRect = kInitialClipRect; }, nullptr},
     // The caret all fields share starts shown, as at program start.
     {"caret blink", [] { TextInputField::ResetCaretBlink(); }, nullptr},
-    {"interface banks", nullptr, [] {
+    {"interface banks", nullptr,
+     [] {
          ReleaseJaugeBank();
          ReleaseButtonBank();
      }},
     {"office art", nullptr, [] { ReleaseOfficeArt(); }},
     {"title banks", nullptr, [] { ReleaseTitleBanks(); }},
     {"text formats", [] { ResetTextFormats(); }, nullptr},
-    {"buttons", [] {
+    {"buttons",
+     [] {
          Button::ResetRepeat();
          // The caret's blink starts afresh, as in a new process.
          TextInputField::ResetCaretBlink();
-     }, nullptr},
-    {"screens", [] {
+     },
+     nullptr},
+    {"screens",
+     [] {
          ConstructGameScreens();
          ConstructNetScreens();
-     }, nullptr},
+     },
+     nullptr},
     {"premises maps", [] { ConstructPremisesMaps(); }, nullptr},
     {"buildings", [] { ConstructBuildings(); }, nullptr},
     {"simulation tables", [] { ConstructSimTables(); }, nullptr},
@@ -120,12 +127,14 @@ int g_constructed = 0;
 // credits, then the network set-up, hosting, session list, lobby, region choice and network
 // error screens.
 Screen* const kTextScreens[] = {
-    &g_virtualDeskScreen,     &g_officeScreen,      &g_mainMenuScreen,    &g_mapScreen,
-    &g_menuConfigScreen,      &g_gNetworkScreen,    &g_siteScreen,        &g_inboxScreen,
-    &g_finaScreen,            &g_marktScreen,       &g_messgScreen,       &g_distribScreens[0],
-    &g_distribScreens[1],     &g_distribScreens[3], &g_distribScreens[4], &g_distribScreens[2],
-    &g_selecProdScreen,       &g_creditsScreen,     &g_rezoSetupScreen,   &g_rezoSessionScreen,
-    &g_rezoSessionListScreen, &g_rezoPlayersScreen, &g_rezoZoneScreen,    &g_rezoErrorScreen,
+    &g_virtualDeskScreen, &g_officeScreen,      &g_mainMenuScreen,
+    &g_mapScreen,         &g_menuConfigScreen,  &g_gNetworkScreen,
+    &g_siteScreen,        &g_inboxScreen,       &g_finaScreen,
+    &g_marktScreen,       &g_messgScreen,       &g_distribScreens[0],
+    &g_distribScreens[1], &g_distribScreens[3], &g_distribScreens[4],
+    &g_distribScreens[2], &g_selecProdScreen,   &g_creditsScreen,
+    &g_rezoSetupScreen,   &g_rezoSessionScreen, &g_rezoSessionListScreen,
+    &g_rezoPlayersScreen, &g_rezoZoneScreen,    &g_rezoErrorScreen,
 };
 
 }  // namespace
@@ -189,7 +198,8 @@ void BindHooks() {
         PlayVideoScreen("logo.mpg", &g_loadingScreen, false);
     };
     g_loadingScreen.textScreens = kTextScreens;
-    g_loadingScreen.textScreenCount = static_cast<int>(sizeof kTextScreens / sizeof kTextScreens[0]);
+    g_loadingScreen.textScreenCount =
+        static_cast<int>(sizeof kTextScreens / sizeof kTextScreens[0]);
     g_loadingScreen.next = &g_rezoSetupScreen;
     // The lobby's launch leads to the desk; the choice screens stop the logo's music.
     g_netScreenHooks.launchedScreen = &g_virtualDeskScreen;
@@ -217,7 +227,9 @@ void BindHooks() {
         ShowPreviewSlots(line, PixelFormatOf(g_display.backBuffer));
     };
     // The office's part of a new game, and the furniture the day step and the world map touch.
-    g_simHooks.addRegionItem = [](i32 frame, i32 objectType) { return AddRegionItem(frame, objectType); };
+    g_simHooks.addRegionItem = [](i32 frame, i32 objectType) {
+        return AddRegionItem(frame, objectType);
+    };
     g_simHooks.rebuildPremises = [](i32 premises) { RebuildPremises(premises); };
     g_simHooks.resetOfficeFurniture = [] { ResetOfficeFurniture(); };
     g_simHooks.resetOfficeScreen = [] { OfficeResetForNewGame(); };

@@ -7,8 +7,8 @@
 WaveData g_effectSounds[kEffectSoundCount];
 
 const char* const kEffectSoundFiles[kEffectSoundCount] = {
-    "1.wav",  "4.wav",  "2.wav",  "3.wav",  "33.wav", "34.wav", "32.wav",
-    "29.wav", "30.wav", "31.wav", "7.wav",  "8.wav",  "9.wav",
+    "1.wav",  "4.wav",  "2.wav",  "3.wav", "33.wav", "34.wav", "32.wav",
+    "29.wav", "30.wav", "31.wav", "7.wav", "8.wav",  "9.wav",
 };
 
 // "4.wav" is read fourth although it sits in slot 1.

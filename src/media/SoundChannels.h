@@ -7,9 +7,9 @@ constexpr int kSoundChannelCount = 5;
 
 // The channels by what plays in them.
 enum SoundChannelUse : int {
-    kEffectChannel = 1,  // the effects of items, tabs, confirms and cancels; the desk's hovers
+    kEffectChannel = 1,     // the effects of items, tabs, confirms and cancels; the desk's hovers
     kFileSoundChannel = 2,  // the office's and the store's file sounds
-    kAmbientChannel = 3,  // the office's ambient playlist
+    kAmbientChannel = 3,    // the office's ambient playlist
     // The click of a command that leaves a screen: it plays on across the switch.
     kClickChannel = 4,
     kVoiceChannel = 5,  // the voice clips

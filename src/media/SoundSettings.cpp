@@ -25,7 +25,8 @@ i32 CheckedVolume(i32 value, const char* what, const char* name) {
 SoundSettings ParseSoundSettings(const u8* bytes, int count, const char* name) {
     SoundSettings s;
     if (!bytes || count < kSoundSettingsBytes) {
-        std::fprintf(stderr, "larkmoor: %s holds %d bytes, not 12; the default sound settings are used\n",
+        std::fprintf(stderr,
+                     "larkmoor: %s holds %d bytes, not 12; the default sound settings are used\n",
                      name, count < 0 ? 0 : count);
         return s;
     }
@@ -53,7 +54,8 @@ SoundSettings ReadSoundSettings() {
 void EncodeSoundSettings(const SoundSettings& settings, u8 out[kSoundSettingsBytes]) {
     const i32 values[] = {settings.effectsVolume, settings.musicVolume, settings.scrollOption};
     for (int i = 0; i < 3; ++i)
-        for (int b = 0; b < 4; ++b) out[4 * i + b] = static_cast<u8>(static_cast<u32>(values[i]) >> (8 * b));
+        for (int b = 0; b < 4; ++b)
+            out[4 * i + b] = static_cast<u8>(static_cast<u32>(values[i]) >> (8 * b));
 }
 
 bool WriteSoundSettings(const SoundSettings& settings) {

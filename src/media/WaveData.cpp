@@ -64,9 +64,8 @@ bool ReadWaveHeader(std::FILE* file, WaveHeader& header, const char* name) {
             // The check below refuses a format block of any size but 16.
             std::memcpy(header.bytes + 12, chunk, 8);
             const long want = std::min<long>(16, static_cast<long>(size));
-            if (end - body < want ||
-                std::fread(header.bytes + 20, 1, static_cast<size_t>(want), file) !=
-                    static_cast<size_t>(want))
+            if (end - body < want || std::fread(header.bytes + 20, 1, static_cast<size_t>(want),
+                                                file) != static_cast<size_t>(want))
                 return Refuse(name, "truncated: the format ends early");
             haveFormat = true;
         } else if (!haveData && std::memcmp(chunk, "data", 4) == 0) {

@@ -123,7 +123,8 @@ NetHandled HandleJoinRequest(const char* text, u32 length, u32 from) {
     if (!ReadNumber(text, length, pos, id) || id < 0 || id > 0xFFFFFFFFll)
         return Refuse(kJoinRequest, from, "not its format");
     char expected[32];
-    const int n = std::snprintf(expected, sizeof expected, "%i %u", kJoinRequest, static_cast<u32>(id));
+    const int n =
+        std::snprintf(expected, sizeof expected, "%i %u", kJoinRequest, static_cast<u32>(id));
     if (!IsText(text, length, expected, n)) return Refuse(kJoinRequest, from, "not its format");
     if (!g_protocol.hosting || !Launching())
         return Refuse(kJoinRequest, from, "not launching here");
@@ -154,8 +155,8 @@ NetHandled HandlePlayerDetails(const char* text, u32 length, u32 from) {
         return Refuse(kPlayerDetails, from, "not launching here");
     if (k < 2 || k > g_protocol.players) return Refuse(kPlayerDetails, from, "slot outside 2..n");
     char expected[kDetailsLength + 1];
-    std::snprintf(expected, sizeof expected, "%i %i %i %i %i %i %i ", kPlayerDetails, static_cast<i32>(k),
-                  static_cast<i32>(flags[0]), static_cast<i32>(flags[1]),
+    std::snprintf(expected, sizeof expected, "%i %i %i %i %i %i %i ", kPlayerDetails,
+                  static_cast<i32>(k), static_cast<i32>(flags[0]), static_cast<i32>(flags[1]),
                   static_cast<i32>(flags[2]), static_cast<i32>(flags[3]),
                   static_cast<i32>(flags[4]));
     if (std::strlen(expected) != 14 || std::memcmp(expected, text, 14) != 0)

@@ -46,11 +46,12 @@ bool IsGameLaunchText(const char* text, const Block (&blocks)[8]) {
     i32 at = std::snprintf(expected, sizeof expected, "%i %i ", kGameLaunch, kHostSlot);
     for (i32 s = 1; s <= 8; ++s) {
         const Block& b = blocks[s - 1];
-        const i32 written = std::snprintf(
-            expected + at, sizeof expected - at, "%12u %i %i %i %i %i %i ", static_cast<u32>(b.id),
-            static_cast<i32>(b.active), static_cast<i32>(b.regions[0]),
-            static_cast<i32>(b.regions[1]), static_cast<i32>(b.regions[2]),
-            static_cast<i32>(b.regions[3]), static_cast<i32>(b.regions[4]));
+        const i32 written =
+            std::snprintf(expected + at, sizeof expected - at, "%12u %i %i %i %i %i %i ",
+                          static_cast<u32>(b.id), static_cast<i32>(b.active),
+                          static_cast<i32>(b.regions[0]), static_cast<i32>(b.regions[1]),
+                          static_cast<i32>(b.regions[2]), static_cast<i32>(b.regions[3]),
+                          static_cast<i32>(b.regions[4]));
         if (written != kBlockNames) return false;
         at += written;
         std::memcpy(expected + at, text + at, 2 * kWireNameLength);
@@ -104,17 +105,18 @@ NetHandled HandleLobbyLaunch(const char* text, u32 length, u32 from) {
     if (n < 2 || n > 8) return Refuse(kLobbyLaunch, from, "player count outside 2..8");
     if (line < 0 || line > 2) return Refuse(kLobbyLaunch, from, "product line outside 0..2");
     char expected[48];
-    const int size = std::snprintf(expected, sizeof expected, "%i %i %u %i %i", kLobbyLaunch, kHostSlot,
-                                   static_cast<u32>(id), static_cast<i32>(n),
+    const int size = std::snprintf(expected, sizeof expected, "%i %i %u %i %i", kLobbyLaunch,
+                                   kHostSlot, static_cast<u32>(id), static_cast<i32>(n),
                                    static_cast<i32>(line));
     if (!IsText(text, length, expected, size)) return Refuse(kLobbyLaunch, from, "not its format");
     NetProtocolLink& link = CurrentNetLink();
     const u32 own = link.OwnId();
-    if (from == own || from != link.HostId()) return Refuse(kLobbyLaunch, from, "not from the host");
+    if (from == own || from != link.HostId())
+        return Refuse(kLobbyLaunch, from, "not from the host");
     if (static_cast<u32>(id) != from) return Refuse(kLobbyLaunch, from, "id not the sender's");
     if (g_protocol.hosting || !State(NetLaunchState::Lobby))
-        return Refuse(kLobbyLaunch, from, State(NetLaunchState::Launching) ? "twice"
-                                                                          : "not in the lobby");
+        return Refuse(kLobbyLaunch, from,
+                      State(NetLaunchState::Launching) ? "twice" : "not in the lobby");
     if (own == 0) return Refuse(kLobbyLaunch, from, "no player on this machine");
 
     g_protocol.hostId = from;
@@ -142,8 +144,8 @@ NetHandled HandleSlotAssign(const char* text, u32 length, u32 from) {
     if (from != g_protocol.hostId) return Refuse(kSlotAssign, from, "not from the host");
     if (k < 2 || k > g_protocol.players) return Refuse(kSlotAssign, from, "slot outside 2..n");
     char expected[16];
-    const int size =
-        std::snprintf(expected, sizeof expected, "%i %i %i", kSlotAssign, kHostSlot, static_cast<i32>(k));
+    const int size = std::snprintf(expected, sizeof expected, "%i %i %i", kSlotAssign, kHostSlot,
+                                   static_cast<i32>(k));
     if (!IsText(text, length, expected, size)) return Refuse(kSlotAssign, from, "not its format");
     if (g_protocol.slotAssigned) return Refuse(kSlotAssign, from, "twice");
 

@@ -154,8 +154,7 @@ NetHandled Refuse(i64 kind, u32 from, const char* rule) {
     }
     if (g_refusalLines < kRefusalLinesPerWindow) {
         ++g_refusalLines;
-        if (kind < 0)
-            NetDiagnostic("network: refused ? from %u: %s", from, rule);
+        if (kind < 0) NetDiagnostic("network: refused ? from %u: %s", from, rule);
         else
             NetDiagnostic("network: refused %lld from %u: %s", static_cast<long long>(kind), from,
                           rule);
@@ -179,9 +178,7 @@ bool SendTo(i32 slot, const char* text, const char* what) {
     return true;
 }
 
-void PostLaunched() {
-    g_eventQueue.PostKept(UiEvent{kGameLaunchedEvent, 0, 0, 0, 0});
-}
+void PostLaunched() { g_eventQueue.PostKept(UiEvent{kGameLaunchedEvent, 0, 0, 0, 0}); }
 
 NetHandled NetDispatchMessage(const char* text, u32 length, u32 from) {
     Hold hold(g_netLock);

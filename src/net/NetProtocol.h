@@ -71,10 +71,10 @@ enum class PlayerMailResult : i32 {
     NotRunning,  // no game runs
     NoPlayer,    // no other player holds that slot, or it left before it answered
     SendFailed,
-    TooMany,     // ten mails to that slot within the last minute already: nothing sent
-    Refused,     // the other machine did not keep it (its limit, or its mail store is full of
-                 // unread mail)
-    NoAnswer,    // no answer within MailAnswerTimeoutMs: it may still arrive
+    TooMany,   // ten mails to that slot within the last minute already: nothing sent
+    Refused,   // the other machine did not keep it (its limit, or its mail store is full of
+               // unread mail)
+    NoAnswer,  // no answer within MailAnswerTimeoutMs: it may still arrive
 };
 // The web site's mail to the player of company `slot`: "mail from <own company>" and the body
 // (cut to 250 characters). Waits for the other machine's answer, without g_netLock: never call

@@ -107,7 +107,8 @@ void NetPlayerLeft(u32 id) {
         // Its details or not, the game cannot start with the slot it was given: every machine's
         // launch fails (FailLaunch tells the joiners).
         bool counted = false;
-        for (i32 i = 0; i < g_protocol.countedCount; ++i) counted = counted || g_protocol.counted[i] == id;
+        for (i32 i = 0; i < g_protocol.countedCount; ++i)
+            counted = counted || g_protocol.counted[i] == id;
         if (counted) FailLaunch("a player left during the launch");
     } else if (id == g_protocol.hostId) {
         FailLaunch("the host left");

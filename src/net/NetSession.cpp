@@ -157,8 +157,8 @@ i32 NetSession::InitConnection(i32 index) {
 i32 NetSession::HostSession(const char* name) {
     if (!transport_ || !connectionReady_) return kNetFail;
     const plat::NetAddress at{connectHost_, connectPort_};
-    const i32 result = ToResult(transport_->Host(at, name, kNetApplicationId, kNetSessionFlags,
-                                                 kNetSessionMaxPlayers));
+    const i32 result = ToResult(
+        transport_->Host(at, name, kNetApplicationId, kNetSessionFlags, kNetSessionMaxPlayers));
     if (!NetFailed(result)) g_sessionOpen = 1;
     return result;
 }

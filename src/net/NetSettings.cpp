@@ -62,6 +62,6 @@ u32 NetTimeoutMs() {
 }
 
 u32 NetLaunchTimeoutMs() {
-    return static_cast<u32>(Setting(kNetLaunchTimeoutKey, kNetMinLaunchTimeoutMs,
-                                    kNetMaxTimeoutMs, kNetDefaultLaunchTimeoutMs));
+    return static_cast<u32>(Setting(kNetLaunchTimeoutKey, kNetMinLaunchTimeoutMs, kNetMaxTimeoutMs,
+                                    kNetDefaultLaunchTimeoutMs));
 }

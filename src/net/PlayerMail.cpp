@@ -65,8 +65,8 @@ void Note(u32 (&times)[ProtocolState::kMailWindow], i32& count, i32& next, u32 n
 
 void Answer(i32 slot, u32 mark, bool stored) {
     char text[40];
-    std::snprintf(text, sizeof text, "%i %i %u %i", static_cast<i32>(kMailAnswer), g_ownSlot.company,
-                  mark, stored ? 1 : 0);
+    std::snprintf(text, sizeof text, "%i %i %u %i", static_cast<i32>(kMailAnswer),
+                  g_ownSlot.company, mark, stored ? 1 : 0);
     SendTo(slot, text, "mail's answer");
 }
 

@@ -9,10 +9,10 @@
 struct ProtocolState {
     static constexpr i32 kMailWindow = 10;  // mails one sender may send in a minute
 
-    i32 state;    // NetLaunchState
-    i32 hosting;  // this machine ran the launch command
-    u32 hostId;   // the host of the launch: the sender of the lobby launch, or this machine
-    i32 players;  // n of the launch
+    i32 state;       // NetLaunchState
+    i32 hosting;     // this machine ran the launch command
+    u32 hostId;      // the host of the launch: the sender of the lobby launch, or this machine
+    i32 players;     // n of the launch
     u32 counted[7];  // the host's: the other players the command counted
     i32 countedCount;
     i32 detailsFrom[9];  // the host's: slot k's details arrived

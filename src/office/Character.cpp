@@ -79,7 +79,9 @@ void Character::Reset() {
     lastTick = marker.lastTick = bubble.lastTick = 0;
 }
 
-Person* Character::PersonRecord() const { return IsPersonIndex(person) ? &g_persons[person] : nullptr; }
+Person* Character::PersonRecord() const {
+    return IsPersonIndex(person) ? &g_persons[person] : nullptr;
+}
 
 void Character::SetLook(u8 value) {
     ArtSet* art = StaffArt(value, 0);
@@ -96,8 +98,10 @@ void Character::PlaceAt(u8 cx, u8 cy, u8 corner) {
         i32 ox, oy;
         i32 bubbleY;
     };
-    static constexpr Corner kCorners[4] = {
-        {0, 0, -64, -64, -204}, {1, 0, 0, -96, -236}, {1, 1, 64, -64, -204}, {0, 1, 0, -32, -172}};
+    static constexpr Corner kCorners[4] = {{0, 0, -64, -64, -204},
+                                           {1, 0, 0, -96, -236},
+                                           {1, 1, 64, -64, -204},
+                                           {0, 1, 0, -32, -172}};
     cellX = cx;
     cellY = cy;
     if (corner > 3) return;
@@ -201,8 +205,8 @@ void Character::ShiftOrders() {
 }
 
 void Character::SavePosition() {
-    saved = SavedPosition{cellX,       cellY,       subCellX, subCellY, stepPhaseX,  stepPhaseY,
-                          x,           y,           stepTargetX, stepTargetY, walkTargetX, walkTargetY};
+    saved = SavedPosition{cellX, cellY, subCellX,    subCellY,    stepPhaseX,  stepPhaseY,
+                          x,     y,     stepTargetX, stepTargetY, walkTargetX, walkTargetY};
 }
 
 void Character::RestorePosition() {

@@ -25,7 +25,9 @@ namespace {
 using Board = ComponentAvailability;
 
 // Whether the figure's person has entries on the board (and so a record).
-bool HasFlags(const Character& c) { return IsPersonIndex(c.person) && Board::IsPersonEntry(c.person); }
+bool HasFlags(const Character& c) {
+    return IsPersonIndex(c.person) && Board::IsPersonEntry(c.person);
+}
 
 // The panel of a figure deselected while its premises is shown: no info bar, no staff commands.
 void DisableStaffButtons(const Character& c) {

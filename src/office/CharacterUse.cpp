@@ -27,8 +27,10 @@ constexpr FrameSequence kRest4{kRestFrames, 4};
 
 const FrameSequence& StageSequence(u32 stage) {
     switch (stage) {
-    case 0: case 4: return kRest15;
-    case 2: case 7: return kRest4;
+    case 0:
+    case 4: return kRest15;
+    case 2:
+    case 7: return kRest4;
     case 9: return kRest9;
     default: return kWorkSequence;
     }
@@ -92,7 +94,8 @@ void Character::EndUseOrWait(const Order& order) {
     if (order.kind == kOrderWait) atSpot = 0;
     if (order.started) RestorePosition();
     ApplyWalkingLook();
-    if (oldWorkplace && StillHolds(*oldWorkplace, formerSeat, this)) oldWorkplace->ReleaseUser(formerSeat);
+    if (oldWorkplace && StillHolds(*oldWorkplace, formerSeat, this))
+        oldWorkplace->ReleaseUser(formerSeat);
     formerSeat = seat;
     ShiftOrders();
     marker.x = x;
@@ -208,7 +211,8 @@ bool Character::Wait(Order& order) {
         BuildingSpot* next = map->building->ReserveRandomSpot(cx, cy, sx, sy, pose, index);
         if (!next) {
             i32 x, y;
-            if (map->walk.IsBlocked(subCellX, subCellY) && map->NearestOpenSubCell(subCellX, subCellY, x, y)) {
+            if (map->walk.IsBlocked(subCellX, subCellY) &&
+                map->NearestOpenSubCell(subCellX, subCellY, x, y)) {
                 PushOrder(kOrderWalk, static_cast<u32>(x), static_cast<u32>(y));
                 PushOrder(kOrderWait, order.x, 0);
             }

@@ -163,10 +163,8 @@ i32 Character::ChooseStep() {
     // figure be, so it heads straight for the target through the blocked sub-cells until it
     // stands where it can walk again.
     if (best == kNoCost && grid && grid->IsBlocked(subCellX, subCellY) && (dx == 0) != (dy == 0)) {
-        if (dx == 0)
-            direction = dy > 0 ? kDirYMinus : kDirYPlus;
-        else
-            direction = dx > 0 ? kDirXMinus : kDirXPlus;
+        if (dx == 0) direction = dy > 0 ? kDirYMinus : kDirYPlus;
+        else direction = dx > 0 ? kDirXMinus : kDirXPlus;
     }
     return best;
 }
@@ -175,19 +173,13 @@ void Character::MoveTo(i32 px, i32 py) {
     i32 ncx = cellX, ncy = cellY, ox = px, oy = py;
     bool pass = true;
     if (py >= -64) {
-        if (px < 2 * py)
-            --ncx, ox = px + 128, oy = py - 64;
-        else if (px > -2 * py)
-            ++ncy, ox = px - 128, oy = py - 64;
-        else
-            pass = false;
+        if (px < 2 * py) --ncx, ox = px + 128, oy = py - 64;
+        else if (px > -2 * py) ++ncy, ox = px - 128, oy = py - 64;
+        else pass = false;
     } else {
-        if (px < -2 * (py + 128))
-            --ncy, ox = px + 128, oy = py + 64;
-        else if (px > 2 * py + 256)
-            ++ncx, ox = px - 128, oy = py + 64;
-        else
-            pass = false;
+        if (px < -2 * (py + 128)) --ncy, ox = px + 128, oy = py + 64;
+        else if (px > 2 * py + 256) ++ncx, ox = px - 128, oy = py + 64;
+        else pass = false;
     }
     if (!pass) {
         x = px, y = py;

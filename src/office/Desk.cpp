@@ -73,7 +73,9 @@ void Desk::SetSeatState(u32 state, u32 seat) {
     if (!s) return;
     switch (state) {
     case 0: Animate(*s, kAnimStopped, 8, 100); break;
-    case 1: case 2: case 3:
+    case 1:
+    case 2:
+    case 3:
         Animate(*s, kAnimLooping, 8, 100);
         deskState = static_cast<u8>(state);
         break;
@@ -162,10 +164,8 @@ void Desk::Unseat(u32 seat) {
     if (i < 0) return;
     seatedCharacters[i] = nullptr;
     seatInUse[i] = 0;
-    if (objectType == kTypeOfficeDesk)
-        SetSeatState(g_game.productReady ? 5 : 6, seat);
-    else if (g_game.productLaunched)
-        SetSeatState(4, seat);
+    if (objectType == kTypeOfficeDesk) SetSeatState(g_game.productReady ? 5 : 6, seat);
+    else if (g_game.productLaunched) SetSeatState(4, seat);
 }
 
 void Desk::PrepareSeatEvent(u32 seat) {

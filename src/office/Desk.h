@@ -83,7 +83,7 @@ public:
     AnimatedSprite seatSprites[kDeskSeats];  // 1 is the desk with its first seat
     Character* seatedCharacters[kDeskSeats] = {};
     u8 seatTaken[kDeskSeats] = {};
-    u8 seatInUse[kDeskSeats] = {};  // a person is on the way
+    u8 seatInUse[kDeskSeats] = {};        // a person is on the way
     i32 seatWorkplaces[kDeskSeats] = {};  // index into g_workplaces, or kNoWorkplace
     u16 seatTags[kDeskTags] = {kNoTag, kNoTag, kNoTag, kNoTag};
     AnimatedSprite stock;

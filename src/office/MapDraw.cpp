@@ -48,7 +48,8 @@ int OfficeMap::VisibleCells(ViewCell (&out)[kViewCells]) const {
     int n = 0;
     for (int row = 0; row < 11; ++row) {
         const i32 cy = viewCellY + row;
-        for (i32 cx = viewCellX + kViewRows[row].first; cx >= viewCellX + kViewRows[row].last; --cx) {
+        for (i32 cx = viewCellX + kViewRows[row].first; cx >= viewCellX + kViewRows[row].last;
+             --cx) {
             if (!InMap(cx, cy)) continue;
             const i32 x = CellScreenX(cx, cy);
             if (x <= -256) continue;
@@ -72,7 +73,8 @@ void OfficeMap::DrawFloor(Surface& target) {
     }
 }
 
-void OfficeMap::DrawOccupant(Surface& target, const ClipRegion& region, AnimatedSprite* s, i32 x, i32 y) {
+void OfficeMap::DrawOccupant(Surface& target, const ClipRegion& region, AnimatedSprite* s, i32 x,
+                             i32 y) {
     if (!s || !s->bank || !s->bank->image) return;
     const SpriteFrame* f = s->bank->Frame(s->frame);
     if (!f) return;
@@ -84,14 +86,15 @@ void OfficeMap::DrawOccupant(Surface& target, const ClipRegion& region, Animated
     const i32 right = left + f->width, bottom = top + f->height;
     // Picked whether or not it shows; a later sprite, drawn in front, wins.
     const i32 mouseX = g_input.mouseX, mouseY = g_input.mouseY;
-    if (pickRequest && s->pickable && left < mouseX && mouseX < right && top < mouseY && mouseY < bottom)
+    if (pickRequest && s->pickable && left < mouseX && mouseX < right && top < mouseY &&
+        mouseY < bottom)
         spriteUnderMouse = s;
     if (!Shows(region, left, top, right, bottom)) return;
     s->Advance();
     const SpriteFrame* now = s->bank->Frame(s->frame);
     if (!now) return;
-    DrawRuns(target, *s->bank->image, *now, left, top, now->mode == kSpriteOpaque ? RunStyle::Opaque : RunStyle::Keyed,
-             mirrored);
+    DrawRuns(target, *s->bank->image, *now, left, top,
+             now->mode == kSpriteOpaque ? RunStyle::Opaque : RunStyle::Keyed, mirrored);
 }
 
 int OfficeMap::SpilledCellSprites(i32 cx, i32 cy, AnimatedSprite** out) const {

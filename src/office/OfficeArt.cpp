@@ -121,8 +121,10 @@ struct Chair {
     ArtSetId set;
     i32 x, y;
 };
-constexpr Chair kChairs[4] = {
-    {kArtChaise1, 0, -125}, {kArtChaise1, 64, -157}, {kArtChaise2, 0, -120}, {kArtChaise2, 64, -151}};
+constexpr Chair kChairs[4] = {{kArtChaise1, 0, -125},
+                              {kArtChaise1, 64, -157},
+                              {kArtChaise2, 0, -120},
+                              {kArtChaise2, 64, -151}};
 
 void SetUpChair(int direction) {
     const Chair& c = kChairs[direction - 1];
@@ -173,7 +175,8 @@ bool LoadSet(ArtSetId id, const char* base, const Surface* surface) {
     }
     if (info.frames && set.bank.frameCount < info.frames) {
         char what[64];
-        std::snprintf(what, sizeof what, "holds %u of its %u frames", set.bank.frameCount, info.frames);
+        std::snprintf(what, sizeof what, "holds %u of its %u frames", set.bank.frameCount,
+                      info.frames);
         Report(base, what);
     }
     return true;
@@ -231,7 +234,9 @@ void LoadInterfaceBanks(const Surface* surface) {
 }
 
 void LoadDeskBanks(const Surface* surface, i32 productLine) {
-    static const char* const kPairs[3][2] = {{"Deskg", "Deskd"}, {"Deskg1", "Deskd1"}, {"Deskg3", "Deskd3"}};
+    static const char* const kPairs[3][2] = {{"Deskg", "Deskd"},
+                                             {"Deskg1", "Deskd1"},
+                                             {"Deskg3", "Deskd3"}};
     ReleaseArtSet(kArtFurnitureG);
     if (productLine < 0 || productLine > 2) return;
     LoadArtSetFrom(kArtFurnitureG, kPairs[productLine][0], surface);
@@ -267,11 +272,13 @@ void LoadOfficeBanks(const Surface* surface) {
 }
 
 void LoadStoreWalkerBanks(const Surface* surface) {
-    for (int i = 0; i < kWalkerSetCount; ++i) LoadArtSet(static_cast<ArtSetId>(kArtWalkerFirst + i), surface);
+    for (int i = 0; i < kWalkerSetCount; ++i)
+        LoadArtSet(static_cast<ArtSetId>(kArtWalkerFirst + i), surface);
     g_walkerBanksLoaded = 1;
 }
 
 void ReleaseStoreWalkerBanks() {
     g_walkerBanksLoaded = 0;
-    for (int i = 0; i < kWalkerSetCount; ++i) ReleaseArtSet(static_cast<ArtSetId>(kArtWalkerFirst + i));
+    for (int i = 0; i < kWalkerSetCount; ++i)
+        ReleaseArtSet(static_cast<ArtSetId>(kArtWalkerFirst + i));
 }

@@ -20,9 +20,9 @@ struct ArtSet {
     SpriteImage image;
 };
 
-inline constexpr int kStaffLooks = 8;      // man01 .. man15
-inline constexpr int kStaffPoses = 6;      // sets _00 .. _05
-inline constexpr int kWalkerLooks = 8;     // the store's man02 .. man16
+inline constexpr int kStaffLooks = 8;   // man01 .. man15
+inline constexpr int kStaffPoses = 6;   // sets _00 .. _05
+inline constexpr int kWalkerLooks = 8;  // the store's man02 .. man16
 inline constexpr int kWalkerSetCount = 38;
 
 enum ArtSetId : u16 {
@@ -30,36 +30,36 @@ enum ArtSetId : u16 {
     // The furniture pair of the product line: bank g faces directions 1 and 2, bank d 3 and 4.
     kArtFurnitureG,
     kArtFurnitureD,
-    kArtDeskG20,   // office desk: 0..7 working, 8 idle
-    kArtDeskG30,   // open-space desk A with its first seat
-    kArtDeskG31,   // its further seats
-    kArtDeskG32,   // open-space desk B with its first seat
+    kArtDeskG20,  // office desk: 0..7 working, 8 idle
+    kArtDeskG30,  // open-space desk A with its first seat
+    kArtDeskG31,  // its further seats
+    kArtDeskG32,  // open-space desk B with its first seat
     kArtDeskG33,
     kArtStock,
     kArtMurs,
-    kArtFloor0,    // room floors
+    kArtFloor0,  // room floors
     kArtFloorblack,
-    kArtChaise1,   // chairs of directions 1 and 2
-    kArtChaise2,   // chairs of directions 3 and 4
-    kArtWallg,     // left and right walls of style 1
+    kArtChaise1,  // chairs of directions 1 and 2
+    kArtChaise2,  // chairs of directions 3 and 4
+    kArtWallg,    // left and right walls of style 1
     kArtWalld,
-    kArtWallg1,    // the open space
+    kArtWallg1,  // the open space
     kArtWalld1,
     kArtWallg2,
     kArtWalld2,
     kArtWallg3,
-    kArtWalld3,    // Walld2's frame table over its own pixels
+    kArtWalld3,  // Walld2's frame table over its own pixels
     kArtDeco000,
     kArtSelection,  // the selection ring of a standing figure
     kArtSelecass,   // the ring of a seated one
     kArtSelec10,    // the highlight of an office item
     kArtCloig,
-    kArtMoquette,   // carpet: room borders and door cells
+    kArtMoquette,  // carpet: room borders and door cells
     kArtCloid,
-    kArtMursExt,    // exterior walls and ground; frame 4 is the empty ground
+    kArtMursExt,  // exterior walls and ground; frame 4 is the empty ground
     kArtObjets,
-    kArtCafe0,      // the counter of the central room, at the art level the office shows
-    kArtSmiley,     // mood bubbles
+    kArtCafe0,       // the counter of the central room, at the art level the office shows
+    kArtSmiley,      // mood bubbles
     kArtStaffFirst,  // man01_00 .. man15_05, look by look
     kArtWalkerFirst = kArtStaffFirst + kStaffLooks * kStaffPoses,
     kArtSetCount = kArtWalkerFirst + kWalkerSetCount,

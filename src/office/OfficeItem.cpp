@@ -112,7 +112,11 @@ ItemWork WorkOfItemType(u8 type) {
     switch (type) {
     case 8: return {kDeptMarketingB, 0, 0};
     case 9: return {kDeptMarketingA, 0, 0};
-    case 10: case 11: case 12: case 13: case 14: return {kDeptDistributionA, 0, type - 10};
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 14: return {kDeptDistributionA, 0, type - 10};
     case 15: return {kDept30, 0, 0};
     case 17: return {kDeptRecruiting, 0, 0};
     case 18: return {kDeptManagement, 0, 0};
@@ -121,7 +125,8 @@ ItemWork WorkOfItemType(u8 type) {
     }
 }
 
-void AssignCharacter(const Character* character, i32 department, i32 workplace, i32 task, i32 region) {
+void AssignCharacter(const Character* character, i32 department, i32 workplace, i32 task,
+                     i32 region) {
     if (!character) return;
     AssignPerson(g_persons, character->person, department, workplace, task, region, g_workplaces,
                  g_companies);
@@ -145,10 +150,8 @@ void OfficeItem::PrepareEvent(u32) {
     };
     static constexpr Use kUse[5] = {
         {1, 0, 0, 0, false},  // any other direction
-        {0, 1, 0, -126, true},
-        {1, 1, 64, -158, true},
-        {0, 0, 32, -121, true},
-        {1, 0, 96, -152, true},
+        {0, 1, 0, -126, true},  {1, 1, 64, -158, true},
+        {0, 0, 32, -121, true}, {1, 0, 96, -152, true},
     };
     const Use& u = kUse[direction <= 4 ? direction : 0];
     event.id = kItemClickedEvent;

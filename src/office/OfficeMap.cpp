@@ -262,7 +262,8 @@ void OfficeMap::Scroll(i32 dx, i32 dy) {
     if (py - my > maxY) my = py - maxY;
     if (py - my < minY) my = py - minY;
     const auto narrow = [](i64 v) {
-        return static_cast<i32>(std::clamp<i64>(v, std::numeric_limits<i32>::min(), std::numeric_limits<i32>::max()));
+        return static_cast<i32>(
+            std::clamp<i64>(v, std::numeric_limits<i32>::min(), std::numeric_limits<i32>::max()));
     };
     i64 pixelX = i64{viewPixelX} + mx, pixelY = i64{viewPixelY} + my;
     i64 cellX = viewCellX, cellY = viewCellY;
@@ -327,8 +328,8 @@ struct WayIn {
     int exit;
 };
 constexpr WayIn kWaysIn[] = {
-    {0, -1, kExitYPlus},  {1, -1, kExitYPlus},  {0, 2, kExitYMinus}, {1, 2, kExitYMinus},
-    {2, 0, kExitXMinus},  {2, 1, kExitXMinus},  {-1, 0, kExitXPlus}, {-1, 1, kExitXPlus},
+    {0, -1, kExitYPlus}, {1, -1, kExitYPlus}, {0, 2, kExitYMinus}, {1, 2, kExitYMinus},
+    {2, 0, kExitXMinus}, {2, 1, kExitXMinus}, {-1, 0, kExitXPlus}, {-1, 1, kExitXPlus},
 };
 
 }  // namespace
@@ -359,7 +360,8 @@ bool OfficeMap::NearestOpenSubCell(i32 sx, i32 sy, i32& ox, i32& oy) const {
     for (i32 r = 0; r < kWalkSize; ++r)
         for (i32 d = -r; d <= r; ++d) {
             // The ring's four sides: its top and bottom rows, then its left and right columns.
-            const i32 xs[4] = {sx + d, sx + d, sx - r, sx + r}, ys[4] = {sy - r, sy + r, sy + d, sy + d};
+            const i32 xs[4] = {sx + d, sx + d, sx - r, sx + r},
+                      ys[4] = {sy - r, sy + r, sy + d, sy + d};
             for (int k = 0; k < 4; ++k)
                 if (open(xs[k], ys[k])) {
                     ox = xs[k], oy = ys[k];

@@ -47,7 +47,9 @@ struct WalkCell {
 
 // The walk grid, indexed [sub-cell x][sub-cell y].
 struct WalkGrid {
-    static bool Inside(i32 sx, i32 sy) { return sx >= 0 && sy >= 0 && sx < kWalkSize && sy < kWalkSize; }
+    static bool Inside(i32 sx, i32 sy) {
+        return sx >= 0 && sy >= 0 && sx < kWalkSize && sy < kWalkSize;
+    }
 
     // The exit's byte; blocked outside the grid.
     u8 Exit(i32 sx, i32 sy, int exit) const;
@@ -114,7 +116,9 @@ public:
 
     class Column {
     public:
-        MapCell& operator[](i32 y) { return cells_.Built(x_, y) ? cells_.At(x_, y) : cells_.Build(x_, y); }
+        MapCell& operator[](i32 y) {
+            return cells_.Built(x_, y) ? cells_.At(x_, y) : cells_.Build(x_, y);
+        }
 
     private:
         friend class MapCells;
@@ -153,7 +157,9 @@ public:
     static void Clear(MapCell& c, bool occupantsToo);
 
 private:
-    MapCell& At(i32 x, i32 y) { return std::launder(reinterpret_cast<MapCell*>(storage_))[x * kMapCells + y]; }
+    MapCell& At(i32 x, i32 y) {
+        return std::launder(reinterpret_cast<MapCell*>(storage_))[x * kMapCells + y];
+    }
     const MapCell& At(i32 x, i32 y) const {
         return std::launder(reinterpret_cast<const MapCell*>(storage_))[x * kMapCells + y];
     }
@@ -182,7 +188,9 @@ public:
     // pick request, bounds and positions 0, no building.
     void Construct();
 
-    static bool InMap(i32 cx, i32 cy) { return cx >= 0 && cy >= 0 && cx < kMapCells && cy < kMapCells; }
+    static bool InMap(i32 cx, i32 cy) {
+        return cx >= 0 && cy >= 0 && cx < kMapCells && cy < kMapCells;
+    }
     // Null outside the map. A cell reached for writing joins the area the next clear visits.
     MapCell* CellAt(i32 cx, i32 cy) {
         if (!InMap(cx, cy)) return nullptr;
@@ -211,8 +219,12 @@ public:
 
     // The screen rectangle of a cell for the current view (its top-left corner; the anchor is
     // 128 right and 128 down of it).
-    i32 CellScreenX(i32 cx, i32 cy) const { return 128 * ((cx - viewCellX) + (cy - viewCellY)) - 128 - viewPixelX; }
-    i32 CellScreenY(i32 cx, i32 cy) const { return 64 * ((cy - viewCellY) - (cx - viewCellX)) - viewPixelY; }
+    i32 CellScreenX(i32 cx, i32 cy) const {
+        return 128 * ((cx - viewCellX) + (cy - viewCellY)) - 128 - viewPixelX;
+    }
+    i32 CellScreenY(i32 cx, i32 cy) const {
+        return 64 * ((cy - viewCellY) - (cx - viewCellX)) - viewPixelY;
+    }
     // The cells both drawing passes visit, back to front: eleven rows of constant y, each from
     // its highest x down, less those off the map or wholly left of the screen. Returns the count.
     int VisibleCells(ViewCell (&out)[kViewCells]) const;
@@ -251,7 +263,7 @@ public:
     u8 pickRequest;
     i32 boundMinX, boundMinY, boundMaxX, boundMaxY;  // in cells
     i32 viewPositionX, viewPositionY;  // pixels: 256 a unit of the x bounds, 128 of the y bounds
-    MapCells cells;  // [x][y]
+    MapCells cells;                    // [x][y]
     SpilledOccupant spill[kSpilledOccupants];  // the sprites beyond full cells' slots, any order
     u16 spillCount;
     WalkGrid walk;

@@ -10,7 +10,8 @@ OfficeScreenHooks g_officeScreenHooks;
 void TakeHighlightOffMap() {
     OfficeView& v = g_officeView;
     if (v.highlightedItem && v.highlightMap)
-        v.highlightMap->RemoveOccupant(v.highlightCellX, v.highlightCellY, &v.highlightedItem->highlight);
+        v.highlightMap->RemoveOccupant(v.highlightCellX, v.highlightCellY,
+                                       &v.highlightedItem->highlight);
 }
 
 void ForgetHighlight(OfficeView& v) {
@@ -35,7 +36,8 @@ void HighlightInCurrentMap(OfficeView& v, OfficeItem* item, u32 seat, i32 cellX,
 
 void SelectCharacterInView(Character* character) {
     OfficeView& v = g_officeView;
-    if (v.selectedCharacter && v.selectedCharacter != character) v.selectedCharacter->ToggleSelected();
+    if (v.selectedCharacter && v.selectedCharacter != character)
+        v.selectedCharacter->ToggleSelected();
     v.selectedCharacter = character;
     ForgetHighlight(v);
 }
@@ -47,10 +49,8 @@ bool DeselectInView(Character* character) {
 }
 
 void OfficeSelectCharacter(Character* character) {
-    if (g_officeScreenHooks.selectCharacter)
-        g_officeScreenHooks.selectCharacter(character);
-    else
-        SelectCharacterInView(character);
+    if (g_officeScreenHooks.selectCharacter) g_officeScreenHooks.selectCharacter(character);
+    else SelectCharacterInView(character);
 }
 
 void OfficeDeselectIfSelected(Character* character) {

@@ -17,15 +17,15 @@ class OfficeItem;
 class OfficeMap;
 
 struct OfficeView {
-    OfficeMap* currentMap = nullptr;            // the premises shown, one of g_premisesMaps
-    Building* currentBuilding = nullptr;        // its building, one of g_buildings
-    Character* selectedCharacter = nullptr;     // null when none
-    u32 highlightedSeat = 0;                    // the highlighted desk seat, 0 for other items
-    OfficeItem* highlightedItem = nullptr;      // whose highlight sprite stands on a map; null
-    OfficeMap* highlightMap = nullptr;          // the map whose cell holds that sprite
+    OfficeMap* currentMap = nullptr;             // the premises shown, one of g_premisesMaps
+    Building* currentBuilding = nullptr;         // its building, one of g_buildings
+    Character* selectedCharacter = nullptr;      // null when none
+    u32 highlightedSeat = 0;                     // the highlighted desk seat, 0 for other items
+    OfficeItem* highlightedItem = nullptr;       // whose highlight sprite stands on a map; null
+    OfficeMap* highlightMap = nullptr;           // the map whose cell holds that sprite
     i32 highlightCellX = 0, highlightCellY = 0;  // and the cell
-    i32 cafeLevel = 0;                          // 0..2, the counter art shown; -1 none
-    i32 candidateCodes[3] = {};                 // the specialty codes the candidate list accepts
+    i32 cafeLevel = 0;                           // 0..2, the counter art shown; -1 none
+    i32 candidateCodes[3] = {};                  // the specialty codes the candidate list accepts
 };
 
 extern OfficeView g_officeView;
@@ -67,7 +67,8 @@ inline void OfficeHidePersonPanel() {
     if (g_officeScreenHooks.hidePersonPanel) g_officeScreenHooks.hidePersonPanel();
 }
 inline void OfficeSetPanelButton(i32 button, u16 state) {
-    if (g_officeScreenHooks.setPanelButtonState) g_officeScreenHooks.setPanelButtonState(button, state);
+    if (g_officeScreenHooks.setPanelButtonState)
+        g_officeScreenHooks.setPanelButtonState(button, state);
 }
 // Through the screen when it is bound, else the view state alone (the defaults below).
 void OfficeSelectCharacter(Character* character);
@@ -92,8 +93,6 @@ void MoveHighlightTo(OfficeItem* item, u32 seat, i32 cellX, i32 cellY);
 
 // Without a screen no art is loaded, but the level is still the one the office shows.
 inline void OfficeLoadCafeGraphics(i32 level) {
-    if (g_officeScreenHooks.loadCafeGraphics)
-        g_officeScreenHooks.loadCafeGraphics(level);
-    else
-        g_officeView.cafeLevel = level;
+    if (g_officeScreenHooks.loadCafeGraphics) g_officeScreenHooks.loadCafeGraphics(level);
+    else g_officeView.cafeLevel = level;
 }

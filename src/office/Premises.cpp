@@ -46,10 +46,9 @@ struct PresetItem {
 };
 
 constexpr PresetItem kPresetItems[] = {
-    {1, 1, 0, 0, 0},  {1, 1, 1, 1, 1},  {1, 1, 2, 2, 2},  {1, 1, 3, 3, 3},
-    {1, 3, 0, 0, 4},  {1, 3, 1, 1, 5},  {1, 3, 2, 2, 6},  {1, 3, 3, 3, 7},
-    {2, 1, 0, 4, 8},  {2, 1, 1, 5, 9},  {2, 2, 0, 6, 15},
-    {3, 1, 0, 7, 17}, {3, 2, 0, 8, 19}, {3, 3, 0, 9, 18},
+    {1, 1, 0, 0, 0},  {1, 1, 1, 1, 1},  {1, 1, 2, 2, 2},  {1, 1, 3, 3, 3},  {1, 3, 0, 0, 4},
+    {1, 3, 1, 1, 5},  {1, 3, 2, 2, 6},  {1, 3, 3, 3, 7},  {2, 1, 0, 4, 8},  {2, 1, 1, 5, 9},
+    {2, 2, 0, 6, 15}, {3, 1, 0, 7, 17}, {3, 2, 0, 8, 19}, {3, 3, 0, 9, 18},
 };
 // The test desk: desk 0 of premises 1's office room.
 constexpr i32 kTestDeskPremises = 1, kTestDeskRoom = 2;
@@ -131,7 +130,8 @@ void OfficeSetupPremises() {
     for (i32 k = 0; k < kPremisesCount; ++k) SetupOne(k);
     g_officeView.currentMap = &g_premisesMaps[kStartPremises];
     g_officeView.currentBuilding = &g_buildings[kStartPremises];
-    std::copy(std::begin(kStartCandidateCodes), std::end(kStartCandidateCodes), g_officeView.candidateCodes);
+    std::copy(std::begin(kStartCandidateCodes), std::end(kStartCandidateCodes),
+              g_officeView.candidateCodes);
 }
 
 void OfficeResetForNewGame() {
@@ -167,7 +167,8 @@ void ResetOfficeFurniture() {
 }
 
 bool AddRegionItem(i32 frame, i32 objectType) {
-    if (!g_regionRoom || !g_premisesMaps || frame < 0 || frame > 255 || objectType < 0 || objectType > 255)
+    if (!g_regionRoom || !g_premisesMaps || frame < 0 || frame > 255 || objectType < 0 ||
+        objectType > 255)
         return false;
     OfficeItem& t = g_regionItemTemplate;
     t.frame = static_cast<u8>(frame);

@@ -8,7 +8,7 @@ bool IsEastSouthRoom(u16 type) { return type == 3 || type == 8 || type == 10; }
 
 void Room::RandomizeWallDecor() {
     bool picture = false;
-    const auto fill = [&picture](u8 (&row)[kDecorEntries]) {
+    const auto fill = [&picture](u8(&row)[kDecorEntries]) {
         for (u8& entry : row) {
             if (picture) {
                 entry = 0;

@@ -8,8 +8,8 @@
 namespace {
 
 struct Layout {
-    i8 dx, dy;      // from the centre cell
-    u8 direction;   // items only
+    i8 dx, dy;     // from the centre cell
+    u8 direction;  // items only
 };
 
 // clang-format off
@@ -64,13 +64,13 @@ struct Size {
     u16 w, h;
 };
 // clang-format on
-constexpr Size kWestSouthGrowth[12] = {{5, 4}, {6, 4}, {6, 6}, {8, 6}, {8, 8},   {9, 8},
+constexpr Size kWestSouthGrowth[12] = {{5, 4},  {6, 4},   {6, 6},   {8, 6},   {8, 8}, {9, 8},
                                        {9, 10}, {11, 10}, {11, 12}, {12, 12}, {0, 0}, {0, 0}};
-constexpr Size kWestNorthGrowth[12] = {{5, 6}, {5, 7}, {6, 7}, {6, 9}, {7, 9},    {7, 11},
+constexpr Size kWestNorthGrowth[12] = {{5, 6},  {5, 7},  {6, 7},   {6, 9},   {7, 9},   {7, 11},
                                        {9, 11}, {9, 13}, {10, 13}, {10, 15}, {10, 15}, {10, 15}};
-constexpr Size kEastSouthGrowth[12] = {{5, 5}, {5, 6}, {5, 6}, {5, 8}, {6, 9},    {6, 10},
+constexpr Size kEastSouthGrowth[12] = {{5, 5},  {5, 6},  {5, 6},   {5, 8},   {6, 9},   {6, 10},
                                        {8, 10}, {8, 12}, {10, 12}, {10, 14}, {10, 14}, {10, 14}};
-constexpr Size kOfficeGrowth[12] = {{5, 5}, {5, 7}, {7, 7}, {7, 9}, {9, 9},    {9, 11},
+constexpr Size kOfficeGrowth[12] = {{5, 5},   {5, 7},   {7, 7},   {7, 9},   {9, 9},   {9, 11},
                                     {11, 11}, {11, 13}, {13, 13}, {13, 15}, {13, 15}, {0, 0}};
 
 // One walk-grid mark of a placement, from the furniture's first sub-cell: a sub-cell blocked
@@ -108,10 +108,8 @@ void Mark(WalkGrid& grid, const WalkMark (&marks)[N], i32 X, i32 Y, bool block) 
     for (const WalkMark& m : marks) {
         const i32 x = X + m.dx, y = Y + m.dy;
         if (m.exit == kWhole) {
-            if (block)
-                grid.BlockSubCell(x, y);
-            else
-                grid.OpenSubCell(x, y);
+            if (block) grid.BlockSubCell(x, y);
+            else grid.OpenSubCell(x, y);
         } else if (block) {
             grid.CloseExit(x, y, m.exit);
         } else {
@@ -132,7 +130,8 @@ void MarkItem(WalkGrid& grid, const OfficeItem& item, bool block) {
 }
 
 AnimatedSprite* ChairOf(const OfficeItem& item) {
-    return item.direction >= 1 && item.direction <= 4 ? &g_chairSprites[item.direction - 1] : nullptr;
+    return item.direction >= 1 && item.direction <= 4 ? &g_chairSprites[item.direction - 1]
+                                                      : nullptr;
 }
 
 bool Used(const OfficeItem& item) { return item.slotIndex != kEmptySlot; }
@@ -256,17 +255,16 @@ void Room::RemoveOpenSpaceDesk(OfficeMap& map, u32 n, bool keep) {
     const u32 c = SeatsOf(d);
     const i32 x = d.layoutCellX, y = d.layoutCellY;
     map.RemoveOccupant(x, y + 3, &d.stock);
-    for (u32 s = 1; s <= c; ++s) map.RemoveOccupant(x, y + 3 - static_cast<i32>(s), d.SeatSprite(s));
+    for (u32 s = 1; s <= c; ++s)
+        map.RemoveOccupant(x, y + 3 - static_cast<i32>(s), d.SeatSprite(s));
     for (i32 cy = y + 3 - static_cast<i32>(c); cy <= y + 3; ++cy) map.OpenTile(x, cy);
     d.placed = 0;
     if (!keep) d.slotIndex = kEmptySlot;
 }
 
 void Room::PlaceDesk(OfficeMap& map, u32 n) {
-    if (type == kRoomOpenSpace)
-        PlaceOpenSpaceDesk(map, n);
-    else if (type == kRoomOffice)
-        PlaceOfficeDesk(map, n);
+    if (type == kRoomOpenSpace) PlaceOpenSpaceDesk(map, n);
+    else if (type == kRoomOffice) PlaceOfficeDesk(map, n);
 }
 
 void Room::PlaceAllFurniture(OfficeMap& map) {
@@ -281,12 +279,9 @@ void Room::PlaceAllFurniture(OfficeMap& map) {
 
 void Room::RemoveAllFurniture(OfficeMap& map) {
     for (u32 n = 0; n < kRoomSlots; ++n) {
-        if (type == kRoomOpenSpace)
-            RemoveOpenSpaceDesk(map, n, true);
-        else if (type == kRoomOffice)
-            RemoveOfficeDesk(map, n, true);
-        else
-            RemoveItem(map, n, true);
+        if (type == kRoomOpenSpace) RemoveOpenSpaceDesk(map, n, true);
+        else if (type == kRoomOffice) RemoveOfficeDesk(map, n, true);
+        else RemoveItem(map, n, true);
     }
 }
 
@@ -322,10 +317,8 @@ i32 Room::RemoveFurnitureAt(OfficeMap& map, const OfficeItem& object) {
     for (u32 n = 0; n < kRoomSlots; ++n) {
         if (UsesDesks()) {
             if (static_cast<const OfficeItem*>(&desks[n]) != &object) continue;
-            if (type == kRoomOpenSpace)
-                RemoveOpenSpaceDesk(map, n, false);
-            else
-                RemoveOfficeDesk(map, n, false);
+            if (type == kRoomOpenSpace) RemoveOpenSpaceDesk(map, n, false);
+            else RemoveOfficeDesk(map, n, false);
         } else if (&items[n] == &object) {
             RemoveItem(map, n, false);
         }
@@ -347,14 +340,10 @@ i32 Room::ResizeForCount(i32 n) {
         return 1;
     }
     const Size* table = nullptr;
-    if (IsWestSouthRoom(type))
-        table = kWestSouthGrowth;
-    else if (IsWestNorthRoom(type))
-        table = kWestNorthGrowth;
-    else if (type == 8 || type == 10)
-        table = kEastSouthGrowth;
-    else if (type == kRoomOffice)
-        table = kOfficeGrowth;
+    if (IsWestSouthRoom(type)) table = kWestSouthGrowth;
+    else if (IsWestNorthRoom(type)) table = kWestNorthGrowth;
+    else if (type == 8 || type == 10) table = kEastSouthGrowth;
+    else if (type == kRoomOffice) table = kOfficeGrowth;
     if (!table) return 0;
     const Size s = table[GrowthRow(n)];
     if (s.w == 0) return 0;
@@ -365,10 +354,8 @@ i32 Room::ResizeForCount(i32 n) {
 
 void Room::ResetFurniture() {
     for (u32 n = 0; n < kRoomSlots; ++n) {
-        if (UsesDesks())
-            desks[n].Reset();
-        else
-            items[n].Reset();
+        if (UsesDesks()) desks[n].Reset();
+        else items[n].Reset();
     }
 }
 

@@ -14,7 +14,7 @@ struct Style {
     u8 innerFrame;      // floor0 frame of the room's inside
     ArtSetId leftWall;  // the wall banks of the style
     ArtSetId rightWall;
-    u8 corner;          // MursExt frame of the outer corner
+    u8 corner;  // MursExt frame of the outer corner
 };
 
 Style StyleOf(u16 type) {
@@ -43,7 +43,9 @@ public:
     void Carpet(i32 x, i32 y, u8 k) { m_.SetFloor(x, y, &ArtBank(kArtMoquette), k); }
     void Exterior(i32 x, i32 y, u8 k) { m_.SetFloor(x, y, &ArtBank(kArtMursExt), k); }
     void Left(i32 x, i32 y, ArtSetId set, u8 frame) { m_.SetLeftWall(x, y, &ArtBank(set), frame); }
-    void Right(i32 x, i32 y, ArtSetId set, u8 frame) { m_.SetRightWall(x, y, &ArtBank(set), frame); }
+    void Right(i32 x, i32 y, ArtSetId set, u8 frame) {
+        m_.SetRightWall(x, y, &ArtBank(set), frame);
+    }
     void Block(i32 x, i32 y) { m_.BlockTile(x, y); }
     void Open(i32 x, i32 y) { m_.OpenCellSubCells(x, y); }
 
@@ -137,10 +139,8 @@ void WestSouthFloor(Paint& p, const Box& r, u16 type) {
         p.Block(r.x0 - 1, y);
     }
     p.Exterior(r.x0 - 1, r.y1, 3);
-    if (type == kRoomRegion)
-        p.Open(r.x0 - 1, r.y1);
-    else
-        p.Block(r.x0 - 1, r.y1);
+    if (type == kRoomRegion) p.Open(r.x0 - 1, r.y1);
+    else p.Block(r.x0 - 1, r.y1);
 }
 
 void CentralFloor(Paint& p, const Box& r, const Room& room) {
@@ -235,8 +235,9 @@ struct WestSouthPieces {
 
 void WestSouthWalls(Paint& p, const Box& r, const Room& room) {
     const bool style1 = room.type == 1;
-    const WestSouthPieces w = style1 ? WestSouthPieces{kArtWallg, kArtWalld, {0, 5, 9, 7, 8, 10, 6}}
-                                     : WestSouthPieces{kArtWallg2, kArtWalld2, {0, 17, 21, 19, 20, 22, 18}};
+    const WestSouthPieces w =
+        style1 ? WestSouthPieces{kArtWallg, kArtWalld, {0, 5, 9, 7, 8, 10, 6}}
+               : WestSouthPieces{kArtWallg2, kArtWalld2, {0, 17, 21, 19, 20, 22, 18}};
     Box a;
     if (Neighbour(room, 3, a) && r.x0 < a.x0) {
         const i32 y = r.y0 - 1;
@@ -335,14 +336,11 @@ void Room::StampWalls(OfficeMap& map) {
     Box r;
     if (!CellsOf(*this, r)) return;
     Paint p(map);
-    if (IsWestNorthRoom(type))
-        WestNorthWalls(p, r, *this, StyleOf(type));
+    if (IsWestNorthRoom(type)) WestNorthWalls(p, r, *this, StyleOf(type));
     else if (IsEastSouthRoom(type) || type == kRoomOpenSpace)
         EastSouthWalls(p, r, *this, StyleOf(type));
-    else if (IsWestSouthRoom(type))
-        WestSouthWalls(p, r, *this);
-    else if (type == kRoomCentral)
-        CentralWalls(p, r, *this);
+    else if (IsWestSouthRoom(type)) WestSouthWalls(p, r, *this);
+    else if (type == kRoomCentral) CentralWalls(p, r, *this);
 }
 
 void Room::StampCentralWalkGrid(OfficeMap& map) {

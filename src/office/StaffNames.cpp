@@ -6,7 +6,9 @@ char g_surnames[kSurnameCount][kStaffNameSize];
 char g_femaleFirstNames[kFirstNameCount][kStaffNameSize];
 char g_maleFirstNames[kFirstNameCount][kStaffNameSize];
 
-const char* SurnameOf(i32 index) { return index >= 0 && index < kSurnameCount ? g_surnames[index] : ""; }
+const char* SurnameOf(i32 index) {
+    return index >= 0 && index < kSurnameCount ? g_surnames[index] : "";
+}
 
 const char* FirstNameOf(i32 index, bool female) {
     if (index < 0 || index >= kFirstNameCount) return "";

@@ -255,8 +255,7 @@ public:
                                 (held_->flags & ENET_PACKET_FLAG_RELIABLE) != 0,
                                 ev.channelID};
                 return true;
-            default:
-                continue;
+            default: continue;
             }
         }
     }
@@ -278,9 +277,9 @@ public:
 
 private:
     struct Info {
-        bool ours = false;     // opened by us, or admitted to the session
-        bool known = false;    // reported Connected
-        bool closing = false;  // closed by us: no further event
+        bool ours = false;        // opened by us, or admitted to the session
+        bool known = false;       // reported Connected
+        bool closing = false;     // closed by us: no further event
         enet_uint32 since = 0;    // first seen, or closing since
         enet_uint32 arrived = 0;  // when it connected, or a datagram last came on it
         std::uint32_t timeoutMs = 0;
@@ -427,9 +426,10 @@ private:
         if (ENET_TIME_DIFFERENCE(now, refusedSince_) >= 5000) {
             // Honest machines' attempts are answered too, a few each: only more is worth a word.
             if (refused_ || answers_ > kQuietAnswers)
-                Note("in %u s, answered %u connection attempts with a token and refused %u (no "
-                     "good token, malformed, or more than one at a time per address and port)",
-                     ENET_TIME_DIFFERENCE(now, refusedSince_) / 1000, answers_, refused_);
+                Note(
+                    "in %u s, answered %u connection attempts with a token and refused %u (no "
+                    "good token, malformed, or more than one at a time per address and port)",
+                    ENET_TIME_DIFFERENCE(now, refusedSince_) / 1000, answers_, refused_);
             refused_ = answers_ = 0;
             refusedSince_ = now;
         }
@@ -443,8 +443,8 @@ private:
             return false;
         const ENetAddress& from = host_->receivedAddress;
         if (from.host != peer.address.host || from.port != peer.address.port) return false;
-        const std::uint32_t session =
-            (word & ENET_PROTOCOL_HEADER_SESSION_MASK) >> ENET_PROTOCOL_HEADER_SESSION_SHIFT;
+        const std::uint32_t session = (word & ENET_PROTOCOL_HEADER_SESSION_MASK) >>
+                                      ENET_PROTOCOL_HEADER_SESSION_SHIFT;
         if (peer.outgoingPeerID < ENET_PROTOCOL_MAXIMUM_PEER_ID &&
             session != peer.incomingSessionID)
             return false;
@@ -586,8 +586,8 @@ private:
         if (n < 2) return 1;
         if (n == kTokenAnswerSize && std::memcmp(d, kTokenMagic, 4) == 0) return TakeToken(d);
         const std::uint32_t word = (std::uint32_t{d[0]} << 8) | d[1];
-        const std::uint32_t peerId =
-            word & ~std::uint32_t{ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK};
+        const std::uint32_t peerId = word & ~std::uint32_t{ENET_PROTOCOL_HEADER_FLAG_MASK |
+                                                           ENET_PROTOCOL_HEADER_SESSION_MASK};
         if (peerId != ENET_PROTOCOL_MAXIMUM_PEER_ID) {
             if (peerId < host_->peerCount && Genuine(host_->peers[peerId], word, d, n))
                 info_[peerId].arrived = enet_time_get();

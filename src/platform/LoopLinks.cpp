@@ -107,8 +107,8 @@ void HangUp(const Slot& slot, LinkClose close) {
     if (!other.used || other.remoteLink < 0) return;
     other.remoteSerial = 0;
     other.remoteLink = -1;
-    Post(*remote, LinkEventType::Disconnected, static_cast<int>(&other - remote->slots), nullptr,
-         0, true, 0, close);
+    Post(*remote, LinkEventType::Disconnected, static_cast<int>(&other - remote->slots), nullptr, 0,
+         true, 0, close);
 }
 
 class LoopLinks final : public NetLinks {

@@ -15,10 +15,10 @@
 namespace plat {
 
 // Kinds of the entries callers queue for the network thread.
-constexpr std::uint8_t kOutData = 1;    // a = recipient (0: every player)
-constexpr std::uint8_t kOutPlayer = 2;  // this machine's player, to every machine
-constexpr std::uint8_t kOutState = 3;   // joinable or not, from the host to every machine
-constexpr std::uint8_t kOutRaw = 4;     // a = recipient's machine, b = reliable | channel << 8
+constexpr std::uint8_t kOutData = 1;        // a = recipient (0: every player)
+constexpr std::uint8_t kOutPlayer = 2;      // this machine's player, to every machine
+constexpr std::uint8_t kOutState = 3;       // joinable or not, from the host to every machine
+constexpr std::uint8_t kOutRaw = 4;         // a = recipient's machine, b = reliable | channel << 8
 constexpr std::uint8_t kOutPlayerGone = 5;  // this machine's player was destroyed
 
 // Room kept in the inbox for the messages about machines, so a flood of data cannot crowd out
@@ -50,7 +50,7 @@ struct NetTransport::Engine {
         Greeting,      // our link to a member we meet while joining
         PendingHello,  // a newcomer the host has not announced yet
         Member,
-        Notice,        // ours, to tell a machine cut off whose link was gone that it is out
+        Notice,  // ours, to tell a machine cut off whose link was gone that it is out
     };
     struct LinkState {
         Role role = Role::Free;
@@ -115,8 +115,7 @@ struct NetTransport::Engine {
     // Session state.
     Member* FindMember(std::uint32_t id);
     Member* AddMember(std::uint32_t id, int link, const NetAddress& address);
-    void Establish(int link, std::uint32_t id, bool hasPlayer, const char* name,
-                   bool answerHello);
+    void Establish(int link, std::uint32_t id, bool hasPlayer, const char* name, bool answerHello);
     // Takes machine `id` out of the session, here and everywhere (see above). `linkGone`: its
     // link is already closed; `toldBy`: the machine whose notice this follows, not told again.
     void RemoveMember(std::uint32_t id, const char* why, bool linkGone, std::uint32_t toldBy);
@@ -172,8 +171,8 @@ struct NetTransport::Engine {
     bool announced = false;  // our player was sent to the machines we were linked to then
     char announcedName[kNetNameSize] = {};
 
-    std::uint64_t succeedAt = 0;  // when this machine takes over from the host that went
-    std::uint64_t takenDue = 0;   // when the senders are next told what was taken
+    std::uint64_t succeedAt = 0;   // when this machine takes over from the host that went
+    std::uint64_t takenDue = 0;    // when the senders are next told what was taken
     std::uint64_t lastServed = 0;  // when the links were last served
     // Machines lost (not left) in a short while: all of them at once means this one was cut off.
     std::uint64_t lossesSince = 0;

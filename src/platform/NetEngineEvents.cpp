@@ -464,8 +464,7 @@ void Engine::Describe(int link, char* out, std::size_t size) const {
     if (links) FormatNetAddress(links->PeerAddress(link), where, sizeof where);
     if (link >= 0 && link < NetLinks::kMaxLinks && state[link].node)
         std::snprintf(out, size, "%s (machine %u)", where, state[link].node);
-    else
-        std::snprintf(out, size, "%s", where);
+    else std::snprintf(out, size, "%s", where);
 }
 
 }  // namespace plat

@@ -89,8 +89,7 @@ void Engine::ExpectMember(std::uint32_t id, const NetAddress& address) {
     }
 }
 
-void Engine::RemoveMember(std::uint32_t id, const char* why, bool linkGone,
-                          std::uint32_t toldBy) {
+void Engine::RemoveMember(std::uint32_t id, const char* why, bool linkGone, std::uint32_t toldBy) {
     Member* m = FindMember(id);
     if (!m) return;
     const int link = m->link;

@@ -17,8 +17,10 @@ struct RingHeader {
 class NetRing {
 public:
     NetRing(std::uint32_t bytes, std::uint32_t slots)
-        : bytes_(new std::uint8_t[bytes]), headers_(new RingHeader[slots]),
-          byteCap_(bytes), slotCap_(slots) {}
+        : bytes_(new std::uint8_t[bytes]),
+          headers_(new RingHeader[slots]),
+          byteCap_(bytes),
+          slotCap_(slots) {}
 
     std::uint32_t Count() const { return count_; }
     std::uint32_t FreeSlots() const { return slotCap_ - count_; }

@@ -25,8 +25,8 @@ public:
     // millisecond clock.
     std::uint64_t Make(std::uint32_t host, std::uint16_t port, std::uint32_t attempt,
                        std::uint32_t nowMs) const;
-    bool Check(std::uint32_t host, std::uint16_t port, std::uint32_t attempt,
-               std::uint64_t token, std::uint32_t nowMs) const;
+    bool Check(std::uint32_t host, std::uint16_t port, std::uint32_t attempt, std::uint64_t token,
+               std::uint32_t nowMs) const;
 
 private:
     std::uint64_t Of(std::uint32_t host, std::uint16_t port, std::uint32_t attempt,

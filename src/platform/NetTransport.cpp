@@ -20,7 +20,8 @@ constexpr std::uint32_t kQueueSlots = 4096;
 NetTransport::NetTransport(NetLinksFactory factory) : NetTransport(factory, Config{}) {}
 
 NetTransport::NetTransport(NetLinksFactory factory, const Config& config)
-    : factory_(factory), config_(config),
+    : factory_(factory),
+      config_(config),
       inbox_(std::make_unique<NetRing>(kQueueBytes, kQueueSlots)),
       outbox_(std::make_unique<NetRing>(kQueueBytes, kQueueSlots)),
       engine_(std::make_unique<Engine>(*this)) {

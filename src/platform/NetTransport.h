@@ -27,11 +27,11 @@ enum class NetStatus : std::uint8_t {
     Refused,        // the host refused the join: closed to joins, or another session
     Full,           // the session already holds its maximum of machines
     TimedOut,
-    NotHost,        // only the host may do this
-    Busy,           // a queue is full
+    NotHost,  // only the host may do this
+    Busy,     // a queue is full
     NoMessages,
     BufferTooSmall,
-    SessionLost,    // the session this machine was in was lost (till it leaves, hosts or joins)
+    SessionLost,  // the session this machine was in was lost (till it leaves, hosts or joins)
 };
 
 enum class NetMessageType : std::uint8_t {
@@ -50,7 +50,7 @@ struct NetMessage {
 };
 
 constexpr int kNetMaxMachines = 8;
-constexpr int kNetNameSize = 200;           // names are cut to 199 characters
+constexpr int kNetNameSize = 200;             // names are cut to 199 characters
 constexpr std::uint32_t kNetMaxData = 40000;  // a message must be shorter than this
 // What may wait for one machine, not yet delivered: beyond it Send answers Busy.
 constexpr std::uint32_t kNetLinkSendBound = 256 * 1024;

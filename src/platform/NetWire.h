@@ -32,8 +32,14 @@ public:
     WireWriter(std::uint8_t* buffer, std::uint32_t capacity) : buf_(buffer), cap_(capacity) {}
 
     void U8(std::uint32_t v) { Put(static_cast<std::uint8_t>(v)); }
-    void U16(std::uint32_t v) { U8(v); U8(v >> 8); }
-    void U32(std::uint32_t v) { U16(v); U16(v >> 16); }
+    void U16(std::uint32_t v) {
+        U8(v);
+        U8(v >> 8);
+    }
+    void U32(std::uint32_t v) {
+        U16(v);
+        U16(v >> 16);
+    }
     void Bytes(const void* data, std::uint32_t size) {
         const auto* p = static_cast<const std::uint8_t*>(data);
         for (std::uint32_t i = 0; i < size; ++i) Put(p[i]);
@@ -49,7 +55,10 @@ public:
 
 private:
     void Put(std::uint8_t b) {
-        if (size_ >= cap_) { ok_ = false; return; }
+        if (size_ >= cap_) {
+            ok_ = false;
+            return;
+        }
         buf_[size_++] = b;
     }
     std::uint8_t* buf_;
@@ -63,8 +72,14 @@ public:
     WireReader(const std::uint8_t* data, std::uint32_t size) : p_(data), size_(size) {}
 
     std::uint32_t U8() { return Get(); }
-    std::uint32_t U16() { const std::uint32_t lo = U8(); return lo | (U8() << 8); }
-    std::uint32_t U32() { const std::uint32_t lo = U16(); return lo | (U16() << 16); }
+    std::uint32_t U16() {
+        const std::uint32_t lo = U8();
+        return lo | (U8() << 8);
+    }
+    std::uint32_t U32() {
+        const std::uint32_t lo = U16();
+        return lo | (U16() << 16);
+    }
     void Bytes(void* out, std::uint32_t size) {
         auto* o = static_cast<std::uint8_t*>(out);
         for (std::uint32_t i = 0; i < size; ++i) o[i] = Get();
@@ -88,7 +103,10 @@ public:
 
 private:
     std::uint8_t Get() {
-        if (pos_ >= size_) { ok_ = false; return 0; }
+        if (pos_ >= size_) {
+            ok_ = false;
+            return 0;
+        }
         return p_[pos_++];
     }
     const std::uint8_t* p_;

@@ -55,8 +55,8 @@ public:
     std::vector<PlayRecord> plays;
     std::vector<int> stops;  // voices stopped, in order
     bool streamOpen = false;
-    u32 streamQueued = 0;       // bytes waiting, as if nothing were played yet
-    u32 streamTotal = 0;        // bytes ever queued
+    u32 streamQueued = 0;  // bytes waiting, as if nothing were played yet
+    u32 streamTotal = 0;   // bytes ever queued
     u32 streamCapacity = 1u << 20;
 
 private:

@@ -48,7 +48,10 @@ int Platform::KeyQueue::Take(KeyEvent* out, int max) {
 void Platform::SetTimer(u32 id, u32 periodMs) {
     TimerSlot* slot = nullptr;
     for (TimerSlot& t : timers_) {
-        if (t.used && t.id == id) { slot = &t; break; }
+        if (t.used && t.id == id) {
+            slot = &t;
+            break;
+        }
         if (!t.used && !slot) slot = &t;
     }
     if (!slot) return;

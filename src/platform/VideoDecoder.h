@@ -19,7 +19,8 @@ public:
     virtual int Height() const = 0;
     virtual VideoResult Advance(std::uint32_t elapsedMs, std::uint16_t* dst, int pitchBytes,
                                 int maxWidth, int maxHeight) = 0;
-    virtual bool DrawLast(std::uint16_t* dst, int pitchBytes, int maxWidth, int maxHeight) const = 0;
+    virtual bool DrawLast(std::uint16_t* dst, int pitchBytes, int maxWidth,
+                          int maxHeight) const = 0;
     virtual int PicturesShown() const = 0;
 };
 

@@ -40,15 +40,15 @@ Screen& ScreenOf(GameScreen id) {
 void ShowScreen(GameScreen id, bool dropPending) { g_app.SwitchScreen(&ScreenOf(id), dropPending); }
 
 void ConstructGameScreens() {
-    for (Screen* s : {static_cast<Screen*>(&g_virtualDeskScreen), static_cast<Screen*>(&g_loadingScreen),
-                      static_cast<Screen*>(&g_finaScreen), static_cast<Screen*>(&g_mapScreen),
-                      static_cast<Screen*>(&g_prodScreen), static_cast<Screen*>(&g_officeScreen),
-                      static_cast<Screen*>(&g_inboxScreen), static_cast<Screen*>(&g_mainMenuScreen),
-                      static_cast<Screen*>(&g_marktScreen), static_cast<Screen*>(&g_messgScreen),
-                      static_cast<Screen*>(&g_gameOverScreen), static_cast<Screen*>(&g_menuConfigScreen),
-                      static_cast<Screen*>(&g_creditsScreen),
-                      static_cast<Screen*>(&g_gNetworkScreen), static_cast<Screen*>(&g_siteScreen),
-                      &g_interPanel.openList, &g_interPanel.closedList})
+    for (Screen* s :
+         {static_cast<Screen*>(&g_virtualDeskScreen), static_cast<Screen*>(&g_loadingScreen),
+          static_cast<Screen*>(&g_finaScreen), static_cast<Screen*>(&g_mapScreen),
+          static_cast<Screen*>(&g_prodScreen), static_cast<Screen*>(&g_officeScreen),
+          static_cast<Screen*>(&g_inboxScreen), static_cast<Screen*>(&g_mainMenuScreen),
+          static_cast<Screen*>(&g_marktScreen), static_cast<Screen*>(&g_messgScreen),
+          static_cast<Screen*>(&g_gameOverScreen), static_cast<Screen*>(&g_menuConfigScreen),
+          static_cast<Screen*>(&g_creditsScreen), static_cast<Screen*>(&g_gNetworkScreen),
+          static_cast<Screen*>(&g_siteScreen), &g_interPanel.openList, &g_interPanel.closedList})
         Forget(*s);
     for (DistribScreen& s : g_distribScreens) Forget(s);
     // Nor the pictures they load on entering and free on leaving, which were of that run's data.
@@ -93,10 +93,11 @@ void ConstructGameScreens() {
 }
 
 void ConstructNetScreens() {
-    for (Screen* s : {static_cast<Screen*>(&g_rezoSetupScreen), static_cast<Screen*>(&g_rezoSessionScreen),
-                      static_cast<Screen*>(&g_rezoSessionListScreen), static_cast<Screen*>(&g_selecProdScreen),
-                      static_cast<Screen*>(&g_rezoZoneScreen), static_cast<Screen*>(&g_rezoPlayersScreen),
-                      static_cast<Screen*>(&g_rezoErrorScreen)}) {
+    for (Screen* s :
+         {static_cast<Screen*>(&g_rezoSetupScreen), static_cast<Screen*>(&g_rezoSessionScreen),
+          static_cast<Screen*>(&g_rezoSessionListScreen), static_cast<Screen*>(&g_selecProdScreen),
+          static_cast<Screen*>(&g_rezoZoneScreen), static_cast<Screen*>(&g_rezoPlayersScreen),
+          static_cast<Screen*>(&g_rezoErrorScreen)}) {
         Forget(*s);
         s->open = 0;
     }

@@ -127,7 +127,8 @@ void InterPanel::Init() {
 void InterPanel::SetState(u16 value) {
     state = value;
     if (value == kOpen) openList.mouseEnabled = 1;
-    else if (value == kSlidingIn || value == kClosed || value == kSlidingOut) openList.mouseEnabled = 0;
+    else if (value == kSlidingIn || value == kClosed || value == kSlidingOut)
+        openList.mouseEnabled = 0;
 }
 
 void InterPanel::SetButton(int n, u16 frame, u16 command) {
@@ -284,7 +285,8 @@ bool InterPanel::PartsStay() const {
 
 bool InterPanel::CoveredArea(Rect& out) const {
     const SurfaceImage& picture = g_panelImage;
-    if (!picture.loaded || !picture.surface || picture.width < kPanelWidth || picture.height < kPanelRows + kBarRows)
+    if (!picture.loaded || !picture.surface || picture.width < kPanelWidth ||
+        picture.height < kPanelRows + kBarRows)
         return false;
     if (state == kOpen) {
         out = Rect{kPanelLeft, 98, Display::kWidth, Display::kHeight};
@@ -304,7 +306,8 @@ Rect InterPanel::CopyBackgroundAround(Surface& background, Surface& target) cons
         return Rect{};
     }
     Display& d = g_display;
-    for (const Rect& r : {Rect{0, 0, Display::kWidth, panel.top}, Rect{0, panel.top, panel.left, Display::kHeight}}) {
+    for (const Rect& r : {Rect{0, 0, Display::kWidth, panel.top},
+                          Rect{0, panel.top, panel.left, Display::kHeight}}) {
         d.blitRect = r;
         d.blitX = r.left;
         d.blitY = r.top;
@@ -323,8 +326,8 @@ void InterPanel::DrawArt(u32 frame, i32 x, i32 y, RunStyle style) {
 void InterPanel::DrawEdge(u32 frame, i32 x, i32 y, i32 clipLeft, i32 clipTop, i32 clipRight,
                           i32 clipBottom) {
     // The lower clips reach far below the screen: they are cut to the back buffer.
-    g_clipRect = ClipToSurface(ClipRegion{clipLeft, clipTop, clipRight, clipBottom},
-                               g_display.backBuffer);
+    g_clipRect =
+        ClipToSurface(ClipRegion{clipLeft, clipTop, clipRight, clipBottom}, g_display.backBuffer);
     DrawArt(frame, x, y, RunStyle::Shadowed);
 }
 
@@ -368,11 +371,8 @@ void InterPanel::Draw() {
         DrawEdge(kFrameSideEdge, 346, 525, 346, 525, 798, 1069);
         PlaceAtY(555);
         break;
-    case kFixed:
-        PlaceAtY(85);
-        break;
-    default:
-        break;
+    case kFixed: PlaceAtY(85); break;
+    default: break;
     }
     g_clipRect = kWholeScreen;
 
@@ -405,8 +405,7 @@ void InterPanel::Draw() {
     if (state == kFixed) return;
     for (int i = 0; i < kMarkerCount; ++i)
         if (markerRows[i] > 0)
-            DrawArt(i < 2 ? kFrameMarker : kFrameLastMarker, 0, markerRows[i],
-                    RunStyle::Keyed);
+            DrawArt(i < 2 ? kFrameMarker : kFrameLastMarker, 0, markerRows[i], RunStyle::Keyed);
 }
 
 void InterPanel::PlaceAtY(i32 y) {

@@ -39,7 +39,8 @@ void SetLabelField(TextLabel& label, const char* field, u32 size) {
 void SetLabelAmount(TextLabel& label, double value, u32 width, u32 style) {
     char text[kF32TextSize];
     const int n = std::snprintf(text, sizeof text, "%.2f", value);
-    if (n > 0 && n < static_cast<int>(sizeof text)) label.SetAmount(text, static_cast<u32>(n), width, style);
+    if (n > 0 && n < static_cast<int>(sizeof text))
+        label.SetAmount(text, static_cast<u32>(n), width, style);
 }
 
 void SetLabelFixed(TextLabel& label, double value, bool wide) {

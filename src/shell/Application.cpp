@@ -191,9 +191,7 @@ bool Application::HandleWindowEvent(const plat::Event& event) {
         if (g_shellHooks.cdStop) g_shellHooks.cdStop();
         exitCode = failed ? 1 : 0;
         return true;
-    case plat::EventType::Moved:
-        g_display.UpdateWindowRects();
-        break;
+    case plat::EventType::Moved: g_display.UpdateWindowRects(); break;
     case plat::EventType::Minimise:
         active = 0;
         OnDeactivate();
@@ -202,9 +200,7 @@ bool Application::HandleWindowEvent(const plat::Event& event) {
         active = 1;
         OnActivate();
         break;
-    case plat::EventType::Expose:
-        g_display.Present();
-        break;
+    case plat::EventType::Expose: g_display.Present(); break;
     case plat::EventType::Activate:
         platform.SetCursorVisible(false);
         active = 1;
@@ -215,9 +211,7 @@ bool Application::HandleWindowEvent(const plat::Event& event) {
         active = 0;
         OnDeactivate();
         break;
-    case plat::EventType::Char:
-        PushChar(static_cast<u8>(event.value));
-        break;
+    case plat::EventType::Char: PushChar(static_cast<u8>(event.value)); break;
     case plat::EventType::ToggleFullscreen:
         platform.SetCursorVisible(false);
         if (active) {

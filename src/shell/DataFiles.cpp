@@ -120,8 +120,7 @@ void Directories::Load() {
     if (root && root[0] && paths::NormaliseDir(user, sizeof user, root) &&
         std::strlen(user) + std::strlen(tail) < sizeof user)
         std::strcat(user, tail);
-    else
-        user[0] = '\0';
+    else user[0] = '\0';
     Set(data, video, user);
 }
 
@@ -151,7 +150,8 @@ bool CheckDataDirectory() {
     const bool exists = std::filesystem::is_directory(d.dataDir[0] ? d.dataDir : ".", ec);
     char path[paths::kPathSize];
     bool found = false;
-    if (exists && paths::Resolve(d.dataDir, kMarker, path, sizeof path, found) && found) return true;
+    if (exists && paths::Resolve(d.dataDir, kMarker, path, sizeof path, found) && found)
+        return true;
 
     const std::string folder = ShownFolder(d.dataDir);
     const char* why = exists ? "no Loading.tga there" : "no such folder";
@@ -267,7 +267,8 @@ bool ReplaceDataFile(const char* name, const void* bytes, size_t size, int kind)
     if (::close(fd) != 0 && !error) error = errno;
     if (!error && std::rename(temp, path) != 0) error = errno;
     if (error) {
-        std::fprintf(stderr, "larkmoor: cannot write %s: %s; the old file stays\n", path, std::strerror(error));
+        std::fprintf(stderr, "larkmoor: cannot write %s: %s; the old file stays\n", path,
+                     std::strerror(error));
         ::unlink(temp);
     }
     return error == 0;

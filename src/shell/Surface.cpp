@@ -86,4 +86,3 @@ bool Surface::RestoreAndLock() {
     lockedOnce = 0;
     return ok;
 }
-

@@ -65,12 +65,9 @@ bool TabFile::TryReadFloat(f32* value) {
 bool TabFile::TryReadInt(i32* value) {
     f32 v = 0.0f;
     const bool got = TryReadFloat(&v);
-    if (v >= 2147483648.0f)
-        *value = 2147483647;
-    else if (v < -2147483648.0f)
-        *value = -2147483647 - 1;
-    else
-        *value = static_cast<i32>(v);
+    if (v >= 2147483648.0f) *value = 2147483647;
+    else if (v < -2147483648.0f) *value = -2147483647 - 1;
+    else *value = static_cast<i32>(v);
     return got;
 }
 

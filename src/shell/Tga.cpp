@@ -29,7 +29,8 @@ bool ReadPixels(std::FILE* file, int count, int bytes, Put put) {
     u8 chunk[kChunkPixels * 4];
     while (count > 0) {
         const int want = std::min(count, kChunkPixels);
-        const size_t got = std::fread(chunk, static_cast<size_t>(bytes), static_cast<size_t>(want), file);
+        const size_t got =
+            std::fread(chunk, static_cast<size_t>(bytes), static_cast<size_t>(want), file);
         for (size_t i = 0; i < got; ++i) put(chunk + i * static_cast<size_t>(bytes));
         if (got < static_cast<size_t>(want)) return false;
         count -= want;

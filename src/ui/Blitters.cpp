@@ -47,7 +47,7 @@ void Rows(Mode mode, bool mirrored, const SpriteFrame& f, const u16* data, u16* 
           const RunCut& cut, const Surface* surface) {
     static const Surface kNoSurface;
     Chosen().rows->rows[static_cast<int>(mode)][mirrored ? 1 : 0](f, data, dest, pitch, cut,
-                                                                   surface ? *surface : kNoSurface);
+                                                                  surface ? *surface : kNoSurface);
 }
 
 bool Blit(Mode mode, bool mirrored, const SpriteFrame& f, u16* dest, u32 pitch,
@@ -123,8 +123,8 @@ bool BlitRunsKeyedClipped(const SpriteFrame& f, u16* dest, u32 pitch, const Spri
     return Blit(Mode::Keyed, false, f, dest, pitch, image, cut, &surface);
 }
 
-bool BlitRunsShadowedClipped(const SpriteFrame& f, u16* dest, u32 pitch,
-                             const SpriteImage& image, const Surface& surface, const RunCut& cut) {
+bool BlitRunsShadowedClipped(const SpriteFrame& f, u16* dest, u32 pitch, const SpriteImage& image,
+                             const Surface& surface, const RunCut& cut) {
     return Blit(Mode::Shadowed, false, f, dest, pitch, image, cut, &surface);
 }
 
@@ -137,8 +137,8 @@ bool BlitRunsMirroredKeyed(const SpriteFrame& f, u16* dest, u32 pitch, const Spr
     return Blit(Mode::Keyed, true, f, dest, pitch, image, kWhole, &surface);
 }
 
-bool BlitRunsMirroredClipped(const SpriteFrame& f, u16* dest, u32 pitch,
-                             const SpriteImage& image, const RunCut& cut) {
+bool BlitRunsMirroredClipped(const SpriteFrame& f, u16* dest, u32 pitch, const SpriteImage& image,
+                             const RunCut& cut) {
     return Blit(Mode::Copy, true, f, dest, pitch, image, cut);
 }
 
@@ -154,7 +154,8 @@ bool DrawRuns(Surface& target, const SpriteImage& image, const SpriteFrame& fram
     ClipRegion region = ClipToSurface(g_clipRect, target);
     // Far-off positions must not overflow the box's far corner.
     const auto corner = [](i32 a, u16 extent) {
-        return static_cast<i32>(std::min<std::int64_t>(static_cast<std::int64_t>(a) + extent, INT32_MAX));
+        return static_cast<i32>(
+            std::min<std::int64_t>(static_cast<std::int64_t>(a) + extent, INT32_MAX));
     };
     const int result = region.Clip(left, top, corner(left, frame.width), corner(top, frame.height));
     g_clipRect.cutLeft = region.cutLeft;
@@ -167,7 +168,8 @@ bool DrawRuns(Surface& target, const SpriteImage& image, const SpriteFrame& fram
     i32 x = left, y = top;
     if (result == kClipPartly) {
         cut = CutsOf(region);
-        if (cut.left + cut.right >= frame.width || cut.top + cut.bottom >= frame.height) return false;
+        if (cut.left + cut.right >= frame.width || cut.top + cut.bottom >= frame.height)
+            return false;
         x = std::max(left, region.left);
         y = std::max(top, region.top);
     }

@@ -41,13 +41,13 @@ bool BlitRunsShadowed(const SpriteFrame& frame, u16* dest, u32 pitch, const Spri
                       const Surface& surface);
 bool BlitRunsClipped(const SpriteFrame& frame, u16* dest, u32 pitch, const SpriteImage& image,
                      const RunCut& cut);
-bool BlitRunsKeyedClipped(const SpriteFrame& frame, u16* dest, u32 pitch,
-                          const SpriteImage& image, const Surface& surface, const RunCut& cut);
+bool BlitRunsKeyedClipped(const SpriteFrame& frame, u16* dest, u32 pitch, const SpriteImage& image,
+                          const Surface& surface, const RunCut& cut);
 bool BlitRunsShadowedClipped(const SpriteFrame& frame, u16* dest, u32 pitch,
                              const SpriteImage& image, const Surface& surface, const RunCut& cut);
 bool BlitRunsMirrored(const SpriteFrame& frame, u16* dest, u32 pitch, const SpriteImage& image);
-bool BlitRunsMirroredKeyed(const SpriteFrame& frame, u16* dest, u32 pitch,
-                           const SpriteImage& image, const Surface& surface);
+bool BlitRunsMirroredKeyed(const SpriteFrame& frame, u16* dest, u32 pitch, const SpriteImage& image,
+                           const Surface& surface);
 bool BlitRunsMirroredClipped(const SpriteFrame& frame, u16* dest, u32 pitch,
                              const SpriteImage& image, const RunCut& cut);
 bool BlitRunsMirroredKeyedClipped(const SpriteFrame& frame, u16* dest, u32 pitch,

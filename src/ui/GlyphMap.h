@@ -32,7 +32,8 @@ inline constexpr Pair kHigh[] = {
 struct Table {
     u8 glyph[256];
     constexpr Table() : glyph() {
-        for (int c = 0; c < 256; ++c) glyph[c] = c < 32 ? 0 : c <= 122 ? static_cast<u8>(c - 32) : 0;
+        for (int c = 0; c < 256; ++c)
+            glyph[c] = c < 32 ? 0 : c <= 122 ? static_cast<u8>(c - 32) : 0;
         for (const Pair& p : kHigh) glyph[p.code] = p.glyph;
     }
 };

@@ -16,6 +16,4 @@ u32 FormatAmount(const char* digits, u32 n, u32 width, u32 style, char* out, u32
 // (count); 0, with nothing written, when that does not fit outSize - 1.
 u32 FormatMoneyDigits(const char* digits, u32 count, char* out, u32 outSize);
 
-constexpr u32 MoneyDigitsLength(u32 count) {
-    return count + 5 + (count > 0 ? (count - 1) / 3 : 0);
-}
+constexpr u32 MoneyDigitsLength(u32 count) { return count + 5 + (count > 0 ? (count - 1) / 3 : 0); }

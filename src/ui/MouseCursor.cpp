@@ -24,7 +24,8 @@ void MouseCursor::Construct() {
     const bool pixels = image.Load("mouse.gfx", kDataRoot) != 0;
     const bool frames = bank.Load("mouse.bnk", "mouse.dsc", &image, kDataRoot) != 0;
     if (!pixels || !frames || bank.frameCount == 0) {
-        std::fprintf(stderr, "larkmoor: the cursor art \"mouse\" is missing; a plain arrow stands in\n");
+        std::fprintf(stderr,
+                     "larkmoor: the cursor art \"mouse\" is missing; a plain arrow stands in\n");
         UseBuiltInArrow();
     }
 }

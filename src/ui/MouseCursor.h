@@ -10,8 +10,8 @@
 class MouseCursor {
 public:
     static constexpr u16 kShapeArrow = 1;
-    static constexpr u16 kShapeWait = 4;   // set before long calls
-    static constexpr u16 kShapeText = 110; // over a text field
+    static constexpr u16 kShapeWait = 4;    // set before long calls
+    static constexpr u16 kShapeText = 110;  // over a text field
 
     constexpr MouseCursor() = default;
 

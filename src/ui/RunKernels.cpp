@@ -21,16 +21,20 @@ namespace plain {
 template <class Pixel, bool kMirror>
 void PlainRowsOf(const SpriteFrame& f, const u16* data, u16* dest, u32 pitch, const RunCut& cut,
                  const Pixel& pixel) {
-    plain::WalkRows<kMirror>(f, data, dest, pitch, cut, [&](u16* __restrict d, const u16* __restrict p, i32 n) {
-        for (i32 i = 0; i < n; ++i) d[i] = pixel(d[i], p[kMirror ? n - 1 - i : i]);
-    });
+    plain::WalkRows<kMirror>(f, data, dest, pitch, cut,
+                             [&](u16* __restrict d, const u16* __restrict p, i32 n) {
+                                 for (i32 i = 0; i < n; ++i)
+                                     d[i] = pixel(d[i], p[kMirror ? n - 1 - i : i]);
+                             });
 }
 
 template <Mode kMode, bool kMirror>
 void PlainRowsIn(const SpriteFrame& f, const u16* data, u16* dest, u32 pitch, const RunCut& cut,
                  const Surface& s) {
-    if constexpr (kMode == Mode::Copy) PlainRowsOf<CopyPixel, kMirror>(f, data, dest, pitch, cut, CopyPixel{});
-    else if constexpr (kMode == Mode::Keyed) PlainRowsOf<KeyedPixel, kMirror>(f, data, dest, pitch, cut, Keyed(s));
+    if constexpr (kMode == Mode::Copy)
+        PlainRowsOf<CopyPixel, kMirror>(f, data, dest, pitch, cut, CopyPixel{});
+    else if constexpr (kMode == Mode::Keyed)
+        PlainRowsOf<KeyedPixel, kMirror>(f, data, dest, pitch, cut, Keyed(s));
     else PlainRowsOf<ShadowedPixel, kMirror>(f, data, dest, pitch, cut, Shadowed(s));
 }
 
@@ -52,9 +56,10 @@ namespace avx2 {
 }  // namespace
 
 const RowsSet& PlainRows() {
-    static constexpr RowsSet set{{{&PlainRowsIn<Mode::Copy, false>, &PlainRowsIn<Mode::Copy, true>},
-                                  {&PlainRowsIn<Mode::Keyed, false>, &PlainRowsIn<Mode::Keyed, true>},
-                                  {&PlainRowsIn<Mode::Shadowed, false>, &PlainRowsIn<Mode::Shadowed, true>}}};
+    static constexpr RowsSet set{
+        {{&PlainRowsIn<Mode::Copy, false>, &PlainRowsIn<Mode::Copy, true>},
+         {&PlainRowsIn<Mode::Keyed, false>, &PlainRowsIn<Mode::Keyed, true>},
+         {&PlainRowsIn<Mode::Shadowed, false>, &PlainRowsIn<Mode::Shadowed, true>}}};
     return set;
 }
 

@@ -52,8 +52,9 @@ void ScrollBar::SetValue(i32 v) {
 
 i32 ScrollBar::AddValue(i32 delta) {
     const i32 before = value;
-    value = std::clamp<i32>(static_cast<i32>(std::clamp<std::int64_t>(
-                                static_cast<std::int64_t>(value) + delta, -1, 101)),
+    value = std::clamp<i32>(static_cast<i32>(
+                                std::clamp<std::int64_t>(static_cast<std::int64_t>(value) + delta,
+                                                         -1, 101)),
                             0, 100);
     PlaceThumb();
     return value - before;

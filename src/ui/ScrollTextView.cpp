@@ -34,10 +34,8 @@ void ScrollTextView::ScrollDown(u16 step) {
     const i32 page = Display::kPanelHeight;
     const i32 h = static_cast<i32>(viewBottom) - viewTop;
     const i32 next = static_cast<i32>(scrollOffset) + step;
-    if (next + h < page)
-        scrollOffset = static_cast<u16>(next);
-    else
-        scrollOffset = static_cast<u16>(page - h > 0 ? page - h : 0);
+    if (next + h < page) scrollOffset = static_cast<u16>(next);
+    else scrollOffset = static_cast<u16>(page - h > 0 ? page - h : 0);
 }
 
 void ScrollTextView::ScrollUp(u16 step) {

@@ -54,7 +54,8 @@ int SpriteBank::Load(const char* bnkName, const char* dscName, SpriteImage* boun
     std::fclose(dsc);
     std::fclose(bnk);
     if (!ok) {
-        std::fprintf(stderr, "larkmoor: sprite bank %s / %s is short; not loaded\n", dscName, bnkName);
+        std::fprintf(stderr, "larkmoor: sprite bank %s / %s is short; not loaded\n", dscName,
+                     bnkName);
         return 0;
     }
     loaded = 1;

@@ -38,7 +38,8 @@ bool SpriteImage::ReadFrom(std::FILE* file) {
     if (!file) return false;
     u8 header[4];
     if (std::fread(header, 1, 4, file) != 4) return false;
-    const u32 bytes = header[0] | header[1] << 8 | header[2] << 16 | static_cast<u32>(header[3]) << 24;
+    const u32 bytes = header[0] | header[1] << 8 | header[2] << 16 |
+                      static_cast<u32>(header[3]) << 24;
     // A hostile size must not become a huge allocation: the file has to hold it.
     const long left = BytesLeft(file);
     if (left >= 0 && static_cast<unsigned long>(left) < bytes) return false;
@@ -47,7 +48,8 @@ bool SpriteImage::ReadFrom(std::FILE* file) {
     if (!pixels) return false;
     if (std::fread(pixels.get(), 2, words, file) != words) return false;
     if constexpr (std::endian::native == std::endian::big) {
-        for (u32 i = 0; i < words; ++i) pixels[i] = static_cast<u16>(pixels[i] << 8 | pixels[i] >> 8);
+        for (u32 i = 0; i < words; ++i)
+            pixels[i] = static_cast<u16>(pixels[i] << 8 | pixels[i] >> 8);
     }
     if (!RecordsTile(pixels.get(), words)) return false;
     data = std::move(pixels);

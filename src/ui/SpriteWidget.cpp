@@ -26,7 +26,8 @@ void SpriteWidget::ResetAnimation() {
 
 bool SpriteWidget::Load(const char* name, int kind) {
     char gfx[256], bnk[256], dsc[256];
-    const bool named = name && std::snprintf(gfx, sizeof gfx, "%s.gfx", name) < static_cast<int>(sizeof gfx);
+    const bool named = name && std::snprintf(gfx, sizeof gfx, "%s.gfx", name) <
+                                   static_cast<int>(sizeof gfx);
     if (named) {
         std::snprintf(bnk, sizeof bnk, "%s.bnk", name);
         std::snprintf(dsc, sizeof dsc, "%s.dsc", name);
@@ -101,8 +102,6 @@ void SpriteWidget::Draw(Screen* screen) {
         drawY + f->height - cuts.bottom > surface.BitsHeight())
         return;
     u16* dest = surface.Row(drawY) + drawX;
-    if (cut)
-        BlitRunsKeyedClipped(*f, dest, surface.BitsPitch(), *bank->image, surface, cuts);
-    else
-        BlitRunsKeyed(*f, dest, surface.BitsPitch(), *bank->image, surface);
+    if (cut) BlitRunsKeyedClipped(*f, dest, surface.BitsPitch(), *bank->image, surface, cuts);
+    else BlitRunsKeyed(*f, dest, surface.BitsPitch(), *bank->image, surface);
 }

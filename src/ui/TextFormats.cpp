@@ -22,7 +22,8 @@ bool IsPermutation(i32 a, i32 b, i32 c) {
 
 std::FILE* OpenOrReport(const char* name, const char* mode) {
     std::FILE* file = OpenDataFile(name, mode, kDataRoot);
-    if (!file) std::fprintf(stderr, "larkmoor: %s is missing; its formats keep their values\n", name);
+    if (!file)
+        std::fprintf(stderr, "larkmoor: %s is missing; its formats keep their values\n", name);
     return file;
 }
 

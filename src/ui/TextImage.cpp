@@ -47,14 +47,15 @@ void DrawInto(void* context, const PlacedGlyph& g) {
 
 bool TextImage::Same(const SpriteBank& font, const char* text, u32 length, bool wrap, i32 width,
                      u16 key) const {
-    return made_ && font_ == &font && frames_ == font.frames.get() && frameCount_ == font.frameCount &&
-           fontImage_ == font.image && fontSerial_ == font.image->serial && key_ == key &&
-           wrap_ == wrap && (!wrap || width_ == width) && length_ == length &&
+    return made_ && font_ == &font && frames_ == font.frames.get() &&
+           frameCount_ == font.frameCount && fontImage_ == font.image &&
+           fontSerial_ == font.image->serial && key_ == key && wrap_ == wrap &&
+           (!wrap || width_ == width) && length_ == length &&
            std::memcmp(text_.get(), text, length) == 0;
 }
 
-void TextImage::Remember(const SpriteBank& font, const char* text, u32 length, bool wrap,
-                         i32 width, u16 key) {
+void TextImage::Remember(const SpriteBank& font, const char* text, u32 length, bool wrap, i32 width,
+                         u16 key) {
     made_ = false;
     if (length > capacity_) {
         std::unique_ptr<char[]> grown(new (std::nothrow) char[length]);
@@ -92,7 +93,8 @@ bool TextImage::Make(const SpriteBank& font, const char* text, u32 length, bool 
             return false;
     }
     scratch_.keyColour = key;
-    for (i64 y = 0; y < h; ++y) std::fill(scratch_.Row(static_cast<int>(y)), scratch_.Row(static_cast<int>(y)) + w, key);
+    for (i64 y = 0; y < h; ++y)
+        std::fill(scratch_.Row(static_cast<int>(y)), scratch_.Row(static_cast<int>(y)) + w, key);
     const ClipRegion saved = g_clipRect;
     g_clipRect = ClipRegion{0, 0, static_cast<i32>(w), static_cast<i32>(h)};
     Render render{&scratch_, font.image, static_cast<i32>(b.left), static_cast<i32>(b.top)};

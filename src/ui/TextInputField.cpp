@@ -63,7 +63,7 @@ void TextInputField::OnMouseHeld() {
 
 void TextInputField::OnKeys() {
     const u16 n = g_app.typedCount < Application::kTypedCapacity ? g_app.typedCount
-                                                                   : Application::kTypedCapacity;
+                                                                 : Application::kTypedCapacity;
     for (u16 i = 0; i < n; ++i) OnChar(g_app.typedChars[i]);
 }
 
@@ -86,7 +86,8 @@ bool TextInputField::Accepts(u8 c) const {
     switch (mode) {
     case kInputDigits: return digit;
     case kInputDateLike:
-        return length <= 10 && (digit || c == '/' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
+        return length <= 10 &&
+               (digit || c == '/' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
     default: return true;
     }
 }

@@ -10,11 +10,11 @@ constinit TitleBank g_titleBanks[kTitleBankCount];
 namespace {
 
 constexpr const char* kNames[kTitleBankCount] = {
-    "DefaultFont", "T_Menu00", "T_Menu01", "T_Mark00", "T_Mark01", "T_pda00",  "T_pda10",
-    "T_pda20",     "T_Info00", "T_BBQ00",  "T_BBQ01",  "T_FD00",   "T_FD01",   "T_Mess01",
-    "T_Mess02",    "T_pcl00",  "T_WR00",   "T_WR01",   "T_RI00",   "T_RI01",   "T_FINA00",
-    "T_FINA01",    "T_FINA02", "T_FINA03", "T_PDA_D1", "T_PDA_D2", "T_PDA_T",  "T_Bar",
-    "T_Menu02",    "T_Menu03",
+    "DefaultFont", "T_Menu00", "T_Menu01", "T_Mark00", "T_Mark01", "T_pda00",
+    "T_pda10",     "T_pda20",  "T_Info00", "T_BBQ00",  "T_BBQ01",  "T_FD00",
+    "T_FD01",      "T_Mess01", "T_Mess02", "T_pcl00",  "T_WR00",   "T_WR01",
+    "T_RI00",      "T_RI01",   "T_FINA00", "T_FINA01", "T_FINA02", "T_FINA03",
+    "T_PDA_D1",    "T_PDA_D2", "T_PDA_T",  "T_Bar",    "T_Menu02", "T_Menu03",
 };
 
 bool Load(TitleBank& t, const char* name) {

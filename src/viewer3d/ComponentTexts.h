@@ -8,7 +8,7 @@
 
 #include "shell/Types.h"
 
-constexpr int kTextLength = 256;  // 255 characters and the terminator
+constexpr int kTextLength = 256;       // 255 characters and the terminator
 constexpr int kComponentTextIds = 40;  // ids 1..39; 0 stays empty
 constexpr int kDescriptionLines = 5;
 constexpr int kSectionLines = 315;

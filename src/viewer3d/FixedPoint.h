@@ -29,7 +29,8 @@ inline i32 MulDivWide(std::int64_t a, std::int64_t b, std::int64_t c) {
     if (c == 0) return -1;
     std::int64_t product = 0;
     if (__builtin_mul_overflow(a, b, &product)) return fixed_detail::MulDivHuge(a, b, c);
-    return fixed_detail::RoundedQuotient(fixed_detail::Magnitude(product), fixed_detail::Magnitude(c),
+    return fixed_detail::RoundedQuotient(fixed_detail::Magnitude(product),
+                                         fixed_detail::Magnitude(c),
                                          (product < 0) != (c < 0) && product != 0);
 }
 inline i32 MulDiv(i32 a, i32 b, i32 c) { return MulDivWide(a, b, c); }
@@ -44,4 +45,6 @@ inline i32 SaturateToInt(f32 v) {
 
 // Two's-complement addition without the undefined overflow of signed integers: edge and texel
 // co-ordinates are allowed to wrap, only their low bits address the texture.
-inline i32 WrapAdd(i32 a, i32 b) { return static_cast<i32>(static_cast<u32>(a) + static_cast<u32>(b)); }
+inline i32 WrapAdd(i32 a, i32 b) {
+    return static_cast<i32>(static_cast<u32>(a) + static_cast<u32>(b));
+}

@@ -37,7 +37,9 @@ public:
     f32 m[16] = {};
 };
 
-inline f32 DotProduct(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline f32 DotProduct(const Vector3& a, const Vector3& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 // out = in / |in|; out is left as it was when |in| is 0.
 void NormalizeVector(const Vector3& in, Vector3& out);

@@ -16,7 +16,7 @@ constexpr u16 kFaceChunk = 0x4120;
 constexpr u16 kMappingChunk = 0x4140;
 constexpr u16 kLocalAxesChunk = 0x4160;
 constexpr std::size_t kChunkHeader = 6;
-constexpr std::size_t kMaxNameBytes = 16;  // the object name and its terminator
+constexpr std::size_t kMaxNameBytes = 16;   // the object name and its terminator
 constexpr double kTexelScale = 16711680.0;  // 255 x 65536: 0..1 becomes texel 0..255 in 16.16
 constexpr f32 kMaxMapping = 128.0f;
 

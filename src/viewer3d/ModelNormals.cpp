@@ -43,7 +43,9 @@ struct KeyHash {
 // The normals array with its look-up-or-append.
 class NormalTable {
 public:
-    NormalTable(Vector3* entries, std::size_t capacity) : entries_(entries) { index_.reserve(capacity); }
+    NormalTable(Vector3* entries, std::size_t capacity) : entries_(entries) {
+        index_.reserve(capacity);
+    }
     u16 Find(const Vector3& n) {
         auto [it, added] = index_.try_emplace(KeyOf(n), count_);
         if (added) entries_[count_++] = n;
@@ -78,9 +80,8 @@ void Model3D::DeriveNormals() {
     // Group the vertices by exact position.
     std::vector<u16> order(vertexCount);
     std::iota(order.begin(), order.end(), u16{0});
-    std::sort(order.begin(), order.end(), [&](u16 p, u16 q) {
-        return KeyOf(vertices[p]) < KeyOf(vertices[q]);
-    });
+    std::sort(order.begin(), order.end(),
+              [&](u16 p, u16 q) { return KeyOf(vertices[p]) < KeyOf(vertices[q]); });
     std::vector<u32> group(vertexCount);
     u32 groups = 0;
     for (std::size_t k = 0; k < order.size(); ++k) {

@@ -111,10 +111,10 @@ constexpr void AddEnvironment(PictureTable& t) {
 constexpr PictureTable PhonePictures() {
     PictureTable t{};
     const char* const names[] = {
-        "Antennetel.tga", "cartemertel.tga", "TELCON_A.tga", "TELCON_B.tga", "TELCON_C.tga",
-        "TELCON_D.tga",   "TELDIS_A.tga",    "TELDIS_B.tga", "TELDIS_C.tga", "TELDIS_D.tga",
-        "TELOS_A.tga",    "TELOS_B.tga",     "TELOS_C.tga",  "TELOS_D.tga",  "TELOS_E.tga",
-        "TELOS_F.tga",    "TELBAT_A.tga",    "TELBAT_B.tga", "TELBAT_C.tga", "TELBAT_D.tga",
+        "Antennetel.tga",        "cartemertel.tga", "TELCON_A.tga", "TELCON_B.tga", "TELCON_C.tga",
+        "TELCON_D.tga",          "TELDIS_A.tga",    "TELDIS_B.tga", "TELDIS_C.tga", "TELDIS_D.tga",
+        "TELOS_A.tga",           "TELOS_B.tga",     "TELOS_C.tga",  "TELOS_D.tga",  "TELOS_E.tga",
+        "TELOS_F.tga",           "TELBAT_A.tga",    "TELBAT_B.tga", "TELBAT_C.tga", "TELBAT_D.tga",
         "TEL_DIS_2_COMPLET.tga",
     };
     for (int k = 0; k <= 20; ++k) t.at[k] = {names[k], -1, k >= 16 && k <= 19};
@@ -147,8 +147,8 @@ constexpr PictureTable SetTopPictures() {
     t.at[21] = {"CON_DVD4.tga", -1, true};
     t.at[22] = {"CON_PAD4.tga", 9, true};
     t.at[25] = {"SET_3D4.tga", -1, true};
-    const char* const os[] = {"SETOS_PROP.tga", "SetOS_kelplite.tga", "SETOS_KGB.tga",
-                              "SETOS_JAWA_VOICE.tga", "SET_MOD6.tga", "SET_MOD5.tga",
+    const char* const os[] = {"SETOS_PROP.tga",       "SetOS_kelplite.tga", "SETOS_KGB.tga",
+                              "SETOS_JAWA_VOICE.tga", "SET_MOD6.tga",       "SET_MOD5.tga",
                               "SETOS_JAWA.tga"};
     for (int k = 26; k <= 32; ++k) t.at[k] = {os[k - 26], -1, false};
     t.at[33] = {"Facade1.tga", -1, true};
@@ -167,8 +167,8 @@ struct MaterialChange {
 };
 
 struct ModelRow {
-    i8 meshes[4];     // -1 ends the list
-    i8 selectors[4];  // -1 ends the list
+    i8 meshes[4];        // -1 ends the list
+    i8 selectors[4];     // -1 ends the list
     bool selectorsLast;  // every selector after every mesh instead of interleaved
     MaterialChange change;
 };
@@ -325,7 +325,8 @@ bool AddComponentToScene(i32 modelId, i32 productLine, const PixelFormat& format
         }
     }
     if (row.change.mesh >= 0)
-        g_productMeshes[row.change.mesh].SetMaterial(row.change.drawMode, row.change.slot, row.change.second);
+        g_productMeshes[row.change.mesh].SetMaterial(row.change.drawMode, row.change.slot,
+                                                     row.change.second);
     return ok;
 }
 

@@ -45,7 +45,8 @@ struct Edge {
         for (int k = 0; k < N; ++k) {
             c[k] = from.c[k];
             // Mapping values reach +-2^31: the difference needs 64 bits.
-            dc[k] = MulDivWide(static_cast<std::int64_t>(to.c[k]) - from.c[k], reciprocal, kFixedOne);
+            dc[k] =
+                MulDivWide(static_cast<std::int64_t>(to.c[k]) - from.c[k], reciprocal, kFixedOne);
         }
     }
     void Step() {
@@ -56,7 +57,8 @@ struct Edge {
     void Skip(i32 rows) {
         const u32 n = static_cast<u32>(rows);
         x = static_cast<i32>(static_cast<u32>(x) + static_cast<u32>(dx) * n);
-        for (int k = 0; k < N; ++k) c[k] = static_cast<i32>(static_cast<u32>(c[k]) + static_cast<u32>(dc[k]) * n);
+        for (int k = 0; k < N; ++k)
+            c[k] = static_cast<i32>(static_cast<u32>(c[k]) + static_cast<u32>(dc[k]) * n);
     }
 };
 
@@ -64,7 +66,8 @@ inline u32 TexelIndex(u32 u, u32 v) { return ((u >> 16) & 0xFF) | ((v >> 8) & 0x
 
 // The span loops: `count` pixels from `out`, the co-ordinates starting at c and moving by step
 // per pixel (wrapping, as 32-bit sums do). Mode 2 reads `base` only.
-void PlainTexturedSpan(u16* out, int count, const i32* c, const i32* step, const u16* tex, const u16*) {
+void PlainTexturedSpan(u16* out, int count, const i32* c, const i32* step, const u16* tex,
+                       const u16*) {
     u32 u = static_cast<u32>(c[0]), v = static_cast<u32>(c[1]);
     const u32 du = static_cast<u32>(step[0]), dv = static_cast<u32>(step[1]);
     for (int i = 0; i < count; ++i) {
@@ -95,68 +98,71 @@ void PlainLitSpan(u16* out, int count, const i32* c, const i32* step, const u16*
 // lane x step, the very sums a pixel-by-pixel walk reaches) and turn them into texel indices;
 // the texels are read one by one from those (the processor's gathers are slower than that).
 // Built for SSE2 (vectors of four lanes) and AVX2 (of eight).
-#define LK_SPAN_BODY                                                                              \
-    struct Walk {                                                                                 \
-        Lanes u, v, du, dv;                                                                       \
-        Walk(u32 u0, u32 v0, u32 stepU, u32 stepV) {                                              \
-            for (int k = 0; k < kLanes; ++k) {                                                    \
-                u[k] = u0 + static_cast<u32>(k) * stepU;                                          \
-                v[k] = v0 + static_cast<u32>(k) * stepV;                                          \
-            }                                                                                     \
-            du = Lanes{} + stepU * static_cast<u32>(kLanes);                                      \
-            dv = Lanes{} + stepV * static_cast<u32>(kLanes);                                      \
-        }                                                                                         \
-        /* The indices of the next lanes' texels; then the co-ordinates move on. */               \
-        void Next(u32* index) {                                                                   \
-            const Lanes i = ((u >> 16) & 0xFFu) | ((v >> 8) & 0xFF00u);                           \
-            std::memcpy(index, &i, sizeof i);                                                     \
-            u += du;                                                                              \
-            v += dv;                                                                              \
-        }                                                                                         \
-    };                                                                                            \
-    void Textured(u16* out, int count, const i32* c, const i32* step, const u16* tex, const u16*) { \
+#define LK_SPAN_BODY                                                                               \
+    struct Walk {                                                                                  \
+        Lanes u, v, du, dv;                                                                        \
+        Walk(u32 u0, u32 v0, u32 stepU, u32 stepV) {                                               \
+            for (int k = 0; k < kLanes; ++k) {                                                     \
+                u[k] = u0 + static_cast<u32>(k) * stepU;                                           \
+                v[k] = v0 + static_cast<u32>(k) * stepV;                                           \
+            }                                                                                      \
+            du = Lanes{} + stepU * static_cast<u32>(kLanes);                                       \
+            dv = Lanes{} + stepV * static_cast<u32>(kLanes);                                       \
+        }                                                                                          \
+        /* The indices of the next lanes' texels; then the co-ordinates move on. */                \
+        void Next(u32* index) {                                                                    \
+            const Lanes i = ((u >> 16) & 0xFFu) | ((v >> 8) & 0xFF00u);                            \
+            std::memcpy(index, &i, sizeof i);                                                      \
+            u += du;                                                                               \
+            v += dv;                                                                               \
+        }                                                                                          \
+    };                                                                                             \
+    void Textured(u16* out, int count, const i32* c, const i32* step, const u16* tex,              \
+                  const u16*) {                                                                    \
         Walk uv(static_cast<u32>(c[0]), static_cast<u32>(c[1]), static_cast<u32>(step[0]),         \
-                static_cast<u32>(step[1]));                                                       \
-        alignas(32) u32 at[kBlock];                                                               \
-        for (int i = 0; i < count; i += kBlock) {                                                 \
-            for (int h = 0; h < kBlock; h += kLanes) uv.Next(at + h);                             \
-            if (count - i >= kBlock) {                                                            \
-                /* Two indices a word: half the reads of them. */                                 \
-                std::uint64_t a2[kBlock / 2];                                                     \
-                std::memcpy(a2, at, sizeof a2);                                                   \
-                for (int k = 0; k < kBlock / 2; ++k) {                                            \
-                    out[i + 2 * k] = tex[static_cast<u32>(a2[k])];                                \
-                    out[i + 2 * k + 1] = tex[a2[k] >> 32];                                        \
-                }                                                                                 \
-                continue;                                                                         \
-            }                                                                                     \
-            for (int k = 0; k < count - i; ++k) out[i + k] = tex[at[k]];                          \
-        }                                                                                         \
-    }                                                                                             \
-    void Lit(u16* out, int count, const i32* c, const i32* step, const u16* a, const u16* e) {    \
+                static_cast<u32>(step[1]));                                                        \
+        alignas(32) u32 at[kBlock];                                                                \
+        for (int i = 0; i < count; i += kBlock) {                                                  \
+            for (int h = 0; h < kBlock; h += kLanes) uv.Next(at + h);                              \
+            if (count - i >= kBlock) {                                                             \
+                /* Two indices a word: half the reads of them. */                                  \
+                std::uint64_t a2[kBlock / 2];                                                      \
+                std::memcpy(a2, at, sizeof a2);                                                    \
+                for (int k = 0; k < kBlock / 2; ++k) {                                             \
+                    out[i + 2 * k] = tex[static_cast<u32>(a2[k])];                                 \
+                    out[i + 2 * k + 1] = tex[a2[k] >> 32];                                         \
+                }                                                                                  \
+                continue;                                                                          \
+            }                                                                                      \
+            for (int k = 0; k < count - i; ++k) out[i + k] = tex[at[k]];                           \
+        }                                                                                          \
+    }                                                                                              \
+    void Lit(u16* out, int count, const i32* c, const i32* step, const u16* a, const u16* e) {     \
         Walk uv(static_cast<u32>(c[0]), static_cast<u32>(c[1]), static_cast<u32>(step[0]),         \
-                static_cast<u32>(step[1]));                                                       \
+                static_cast<u32>(step[1]));                                                        \
         Walk st(static_cast<u32>(c[2]), static_cast<u32>(c[3]), static_cast<u32>(step[2]),         \
-                static_cast<u32>(step[3]));                                                       \
-        alignas(32) u32 at[kBlock], et[kBlock];                                                   \
-        for (int i = 0; i < count; i += kBlock) {                                                 \
-            for (int h = 0; h < kBlock; h += kLanes) {                                            \
-                uv.Next(at + h);                                                                  \
-                st.Next(et + h);                                                                  \
-            }                                                                                     \
-            if (count - i >= kBlock) {                                                            \
-                /* Two indices a word: half the reads of them. */                                 \
-                std::uint64_t a2[kBlock / 2], e2[kBlock / 2];                                     \
-                std::memcpy(a2, at, sizeof a2);                                                   \
-                std::memcpy(e2, et, sizeof e2);                                                   \
-                for (int k = 0; k < kBlock / 2; ++k) {                                            \
-                    out[i + 2 * k] = static_cast<u16>(a[static_cast<u32>(a2[k])] + e[static_cast<u32>(e2[k])]); \
-                    out[i + 2 * k + 1] = static_cast<u16>(a[a2[k] >> 32] + e[e2[k] >> 32]);       \
-                }                                                                                 \
-                continue;                                                                         \
-            }                                                                                     \
-            for (int k = 0; k < count - i; ++k) out[i + k] = static_cast<u16>(a[at[k]] + e[et[k]]); \
-        }                                                                                         \
+                static_cast<u32>(step[3]));                                                        \
+        alignas(32) u32 at[kBlock], et[kBlock];                                                    \
+        for (int i = 0; i < count; i += kBlock) {                                                  \
+            for (int h = 0; h < kBlock; h += kLanes) {                                             \
+                uv.Next(at + h);                                                                   \
+                st.Next(et + h);                                                                   \
+            }                                                                                      \
+            if (count - i >= kBlock) {                                                             \
+                /* Two indices a word: half the reads of them. */                                  \
+                std::uint64_t a2[kBlock / 2], e2[kBlock / 2];                                      \
+                std::memcpy(a2, at, sizeof a2);                                                    \
+                std::memcpy(e2, et, sizeof e2);                                                    \
+                for (int k = 0; k < kBlock / 2; ++k) {                                             \
+                    out[i + 2 * k] =                                                               \
+                        static_cast<u16>(a[static_cast<u32>(a2[k])] + e[static_cast<u32>(e2[k])]); \
+                    out[i + 2 * k + 1] = static_cast<u16>(a[a2[k] >> 32] + e[e2[k] >> 32]);        \
+                }                                                                                  \
+                continue;                                                                          \
+            }                                                                                      \
+            for (int k = 0; k < count - i; ++k)                                                    \
+                out[i + k] = static_cast<u16>(a[at[k]] + e[et[k]]);                                \
+        }                                                                                          \
     }
 
 constexpr int kBlock = 16;
@@ -178,7 +184,8 @@ LK_SPAN_BODY
 #undef LK_SPAN_BODY
 #endif
 
-using SpanFn = void (*)(u16* out, int count, const i32* c, const i32* step, const u16* a, const u16* e);
+using SpanFn = void (*)(u16* out, int count, const i32* c, const i32* step, const u16* a,
+                        const u16* e);
 
 struct SpanChoice {
     SpanIsa isa;
@@ -280,7 +287,8 @@ void DrawRows(const FillTarget& target, i32& row, i32 end, Edge<N>& left, Edge<N
 }
 
 template <int N, typename Span>
-void ScanTriangle(const FillTarget& target, Corner<N> k0, Corner<N> k1, Corner<N> k2, const Span& span) {
+void ScanTriangle(const FillTarget& target, Corner<N> k0, Corner<N> k1, Corner<N> k2,
+                  const Span& span) {
     if (!target.pixels || target.width <= 0 || target.height <= 0) return;
     for (Corner<N>* k : {&k0, &k1, &k2}) {
         k->x = SaneCoordinate(k->x);
@@ -299,20 +307,16 @@ void ScanTriangle(const FillTarget& target, Corner<N> k0, Corner<N> k1, Corner<N
         Edge<N> upper;
         upper.Start(k0, k1, RowReciprocal(k1.y - k0.y));
         const i32 end = SaturateToInt(k1.y);
-        if (longEdge.dx >= upper.dx)
-            DrawRows(target, row, end, upper, longEdge, span);
-        else
-            DrawRows(target, row, end, longEdge, upper, span);
+        if (longEdge.dx >= upper.dx) DrawRows(target, row, end, upper, longEdge, span);
+        else DrawRows(target, row, end, longEdge, upper, span);
     }
     if (k2.y == k1.y) return;
 
     Edge<N> lower;
     lower.Start(k1, k2, RowReciprocal(k2.y - k1.y));
     const i32 end = SaturateToInt(k2.y);
-    if (longEdge.x >= ToFixed(k1.x))
-        DrawRows(target, row, end, lower, longEdge, span);
-    else
-        DrawRows(target, row, end, longEdge, lower, span);
+    if (longEdge.x >= ToFixed(k1.x)) DrawRows(target, row, end, lower, longEdge, span);
+    else DrawRows(target, row, end, longEdge, lower, span);
 }
 
 }  // namespace

@@ -72,10 +72,10 @@ void Scene3D::SetViewport(u16 cx, u16 cy, u16 halfW, u16 halfH, u16 left, u16 to
 
 i32 Scene3D::TiltFor(i32 productLine) {
     switch (productLine) {
-        case 0: return 270;
-        case 1: return 200;
-        case 2: return 70;
-        default: return 0;
+    case 0: return 270;
+    case 1: return 200;
+    case 2: return 70;
+    default: return 0;
     }
 }
 
@@ -131,7 +131,8 @@ void Scene3D::Transform(const SceneModelList& list, u32 frameMs, i32 productLine
     for (Model3D* m = list.head; m && walked < kMaxMeshWalk; m = m->next, ++walked) {
         if (pointCount + m->vertexCount + m->normalCount > kMaxPoints) {
             if (!pointLimitReported_) {
-                std::fprintf(stderr, "scene: more than %d points; the meshes past them are not drawn\n",
+                std::fprintf(stderr,
+                             "scene: more than %d points; the meshes past them are not drawn\n",
                              kMaxPoints);
                 pointLimitReported_ = true;
             }
@@ -152,7 +153,8 @@ void Scene3D::Transform(const SceneModelList& list, u32 frameMs, i32 productLine
             if (!(f.facing > kFacingLimit)) continue;
             if (faceCount == kMaxFaces) {
                 if (!faceLimitReported_) {
-                    std::fprintf(stderr, "scene: more than %d visible faces; the rest are not drawn\n",
+                    std::fprintf(stderr,
+                                 "scene: more than %d visible faces; the rest are not drawn\n",
                                  kMaxFaces);
                     faceLimitReported_ = true;
                 }
@@ -205,8 +207,8 @@ void Scene3D::DrawFaces(const SceneModelList& list, const FillTarget& target) co
                 const Vector3& n = points[f.normalBase + f.cornerNormals[k]];
                 env[k] = {EnvironmentCoordinate(n.x), EnvironmentCoordinate(n.y)};
             }
-            RasterizeLitTexturedTriangle(texture->pixels.get(), environment->pixels.get(), target, pa,
-                                         pb, pc, m.TexelOf(f.a), m.TexelOf(f.b), m.TexelOf(f.c),
+            RasterizeLitTexturedTriangle(texture->pixels.get(), environment->pixels.get(), target,
+                                         pa, pb, pc, m.TexelOf(f.a), m.TexelOf(f.b), m.TexelOf(f.c),
                                          env[0], env[1], env[2]);
         }
     }

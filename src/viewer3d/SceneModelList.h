@@ -28,7 +28,9 @@ public:
     void FreeTexture(i32 slot);
     // The slot's texture, null when empty.
     Texture* TextureAt(i32 slot) const { return textures[SlotIndex(slot)].get(); }
-    static int SlotIndex(i32 slot) { return static_cast<int>(static_cast<u32>(slot) % kTextureSlots); }
+    static int SlotIndex(i32 slot) {
+        return static_cast<int>(static_cast<u32>(slot) % kTextureSlots);
+    }
 
     Model3D* head = nullptr;
     Model3D* tail = nullptr;

@@ -42,7 +42,9 @@ struct Converter {
             blue[v] = Place(in, b);
         }
     }
-    u16 operator()(const u8* bgr) const { return static_cast<u16>(red[bgr[2]] | green[bgr[1]] | blue[bgr[0]]); }
+    u16 operator()(const u8* bgr) const {
+        return static_cast<u16>(red[bgr[2]] | green[bgr[1]] | blue[bgr[0]]);
+    }
     u16 red[256], green[256], blue[256];
 };
 

@@ -53,7 +53,8 @@ TEST(Launch, WithoutADisplayExitsZeroWithTheMessage) {
     int code = -1;
     ASSERT_TRUE(game.Wait(10000, code));
     EXPECT_EQ(code, 0);
-    EXPECT_NE(game.StdErr().find("Please, Install DirectX 6.1"), std::string::npos) << game.StdErr();
+    EXPECT_NE(game.StdErr().find("Please, Install DirectX 6.1"), std::string::npos)
+        << game.StdErr();
 }
 
 TEST(Launch, WithoutItsDataEndsWithOneLineNamingTheFolderAndTheSetting) {
@@ -67,15 +68,18 @@ TEST(Launch, WithoutItsDataEndsWithOneLineNamingTheFolderAndTheSetting) {
         std::string folder;  // named in the line
         std::string setting;
     } cases[] = {
-        {"missing folder", true, "[GAME]\nEDirectory=" + dir.Path() + "/gone/\n", dir.Path() + "/gone/",
-         "EDirectory names in " + ini},
-        {"folder without the data", true, "[GAME]\nEDirectory=" + dir.Path() + "/\n", dir.Path() + "/",
-         "EDirectory names in " + ini},
+        {"missing folder", true, "[GAME]\nEDirectory=" + dir.Path() + "/gone/\n",
+         dir.Path() + "/gone/", "EDirectory names in " + ini},
+        {"folder without the data", true, "[GAME]\nEDirectory=" + dir.Path() + "/\n",
+         dir.Path() + "/", "EDirectory names in " + ini},
         {"empty setting", true, "[GAME]\nEDirectory=\nVideo=v/\n", work + "/",
          "EDirectory is not set in " + ini},
         {"empty file", true, "", work + "/", "EDirectory is not set in " + ini},
-        {"binary file", true, std::string("\x7f" "ELF\x02\x01\x00\xff[\x00=\x00", 12), work + "/",
-         "EDirectory is not set in " + ini},
+        {"binary file", true,
+         std::string("\x7f"
+                     "ELF\x02\x01\x00\xff[\x00=\x00",
+                     12),
+         work + "/", "EDirectory is not set in " + ini},
         {"no settings file", false, "", work + "/", "no larkmoor.ini in it or in"},
     };
     for (const Case& c : cases) {

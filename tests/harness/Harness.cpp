@@ -160,7 +160,8 @@ int KeyFor(unsigned char c) {
 
 void GameHarness::PressKey(int code, int character) {
     platform.SetKey(code, true);
-    if (character >= 0) platform.PushEvent(plat::EventType::Char, static_cast<u32>(character & 0xFF));
+    if (character >= 0)
+        platform.PushEvent(plat::EventType::Char, static_cast<u32>(character & 0xFF));
     platform.SetKey(code, false);
     RunFrames(1);
 }
@@ -193,7 +194,8 @@ bool BackBufferPixels(std::vector<u16>& out) {
     if (!back.Exists()) return false;
     out.resize(static_cast<size_t>(Display::kWidth) * Display::kHeight);
     for (int y = 0; y < Display::kHeight; ++y)
-        std::copy_n(back.Row(y), Display::kWidth, out.begin() + static_cast<size_t>(y) * Display::kWidth);
+        std::copy_n(back.Row(y), Display::kWidth,
+                    out.begin() + static_cast<size_t>(y) * Display::kWidth);
     return true;
 }
 }  // namespace
@@ -248,7 +250,8 @@ bool WritePng565(const std::string& path, const unsigned short* pixels, int widt
 ::testing::AssertionResult GameHarness::MatchesGolden(const std::string& name) const {
     std::vector<u16> pixels;
     if (!BackBufferPixels(pixels)) return ::testing::AssertionFailure() << "no back buffer";
-    return MatchesGolden565(name, pixels.data(), Display::kWidth, Display::kHeight, Display::kWidth);
+    return MatchesGolden565(name, pixels.data(), Display::kWidth, Display::kHeight,
+                            Display::kWidth);
 }
 
 namespace {
@@ -270,7 +273,8 @@ std::string MismatchPath(const std::string& name, const char* suffix) {
                                             int width, int height, int pitch) {
     std::vector<u16> packed(static_cast<size_t>(width) * height);
     for (int y = 0; y < height; ++y)
-        std::copy_n(pixels + static_cast<size_t>(y) * pitch, width, packed.begin() + static_cast<size_t>(y) * width);
+        std::copy_n(pixels + static_cast<size_t>(y) * pitch, width,
+                    packed.begin() + static_cast<size_t>(y) * width);
     const std::string golden = std::string(LARKMOOR_SOURCE_DIR) + "/tests/golden/" + name + ".png";
     const char* update = std::getenv("UPDATE_GOLDEN");
     if (update && update[0] == '1') {
@@ -285,8 +289,9 @@ std::string MismatchPath(const std::string& name, const char* suffix) {
         WriteRgbPng(drawn, have, width, height);
         auto failure = ::testing::AssertionFailure();
         if (want.empty()) failure << "no golden " << golden;
-        else failure << "the golden " << golden << " is " << w << "x" << h << ", the picture "
-                     << width << "x" << height;
+        else
+            failure << "the golden " << golden << " is " << w << "x" << h << ", the picture "
+                    << width << "x" << height;
         return failure << "; drawn: " << drawn << " (UPDATE_GOLDEN=1 writes it as the golden)";
     }
     if (want == have) return Matched(name);
@@ -297,7 +302,8 @@ std::string MismatchPath(const std::string& name, const char* suffix) {
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const size_t i = (static_cast<size_t>(y) * width + x) * 3;
-            const bool same = want[i] == have[i] && want[i + 1] == have[i + 1] && want[i + 2] == have[i + 2];
+            const bool same = want[i] == have[i] && want[i + 1] == have[i + 1] &&
+                              want[i + 2] == have[i + 2];
             if (same) {
                 const unsigned char grey =
                     static_cast<unsigned char>((want[i] + want[i + 1] + want[i + 2]) / 9);
@@ -339,7 +345,8 @@ std::string ReadBytes(const std::string& path) {
 }
 
 TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "larkmoor-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "larkmoor-test-XXXXXX").string();
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     if (mkdtemp(buf.data())) path_ = buf.data();

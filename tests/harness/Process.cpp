@@ -28,7 +28,8 @@ GameProcess::~GameProcess() {
 
 bool GameProcess::Start() {
     const std::string& home = home_.Path();
-    for (const char* sub : {"/run", "/config", "/share"}) std::filesystem::create_directory(home + sub);
+    for (const char* sub : {"/run", "/config", "/share"})
+        std::filesystem::create_directory(home + sub);
     std::filesystem::permissions(home + "/run", std::filesystem::perms::owner_all);
 
     std::vector<std::string> vars;

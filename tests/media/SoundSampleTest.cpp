@@ -132,8 +132,8 @@ TEST(SoundLevels, VolumeAndPanEndPoints) {
     struct Case {
         i32 pan;
         int left, right;
-    } cases[] = {{0, 255, 255},     {plat::kPanLeft, 255, 0}, {plat::kPanRight, 0, 255},
-                 {-20000, 255, 0},  {2000, 26, 255},          {-600, 255, 128}};
+    } cases[] = {{0, 255, 255},    {plat::kPanLeft, 255, 0}, {plat::kPanRight, 0, 255},
+                 {-20000, 255, 0}, {2000, 26, 255},          {-600, 255, 128}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pan);
         plat::u8 l = 1, r = 1;

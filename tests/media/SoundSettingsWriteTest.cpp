@@ -46,9 +46,12 @@ TEST_F(SoundSettingsWrite, WritesThreeLittleEndianWordsThatReadBack) {
         SoundSettings s;
         std::string bytes;
     } kCases[] = {
-        {Settings(-2000, -3400, 0), std::string("\x30\xF8\xFF\xFF\xB8\xF2\xFF\xFF\x00\x00\x00\x00", 12)},
-        {Settings(-4000, 0, 2), std::string("\x60\xF0\xFF\xFF\x00\x00\x00\x00\x02\x00\x00\x00", 12)},
-        {Settings(0, -4000, 1), std::string("\x00\x00\x00\x00\x60\xF0\xFF\xFF\x01\x00\x00\x00", 12)},
+        {Settings(-2000, -3400, 0),
+         std::string("\x30\xF8\xFF\xFF\xB8\xF2\xFF\xFF\x00\x00\x00\x00", 12)},
+        {Settings(-4000, 0, 2),
+         std::string("\x60\xF0\xFF\xFF\x00\x00\x00\x00\x02\x00\x00\x00", 12)},
+        {Settings(0, -4000, 1),
+         std::string("\x00\x00\x00\x00\x60\xF0\xFF\xFF\x01\x00\x00\x00", 12)},
     };
     for (const auto& c : kCases) {
         ASSERT_TRUE(WriteSoundSettings(c.s));

@@ -18,8 +18,16 @@ std::string Patched(std::string bytes, size_t at, const std::string& with) {
     return bytes;
 }
 
-std::string Le16(unsigned v) { std::string s; wavetest::Put16(s, v); return s; }
-std::string Le32(unsigned v) { std::string s; wavetest::Put32(s, v); return s; }
+std::string Le16(unsigned v) {
+    std::string s;
+    wavetest::Put16(s, v);
+    return s;
+}
+std::string Le32(unsigned v) {
+    std::string s;
+    wavetest::Put32(s, v);
+    return s;
+}
 
 TEST(WaveData, ReadsHeaderAndDataOfAGoodFile) {
     WaveData w;

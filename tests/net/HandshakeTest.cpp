@@ -57,8 +57,8 @@ TEST_F(Handshake, TheHostGivesSlotsInTheOrderOfTheRequestsAndLaunchesAfterTheLas
         ASSERT_TRUE(ListPlayers(n, lobby));
         ASSERT_TRUE(NetLaunchCommand(lobby.ids, lobby.count));
 
-        const std::string lobbyLaunch = "7 1 " + std::to_string(host) + " " +
-                                        std::to_string(n) + " 1";
+        const std::string lobbyLaunch = "7 1 " + std::to_string(host) + " " + std::to_string(n) +
+                                        " 1";
         for (auto& p : peers) EXPECT_EQ(NthText(*p, host, 0), lobbyLaunch);
         // The last joiner asks first, so it takes slot 2.
         for (i32 i = n - 2, k = 2; i >= 0; --i, ++k) {
@@ -68,8 +68,9 @@ TEST_F(Handshake, TheHostGivesSlotsInTheOrderOfTheRequestsAndLaunchesAfterTheLas
         }
         for (i32 i = n - 2, k = 2; i >= 0; --i, ++k) {
             const std::string name = "Player " + std::to_string(k);
-            ASSERT_TRUE(peers[static_cast<size_t>(i)]->SendText(
-                host, DetailsText(k, {k == 3, 0, 1, 0}, name.c_str(), "Widget")));
+            ASSERT_TRUE(
+                peers[static_cast<size_t>(i)]->SendText(host, DetailsText(k, {k == 3, 0, 1, 0},
+                                                                          name.c_str(), "Widget")));
         }
         ASSERT_TRUE(WaitForState(NetLaunchState::Running));
         for (auto& p : peers) {

@@ -8,11 +8,11 @@
 
 namespace {
 
-using nettest::SlotBlock;
 using nettest::DetailsText;
+using nettest::g_fakeNow;
 using nettest::GameLaunchText;
 using nettest::MailText;
-using nettest::g_fakeNow;
+using nettest::SlotBlock;
 
 // This machine as a joiner is player 12 in slot 3 of three; as the host, player 1 with 11 and 12
 // in slots 2 and 3. A running joiner sees slot 2 held by player 52.
@@ -60,7 +60,8 @@ const std::vector<Case>& Cases() {
         {Phase::JoinerJoined, 1, "0 1 03", "0 from 1: not its format"},
         {Phase::JoinerSlotted, 1, Launch().substr(0, 427), "5 from 1: not its format"},
         {Phase::JoinerSlotted, 1, "5 2 " + Launch().substr(4), "5 from 1: not its format"},
-        {Phase::JoinerSlotted, 1, Launch().replace(4, 12, "1           "), "5 from 1: not its format"},
+        {Phase::JoinerSlotted, 1, Launch().replace(4, 12, "1           "),
+         "5 from 1: not its format"},
         {Phase::JoinerSlotted, 1, Launch([](auto& b) { b[1].active = 2; }),
          "5 from 1: a flag not 0 or 1"},
         {Phase::HostLaunching, 11, std::string("9 11\0", 5), "9 from 11: a NUL byte"},
@@ -167,8 +168,7 @@ protected:
         for (int s = StepsDone(p); s < steps; ++s) IsJoiner(p) ? JoinerStep(s) : HostStep(s);
         ASSERT_EQ(NetLaunchStatus(), NetLaunchState::Running);
         const u32 mailer = IsJoiner(p) ? 52 : 11;
-        EXPECT_EQ(Dispatch(MailText(2, "mail from Second", "hello"), mailer),
-                  NetHandled::Accepted);
+        EXPECT_EQ(Dispatch(MailText(2, "mail from Second", "hello"), mailer), NetHandled::Accepted);
         EXPECT_EQ(Delivered(), (std::vector<u16>{333}));
     }
 
@@ -182,8 +182,11 @@ protected:
         mix(g_netCompanies, sizeof g_netCompanies);
         mix(g_netProducts, sizeof g_netProducts);
         mix(&g_gameSnapshot, sizeof g_gameSnapshot);
-        const i32 counters[] = {g_playerCount, g_playerListChanged, g_detailsReceived,
-                                static_cast<i32>(NetLaunchStatus()), NetLoadingShown() ? 1 : 0,
+        const i32 counters[] = {g_playerCount,
+                                g_playerListChanged,
+                                g_detailsReceived,
+                                static_cast<i32>(NetLaunchStatus()),
+                                NetLoadingShown() ? 1 : 0,
                                 static_cast<i32>(link.sent.size()),
                                 static_cast<i32>(g_eventQueue.PostedCount()),
                                 static_cast<i32>(nettest::g_launchCalls.size())};
@@ -218,7 +221,8 @@ TEST_F(Hostile, KindsNoPhaseTakesAreToldOncePerKindAndSender) {
     EXPECT_EQ(Dispatch("23 x", 12), NetHandled::Ignored);
     std::string want;
     for (const char* kind : {"1", "2", "3", "4", "6", "23", "100"})
-        want += std::string("network: refused ") + kind + " from 11: a kind no phase takes (its next ones are not shown)\n";
+        want += std::string("network: refused ") + kind +
+                " from 11: a kind no phase takes (its next ones are not shown)\n";
     want += "network: refused 23 from 12: a kind no phase takes (its next ones are not shown)\n";
     EXPECT_EQ(testing::internal::GetCapturedStderr(), want);
     EXPECT_EQ(StateHash(), before);

@@ -17,11 +17,11 @@ using Launch = ProtocolTest;
 TEST_F(Launch, TheCommandTakesOnlyTwoToEightDistinctPlayersWithThisMachineAmongThem) {
     link.own = link.host = kHostId;
     const std::vector<std::vector<u32>> refused = {
-        {kHostId},                          // alone
-        {11, 12},                           // without this machine
-        {kHostId, 11, 11},                  // twice the same
+        {kHostId},          // alone
+        {11, 12},           // without this machine
+        {kHostId, 11, 11},  // twice the same
         {kHostId, kHostId, 11},
-        {kHostId, 0},                       // no player
+        {kHostId, 0},  // no player
         {kHostId, 11, 12, 13, 14, 15, 16, 17, 18},
     };
     for (const auto& ids : refused) {
@@ -70,8 +70,8 @@ TEST_F(Launch, TheHostPreparesItsCompanyThenStartsItsGameAfterTheLastDetails) {
 
     // The set-up sees the clock stopped and nothing posted yet.
     g_netHooks.newNetworkGame = [] {
-        g_launchCalls.push_back("set-up clock " + std::to_string(g_game.clockRunning) +
-                                " posted " + std::to_string(g_eventQueue.PostedCount()));
+        g_launchCalls.push_back("set-up clock " + std::to_string(g_game.clockRunning) + " posted " +
+                                std::to_string(g_eventQueue.PostedCount()));
     };
     ASSERT_EQ(Dispatch(nettest::DetailsText(2, {0, 0, 0, 1}, "Second", "P2"), 12),
               NetHandled::Accepted);
@@ -84,10 +84,8 @@ TEST_F(Launch, TheHostPreparesItsCompanyThenStartsItsGameAfterTheLastDetails) {
     EXPECT_EQ(link.sent[3].slot, 0);
     const std::string& launch = link.sent[3].text;
     ASSERT_EQ(launch.size(), 428u);
-    EXPECT_EQ(launch.substr(4, 53),
-              "           1 1 0 0 1 0 1 A Long Company     Own Phone");
-    EXPECT_EQ(launch.substr(4 + 53, 53),
-              "          12 1 0 0 0 1 1         Second            P2");
+    EXPECT_EQ(launch.substr(4, 53), "           1 1 0 0 1 0 1 A Long Company     Own Phone");
+    EXPECT_EQ(launch.substr(4 + 53, 53), "          12 1 0 0 0 1 1         Second            P2");
     EXPECT_EQ(launch.substr(4 + 4 * 53, 53),
               "          77 0 0 0 0 0 0                             ");
     EXPECT_EQ(NetLaunchStatus(), NetLaunchState::Running);
@@ -101,7 +99,8 @@ TEST_F(Launch, AJoinerReadsTheWholeLaunchTakesItsCopiesThenStartsTheClock) {
                                 std::to_string(static_cast<int>(g_companies[3].cash)));
     };
     JoinerLaunchToEnd(3, 3, 12);
-    EXPECT_EQ(g_launchCalls, (std::vector<std::string>{"desk banks 1", "set-up loading 1 cash 5000000"}));
+    EXPECT_EQ(g_launchCalls,
+              (std::vector<std::string>{"desk banks 1", "set-up loading 1 cash 5000000"}));
     EXPECT_EQ(g_gameSnapshot.clockRunning, 0);
     EXPECT_TRUE(g_game.ClockRunningNow());
     EXPECT_EQ(g_netCompanies[3].cash, 5000000.0f);
@@ -241,7 +240,12 @@ TEST_F(Launch, AGameLaunchIsCheckedWholeBeforeAnythingOfItIsTaken) {
     const Case cases[] = {
         {"a player in two slots", [](auto& b) { b[1].id = kHostId; }, {}},
         {"a player in two slots", [](auto& b) { b[3] = b[1]; }, {}},
-        {"active slots other than 1..n", [](auto& b) { b[3].active = 1; b[3].id = 55; }, {}},
+        {"active slots other than 1..n",
+         [](auto& b) {
+             b[3].active = 1;
+             b[3].id = 55;
+         },
+         {}},
         {"active slots other than 1..n", [](auto& b) { b[1].active = 0; }, {}},
         {"an active slot with no player of the session", [](auto& b) { b[1].id = 0; }, {}},
         {"an active slot with no player of the session", [](auto& b) { b[1].id = 77; }, {}},
@@ -266,8 +270,10 @@ TEST_F(Launch, AGameLaunchIsCheckedWholeBeforeAnythingOfItIsTaken) {
         testing::internal::CaptureStderr();
         EXPECT_EQ(Dispatch(GameLaunchText(blocks), kHostId), NetHandled::Refused);
         const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_NE(err.find(std::string("network: refused 5 from 1: ") + c.rule), std::string::npos) << err;
-        EXPECT_NE(err.find(std::string("network: the launch failed: ") + c.rule), std::string::npos) << err;
+        EXPECT_NE(err.find(std::string("network: refused 5 from 1: ") + c.rule), std::string::npos)
+            << err;
+        EXPECT_NE(err.find(std::string("network: the launch failed: ") + c.rule), std::string::npos)
+            << err;
         EXPECT_EQ(NetLaunchStatus(), NetLaunchState::Failed);
         EXPECT_EQ(std::memcmp(before, g_companies, sizeof before), 0);
         EXPECT_TRUE(g_launchCalls.empty());

@@ -67,8 +67,8 @@ public:
         static thread_local std::uint8_t buf[plat::kNetMaxData];
         plat::NetMessage m;
         while (net->Receive(m, buf, sizeof buf) == plat::NetStatus::Ok)
-            got.push_back({m.type, m.from, m.player,
-                           std::string(reinterpret_cast<char*>(buf), m.size)});
+            got.push_back(
+                {m.type, m.from, m.player, std::string(reinterpret_cast<char*>(buf), m.size)});
     }
 
     // Waits until `count` messages of `type` (and of `who`, the sender or the player, when

@@ -90,7 +90,7 @@ TEST_F(NetSessionTest, OffersATcpConnectionAndLowerCasesItsNameWhenTested) {
     std::strcpy(g_connectionNames[0], "Serial cable");
     EXPECT_EQ(g_netSession.BuildConnectionAddress(0), 1);
 
-    EXPECT_EQ(g_netSession.InitConnection(1), kNetFail);   // no such connection
+    EXPECT_EQ(g_netSession.InitConnection(1), kNetFail);  // no such connection
     EXPECT_EQ(g_netSession.InitConnection(-1), kNetFail);
     EXPECT_EQ(g_netSession.InitConnection(25), kNetFail);
 }
@@ -180,13 +180,12 @@ TEST_F(NetSessionTest, SendGoesToTheSlotsPlayerOrToAllOthers) {
         const char* text;
         bool toA, toB;
     };
-    const Case cases[] = {
-        {0, "all zero", true, true},
-        {-1, "all minus", true, true},
-        {2, "only a", true, false},
-        {3, "only b", false, true},
-        {4, "empty record", true, true},  // a record holding 0 means every player
-    };
+    const Case cases[] =
+        {
+            {0, "all zero", true, true},     {-1, "all minus", true, true},
+            {2, "only a", true, false},      {3, "only b", false, true},
+            {4, "empty record", true, true},  // a record holding 0 means every player
+        };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         a.got.clear();
@@ -250,8 +249,10 @@ TEST_F(NetSessionTest, TheTimeoutSettingKeepsItsDefaultUnlessItIsASensibleNumber
     harness::TempDir tmp;
     const std::string ini = tmp.Path() + "/larkmoor.ini";
     const std::pair<const char*, u32> cases[] = {
-        {"", kNetDefaultTimeoutMs},          {"NetTimeout=2500\r\n", 2500},
-        {"NetTimeout=100\r\n", 100},        {"NetTimeout=99\r\n", kNetDefaultTimeoutMs},
+        {"", kNetDefaultTimeoutMs},
+        {"NetTimeout=2500\r\n", 2500},
+        {"NetTimeout=100\r\n", 100},
+        {"NetTimeout=99\r\n", kNetDefaultTimeoutMs},
         {"NetTimeout=0\r\n", kNetDefaultTimeoutMs},
         {"NetTimeout=20s\r\n", kNetDefaultTimeoutMs},
         {"NetTimeout=99999999999\r\n", kNetDefaultTimeoutMs},
@@ -305,9 +306,12 @@ TEST_F(NetSessionTest, ASettingOutOfItsRangeIsSaidOnceWithTheDefaultUsed) {
 }
 
 TEST_F(NetSessionTest, SystemMessageTypesMapToTheReceiveKinds) {
-    const std::pair<u32, i32> cases[] = {{kNetSysCreatePlayer, 1}, {kNetSysDestroyPlayer, 2},
-                                         {kNetSysSessionLost, 4},  {kNetSysHost, 4},
-                                         {0x0007, 99},             {0, 99}};
+    const std::pair<u32, i32> cases[] = {{kNetSysCreatePlayer, 1},
+                                         {kNetSysDestroyPlayer, 2},
+                                         {kNetSysSessionLost, 4},
+                                         {kNetSysHost, 4},
+                                         {0x0007, 99},
+                                         {0, 99}};
     for (const auto& [type, kind] : cases) EXPECT_EQ(NetSystemKind(type), kind) << type;
 }
 

@@ -113,7 +113,8 @@ TEST_F(PlayerMail, OnlyAMailTheOtherMachineKeptCountsAsSent) {
     SetMailAnswerTimeoutMs(30);
     testing::internal::CaptureStderr();
     EXPECT_EQ(SendPlayerMail(3, "three"), PlayerMailResult::NoAnswer);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("no answer from slot 3"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("no answer from slot 3"),
+              std::string::npos);
     EXPECT_EQ(link.sent.size(), 3u);
 
     // An answer that comes too late, twice, for another mail, from another player: refused.
@@ -127,10 +128,12 @@ TEST_F(PlayerMail, OnlyAMailTheOtherMachineKeptCountsAsSent) {
     EXPECT_EQ(Dispatch("24 3" + m + " 2", third), NetHandled::Refused);
     const std::string t = std::to_string(third);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "network: refused 24 from " + t + ": no mail of this machine waits for it\n"
-              "network: refused 24 from 1: no mail of this machine waits for it\n"
-              "network: refused 24 from 1: a slot its sender does not hold\n"
-              "network: refused 24 from " + t + ": not its format\n");
+              "network: refused 24 from " + t +
+                  ": no mail of this machine waits for it\n"
+                  "network: refused 24 from 1: no mail of this machine waits for it\n"
+                  "network: refused 24 from 1: a slot its sender does not hold\n"
+                  "network: refused 24 from " +
+                  t + ": not its format\n");
 }
 
 TEST_F(PlayerMail, TheSendersOwnLimitIsTenMailsAMinuteToEachPlayer) {
@@ -160,7 +163,8 @@ TEST_F(PlayerMail, EveryMailOfAPlayerIsAnsweredKeptOrRefused) {
     ASSERT_EQ(link.sent.size(), 1u);
     EXPECT_EQ(link.sent[0].slot, 2);
     EXPECT_EQ(link.sent[0].text,
-              "24 1 " + std::to_string(MailMark(kept.data(), static_cast<u32>(kept.size()))) + " 1");
+              "24 1 " + std::to_string(MailMark(kept.data(), static_cast<u32>(kept.size()))) +
+                  " 1");
 
     // A store full of unread mail: refused here and told so.
     for (i32 i = g_mailStore.count; i < kMailCapacity; ++i) {
@@ -176,10 +180,12 @@ TEST_F(PlayerMail, EveryMailOfAPlayerIsAnsweredKeptOrRefused) {
     EXPECT_EQ(Dispatch(refused, 11), NetHandled::Refused);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("network: refused 22 from 11: the mail store is full of unread mail"),
-              std::string::npos) << said;
+              std::string::npos)
+        << said;
     ASSERT_EQ(link.sent.size(), 2u);
     EXPECT_EQ(link.sent[1].text,
-              "24 1 " + std::to_string(MailMark(refused.data(), static_cast<u32>(refused.size()))) + " 0");
+              "24 1 " + std::to_string(MailMark(refused.data(), static_cast<u32>(refused.size()))) +
+                  " 0");
     EXPECT_EQ(g_mailInbox.count, 1);
 
     // A stranger holding no slot is told nothing.

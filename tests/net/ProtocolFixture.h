@@ -36,10 +36,12 @@ public:
         // The addressee of a player mail answers at once, as an honest machine would.
         if (answerMails && sendResult == kNetOk && slot >= 1 && slot <= 8 &&
             std::strncmp(text, "22 ", 3) == 0) {
-            const std::string answer = "24 " + std::to_string(slot) + " " +
-                                       std::to_string(MailMark(text, static_cast<u32>(std::strlen(text)))) +
-                                       (answerStored ? " 1" : " 0");
-            NetDispatchMessage(answer.data(), static_cast<u32>(answer.size()), g_companies[slot].playerId);
+            const std::string answer =
+                "24 " + std::to_string(slot) + " " +
+                std::to_string(MailMark(text, static_cast<u32>(std::strlen(text)))) +
+                (answerStored ? " 1" : " 0");
+            NetDispatchMessage(answer.data(), static_cast<u32>(answer.size()),
+                               g_companies[slot].playerId);
         }
         return sendResult;
     }

@@ -222,8 +222,8 @@ TEST(Transport, EnumeratingWhereNothingIsHostedIsAnEmptySuccess) {
     LoopPeer other;
     const std::uint8_t otherApp[16] = {9};
     ASSERT_EQ(other.net->Host({plat::kLoopbackHost, 0}, "Other", otherApp, 0, 8), NetStatus::Ok);
-    EXPECT_EQ(alone.net->EnumSessions({plat::kLoopbackHost, other.Port()}, nettest::kApp, found,
-                                      4, count),
+    EXPECT_EQ(alone.net->EnumSessions({plat::kLoopbackHost, other.Port()}, nettest::kApp, found, 4,
+                                      count),
               NetStatus::Ok);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(alone.Join(other.Port(), "X"), NetStatus::NoSession);
@@ -352,9 +352,9 @@ TEST(Transport, StrangersAreDroppedWithoutReachingTheQueue) {
         {static_cast<std::uint8_t>(Frame::PlayerCreated), 1, 'Z'},
         {static_cast<std::uint8_t>(Frame::JoinAccept), 0, 0},
         {static_cast<std::uint8_t>(Frame::EnumRequest), 1, 2},  // short
-        hello(a.id, true),                                     // a member's id, taken
-        hello(host.id, true),                                  // the host's own id
-        hello(50, false),                                      // another session
+        hello(a.id, true),                                      // a member's id, taken
+        hello(host.id, true),                                   // the host's own id
+        hello(50, false),                                       // another session
     };
     for (const std::vector<std::uint8_t>& first : firsts) {
         std::unique_ptr<plat::NetLinks> stranger = plat::NewLoopLinks();
@@ -363,8 +363,8 @@ TEST(Transport, StrangersAreDroppedWithoutReachingTheQueue) {
         plat::LinkEvent ev;
         ASSERT_TRUE(stranger->Poll(ev, 200));
         ASSERT_EQ(ev.type, plat::LinkEventType::Connected);
-        ASSERT_TRUE(stranger->Send(link, first.data(), static_cast<std::uint32_t>(first.size()),
-                                   true, 0));
+        ASSERT_TRUE(
+            stranger->Send(link, first.data(), static_cast<std::uint32_t>(first.size()), true, 0));
         const std::uint8_t more[] = {static_cast<std::uint8_t>(Frame::Data), 'x'};
         stranger->Send(link, more, 2, true, 0);
         ASSERT_TRUE(stranger->Poll(ev, 500)) << int(first[0]);
@@ -563,7 +563,8 @@ TEST(Transport, AMachineCutOffByOneIsOutEverywhereAndLearnsIt) {
         ASSERT_TRUE(m[0].Host("H"));
         for (int i = 1; i < 4; ++i)
             ASSERT_EQ(m[i].Join(m[0].Port(), ("P" + std::to_string(i)).c_str()), NetStatus::Ok);
-        for (int i = 0; i < 3; ++i) ASSERT_TRUE(m[i].WaitFor(NetMessageType::PlayerCreated, m[3].id));
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(m[i].WaitFor(NetMessageType::PlayerCreated, m[3].id));
         ASSERT_TRUE(m[3].WaitFor(NetMessageType::PlayerCreated, m[2].id));
         for (LoopPeer& p : m) p.got.clear();
 

@@ -22,7 +22,9 @@ struct CellXY {
     i32 x, y;
     bool operator==(const CellXY&) const = default;
 };
-inline std::ostream& operator<<(std::ostream& os, const CellXY& c) { return os << "(" << c.x << ", " << c.y << ")"; }
+inline std::ostream& operator<<(std::ostream& os, const CellXY& c) {
+    return os << "(" << c.x << ", " << c.y << ")";
+}
 
 // Every cell whose occupant list holds the sprite, once per slot.
 inline std::vector<CellXY> Holders(const OfficeMap& m, const AnimatedSprite* s) {

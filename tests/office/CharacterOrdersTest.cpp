@@ -114,7 +114,8 @@ TEST_F(Orders, UseSeatsTheFigureOnTheFirstChairOfItsCellAndGivesItBackAtTheEnd) 
         EXPECT_EQ(c.marker.y, k.markerY);
         EXPECT_EQ(c.bubble.x, k.bubbleX);
         EXPECT_EQ(c.bubble.y, k.bubbleY);
-        for (int d : k.chairs) EXPECT_EQ(InCell(&g_chairSprites[d - 1]), d != k.taken) << "chair " << d;
+        for (int d : k.chairs)
+            EXPECT_EQ(InCell(&g_chairSprites[d - 1]), d != k.taken) << "chair " << d;
         EXPECT_EQ(item.user, &c);
         EXPECT_EQ(item.busy, 1);
 
@@ -273,9 +274,12 @@ TEST_F(Orders, AWaitShowsItsPoseAndReservesTheSpotAnew) {
         u8 mirrored, mode, count;
         const FrameSequence* sequence;
     } cases[] = {
-        {0, 4, 0, kAnimStopped, 0, &kIdentitySequence}, {1, 4, 1, kAnimStopped, 0, &kIdentitySequence},
-        {2, 5, 0, kAnimStopped, 0, &kIdentitySequence}, {3, 5, 1, kAnimStopped, 0, &kIdentitySequence},
-        {4, 3, 0, kAnimLooping, 20, nullptr},           {5, 3, 1, kAnimLooping, 20, nullptr},
+        {0, 4, 0, kAnimStopped, 0, &kIdentitySequence},
+        {1, 4, 1, kAnimStopped, 0, &kIdentitySequence},
+        {2, 5, 0, kAnimStopped, 0, &kIdentitySequence},
+        {3, 5, 1, kAnimStopped, 0, &kIdentitySequence},
+        {4, 3, 0, kAnimLooping, 20, nullptr},
+        {5, 3, 1, kAnimLooping, 20, nullptr},
     };
     Spots(true);
     h.Advance(777);

@@ -109,7 +109,8 @@ TEST_F(Pool, OfTwoLeaversTheFirstGoesOnOneFrameWithNobodyAfterItMovingAndTheSeco
     // Out of the map, its chair back where it sat, its item free, one quit mail.
     EXPECT_TRUE(Holders(Map(1), a).empty());
     const OfficeItem& item = Item(0);
-    EXPECT_TRUE(Map(1).cells[item.cellX][item.cellY].HasOccupant(&g_chairSprites[item.direction - 1]));
+    EXPECT_TRUE(
+        Map(1).cells[item.cellX][item.cellY].HasOccupant(&g_chairSprites[item.direction - 1]));
     EXPECT_EQ(item.user, nullptr);
     EXPECT_EQ(item.busy, 0);
     EXPECT_EQ(g_mailStore.count, 1);
@@ -182,7 +183,8 @@ TEST_F(Pool, ASeatedPersonDueForABreakWalksToAFreeSpotAndIsCountedOnIt) {
     // There it waits.
     for (int i = 0; i < 2000 && !c->atSpot; ++i) Frame();
     EXPECT_EQ(c->atSpot, 1);
-    EXPECT_EQ((CellXY{c->subCellX, c->subCellY}), (CellXY{static_cast<i32>(spot.walkSubCellX), static_cast<i32>(spot.walkSubCellY)}));
+    EXPECT_EQ((CellXY{c->subCellX, c->subCellY}),
+              (CellXY{static_cast<i32>(spot.walkSubCellX), static_cast<i32>(spot.walkSubCellY)}));
 }
 
 TEST_F(Pool, WithNoSpotFreeTheBreakFlagIsSpentAndThePersonStaysAtWork) {
@@ -240,10 +242,8 @@ TEST_F(Pool, BackFromABreakToAWorkplaceRemovedOrTakenThePersonStaysAmongTheSpots
         item.user = nullptr, item.busy = item.inUse = 0;
         item.slotIndex = 0;
         Character* c = OnBreak(5, 0, 9);
-        if (removed)
-            item.slotIndex = kEmptySlot;
-        else
-            item.busy = 1;
+        if (removed) item.slotIndex = kEmptySlot;
+        else item.busy = 1;
         g_persons[5].onBreak = 0;
         g_componentAvailability.backToDesk[5] = 1;
         const u8 orders = c->orderCount;
@@ -283,7 +283,8 @@ TEST_F(Pool, ASelectedPersonSentOnABreakIsDeselectedAndItsSpotTakesTheHighlight)
         BuildingSpot* spot = &Premises(1).spots[12];
         Log expected = {"button 2=8", "hide", "button 2=8"};
         if (shownPremises)
-            for (const char* call : {"hide", "button 0=8", "button 1=8", "button 2=8", "button 4=8"})
+            for (const char* call :
+                 {"hide", "button 0=8", "button 1=8", "button 2=8", "button 4=8"})
                 expected.push_back(call);
         EXPECT_EQ(screen.Take(), expected);
         EXPECT_EQ(c->selected, 0);
@@ -367,10 +368,8 @@ TEST(StaffNames, TheSenderJoinsSurnameAndFirstNameWithinTheField) {
         bool female;
         std::string sender;
     } cases[] = {
-        {12, 40, false, "Smith John"},
-        {12, 40, true, "Smith " + std::string(23, 'F')},
-        {400, 40, false, " John"},
-        {-1, 150, false, " "},
+        {12, 40, false, "Smith John"}, {12, 40, true, "Smith " + std::string(23, 'F')},
+        {400, 40, false, " John"},     {-1, 150, false, " "},
         {12, -3, true, "Smith "},
     };
     for (const Case& k : cases) {

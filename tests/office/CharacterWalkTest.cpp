@@ -35,7 +35,7 @@ TEST(Walk, RoundAUShapedObstacleStepBySubCellPassingCellsAtTheirEdges) {
                                       {13, 17}, {14, 17}, {15, 17}, {16, 17}, {17, 17}, {18, 17},
                                       {18, 18}, {18, 19}, {19, 19}, {20, 19}, {20, 20}};
     const std::vector<u16> turns = {1, 1, 1, 4, 4, 4, 1, 1, 1, 1, 1, 3, 3, 1, 1, 3};
-    const std::vector<CellXY> cells = {{5, 10}, {6, 10}, {6, 9}, {6, 8}, {7, 8},
+    const std::vector<CellXY> cells = {{5, 10}, {6, 10}, {6, 9}, {6, 8},  {7, 8},
                                        {8, 8},  {9, 8},  {9, 9}, {10, 9}, {10, 10}};
 
     std::vector<CellXY> reached = {{w.c.subCellX, w.c.subCellY}}, passed = {{w.c.cellX, w.c.cellY}};
@@ -45,7 +45,8 @@ TEST(Walk, RoundAUShapedObstacleStepBySubCellPassingCellsAtTheirEdges) {
         const CellXY cell{w.c.cellX, w.c.cellY};
         ASSERT_EQ(Holders(*w.map, &w.c), std::vector<CellXY>{cell}) << "frame " << frame;
         if (!(passed.back() == cell)) passed.push_back(cell);
-        const bool stepDone = w.c.stepPhaseX == w.c.stepTargetX && w.c.stepPhaseY == w.c.stepTargetY;
+        const bool stepDone = w.c.stepPhaseX == w.c.stepTargetX &&
+                              w.c.stepPhaseY == w.c.stepTargetY;
         if (!stepDone || w.c.direction == kNoDirection) continue;
         // A finished step stands on the corner of its sub-cell, in the cell that owns it.
         const CellXY sub{w.c.subCellX, w.c.subCellY};
@@ -65,7 +66,7 @@ TEST(Walk, ChooseStepTakesTheCheapestOpenExitAndKeepsItsDirectionOnATie) {
     enum : u8 { XP = 1, XM = 2, YP = 4, YM = 8, All = 15 };
     struct Case {
         const char* what;
-        u8 open;  // exits open
+        u8 open;     // exits open
         i32 dx, dy;  // sub-cell minus target
         u16 current, direction;
         i32 cost;
@@ -100,13 +101,13 @@ TEST(Walk, MoveToPassesIntoTheNeighbourBeyondAnEdgeOfTheDiamond) {
         CellXY cell, offset;
         i32 markerY;
     } cases[] = {
-        {0, -64, {10, 10}, {0, -64}, -65},       // the centre
-        {-60, -30, {10, 10}, {-60, -30}, -31},   // on the lower left edge
-        {60, -30, {10, 10}, {60, -30}, -31},     // on the lower right edge
-        {-70, -30, {9, 10}, {58, -94}, -94},     // past the lower left edge: cell x - 1
-        {70, -30, {10, 11}, {-58, -94}, -94},    // lower right: cell y + 1
-        {-70, -100, {10, 9}, {58, -36}, -36},    // upper left: cell y - 1
-        {70, -100, {11, 10}, {-58, -36}, -36},   // upper right: cell x + 1
+        {0, -64, {10, 10}, {0, -64}, -65},      // the centre
+        {-60, -30, {10, 10}, {-60, -30}, -31},  // on the lower left edge
+        {60, -30, {10, 10}, {60, -30}, -31},    // on the lower right edge
+        {-70, -30, {9, 10}, {58, -94}, -94},    // past the lower left edge: cell x - 1
+        {70, -30, {10, 11}, {-58, -94}, -94},   // lower right: cell y + 1
+        {-70, -100, {10, 9}, {58, -36}, -36},   // upper left: cell y - 1
+        {70, -100, {11, 10}, {-58, -36}, -36},  // upper right: cell x + 1
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.x << ", " << k.y);
@@ -121,7 +122,8 @@ TEST(Walk, MoveToPassesIntoTheNeighbourBeyondAnEdgeOfTheDiamond) {
         EXPECT_EQ(w.c.marker.x, k.offset.x);
         EXPECT_EQ(w.c.marker.y, k.markerY);
         // Figure, bubble and marker move together, each standing once.
-        for (const AnimatedSprite* s : {static_cast<AnimatedSprite*>(&w.c), &w.c.bubble, &w.c.marker})
+        for (const AnimatedSprite* s :
+             {static_cast<AnimatedSprite*>(&w.c), &w.c.bubble, &w.c.marker})
             EXPECT_EQ(Holders(*w.map, s), std::vector<CellXY>{k.cell});
     }
 }
@@ -174,9 +176,12 @@ TEST(Walk, AWalkToWhereTheFigureStandsEndsOnItsFirstUnit) {
 TEST(Walk, AFigureBoxedInIsPutOnTheCentreCellOrInItsTargetsRowOrColumnHeadsStraightOut) {
     struct Case {
         u16 targetX, targetY;
-        bool moved;         // put on the centre cell
-        CellXY firstStep;   // else the sub-cell it steps into first
-    } cases[] = {{40, 40, true, {}}, {30, 40, false, {30, 31}}, {40, 30, false, {31, 30}}, {20, 30, false, {29, 30}},
+        bool moved;        // put on the centre cell
+        CellXY firstStep;  // else the sub-cell it steps into first
+    } cases[] = {{40, 40, true, {}},
+                 {30, 40, false, {30, 31}},
+                 {40, 30, false, {31, 30}},
+                 {20, 30, false, {29, 30}},
                  {30, 22, false, {30, 29}}};
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.targetX << ", " << k.targetY);

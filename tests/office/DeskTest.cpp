@@ -132,7 +132,10 @@ TEST_F(Desks, SeatStatesSetTheSeatSpriteAndTheDeskState) {
             EXPECT_EQ(s.frame, changed ? c.frame : 2) << k;
             EXPECT_EQ(s.index, changed ? c.index : 4) << k;
             EXPECT_EQ(s.msPerFrame, changed ? c.ms : 77) << k;
-            EXPECT_EQ(s.bank, &ArtBank(c.state == 5 && changed ? kArtDeskG20 : k == 1 ? kArtDeskG30 : kArtDeskG31)) << k;
+            EXPECT_EQ(s.bank, &ArtBank(c.state == 5 && changed ? kArtDeskG20
+                                       : k == 1                ? kArtDeskG30
+                                                               : kArtDeskG31))
+                << k;
         }
         EXPECT_EQ(d.deskState, c.deskState);
         EXPECT_EQ(d.frame, c.state == 5 && c.sprite ? 0 : 6);
@@ -186,9 +189,9 @@ TEST_F(Desks, LeavingASeatKeepsItTakenUntilItIsCleared) {
         ArtSetId bank;
     };
     const Case cases[] = {
-        {true, 1, 0, kAnimStopped, 0, kArtDeskG20},  // the working picture, stopped (state 5)
-        {true, 0, 0, kAnimStopped, 8, kArtDeskG20},  // idle (state 6)
-        {false, 0, 1, 2, 0, kArtDeskG30},            // played to its end (state 4)
+        {true, 1, 0, kAnimStopped, 0, kArtDeskG20},   // the working picture, stopped (state 5)
+        {true, 0, 0, kAnimStopped, 8, kArtDeskG20},   // idle (state 6)
+        {false, 0, 1, 2, 0, kArtDeskG30},             // played to its end (state 4)
         {false, 1, 0, kAnimLooping, 0, kArtDeskG30},  // left as it was
     };
     for (const Case& c : cases) {

@@ -67,7 +67,8 @@ protected:
     std::unique_ptr<OfficeMap> map;
 };
 
-class FurnitureLines : public FurnitureDraw, public testing::WithParamInterface<std::pair<i32, const char*>> {};
+class FurnitureLines : public FurnitureDraw,
+                       public testing::WithParamInterface<std::pair<i32, const char*>> {};
 
 // Items as the item rooms place them (the item, then the chair of its direction), each
 // highlighted in the cell its click names; the office desk idle (product not ready) and
@@ -124,7 +125,8 @@ TEST_F(FurnitureDraw, OpenSpaceDesksOfBothKinds) {
         d.objectType = k ? kTypeOpenSpaceDeskB : kTypeOpenSpaceDeskA;
         d.seatCount = 3;
         for (u32 s = 1; s <= 4; ++s)
-            d.SeatSprite(s)->bank = &ArtBank(k ? (s == 1 ? kArtDeskG32 : kArtDeskG33) : (s == 1 ? kArtDeskG30 : kArtDeskG31));
+            d.SeatSprite(s)->bank = &ArtBank(k ? (s == 1 ? kArtDeskG32 : kArtDeskG33)
+                                               : (s == 1 ? kArtDeskG30 : kArtDeskG31));
         const auto [x, y] = At(seat3At[k].first, seat3At[k].second);
         map->AddOccupant(x, y + 3, &d.stock);
         for (u32 s = 1; s <= 3; ++s) {

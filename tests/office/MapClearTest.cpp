@@ -20,7 +20,8 @@ std::string FirstUnclear(const OfficeMap& map, bool occupantsToo) {
     for (i32 x = 0; x < kMapCells; ++x)
         for (i32 y = 0; y < kMapCells; ++y) {
             const MapCell& c = map.cells[x][y];
-            bool clear = c.floor.bank == ground && c.floor.frame == 4 && !c.leftWall.bank && !c.rightWall.bank;
+            bool clear = c.floor.bank == ground && c.floor.frame == 4 && !c.leftWall.bank &&
+                         !c.rightWall.bank;
             if (occupantsToo) {
                 clear = clear && c.occupantCount == 0 && c.needsSorting == 0;
                 for (const AnimatedSprite* s : c.occupants) clear = clear && !s;
@@ -29,7 +30,8 @@ std::string FirstUnclear(const OfficeMap& map, bool occupantsToo) {
         }
     for (i32 sx = 0; sx < kWalkSize; ++sx)
         for (i32 sy = 0; sy < kWalkSize; ++sy)
-            if (!map.walk.IsBlocked(sx, sy)) return "walk " + std::to_string(sx) + "," + std::to_string(sy);
+            if (!map.walk.IsBlocked(sx, sy))
+                return "walk " + std::to_string(sx) + "," + std::to_string(sy);
     return "";
 }
 
@@ -99,7 +101,8 @@ TEST(MapClear, APlayedGamesFarCellsAreNeverBuilt) {
         for (i32 x = 0; x < kMapCells; ++x)
             for (i32 y = 0; y < kMapCells; y += MapCells::kRun) built += m.cells.Built(x, y);
         EXPECT_LT(built, kMapCells * kMapCells / MapCells::kRun / 4);
-        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{129, 129}, std::pair{0, 129}, std::pair{129, 0}}) {
+        for (const auto& [x, y] :
+             {std::pair{0, 0}, std::pair{129, 129}, std::pair{0, 129}, std::pair{129, 0}}) {
             EXPECT_FALSE(m.cells.Built(x, y)) << x << "," << y;
             EXPECT_EQ(m.cells[x][y].floor.bank, &ArtBank(kArtMursExt));
             EXPECT_EQ(m.cells[x][y].occupantCount, 0);

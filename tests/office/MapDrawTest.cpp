@@ -104,7 +104,8 @@ TEST_F(MapDraw, TheStartUpBuildsTheFourPremisesMapsAndBuildsThemAgain) {
 
 TEST_F(MapDraw, LayersAndOccupantsLandWhereTheCellPutsThem) {
     constexpr u16 kBlank = 0x0000;
-    SolidBank art({{256, 128, 0, 0, 0, 0x1111}, {4, 4, 0, 0, 0, 0x2222}, {10, 10, 2, 3, 2, 0x3333}});
+    SolidBank art(
+        {{256, 128, 0, 0, 0, 0x1111}, {4, 4, 0, 0, 0, 0x2222}, {10, 10, 2, 3, 2, 0x3333}});
     struct Case {
         const char* what;
         int layer;  // 0 floor, 1 left wall, 2 right wall, 3 occupant, 4 mirrored occupant
@@ -254,7 +255,8 @@ TEST_F(MapDraw, DamagedArtIsReportedAndNeverDrawnOutsideTheClipRegion) {
     };
     cut("Wallg.bnk", 20);
     cut("Walld.gfx", harness::ReadBytes(data + "Walld.gfx").size() / 2);
-    ASSERT_TRUE(harness::WriteBytes(data + "characters/man03_00.dsc", std::string("\xF4\x01", 2)));  // 500
+    ASSERT_TRUE(
+        harness::WriteBytes(data + "characters/man03_00.dsc", std::string("\xF4\x01", 2)));  // 500
     ASSERT_TRUE(harness::WriteBytes(data + "characters/smiley.dsc", std::string("\x03\x00", 2)));
     for (const char* ext : {".dsc", ".bnk", ".gfx"}) fs::remove(data + "Selection" + ext);
     // floor0 frame 0 claims 300 x 400: it still fits the pixels, so it loads and must be cut.
@@ -269,10 +271,13 @@ TEST_F(MapDraw, DamagedArtIsReportedAndNeverDrawnOutsideTheClipRegion) {
     const std::string err = testing::internal::GetCapturedStderr();
     std::multiset<std::string> named;
     const std::regex line("office art (\\S+) ");
-    for (auto it = std::sregex_iterator(err.begin(), err.end(), line); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(err.begin(), err.end(), line); it != std::sregex_iterator();
+         ++it)
         named.insert((*it)[1]);
-    EXPECT_EQ(named, (std::multiset<std::string>{"Selection", "Walld", "Wallg", "man03_00", "smiley"}));
-    for (ArtSetId id : {kArtWallg, kArtWalld, kArtSelection, static_cast<ArtSetId>(kArtStaffFirst + 6)}) {
+    EXPECT_EQ(named,
+              (std::multiset<std::string>{"Selection", "Walld", "Wallg", "man03_00", "smiley"}));
+    for (ArtSetId id :
+         {kArtWallg, kArtWalld, kArtSelection, static_cast<ArtSetId>(kArtStaffFirst + 6)}) {
         EXPECT_EQ(ArtBank(id).frameCount, 0) << ArtSetName(id);
         EXPECT_FALSE(Art(id).image.loaded) << ArtSetName(id);
     }
@@ -343,18 +348,20 @@ TEST_F(MapDraw, AViewOfEveryLayerFromTheSampleArt) {
         for (i32 d = (s % 2 + 2) % 2 - 4; d <= 9; d += 2) {
             const auto [cx, cy] = at(s, d);
             if (s - d > 4 || s + d < 4)
-                m.SetFloor(cx, cy, &ArtBank(kArtMursExt), static_cast<u8>(s + d < 2 ? 4 : (s + 8) % 4));
+                m.SetFloor(cx, cy, &ArtBank(kArtMursExt),
+                           static_cast<u8>(s + d < 2 ? 4 : (s + 8) % 4));
             else if (s - d == 4 || s + d == 4)
                 m.SetFloor(cx, cy, &ArtBank(kArtMoquette), static_cast<u8>(d % 5));
-            else
-                m.SetFloor(cx, cy, &ArtBank(kArtFloor0), static_cast<u8>(std::clamp(s - 1, 0, 4)));
+            else m.SetFloor(cx, cy, &ArtBank(kArtFloor0), static_cast<u8>(std::clamp(s - 1, 0, 4)));
         }
     const struct {
         i32 k;
         ArtSetId left, right;
         u8 leftFrame, rightFrame;
-    } kWalls[4] = {{0, kArtWallg, kArtWalld, 1, 2}, {1, kArtWallg2, kArtWalld3, 3, 4},
-                   {2, kArtWallg3, kArtMursExt, 5, 6}, {3, kArtMursExt, kArtWalld1, 5, 0}};
+    } kWalls[4] = {{0, kArtWallg, kArtWalld, 1, 2},
+                   {1, kArtWallg2, kArtWalld3, 3, 4},
+                   {2, kArtWallg3, kArtMursExt, 5, 6},
+                   {3, kArtMursExt, kArtWalld1, 5, 0}};
     for (const auto& w : kWalls) {
         const auto [lx, ly] = at(4 - w.k, w.k);
         m.SetLeftWall(lx, ly, &ArtBank(w.left), w.leftFrame);
@@ -363,7 +370,8 @@ TEST_F(MapDraw, AViewOfEveryLayerFromTheSampleArt) {
     }
 
     std::vector<std::unique_ptr<AnimatedSprite>> sprites;
-    const auto put = [&](std::pair<i32, i32> cell, SpriteBank* bank, u8 frame, i32 x, i32 y, u8 mirrored = 0) {
+    const auto put = [&](std::pair<i32, i32> cell, SpriteBank* bank, u8 frame, i32 x, i32 y,
+                         u8 mirrored = 0) {
         sprites.push_back(std::make_unique<AnimatedSprite>());
         AnimatedSprite& s = *sprites.back();
         s.bank = bank, s.frame = frame, s.x = x, s.y = y, s.mirrored = mirrored;

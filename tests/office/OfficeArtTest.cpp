@@ -81,7 +81,8 @@ TEST(OfficeArt, EverySampleSetLoadsDrawableWithItsFramesAndNoDiagnostic) {
         const ArtSetId id = static_cast<ArtSetId>(i);
         if (id == kArtInter000 || id == kArtFurnitureG || id == kArtFurnitureD) continue;
         EXPECT_GE(Art(id).bank.frameCount, ArtSetFrames(id)) << ArtSetName(id);
-        ExpectDrawableFormat(Art(id), ArtSetName(id), IsGround(id), id == kArtFloor0 || id == kArtMoquette);
+        ExpectDrawableFormat(Art(id), ArtSetName(id), IsGround(id),
+                             id == kArtFloor0 || id == kArtMoquette);
     }
     // The furniture of each line and the other counter levels.
     for (i32 line = 0; line < 3; ++line) {
@@ -224,7 +225,8 @@ TEST(OfficeArt, WalkerSetsAreReadOnEachVisitThatEndsWithTheirRelease) {
             if (visit == 0) {
                 EXPECT_EQ(err, "");
             }
-            reads += visit == 0 ? 1 : (err.find("office art man02_00") != std::string::npos ? 1 : 0);
+            reads += visit == 0 ? 1
+                                : (err.find("office art man02_00") != std::string::npos ? 1 : 0);
             EXPECT_EQ(g_walkerBanksLoaded, 1u);
             if (visit == 0) {
                 for (int i = 0; i < kWalkerSetCount; ++i)
@@ -249,7 +251,10 @@ TEST(OfficeArt, ChairSpritesStandAtTheirDirectionsOffsets) {
         ArtSetId set;
         i32 x, y;
     };
-    const Chair table[4] = {{kArtChaise1, 0, -125}, {kArtChaise1, 64, -157}, {kArtChaise2, 0, -120}, {kArtChaise2, 64, -151}};
+    const Chair table[4] = {{kArtChaise1, 0, -125},
+                            {kArtChaise1, 64, -157},
+                            {kArtChaise2, 0, -120},
+                            {kArtChaise2, 64, -151}};
     for (int d = 0; d < 4; ++d) {
         SCOPED_TRACE(d + 1);
         const AnimatedSprite& c = g_chairSprites[d];
@@ -275,7 +280,8 @@ TEST(OfficeArt, InterfaceBanksLoadTheWidgetArtThenThePanelArt) {
     EXPECT_TRUE(g_buttonBank.loaded && g_buttonImage.loaded);
     EXPECT_TRUE(g_jaugeBank.loaded && g_jaugeImage.loaded);
     ASSERT_EQ(ArtBank(kArtInter000).frameCount, 1);
-    EXPECT_EQ(PixelsOf(Art(kArtInter000).image), FilePixels("inter000.gfx", kDataRoot, &Surface555()));
+    EXPECT_EQ(PixelsOf(Art(kArtInter000).image),
+              FilePixels("inter000.gfx", kDataRoot, &Surface555()));
     ReleaseButtonBank();
     ReleaseJaugeBank();
 }

@@ -58,7 +58,9 @@ inline std::vector<std::string> AllOfficeSetFiles() {
         const bool characters = id == kArtSmiley || id >= kArtStaffFirst;
         names.push_back((characters ? "characters/" : "") + std::string(ArtSetName(id)));
     }
-    for (const char* n : {"Deskg", "Deskd", "Deskg1", "Deskd1", "Deskg3", "Deskd3", "Cafe1", "Cafe2"}) names.push_back(n);
+    for (const char* n :
+         {"Deskg", "Deskd", "Deskg1", "Deskd1", "Deskg3", "Deskd3", "Cafe1", "Cafe2"})
+        names.push_back(n);
     return names;
 }
 
@@ -94,7 +96,8 @@ public:
         for (const SolidFrame& f : frames) {
             SpriteFrame s;
             s.offset = static_cast<u32>(words.size() * 2);
-            s.width = f.width, s.height = f.height, s.hotX = f.hotX, s.hotY = f.hotY, s.mode = f.mode;
+            s.width = f.width, s.height = f.height, s.hotX = f.hotX, s.hotY = f.hotY,
+            s.mode = f.mode;
             s.advance = static_cast<u16>(f.width - f.hotX);
             table.push_back(s);
             for (int y = 0; y < f.height; ++y) {

@@ -21,10 +21,10 @@ TEST_F(OfficeItems, AUserIsPutIntoTheDepartmentOfTheObjectTypeWithoutAWorkplace)
         i32 department, task, region;
     };
     const Case cases[] = {
-        {0, 1, 0, 0},   {3, 1, 3, 0},   {4, 2, 11, 0},  {7, 2, 14, 0},  {8, 11, 0, 0},
-        {9, 10, 0, 0},  {10, 20, 0, 0}, {14, 20, 0, 4}, {15, 30, 0, 0}, {16, 0, 0, 0},
-        {17, 60, 0, 0}, {18, 80, 0, 0}, {19, 40, 0, 0}, {21, 0, 0, 0},  {23, 0, 0, 0},
-        {99, 0, 0, 0},
+        {0, 1, 0, 0},   {3, 1, 3, 0},  {4, 2, 11, 0},  {7, 2, 14, 0},
+        {8, 11, 0, 0},  {9, 10, 0, 0}, {10, 20, 0, 0}, {14, 20, 0, 4},
+        {15, 30, 0, 0}, {16, 0, 0, 0}, {17, 60, 0, 0}, {18, 80, 0, 0},
+        {19, 40, 0, 0}, {21, 0, 0, 0}, {23, 0, 0, 0},  {99, 0, 0, 0},
     };
     // Workplace 0 is a real production workplace, held by person 8: nobody takes it from them.
     g_workplaces[0].occupant = 8;
@@ -66,7 +66,7 @@ TEST_F(OfficeItems, TheEventNamesTheUseSubCellOfTheDirectionAndMovesTheHighlight
     };
     // The item stands in cell (7, 9); direction 0 keeps the highlight where it was.
     const Case cases[] = {
-        {1, 14, 19, 0, -126}, {2, 15, 19, 64, -158}, {3, 14, 18, 32, -121},
+        {1, 14, 19, 0, -126},  {2, 15, 19, 64, -158}, {3, 14, 18, 32, -121},
         {4, 15, 18, 96, -152}, {0, 15, 18, 5, 6},
     };
     for (const Case& c : cases) {
@@ -145,7 +145,8 @@ TEST_F(OfficeItems, AHandleNamingNoLivingItemFindsNothing) {
     EXPECT_EQ(FindOfficeItem(second.Handle()), &second);
     EXPECT_EQ(FindOfficeItem(desk.Handle()), &desk);
     EXPECT_EQ(FindOfficeItem(desk.seatSprites[2].event.extra), &desk);
-    for (u32 forged : {0u, 0xFFFFu, 0x1000u + 1, second.Handle() ^ 0x10000u, second.Handle() + 0x40000000u})
+    for (u32 forged :
+         {0u, 0xFFFFu, 0x1000u + 1, second.Handle() ^ 0x10000u, second.Handle() + 0x40000000u})
         EXPECT_EQ(FindOfficeItem(forged), nullptr) << forged;
     // The buildings' furniture has handles too, and building them again retires them.
     ASSERT_NE(g_buildings, nullptr);
@@ -189,7 +190,8 @@ TEST_F(OfficeItems, DirectionsPickTheBankAndEachKindItsPrice) {
     for (u8 d : {1, 2, 3, 4, 0, 9}) {
         item.SetDirection(d);
         EXPECT_EQ(item.direction, d);
-        EXPECT_EQ(item.bank, &ArtBank(d == 1 || d == 2 ? kArtFurnitureG : kArtFurnitureD)) << int{d};
+        EXPECT_EQ(item.bank, &ArtBank(d == 1 || d == 2 ? kArtFurnitureG : kArtFurnitureD))
+            << int{d};
     }
     Desk desk;
     BuildingSpot spot;

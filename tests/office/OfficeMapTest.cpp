@@ -58,7 +58,8 @@ TEST(OfficeMap, AViewVisitsEveryCellOnTheClipRegionBackToFront) {
     auto map = NewMap();
     // Views the game starts on and some between: every cell whose rectangle meets the 800 x
     // 568 region is drawn, and each before the cells in front of it.
-    for (auto [px, py] : {std::pair{0, 100}, std::pair{0, 0}, std::pair{128, 64}, std::pair{64, 120}}) {
+    for (auto [px, py] :
+         {std::pair{0, 100}, std::pair{0, 0}, std::pair{128, 64}, std::pair{64, 120}}) {
         SCOPED_TRACE(testing::Message() << px << "," << py);
         SetView(*map, 60, 60, px, py);
         const std::vector<ViewCell> seen = Visible(*map);
@@ -70,7 +71,9 @@ TEST(OfficeMap, AViewVisitsEveryCellOnTheClipRegionBackToFront) {
             EXPECT_EQ(v.y, map->CellScreenY(v.cx, v.cy));
             EXPECT_GT(v.x, -256);
             // The cells in front of it (x - 1, y + 1) come later, and no cell comes twice.
-            EXPECT_EQ(at.count({v.cx - 1, v.cy}) + at.count({v.cx, v.cy + 1}) + at.count({v.cx, v.cy}), 0u)
+            EXPECT_EQ(at.count({v.cx - 1, v.cy}) + at.count({v.cx, v.cy + 1}) +
+                          at.count({v.cx, v.cy}),
+                      0u)
                 << "cell " << v.cx << "," << v.cy << " drawn over one in front of it";
             at.insert({v.cx, v.cy});
         }
@@ -153,7 +156,8 @@ TEST(OfficeMap, OccupantsSortByDepthWithTheRingFirstAndTheBubbleLast) {
     EXPECT_EQ(cell.needsSorting, 0);
     const std::vector<AnimatedSprite*> order(cell.occupants, cell.occupants + 6);
     // Equal depths keep their slot order.
-    EXPECT_EQ(order, (std::vector<AnimatedSprite*>{&marker, &back, &front, &level, &bubble, nullptr}));
+    EXPECT_EQ(order,
+              (std::vector<AnimatedSprite*>{&marker, &back, &front, &level, &bubble, nullptr}));
     // Sorting is done only when the list changed.
     front.y = -300;
     cell.SortOccupants();
@@ -161,7 +165,9 @@ TEST(OfficeMap, OccupantsSortByDepthWithTheRingFirstAndTheBubbleLast) {
 }
 
 // Whether sub-cell (sx, sy) lies in cell (cx, cy).
-bool InTile(i32 sx, i32 sy, i32 cx, i32 cy) { return sx / 2 == cx && sy / 2 == cy && sx >= 0 && sy >= 0; }
+bool InTile(i32 sx, i32 sy, i32 cx, i32 cy) {
+    return sx / 2 == cx && sy / 2 == cy && sx >= 0 && sy >= 0;
+}
 
 TEST(OfficeMap, BlockTileClosesTheCellAndTheWaysIntoIt) {
     struct Case {
@@ -185,7 +191,8 @@ TEST(OfficeMap, BlockTileClosesTheCellAndTheWaysIntoIt) {
                     const bool want = OfficeMap::InMap(c.cx, c.cy) &&
                                       (InTile(sx, sy, c.cx, c.cy) ||
                                        InTile(sx + kStep[e][0], sy + kStep[e][1], c.cx, c.cy));
-                    if (blocked != want) ADD_FAILURE() << "sub-cell " << sx << "," << sy << " exit " << e;
+                    if (blocked != want)
+                        ADD_FAILURE() << "sub-cell " << sx << "," << sy << " exit " << e;
                 }
         EXPECT_EQ(closed, c.closed);
     }
@@ -219,8 +226,10 @@ TEST(OfficeMap, ClearKeepsTheOccupantsAndClearAllKeepsTheBounds) {
             EXPECT_EQ(c.rightWall.bank, nullptr);
         }
         for (i32 s : {0, 131, 259}) EXPECT_TRUE(map->walk.IsBlocked(s, 259 - s));
-        const std::vector<i32> bounds{map->boundMinX, map->boundMinY, map->boundMaxX, map->boundMaxY};
-        EXPECT_EQ(bounds, all ? (std::vector<i32>{70, 71, 90, 91}) : (std::vector<i32>{600, 600, 0, 0}));
+        const std::vector<i32> bounds{map->boundMinX, map->boundMinY, map->boundMaxX,
+                                      map->boundMaxY};
+        EXPECT_EQ(bounds,
+                  all ? (std::vector<i32>{70, 71, 90, 91}) : (std::vector<i32>{600, 600, 0, 0}));
     }
     ReleaseArtSet(kArtMursExt);
 }
@@ -229,7 +238,8 @@ TEST(OfficeMap, WritesOffTheMapAreIgnored) {
     auto map = NewMap();
     AnimatedSprite s;
     SpriteBank bank;
-    for (auto [cx, cy] : {std::pair{-1, 0}, std::pair{130, 4}, std::pair{4, 130}, std::pair{-9000, 9000}}) {
+    for (auto [cx, cy] :
+         {std::pair{-1, 0}, std::pair{130, 4}, std::pair{4, 130}, std::pair{-9000, 9000}}) {
         EXPECT_EQ(map->CellAt(cx, cy), nullptr);
         map->SetFloor(cx, cy, &bank, 1);
         map->SetLeftWall(cx, cy, &bank, 1);

@@ -65,10 +65,13 @@ TEST_F(Premises, EachPremisesHasItsRoomsAndPresetFurnitureNoneRemovable) {
             EXPECT_EQ(room.height, want[k].h[r]);
             EXPECT_EQ(UsedSlots(room), want[k].pieces[r]);
             for (int i = 0; i < kRoomSlots; ++i) {
-                const OfficeItem& f = room.UsesDesks() ? static_cast<const OfficeItem&>(room.desks[i]) : room.items[i];
+                const OfficeItem& f = room.UsesDesks()
+                                          ? static_cast<const OfficeItem&>(room.desks[i])
+                                          : room.items[i];
                 if (f.slotIndex == kEmptySlot) continue;
                 EXPECT_EQ(f.removable, 0) << "slot " << i;
-                EXPECT_TRUE(Map(k).cells[f.layoutCellX][f.layoutCellY].occupantCount > 0) << "slot " << i;
+                EXPECT_TRUE(Map(k).cells[f.layoutCellX][f.layoutCellY].occupantCount > 0)
+                    << "slot " << i;
             }
         }
     // The research room's items are the four development departments'.
@@ -96,7 +99,8 @@ TEST_F(Premises, EveryMapHasItsSpotsItsCounterAndAViewOnTheCentralRoom) {
         const OfficeMap& m = Map(k);
         EXPECT_EQ(b.roomCount, 4);
         EXPECT_EQ(std::pair(b.spots[0].spotCellX, b.spots[0].spotCellY), std::pair(80u, 75u));
-        EXPECT_EQ(std::pair(b.spots[0].walkSubCellX, b.spots[0].walkSubCellY), std::pair(161u, 151u));
+        EXPECT_EQ(std::pair(b.spots[0].walkSubCellX, b.spots[0].walkSubCellY),
+                  std::pair(161u, 151u));
         for (const BuildingSpot& s : b.spots) {
             EXPECT_EQ(s.building, &b);
             EXPECT_EQ(s.objectType, kTypeStandingSpot);
@@ -107,16 +111,20 @@ TEST_F(Premises, EveryMapHasItsSpotsItsCounterAndAViewOnTheCentralRoom) {
         for (i32 x = 0; x < kMapCells; ++x)
             for (i32 y = 0; y < kMapCells; ++y)
                 for (const AnimatedSprite* s : m.cells[x][y].occupants)
-                    if (s >= g_centralRoomSprites && s < g_centralRoomSprites + kCentralRoomSprites) ++counter[s];
+                    if (s >= g_centralRoomSprites && s < g_centralRoomSprites + kCentralRoomSprites)
+                        ++counter[s];
         EXPECT_EQ(counter.size(), 9u);
         EXPECT_EQ(counter[&g_centralRoomSprites[7]] + counter[&g_centralRoomSprites[8]], 4);
-        EXPECT_EQ(std::pair(g_centralRoomSprites[2].event.kind, g_centralRoomSprites[2].event.data), std::pair(160u, 150u));
+        EXPECT_EQ(std::pair(g_centralRoomSprites[2].event.kind, g_centralRoomSprites[2].event.data),
+                  std::pair(160u, 150u));
 
         // The open space from cell (80, 80); the others from cell (79, 75) scrolled by (120, -420),
         // so that the central room's back corner, with the counter's top above it, is on the screen.
-        const std::vector<i32> view = k == 0 ? std::vector<i32>{80, 80, 0, 100, 80 * 256, 80 * 128}
-                                             : std::vector<i32>{82, 72, 120, 64, 79 * 256 + 120, 75 * 128 + 420};
-        EXPECT_EQ((std::vector<i32>{m.viewCellX, m.viewCellY, m.viewPixelX, m.viewPixelY, m.viewPositionX, m.viewPositionY}),
+        const std::vector<i32> view =
+            k == 0 ? std::vector<i32>{80, 80, 0, 100, 80 * 256, 80 * 128}
+                   : std::vector<i32>{82, 72, 120, 64, 79 * 256 + 120, 75 * 128 + 420};
+        EXPECT_EQ((std::vector<i32>{m.viewCellX, m.viewCellY, m.viewPixelX, m.viewPixelY,
+                                    m.viewPositionX, m.viewPositionY}),
                   view);
         if (k != 0) {
             // The central room's back corner: the top of cell (83, 75).
@@ -143,14 +151,16 @@ TEST_F(Premises, TheOpenSpacePremisesReachesFurtherAndItsEmptyRoomsAddNothing) {
     auto other = ClearedMap();
     B(0).rooms[0].StampFloor(*other);
     B(0).rooms[2].StampFloor(*other);
-    EXPECT_EQ((std::vector<i32>{other->boundMinX, other->boundMinY, other->boundMaxX, other->boundMaxY}),
+    EXPECT_EQ((std::vector<i32>{other->boundMinX, other->boundMinY, other->boundMaxX,
+                                other->boundMaxY}),
               (std::vector<i32>{76, 78, 85, 82}));
     // The empty rooms alone stamp nothing at all.
     auto empty = ClearedMap();
     B(0).rooms[1].StampFloor(*empty);
     B(0).rooms[3].StampFloor(*empty);
     B(0).rooms[1].StampWalls(*empty);
-    EXPECT_EQ((std::vector<i32>{empty->boundMinX, empty->boundMinY, empty->boundMaxX, empty->boundMaxY}),
+    EXPECT_EQ((std::vector<i32>{empty->boundMinX, empty->boundMinY, empty->boundMaxX,
+                                empty->boundMaxY}),
               (std::vector<i32>{600, 600, 0, 0}));
     EXPECT_EQ(Look(*empty, 79, 80), (CellLook{"MursExt 4", "", "", true}));
 }
@@ -215,7 +225,8 @@ MapState StateOf(const OfficeMap& m) {
             const MapCell& c = m.cells[x][y];
             s.layers.push_back(Show(c.floor) + "|" + Show(c.leftWall) + "|" + Show(c.rightWall));
             s.occupants.insert(s.occupants.end(), c.occupants, c.occupants + kCellOccupants);
-            s.occupants.push_back(reinterpret_cast<const AnimatedSprite*>(std::uintptr_t{c.occupantCount}));
+            s.occupants.push_back(
+                reinterpret_cast<const AnimatedSprite*>(std::uintptr_t{c.occupantCount}));
         }
     s.walk = WalkBytes(m);
     return s;
@@ -225,7 +236,8 @@ TEST_F(Premises, ARebuildGivesTheSetUpsMapAgainAndASecondChangesNothing) {
     for (int k = 0; k < 4; ++k) {
         SCOPED_TRACE(k);
         const MapState set = StateOf(Map(k));
-        const i32 bounds[4] = {Map(k).boundMinX, Map(k).boundMinY, Map(k).boundMaxX, Map(k).boundMaxY};
+        const i32 bounds[4] = {Map(k).boundMinX, Map(k).boundMinY, Map(k).boundMaxX,
+                               Map(k).boundMaxY};
         RebuildPremises(k);
         const MapState once = StateOf(Map(k));
         EXPECT_TRUE(once.layers == set.layers);
@@ -233,7 +245,8 @@ TEST_F(Premises, ARebuildGivesTheSetUpsMapAgainAndASecondChangesNothing) {
         EXPECT_EQ(WalkDifference(once.walk, set.walk), "");
         RebuildPremises(k);
         EXPECT_TRUE(StateOf(Map(k)) == once);
-        EXPECT_EQ((std::vector<i32>{Map(k).boundMinX, Map(k).boundMinY, Map(k).boundMaxX, Map(k).boundMaxY}),
+        EXPECT_EQ((std::vector<i32>{Map(k).boundMinX, Map(k).boundMinY, Map(k).boundMaxX,
+                                    Map(k).boundMaxY}),
                   (std::vector<i32>(bounds, bounds + 4)));
     }
     for (const i32 k : {-1, 4, 1000}) RebuildPremises(k);  // ignored

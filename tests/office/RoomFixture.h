@@ -21,7 +21,8 @@ namespace room_fixture {
 inline std::string SetOf(const AnimatedSprite& layer) {
     if (!layer.bank) return "";
     for (int i = 0; i < kArtSetCount; ++i)
-        if (layer.bank == &ArtBank(static_cast<ArtSetId>(i))) return ArtSetName(static_cast<ArtSetId>(i));
+        if (layer.bank == &ArtBank(static_cast<ArtSetId>(i)))
+            return ArtSetName(static_cast<ArtSetId>(i));
     return "?";
 }
 inline std::string Show(const AnimatedSprite& layer) {
@@ -36,7 +37,8 @@ struct CellLook {
     bool operator==(const CellLook&) const = default;
 };
 inline std::ostream& operator<<(std::ostream& os, const CellLook& c) {
-    return os << "{" << c.floor << " | " << c.left << " | " << c.right << " | " << (c.blocked ? "blocked" : "open") << "}";
+    return os << "{" << c.floor << " | " << c.left << " | " << c.right << " | "
+              << (c.blocked ? "blocked" : "open") << "}";
 }
 
 inline bool TileBlocked(const OfficeMap& m, i32 cx, i32 cy) {
@@ -70,7 +72,8 @@ inline std::string WalkDifference(const std::vector<u8>& a, const std::vector<u8
     int shown = 0;
     for (size_t i = 0; i < a.size() && i < b.size(); i += 4)
         if (std::memcmp(&a[i], &b[i], 4) != 0 && shown++ < 8)
-            out += std::to_string(i / 4 / kWalkSize) + "," + std::to_string(i / 4 % kWalkSize) + " ";
+            out += std::to_string(i / 4 / kWalkSize) + "," + std::to_string(i / 4 % kWalkSize) +
+                   " ";
     return out;
 }
 

@@ -39,7 +39,8 @@ std::set<SubCell> BlockedSubCells(const OfficeMap& m) {
                 if (!WalkGrid::Inside(nx, ny)) continue;
                 const bool into = blocked[x * kWalkSize + y] || blocked[nx * kWalkSize + ny];
                 if (m.walk.IsOpen(x, y, e) == into)
-                    return ::testing::AssertionFailure() << "sub-cell " << x << "," << y << " exit " << e;
+                    return ::testing::AssertionFailure()
+                           << "sub-cell " << x << "," << y << " exit " << e;
             }
     return ::testing::AssertionSuccess();
 }
@@ -207,17 +208,15 @@ TEST(RoomFurniture, TakingFurnitureOutOpensExactlyWhatPlacingClosed) {
             const auto place = [&](OfficeMap& m) {
                 for (u32 n : c.slots) {
                     room->desks[n].seatCount = c.seats;
-                    room->UsesDesks() ? room->PlaceDesk(m, n) : static_cast<void>(room->PlaceItem(m, n));
+                    room->UsesDesks() ? room->PlaceDesk(m, n)
+                                      : static_cast<void>(room->PlaceItem(m, n));
                 }
             };
             const auto remove = [&](OfficeMap& m) {
                 for (u32 n : c.slots) {
-                    if (c.type == kRoomOpenSpace)
-                        room->RemoveOpenSpaceDesk(m, n, keep);
-                    else if (c.type == kRoomOffice)
-                        room->RemoveOfficeDesk(m, n, keep);
-                    else
-                        room->RemoveItem(m, n, keep);
+                    if (c.type == kRoomOpenSpace) room->RemoveOpenSpaceDesk(m, n, keep);
+                    else if (c.type == kRoomOffice) room->RemoveOfficeDesk(m, n, keep);
+                    else room->RemoveItem(m, n, keep);
                 }
             };
             // On an open floor: what placing closes, and back to open.
@@ -228,9 +227,12 @@ TEST(RoomFurniture, TakingFurnitureOutOpensExactlyWhatPlacingClosed) {
             remove(*open);
             EXPECT_TRUE(ExitsWhere(*open, false).empty());
             for (i32 x = 60; x < 110; ++x)
-                for (i32 y = 60; y < 110; ++y) ASSERT_EQ(open->cells[x][y].occupantCount, 0) << x << "," << y;
+                for (i32 y = 60; y < 110; ++y)
+                    ASSERT_EQ(open->cells[x][y].occupantCount, 0) << x << "," << y;
             for (u32 n : c.slots) {
-                const OfficeItem& f = room->UsesDesks() ? static_cast<const OfficeItem&>(room->desks[n]) : room->items[n];
+                const OfficeItem& f = room->UsesDesks()
+                                          ? static_cast<const OfficeItem&>(room->desks[n])
+                                          : room->items[n];
                 EXPECT_EQ(f.slotIndex, keep ? n : kEmptySlot) << n;
             }
             // On a blocked map removing opens those exits and no others.
@@ -276,8 +278,8 @@ protected:
         b = LinkedBuilding(2, {{4, 6, 5, 6}, {5, 7, 5, 6}});
         m = ClearedMap();
     }
-    Room& west() { return b->rooms[1]; }     // type 2
-    Room& office() { return b->rooms[2]; }   // type 3
+    Room& west() { return b->rooms[1]; }      // type 2
+    Room& office() { return b->rooms[2]; }    // type 3
     Room& research() { return b->rooms[3]; }  // type 1
 
     std::unique_ptr<Building> b;
@@ -375,7 +377,8 @@ TEST_F(AddingFurniture, RemovalSparesPresetsAndOnlyResizesOtherRooms) {
     // The preset stays where it is; the room is still resized to its highest slot.
     EXPECT_NE(west().RemoveFurnitureAt(*m, west().items[1]), 0);
     EXPECT_EQ(west().items[1].slotIndex, 1u);
-    EXPECT_TRUE(m->cells[west().items[1].cellX][west().items[1].cellY].HasOccupant(&west().items[1]));
+    EXPECT_TRUE(
+        m->cells[west().items[1].cellX][west().items[1].cellY].HasOccupant(&west().items[1]));
     EXPECT_EQ(WalkBytes(*m), walk);
     EXPECT_EQ(SizeOf(west()), std::pair(6, 7));
 
@@ -445,7 +448,8 @@ TEST(OpenSpace, FifteenDesksAtMostWithPlainWallsPastTheDecor) {
         EXPECT_EQ(Show(m->cells[x1 - 1][79].rightWall), "Walld1 0");
         // Nothing stands or is painted east of the corner.
         for (i32 x = x1; x < kMapCells; ++x)
-            for (i32 y = 70; y < 95; ++y) ASSERT_EQ(Look(*m, x, y), (CellLook{"MursExt 4", "", "", true})) << x << "," << y;
+            for (i32 y = 70; y < 95; ++y)
+                ASSERT_EQ(Look(*m, x, y), (CellLook{"MursExt 4", "", "", true})) << x << "," << y;
         // The next desk is refused and changes nothing.
         const auto walk = WalkBytes(*m);
         EXPECT_FALSE(open.PlaceOpenSpaceDesk(*m, kOpenSpaceDeskSlots));
@@ -471,7 +475,8 @@ TEST(OpenSpace, ItsBorderRunsDownFromTheCentralRoomWithOneDoorway) {
         {{84, 83}, {"moquette 2", "", "Walld1 0", true}},
         {{82, 82}, {"floor0 1", "", "", false}},
     };
-    for (const auto& [at, look] : cells) EXPECT_EQ(Look(*m, at.first, at.second), look) << at.first << "," << at.second;
+    for (const auto& [at, look] : cells)
+        EXPECT_EQ(Look(*m, at.first, at.second), look) << at.first << "," << at.second;
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ protected:
     // The seat counts of the used desks, slot by slot (0 for an empty slot before the last).
     static std::vector<int> Counts() {
         std::vector<int> out;
-        for (const Desk& d : Open().desks) out.push_back(d.slotIndex == kEmptySlot ? 0 : d.seatCount);
+        for (const Desk& d : Open().desks)
+            out.push_back(d.slotIndex == kEmptySlot ? 0 : d.seatCount);
         while (!out.empty() && out.back() == 0) out.pop_back();
         return out;
     }
@@ -47,8 +48,9 @@ TEST_F(Seats, FourSeatsOfKindAMakeTwoDesksAndKindBTakesItsOwn) {
     EXPECT_EQ(Open().AddSeatA(Map(), 14), 1u);
     EXPECT_EQ(Counts(), (std::vector<int>{3, 2, 1}));
     const Desk* d = Open().desks;
-    EXPECT_EQ((std::vector<i32>{d[0].seatWorkplaces[0], d[0].seatWorkplaces[1], d[0].seatWorkplaces[2],
-                                d[1].seatWorkplaces[0], d[1].seatWorkplaces[1], d[2].seatWorkplaces[0]}),
+    EXPECT_EQ((std::vector<i32>{d[0].seatWorkplaces[0], d[0].seatWorkplaces[1],
+                                d[0].seatWorkplaces[2], d[1].seatWorkplaces[0],
+                                d[1].seatWorkplaces[1], d[2].seatWorkplaces[0]}),
               (std::vector<i32>{10, 11, 12, 13, 14, 20}));
     EXPECT_EQ(d[1].objectType, kTypeOpenSpaceDeskA);
     EXPECT_EQ(d[2].objectType, kTypeOpenSpaceDeskB);
@@ -140,7 +142,8 @@ TEST_F(Seats, ASeatedPersonOnARemovedSeatGoesToASpotOfTheOpenSpaceWithoutWork) {
 }
 
 TEST_F(Seats, TheSeatThatWouldNeedASixteenthDeskIsRefusedWithNothingChanged) {
-    for (i32 w = 0; w < 3 * static_cast<i32>(kOpenSpaceDeskSlots); ++w) ASSERT_EQ(Open().AddSeatA(Map(), w), 1u);
+    for (i32 w = 0; w < 3 * static_cast<i32>(kOpenSpaceDeskSlots); ++w)
+        ASSERT_EQ(Open().AddSeatA(Map(), w), 1u);
     EXPECT_EQ(Counts(), std::vector<int>(kOpenSpaceDeskSlots, 3));
     const u16 width = Open().width;
     EXPECT_EQ(Open().AddSeatA(Map(), 99), 0u);

@@ -39,7 +39,8 @@ TEST(Rooms, LinkingGivesEachLayoutItsTypesAndNeighbours) {
             EXPECT_EQ(r.width, c.types[k] ? 9 : 0) << "room " << k;
             for (int s = 0; s < 4; ++s) {
                 const int want = c.layout == 5 ? c.neighbours[k][s] : kStyled[k][s];
-                EXPECT_EQ(r.neighbours[s], want < 0 ? nullptr : &b->rooms[want]) << "room " << k << " slot " << s;
+                EXPECT_EQ(r.neighbours[s], want < 0 ? nullptr : &b->rooms[want])
+                    << "room " << k << " slot " << s;
             }
         }
     }
@@ -76,9 +77,9 @@ TEST(Rooms, FootprintsAndBoundsByWhereTheRoomLies) {
             i32 x0 = -1, y0 = -1, x1 = -1, y1 = -1;
             ASSERT_EQ(r.GetFootprint(x0, y0, x1, y1), c.hasFootprint);
             if (c.w)
-                EXPECT_EQ((std::vector<i32>{x0, y0, x1, y1}), (std::vector<i32>{c.x0, c.y0, c.x1, c.y1}));
-            else
-                EXPECT_EQ(x1 - x0, 0);
+                EXPECT_EQ((std::vector<i32>{x0, y0, x1, y1}),
+                          (std::vector<i32>{c.x0, c.y0, c.x1, c.y1}));
+            else EXPECT_EQ(x1 - x0, 0);
             i32 a = 0, b = 0, d = 0, e = 0;
             EXPECT_EQ(r.GetBounds(a, b, d, e), c.bounds);
             if (c.bounds) {
@@ -131,13 +132,13 @@ TEST(Rooms, GrowthFollowsTheHighestUsedSlot) {
         u16 w, h;  // 0 x 0: unchanged
     };
     const Case cases[] = {
-        {{1, 7, 11}, 0, 5, 4},    {{1, 7, 11}, 3, 6, 6},    {{1, 7, 11}, 27, 12, 12},
-        {{1, 7, 11}, 28, 0, 0},   {{1, 7, 11}, 29, 0, 0},   {{2, 6, 9}, 0, 5, 6},
-        {{2, 6, 9}, 1, 5, 7},     {{2, 6, 9}, 11, 7, 11},   {{2, 6, 9}, 29, 10, 15},
-        {{8, 10}, 2, 5, 6},       {{8, 10}, 15, 8, 10},     {{8, 10}, 29, 10, 14},
-        {{3}, 8, 9, 9},           {{3}, 24, 13, 13},        {{3}, 28, 13, 15},
-        {{3}, 29, 0, 0},          {{12}, 0, 5, 8},          {{12}, 14, 47, 8},
-        {{4, 0}, 5, 0, 0},        {{2, 3, 12}, 30, 0, 0},   {{2, 3, 12}, -1, 0, 0},
+        {{1, 7, 11}, 0, 5, 4},  {{1, 7, 11}, 3, 6, 6},  {{1, 7, 11}, 27, 12, 12},
+        {{1, 7, 11}, 28, 0, 0}, {{1, 7, 11}, 29, 0, 0}, {{2, 6, 9}, 0, 5, 6},
+        {{2, 6, 9}, 1, 5, 7},   {{2, 6, 9}, 11, 7, 11}, {{2, 6, 9}, 29, 10, 15},
+        {{8, 10}, 2, 5, 6},     {{8, 10}, 15, 8, 10},   {{8, 10}, 29, 10, 14},
+        {{3}, 8, 9, 9},         {{3}, 24, 13, 13},      {{3}, 28, 13, 15},
+        {{3}, 29, 0, 0},        {{12}, 0, 5, 8},        {{12}, 14, 47, 8},
+        {{4, 0}, 5, 0, 0},      {{2, 3, 12}, 30, 0, 0}, {{2, 3, 12}, -1, 0, 0},
     };
     for (const Case& c : cases)
         for (const u16 type : c.types) {
@@ -158,7 +159,8 @@ struct Painted {
 };
 
 void ExpectCells(const OfficeMap& m, const std::vector<Painted>& cells) {
-    for (const Painted& p : cells) EXPECT_EQ(Look(m, p.x, p.y), p.look) << "cell " << p.x << "," << p.y;
+    for (const Painted& p : cells)
+        EXPECT_EQ(Look(m, p.x, p.y), p.look) << "cell " << p.x << "," << p.y;
 }
 
 TEST(Rooms, AWestSouthRoomMeetsItsEastSouthNeighbour) {
@@ -169,23 +171,33 @@ TEST(Rooms, AWestSouthRoomMeetsItsEastSouthNeighbour) {
         std::vector<Painted> cells;
     };
     const Case cases[] = {
-        {"type 1 of 6 x 6 beside 5 x 5: one row lower, a short corner", 2, {{4, 6, 5, 6}, {5, 7, 5, 6}},
+        {"type 1 of 6 x 6 beside 5 x 5: one row lower, a short corner",
+         2,
+         {{4, 6, 5, 6}, {5, 7, 5, 6}},
          {{79, 84, {"moquette 1", "", "", false}},
           {79, 85, {"moquette 4", "", "", true}},
           {79, 86, {"MursExt 0", "", "MursExt 10", true}}}},
-        {"type 7 the same with the style-2 corner", 3, {{4, 6, 5, 6}, {5, 7, 5, 6}},
+        {"type 7 the same with the style-2 corner",
+         3,
+         {{4, 6, 5, 6}, {5, 7, 5, 6}},
          {{79, 86, {"MursExt 0", "", "MursExt 22", true}}}},
-        {"type 7 two rows lower: a wall between two corners", 3, {{4, 6, 5, 6}, {5, 7, 5, 8}},
+        {"type 7 two rows lower: a wall between two corners",
+         3,
+         {{4, 6, 5, 6}, {5, 7, 5, 8}},
          {{79, 84, {"moquette 1", "", "", false}},
           {79, 85, {"moquette 4", "", "", false}},
           {79, 86, {"moquette 2", "", "MursExt 20", true}},
           {79, 87, {"moquette 2", "", "Walld2 0", true}},
           {79, 88, {"MursExt 0", "", "MursExt 18", true}}}},
-        {"type 11 of 5 x 4 beside 5 x 5: ending above it", 4, {{4, 5, 5, 5}, {5, 7, 5, 4}},
+        {"type 11 of 5 x 4 beside 5 x 5: ending above it",
+         4,
+         {{4, 5, 5, 5}, {5, 7, 5, 4}},
          {{79, 84, {"moquette 1", "", "", true}},
           {78, 84, {"MursExt 1", "", "", true}},
           {77, 84, {"MursExt 0", "", "", false}}}},
-        {"type 1 ending with it: only the last row's carpet", 2, {{4, 6, 5, 6}, {5, 7, 5, 5}},
+        {"type 1 ending with it: only the last row's carpet",
+         2,
+         {{4, 6, 5, 6}, {5, 7, 5, 5}},
          {{79, 84, {"moquette 1", "", "", true}},
           {79, 85, {"MursExt 0", "", "", false}},
           {78, 85, {"MursExt 0", "", "", false}}}},
@@ -207,23 +219,24 @@ TEST(Rooms, EastSouthRoomsAndTheCentralRoomMeet) {
     };
     const Case cases[] = {
         // Row 79 east of the central room: its wall runs on to the room's far corner.
-        {"wider than the central room", {{4, 6, 5, 6}, {5, 7, 5, 6}},
+        {"wider than the central room",
+         {{4, 6, 5, 6}, {5, 7, 5, 6}},
          {{84, 79, {"moquette 3", "Wallg 2", "Walld 4", true}},
           {83, 79, {"moquette 0", "", "", false}},
           {85, 79, {"MursExt 4", "", "", true}}}},
         // Ending at the central room's x: nothing on row 79, and the central room's door.
-        {"as wide as the central room", {{4, 6, 4, 6}, {5, 7, 5, 6}},
-         {{84, 79, {"MursExt 4", "", "", true}},
-          {83, 79, {"moquette 2", "", "Walld 3", true}}}},
+        {"as wide as the central room",
+         {{4, 6, 4, 6}, {5, 7, 5, 6}},
+         {{84, 79, {"MursExt 4", "", "", true}}, {83, 79, {"moquette 2", "", "Walld 3", true}}}},
         // Below its west-south neighbour: the gap between them walled.
-        {"lower than its west-south neighbour", {{4, 6, 5, 6}, {5, 7, 8, 4}},
+        {"lower than its west-south neighbour",
+         {{4, 6, 5, 6}, {5, 7, 8, 4}},
          {{78, 88, {"MursExt 3", "", "", true}},
           {79, 88, {"MursExt 0", "", "", true}},
           {78, 86, {"MursExt 2", "", "", true}},
           {79, 86, {"moquette 2", "", "", true}},
           {79, 87, {"moquette 1", "", "", true}}}},
-        {"higher than it", {{4, 6, 5, 6}, {5, 7, 5, 8}},
-         {{80, 85, {"moquette 4", "", "", true}}}},
+        {"higher than it", {{4, 6, 5, 6}, {5, 7, 5, 8}}, {{80, 85, {"moquette 4", "", "", true}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -282,7 +295,10 @@ TEST(Rooms, TheCentralRoomHoldsTheCounterAndKeepsPeopleOffIt) {
 
     central.PlaceCentralSprites(*m);
     // The sprite in each cell of the room by x and y offset; 7 and 8 stand in two cells each.
-    const int at[4][5] = {{2, -1, 8, 7, -1}, {1, -1, 7, 8, -1}, {0, -1, -1, -1, -1}, {5, 3, 4, 6, -1}};
+    const int at[4][5] = {{2, -1, 8, 7, -1},
+                          {1, -1, 7, 8, -1},
+                          {0, -1, -1, -1, -1},
+                          {5, 3, 4, 6, -1}};
     for (i32 dx = 0; dx < 4; ++dx)
         for (i32 dy = 0; dy < 5; ++dy) {
             const MapCell& c = m->cells[80 + dx][75 + dy];
@@ -292,8 +308,10 @@ TEST(Rooms, TheCentralRoomHoldsTheCounterAndKeepsPeopleOffIt) {
                 EXPECT_TRUE(c.HasOccupant(&g_centralRoomSprites[want])) << dx << "," << dy;
             }
         }
-    EXPECT_EQ(std::pair(g_centralRoomSprites[2].event.kind, g_centralRoomSprites[2].event.data), std::pair(160u, 150u));
-    EXPECT_EQ(std::pair(g_centralRoomSprites[1].event.kind, g_centralRoomSprites[1].event.data), std::pair(162u, 150u));
+    EXPECT_EQ(std::pair(g_centralRoomSprites[2].event.kind, g_centralRoomSprites[2].event.data),
+              std::pair(160u, 150u));
+    EXPECT_EQ(std::pair(g_centralRoomSprites[1].event.kind, g_centralRoomSprites[1].event.data),
+              std::pair(162u, 150u));
 
     central.StampCentralWalkGrid(*m);
     const WalkGrid& g = m->walk;
@@ -308,12 +326,15 @@ TEST(Rooms, TheCentralRoomHoldsTheCounterAndKeepsPeopleOffIt) {
     for (const Exit& e : {Exit{0, 1, kExitYMinus}, Exit{6, 1, kExitXPlus}, Exit{6, 7, kExitXPlus},
                           Exit{2, 4, kExitXMinus}, Exit{4, 6, kExitXMinus}, Exit{2, 6, kExitXPlus},
                           Exit{1, 3, kExitYPlus}, Exit{3, 7, kExitYMinus}, Exit{0, 4, kExitXPlus}})
-        EXPECT_FALSE(g.IsOpen(X + e.dx, Y + e.dy, e.exit)) << e.dx << "," << e.dy << " exit " << e.exit;
+        EXPECT_FALSE(g.IsOpen(X + e.dx, Y + e.dy, e.exit))
+            << e.dx << "," << e.dy << " exit " << e.exit;
     EXPECT_TRUE(g.IsOpen(X + 1, Y + 4, kExitYPlus));
     // Every standing spot stays where a person can step in and out.
     auto b = std::make_unique<Building>();
     b->PlaceSpots(central);
-    for (const BuildingSpot& s : b->spots) EXPECT_FALSE(g.IsBlocked(s.walkSubCellX, s.walkSubCellY)) << s.walkSubCellX << "," << s.walkSubCellY;
+    for (const BuildingSpot& s : b->spots)
+        EXPECT_FALSE(g.IsBlocked(s.walkSubCellX, s.walkSubCellY))
+            << s.walkSubCellX << "," << s.walkSubCellY;
 
     // Other rooms have no counter.
     Room office;
@@ -345,7 +366,8 @@ TEST(Rooms, SpotsStandAroundTheCounterByItsCorner) {
     for (int i = 0; i < kBuildingSpots; ++i) {
         const BuildingSpot& s = b->spots[i];
         const Spot& w = want[i];
-        EXPECT_EQ((std::vector<u32>{s.spotCellX, s.spotCellY, s.walkSubCellX, s.walkSubCellY, s.pose, s.wait}),
+        EXPECT_EQ((std::vector<u32>{s.spotCellX, s.spotCellY, s.walkSubCellX, s.walkSubCellY,
+                                    s.pose, s.wait}),
                   (std::vector<u32>{w.cx, w.cy, w.sx, w.sy, w.pose, w.wait}))
             << "spot " << i;
         EXPECT_EQ(s.objectType, kTypeStandingSpot);

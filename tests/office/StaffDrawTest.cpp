@@ -93,7 +93,8 @@ TEST_F(StaffDraw, FiguresSeatedAtSpotsAndWalkingOneSelectedByAClickThenTheTester
     Room& research = Premises().rooms[1];
     Character* seated[3];
     const u32 stations[3] = {0, 1, 3};
-    for (int i = 0; i < 3; ++i) seated[i] = HireAt(static_cast<u16>(i + 1), research.items[stations[i]], 0, Map());
+    for (int i = 0; i < 3; ++i)
+        seated[i] = HireAt(static_cast<u16>(i + 1), research.items[stations[i]], 0, Map());
     HireAt(5, Premises().rooms[2].desks[0], 1, Map());
     AtSpot(6, 12);
     AtSpot(7, 14);

@@ -45,7 +45,8 @@ protected:
         for (int k = 1; k < kPremisesCount; ++k)
             for (Room& r : g_buildings[k].rooms)
                 for (u32 n = 0; n < kRoomSlots; ++n) {
-                    OfficeItem& w = r.UsesDesks() ? static_cast<OfficeItem&>(r.desks[n]) : r.items[n];
+                    OfficeItem& w = r.UsesDesks() ? static_cast<OfficeItem&>(r.desks[n])
+                                                  : r.items[n];
                     if (w.slotIndex != kEmptySlot) out.emplace_back(&w, k);
                 }
         return out;
@@ -57,9 +58,11 @@ protected:
         ASSERT_GE(places.size(), 15u);
         for (i32 p = 1; p < kPersonRecords && static_cast<int>(hired.size()) < 15; ++p) {
             if (g_persons[p].company != 0) continue;
-            ASSERT_TRUE(g_hiringMarket.Hire(g_persons, own, p, g_persons[p].department, g_products, g_companies));
+            ASSERT_TRUE(g_hiringMarket.Hire(g_persons, own, p, g_persons[p].department, g_products,
+                                            g_companies));
             const auto& [w, k] = places[hired.size()];
-            Character* c = HireAt(static_cast<u16>(p), *w, w->IsPlainItem() ? 0 : 1, g_premisesMaps[k]);
+            Character* c =
+                HireAt(static_cast<u16>(p), *w, w->IsPlainItem() ? 0 : 1, g_premisesMaps[k]);
             ASSERT_NE(c, nullptr);
             hired.push_back(p);
         }
@@ -75,7 +78,8 @@ protected:
 
     i32 OwnPersonsOnBreak() const {
         i32 n = 0;
-        for (i32 p = 1; p < kPersonRecords; ++p) n += g_persons[p].company == own && g_persons[p].onBreak;
+        for (i32 p = 1; p < kPersonRecords; ++p)
+            n += g_persons[p].company == own && g_persons[p].onBreak;
         return n;
     }
 
@@ -84,12 +88,14 @@ protected:
         SCOPED_TRACE(when);
         for (const Character& c : g_characterPool.characters) {
             if (!c.active) continue;
-            EXPECT_EQ(Holders(*c.map, &c), (std::vector<CellXY>{{c.cellX, c.cellY}})) << "person " << c.person;
+            EXPECT_EQ(Holders(*c.map, &c), (std::vector<CellXY>{{c.cellX, c.cellY}}))
+                << "person " << c.person;
         }
         for (int k = 0; k < kPremisesCount; ++k)
             for (const BuildingSpot& s : g_buildings[k].spots) {
                 int holders = 0;
-                for (const Character& c : g_characterPool.characters) holders += c.active && c.workplace == &s;
+                for (const Character& c : g_characterPool.characters)
+                    holders += c.active && c.workplace == &s;
                 EXPECT_LE(holders, 1);
                 if (holders) {
                     EXPECT_EQ(s.free, 0u);
@@ -103,7 +109,8 @@ protected:
     std::vector<i32> hired;
 };
 
-TEST_F(StaffSimulation, AMonthOfDaysKeepsEveryFigureInOneCellEverySpotWithOnePersonAndTheBreakCount) {
+TEST_F(StaffSimulation,
+       AMonthOfDaysKeepsEveryFigureInOneCellEverySpotWithOnePersonAndTheBreakCount) {
     HireFifteen();
     PoolFrames(10);
     int breaks = 0;
@@ -112,7 +119,8 @@ TEST_F(StaffSimulation, AMonthOfDaysKeepsEveryFigureInOneCellEverySpotWithOnePer
         std::vector<u32> before;
         for (const Character& c : g_characterPool.characters) before.push_back(c.onBreak);
         PoolFrames(300);
-        for (int i = 0; i < kPoolCharacters; ++i) breaks += !before[i] && g_characterPool.characters[i].onBreak;
+        for (int i = 0; i < kPoolCharacters; ++i)
+            breaks += !before[i] && g_characterPool.characters[i].onBreak;
         Check(("day " + std::to_string(day)).c_str());
     }
     // Every person's break day came round once.

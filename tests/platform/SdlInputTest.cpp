@@ -97,10 +97,10 @@ TEST_F(SdlInput, TypedTextArrivesAsWindows1252Bytes) {
     };
     const Case cases[] = {
         {"a", {'a'}},
-        {"\xC3\xA9", {0xE9}},                       // é
-        {"\xE2\x82\xAC", {0x80}},                   // €
+        {"\xC3\xA9", {0xE9}},                          // é
+        {"\xE2\x82\xAC", {0x80}},                      // €
         {"x\xC3\xBC\xE2\x80\x94", {'x', 0xFC, 0x97}},  // ü, em dash
-        {"\xE4\xB8\xAD", {'?'}},                    // not in the code page
+        {"\xE4\xB8\xAD", {'?'}},                       // not in the code page
     };
     for (const Case& c : cases) {
         Text(c.utf8);

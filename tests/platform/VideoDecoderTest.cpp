@@ -14,7 +14,9 @@
 
 namespace {
 
-std::string VideoPath(const char* name) { return std::string(LARKMOOR_SAMPLE_DIR "/video/") + name; }
+std::string VideoPath(const char* name) {
+    return std::string(LARKMOOR_SAMPLE_DIR "/video/") + name;
+}
 
 // Within MPEG's loss of the colour the picture was made with.
 void ExpectNear565(std::uint16_t p, mkdata::Rgb want) {
@@ -69,7 +71,8 @@ TEST_F(Video, EverySampleDecodesAtItsSizeAndPace) {
         ExpectNear565(buffer[(v.height - 1) * 800 + 2], v.field);
         EXPECT_EQ(buffer[10 * 800 + v.width], 0);
         EXPECT_EQ(buffer[v.height * 800 + 10], 0);
-        EXPECT_EQ(d.Advance(999999, buffer.data(), 1600, 800, 600), plat::VideoDecoder::Result::End);
+        EXPECT_EQ(d.Advance(999999, buffer.data(), 1600, 800, 600),
+                  plat::VideoDecoder::Result::End);
     }
     EXPECT_GT(audio.streamTotal, 0u);
 }

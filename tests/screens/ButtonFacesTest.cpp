@@ -118,13 +118,15 @@ void WalkTheGame(harness::GameHarness& h, Walk& walk) {
 
     walk.Show(&g_prodScreen, "design");
     for (int k = 0; k < kProdSlots; ++k)
-        walk.Command(static_cast<u16>(ProdScreen::kFirstTab + k), "design-slot" + std::to_string(k));
+        walk.Command(static_cast<u16>(ProdScreen::kFirstTab + k),
+                     "design-slot" + std::to_string(k));
     walk.Command(ProdScreen::kChange, "design-browser");
 
     walk.Show(&g_inboxScreen, "inbox");
     // A mail of every page kind in the reader.
     mailfix::ClearMail();
-    const u8 kinds[] = {21, 11, 15, 14, 16, 32, 12, 31, 18, kMailInitialReport, 17, kMailEmail, kMailOffer, 99};
+    const u8 kinds[] = {21, 11,         15,         14, 16, 32, 12, 31, 18, kMailInitialReport,
+                        17, kMailEmail, kMailOffer, 99};
     u32 id = 1;
     for (u8 kind : kinds) mailfix::Deliver({id++, kind, 1, 0, 2001});
     walk.Show(&g_inboxScreen, "inbox-full");
@@ -167,12 +169,13 @@ TEST_P(ButtonFaces, EveryShownButtonSaysWhatItDoes) {
     Walk walk(h);
     // The network set-up and the lobby, before the game.
     walk.Look("setup");
-    for (auto [screen, place] : {std::pair<Screen*, const char*>{&g_rezoSessionScreen, "session-name"},
-                                 {&g_rezoSessionListScreen, "session-list"},
-                                 {&g_selecProdScreen, "product-line"},
-                                 {&g_rezoZoneScreen, "region"},
-                                 {&g_rezoPlayersScreen, "lobby"},
-                                 {&g_rezoErrorScreen, "network-error"}})
+    for (auto [screen, place] :
+         {std::pair<Screen*, const char*>{&g_rezoSessionScreen, "session-name"},
+          {&g_rezoSessionListScreen, "session-list"},
+          {&g_selecProdScreen, "product-line"},
+          {&g_rezoZoneScreen, "region"},
+          {&g_rezoPlayersScreen, "lobby"},
+          {&g_rezoErrorScreen, "network-error"}})
         walk.Show(screen, place);
     h.StartGame(GetParam(), 3);
     g_game.clockRunning = 0;

@@ -38,15 +38,16 @@ Box BoxOf(const SpriteWidget& s) {
 std::vector<u16> Frame() {
     const Surface& b = g_display.backBuffer;
     std::vector<u16> pixels;
-    for (int y = 0; y < Display::kHeight; ++y) pixels.insert(pixels.end(), b.Row(y), b.Row(y) + Display::kWidth);
+    for (int y = 0; y < Display::kHeight; ++y)
+        pixels.insert(pixels.end(), b.Row(y), b.Row(y) + Display::kWidth);
     return pixels;
 }
 
 struct Field {
     const char* name;
     std::function<void(harness::GameHarness&)> open;  // shows the field's form
-    TextLabel* label;         // the field, or a figure shown in a box
-    TextInputField* field;    // null for a figure
+    TextLabel* label;                                 // the field, or a figure shown in a box
+    TextInputField* field;                            // null for a figure
     SpriteWidget* backing;
     const char* text;  // a long text the field takes
 };
@@ -81,8 +82,8 @@ protected:
         DistribWidgets& d = g_distribWidgets;
         OfficeScreen& o = g_officeScreen;
         return {
-            {"product name", [](harness::GameHarness&) { g_app.SwitchScreen(&g_prodScreen, true); }, &p.nameField,
-             &p.nameField, &p.nameBacking, "Larkmoor Phone"},
+            {"product name", [](harness::GameHarness&) { g_app.SwitchScreen(&g_prodScreen, true); },
+             &p.nameField, &p.nameField, &p.nameBacking, "Larkmoor Phone"},
             {"loan amount",
              [](harness::GameHarness&) {
                  g_app.SwitchScreen(&g_finaScreen, true);
@@ -95,11 +96,13 @@ protected:
                  Send(DistribScreen::kFormCommand);
              },
              &d.budget, &d.budget, &d.fieldBacking, "$ 250,000.00"},
-            {"asked salary", [](harness::GameHarness&) { Office(1, OfficeScreen::kCandidates); }, &o.askedSalary,
-             nullptr, &o.fieldBacking, "$ 118,000.00"},
-            {"desk B seats", [](harness::GameHarness&) { Office(0, OfficeScreen::kOpenSpacePanel); },
+            {"asked salary", [](harness::GameHarness&) { Office(1, OfficeScreen::kCandidates); },
+             &o.askedSalary, nullptr, &o.fieldBacking, "$ 118,000.00"},
+            {"desk B seats",
+             [](harness::GameHarness&) { Office(0, OfficeScreen::kOpenSpacePanel); },
              &o.deskChangeBLabel, nullptr, &o.countBackings[0], "+29"},
-            {"desk A seats", [](harness::GameHarness&) { Office(0, OfficeScreen::kOpenSpacePanel); },
+            {"desk A seats",
+             [](harness::GameHarness&) { Office(0, OfficeScreen::kOpenSpacePanel); },
              &o.deskChangeALabel, nullptr, &o.countBackings[1], "-29"},
         };
     }
@@ -121,15 +124,19 @@ TEST_F(FieldBoxes, EachFieldsTextStandsInsideItsBox) {
         const std::vector<u16> shown = Frame();
         // Around the box only: the product turns and the shoppers walk elsewhere.
         int drawn = 0, outside = 0;
-        for (int y = std::max(0, box.top - 24); y <= std::min(Display::kHeight - 1, box.bottom + 24); ++y)
-            for (int x = std::max(0, box.left - 60); x <= std::min(Display::kWidth - 1, box.right + 120); ++x) {
+        for (int y = std::max(0, box.top - 24);
+             y <= std::min(Display::kHeight - 1, box.bottom + 24); ++y)
+            for (int x = std::max(0, box.left - 60);
+                 x <= std::min(Display::kWidth - 1, box.right + 120); ++x) {
                 if (empty[y * Display::kWidth + x] == shown[y * Display::kWidth + x]) continue;
                 ++drawn;
                 // The text keeps off the box's two-pixel rim.
-                if (x < box.left + 2 || x > box.right - 2 || y < box.top + 2 || y > box.bottom - 2) ++outside;
+                if (x < box.left + 2 || x > box.right - 2 || y < box.top + 2 || y > box.bottom - 2)
+                    ++outside;
             }
         EXPECT_GT(drawn, 20);
-        EXPECT_EQ(outside, 0) << "box " << box.left << "," << box.top << " to " << box.right << "," << box.bottom;
+        EXPECT_EQ(outside, 0) << "box " << box.left << "," << box.top << " to " << box.right << ","
+                              << box.bottom;
     }
     g_app.SwitchScreen(&g_virtualDeskScreen, true);
 }
@@ -144,7 +151,8 @@ TEST_F(FieldBoxes, AClickAnywhereOnTheBoxStartsAnEditThatTheReleaseKeeps) {
         struct At {
             int x, y;
         };
-        for (const At at : {At{box.left + 5, box.top + 2}, At{(box.left + box.right) / 2, (box.top + box.bottom) / 2},
+        for (const At at : {At{box.left + 5, box.top + 2},
+                            At{(box.left + box.right) / 2, (box.top + box.bottom) / 2},
                             At{box.right - 2, box.bottom - 2}}) {
             f.open(*h_);
             h_->RunFrames(2);
@@ -152,7 +160,8 @@ TEST_F(FieldBoxes, AClickAnywhereOnTheBoxStartsAnEditThatTheReleaseKeeps) {
             h_->Click(at.x, at.y);
             h_->RunFrames(2);
             EXPECT_EQ(f.field->editState, kEditing) << at.x << "," << at.y;
-            EXPECT_EQ(f.field->owner ? f.field->owner->focus : nullptr, f.field) << at.x << "," << at.y;
+            EXPECT_EQ(f.field->owner ? f.field->owner->focus : nullptr, f.field)
+                << at.x << "," << at.y;
             f.field->Validate();
             if (f.field->owner) f.field->owner->focus = nullptr;
             g_eventQueue.DropPending();

@@ -91,7 +91,8 @@ TEST_F(InterPanelTest, ASlideLasts235MsAlsoAcrossTheSixteenBitWrap) {
             u32 ms;
             u16 state, offset;
         };
-        for (const Step s : {Step{1, 2, 2}, Step{120, 2, 240}, Step{235, 2, 470}, Step{236, 1, 470}}) {
+        for (const Step s :
+             {Step{1, 2, 2}, Step{120, 2, 240}, Step{235, 2, 470}, Step{236, 1, 470}}) {
             FrameAt(start + s.ms);
             EXPECT_EQ(panel.state, s.state) << s.ms;
             EXPECT_EQ(panel.slideOffset, s.offset) << s.ms;
@@ -105,7 +106,8 @@ TEST_F(InterPanelTest, ASlideLasts235MsAlsoAcrossTheSixteenBitWrap) {
         FrameAt(out);
         panel.SlideOut();
         EXPECT_EQ(panel.openList.mouseEnabled, 0);
-        for (const Step s : {Step{1, 4, 498}, Step{200, 4, 100}, Step{234, 4, 32}, Step{235, 3, 32}}) {
+        for (const Step s :
+             {Step{1, 4, 498}, Step{200, 4, 100}, Step{234, 4, 32}, Step{235, 3, 32}}) {
             FrameAt(out + s.ms);
             EXPECT_EQ(panel.state, s.state) << s.ms;
             EXPECT_EQ(panel.slideOffset, s.offset) << s.ms;
@@ -136,8 +138,8 @@ TEST_F(InterPanelTest, ASlideAlreadyGoingOrDoneIsNotStartedAgain) {
 
 // Row r of the striped picture holds a colour that names r exactly in 5-6-5.
 mkdata::Rgb Stripe(int r) {
-    return mkdata::Rgb{static_cast<std::uint8_t>(((r >> 6) & 31) << 3), static_cast<std::uint8_t>((r & 63) << 2),
-                       200};
+    return mkdata::Rgb{static_cast<std::uint8_t>(((r >> 6) & 31) << 3),
+                       static_cast<std::uint8_t>((r & 63) << 2), 200};
 }
 int RowOf(u16 pixel) { return ((pixel >> 11) << 6) | ((pixel >> 5) & 63); }
 
@@ -154,7 +156,8 @@ TEST_F(InterPanelTest, EachStateCopiesItsRowsOfThePictureToItsPlace) {
         int firstRow, rows, atY;  // rows -1: nothing copied
     };
     const Case cases[] = {
-        {1, 470, 0, 502, 98}, {2, 100, 0, 132, 468}, {3, 32, 0, 32, 568}, {4, 300, 0, 300, 300}, {7, 0, 0, -1, 0},
+        {1, 470, 0, 502, 98},  {2, 100, 0, 132, 468}, {3, 32, 0, 32, 568},
+        {4, 300, 0, 300, 300}, {7, 0, 0, -1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
@@ -186,7 +189,8 @@ TEST_F(InterPanelTest, EachStateCopiesItsRowsOfThePictureToItsPlace) {
             EXPECT_EQ(covered.right, 800);
             EXPECT_EQ(covered.bottom, 600);
             for (int y = covered.top; y < covered.bottom; ++y)
-                for (int x : {covered.left, covered.right - 1}) ASSERT_NE(Pixel(x, y), kBackdrop) << x << ", " << y;
+                for (int x : {covered.left, covered.right - 1})
+                    ASSERT_NE(Pixel(x, y), kBackdrop) << x << ", " << y;
         }
     }
     // A picture short of the panel's size covers nothing whole.
@@ -215,7 +219,8 @@ TEST_F(InterPanelTest, ThePictureIsTriedEveryFrameButReportedOnce) {
     EXPECT_EQ(g_panelImage.loaded, 0);
 
     copy.Remove("z_inter.tga");
-    std::filesystem::create_symlink(LARKMOOR_SAMPLE_DIR "/data/z_inter.tga", copy.Data() + "/z_inter.tga");
+    std::filesystem::create_symlink(LARKMOOR_SAMPLE_DIR "/data/z_inter.tga",
+                                    copy.Data() + "/z_inter.tga");
     h.RunFrames(1);
     EXPECT_EQ(g_panelImage.loaded, 1);
 }
@@ -271,7 +276,8 @@ TEST_F(InterPanelTest, SetButtonCountShowsTheFirstNOrIgnoresMoreThanFive) {
     panel.SetButtonCount(3);
     panel.buttons[1].state = kStateDisabled;
     panel.SetButtonCount(6);
-    for (int i = 0; i < InterPanel::kButtonCount; ++i) EXPECT_EQ(panel.buttons[i].shown, i < 3 ? kShown : kHidden);
+    for (int i = 0; i < InterPanel::kButtonCount; ++i)
+        EXPECT_EQ(panel.buttons[i].shown, i < 3 ? kShown : kHidden);
     EXPECT_EQ(panel.buttons[1].state, kStateDisabled);
     panel.SetButtonCount(0);
     for (const Button& b : panel.buttons) EXPECT_EQ(b.shown, kHidden);
@@ -291,8 +297,11 @@ TEST_F(InterPanelTest, TheDialShowsTheWeekOfTheMonthAndTheFiguresAreInThousands)
         f32 value;
         const char* text;
     };
-    const Money figures[] = {{-1500.0f, "      -1"}, {1e20f, "2147483647"}, {-1e20f, "-2147483648"},
-                             {2500000.0f, "    2500"}, {999.0f, "       0"}};
+    const Money figures[] = {{-1500.0f, "      -1"},
+                             {1e20f, "2147483647"},
+                             {-1e20f, "-2147483648"},
+                             {2500000.0f, "    2500"},
+                             {999.0f, "       0"}};
     Company& own = g_companies[g_ownSlot.companyCopy];
     for (const Money& m : figures) {
         own.cash = m.value;
@@ -417,7 +426,8 @@ TEST_F(InterPanelTest, AddWidgetToAllAddsAWidgetOnceToEachList) {
     Button desk;
     panel.AddWidgetToAll(&desk);
     panel.AddWidgetToAll(&desk);
-    for (const Screen* s : {static_cast<const Screen*>(&panel.openList), static_cast<const Screen*>(&panel.closedList),
+    for (const Screen* s : {static_cast<const Screen*>(&panel.openList),
+                            static_cast<const Screen*>(&panel.closedList),
                             static_cast<const Screen*>(&g_panelScreen)}) {
         int n = 0;
         for (u16 i = 0; i < s->widgetCount; ++i) n += s->widgets[i] == &desk;

@@ -64,14 +64,16 @@ public:
               int answered = 0;
               const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
               while (answered < count && std::chrono::steady_clock::now() < end) {
-                  peer.WaitFor(plat::NetMessageType::Data, from, peer.Count(plat::NetMessageType::Data, from) + 1, 20);
+                  peer.WaitFor(plat::NetMessageType::Data, from,
+                               peer.Count(plat::NetMessageType::Data, from) + 1, 20);
                   for (; seen < peer.got.size(); ++seen) {
                       const nettest::Got& g = peer.got[seen];
-                      if (g.type != plat::NetMessageType::Data || g.from != from || g.text.rfind("22 ", 0) != 0)
+                      if (g.type != plat::NetMessageType::Data || g.from != from ||
+                          g.text.rfind("22 ", 0) != 0)
                           continue;
                       const u32 mark = MailMark(g.text.data(), static_cast<u32>(g.text.size()));
-                      peer.SendText(from, "24 " + std::to_string(slot) + " " + std::to_string(mark) +
-                                              (kept ? " 1" : " 0"));
+                      peer.SendText(from, "24 " + std::to_string(slot) + " " +
+                                              std::to_string(mark) + (kept ? " 1" : " 0"));
                       ++answered;
                   }
               }
@@ -148,7 +150,9 @@ protected:
         for (i32 s = 1; s <= 8; ++s) g_companies[s].active = 0;
         for (i32 s : slots) g_companies[s].active = 1;
     }
-    static std::string Text(const TextLabel& l) { return l.text ? std::string(l.text, l.length) : ""; }
+    static std::string Text(const TextLabel& l) {
+        return l.text ? std::string(l.text, l.length) : "";
+    }
 
     static inline std::unique_ptr<harness::GameHarness> game;
     static inline std::unique_ptr<screenfix::DataCopy> copy;

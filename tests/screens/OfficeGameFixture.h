@@ -32,7 +32,9 @@
 
 namespace officefix {
 
-inline std::string Text(const TextLabel& l) { return l.text && l.length ? std::string(l.text, l.length) : ""; }
+inline std::string Text(const TextLabel& l) {
+    return l.text && l.length ? std::string(l.text, l.length) : "";
+}
 
 class OfficeGame : public ::testing::Test {
 protected:
@@ -107,7 +109,8 @@ protected:
     }
     static int PlacedItems(int room) {
         int n = 0;
-        for (OfficeItem& it : V().currentBuilding->rooms[room].items) n += it.slotIndex != kEmptySlot ? 1 : 0;
+        for (OfficeItem& it : V().currentBuilding->rooms[room].items)
+            n += it.slotIndex != kEmptySlot ? 1 : 0;
         return n;
     }
     // A figure of person p at work on the item, as a hire leaves it, then selected.
@@ -144,7 +147,8 @@ protected:
     static void Candidates(std::initializer_list<std::pair<int, i32>> rows) {
         for (int r = 0; r < HiringMarket::kCandidateRows; ++r)
             g_hiringMarket.candidates[HiringMarket::CandidateIndex(r, Own())] = 0;
-        for (auto [row, p] : rows) g_hiringMarket.candidates[HiringMarket::CandidateIndex(row, Own())] = p;
+        for (auto [row, p] : rows)
+            g_hiringMarket.candidates[HiringMarket::CandidateIndex(row, Own())] = p;
     }
     static bool InOpenList(const Widget* w) {
         const Screen& l = g_interPanel.openList;

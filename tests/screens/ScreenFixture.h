@@ -28,7 +28,9 @@ public:
     std::string User() const { return tmp_.Path() + "/user/"; }
 
     // The game reads this copy from now on.
-    void Use() const { g_directories.Set((data_ + "/").c_str(), LARKMOOR_SAMPLE_DIR "/video/", User().c_str()); }
+    void Use() const {
+        g_directories.Set((data_ + "/").c_str(), LARKMOOR_SAMPLE_DIR "/video/", User().c_str());
+    }
 
     void Write(const std::string& name, const std::string& bytes) const {
         Remove(name);
@@ -46,7 +48,8 @@ public:
         Remove(name);
         fs::create_directories(data_ + "/" + name);
         for (const auto& entry : fs::directory_iterator(LARKMOOR_SAMPLE_DIR "/data/" + name))
-            fs::create_symlink(entry.path(), data_ + "/" + name + "/" + entry.path().filename().string());
+            fs::create_symlink(entry.path(),
+                               data_ + "/" + name + "/" + entry.path().filename().string());
     }
 
     // A News folder whose clip Hn holds 100 + n frames, so a play tells which clip it was.

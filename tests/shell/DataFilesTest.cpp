@@ -87,9 +87,9 @@ TEST_F(DataDirs, HostileNamesAreRefused) {
     ASSERT_TRUE(harness::WriteBytes(root + "/secret", "secret"));
     const std::string absolute = data + "Sound/9.wav";
     const std::string tooLong(1100, 'a');
-    for (const char* name : {"../secret", "..\\secret", "Sound/../../secret", "x/..", "..",
-                             absolute.c_str(), "/etc/passwd", "\\etc\\passwd", "C:\\x.wav", "",
-                             tooLong.c_str()}) {
+    for (const char* name :
+         {"../secret", "..\\secret", "Sound/../../secret", "x/..", "..", absolute.c_str(),
+          "/etc/passwd", "\\etc\\passwd", "C:\\x.wav", "", tooLong.c_str()}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(OpenDataFile(name, "rb", 0), nullptr);
         EXPECT_EQ(OpenDataFile(name, "wb", 6), nullptr);
@@ -147,8 +147,10 @@ TEST(IniFile, Values) {
     const Case cases[] = {
         {"plain", "[GAME]\nEDirectory=abc\n", "abc"},
         {"any case, blanks, CR LF", "[ game ]\r\n  edirectory =  a b  \r\n", "a b"},
-        {"other sections", "[OTHER]\nEDirectory=x\n[GAME]\nVideo=v\nEDirectory=y\n[X]\nEDirectory=z\n", "y"},
-        {"comments and quotes", "; EDirectory=c\n[GAME]\n;EDirectory=x\nEDirectory=\"q u\"\n", "q u"},
+        {"other sections",
+         "[OTHER]\nEDirectory=x\n[GAME]\nVideo=v\nEDirectory=y\n[X]\nEDirectory=z\n", "y"},
+        {"comments and quotes", "; EDirectory=c\n[GAME]\n;EDirectory=x\nEDirectory=\"q u\"\n",
+         "q u"},
         {"no section", "EDirectory=x\n", ""},
         {"byte-order mark", "\xEF\xBB\xBF[GAME]\nEDirectory=bom", "bom"},
         {"missing key", "[GAME]\nVideo=v\n", ""},
@@ -190,7 +192,8 @@ TEST(IniFile, CurrentDirectoryThenConfigHome) {
     harness::TempDir tmp;
     const std::string here = tmp.Path() + "/here", config = tmp.Path() + "/config";
     std::filesystem::create_directories(here);
-    ASSERT_TRUE(harness::WriteBytes(config + "/larkmoor/larkmoor.ini", "[GAME]\nVideo=from config\n"));
+    ASSERT_TRUE(
+        harness::WriteBytes(config + "/larkmoor/larkmoor.ini", "[GAME]\nVideo=from config\n"));
     InDirWithConfig(here, config, [] {
         g_iniFile.Construct();
         EXPECT_STREQ(g_iniFile.GetValue("Video"), "from config");
@@ -210,7 +213,8 @@ TEST(Startup, TheGameRunFromTheSampleFindsItsData) {
     InDirWithConfig(LARKMOOR_SAMPLE_DIR, tmp.Path(), [] {
         startup::ConstructGlobals();
         EXPECT_EQ(std::string(g_directories.dataDir), std::string(LARKMOOR_SAMPLE_DIR) + "/data/");
-        EXPECT_EQ(std::string(g_directories.videoDir), std::string(LARKMOOR_SAMPLE_DIR) + "/video/");
+        EXPECT_EQ(std::string(g_directories.videoDir),
+                  std::string(LARKMOOR_SAMPLE_DIR) + "/video/");
         std::FILE* f = OpenDataFile("Loading.tga", "rb", 0);
         EXPECT_NE(f, nullptr);
         if (f) std::fclose(f);

@@ -65,7 +65,10 @@ protected:
 TEST_F(FrameLoop, UpdateRunsItsStepsInOrder) {
     ShellHooks& hooks = g_shellHooks;
     hooks.characterPoolUpdate = [] { Trace("pool"); };
-    hooks.clockRunning = [] { Trace("clock"); return true; };
+    hooks.clockRunning = [] {
+        Trace("clock");
+        return true;
+    };
     hooks.dayInterval = [] { return 10; };
     hooks.dayTick = [] { Trace("day"); };
     hooks.inputPoll = [] { Trace("poll"); };
@@ -74,8 +77,9 @@ TEST_F(FrameLoop, UpdateRunsItsStepsInOrder) {
     h.RunFrames(1);  // the post reaches the delivery buffer
     trace.clear();
     h.RunFrames(1, 50);
-    const std::vector<std::string> want = {"a.event200", "pool", "clock", "day", "a.update",
-                                           "poll", "mouse", "a.draw", "a.beforePresent"};
+    const std::vector<std::string> want = {"a.event200", "pool",     "clock",
+                                           "day",        "a.update", "poll",
+                                           "mouse",      "a.draw",   "a.beforePresent"};
     EXPECT_EQ(trace, want);
 }
 

@@ -35,8 +35,8 @@ TEST_F(Input, ClickOverThreePolls) {
         bool left;
         u8 pressed, held, released;
     };
-    const Poll polls[] = {{true, 1, 1, 0}, {true, 0, 1, 0}, {true, 0, 1, 0}, {false, 0, 0, 1},
-                          {false, 0, 0, 0}};
+    const Poll polls[] = {
+        {true, 1, 1, 0}, {true, 0, 1, 0}, {true, 0, 1, 0}, {false, 0, 0, 1}, {false, 0, 0, 0}};
     for (const Poll& p : polls) {
         h.platform.SetButtons(p.left, false);
         h.RunFrames(1);

@@ -168,7 +168,8 @@ TEST(Primitives, DottedLines) {
         else DrawDottedHLine(s, 1, 2, c.length, kC);
         std::vector<u16> have;
         for (size_t i = 0; i < c.want.size(); ++i)
-            have.push_back(c.vertical ? At(s, 2, static_cast<int>(i)) : At(s, static_cast<int>(i), 2));
+            have.push_back(c.vertical ? At(s, 2, static_cast<int>(i))
+                                      : At(s, static_cast<int>(i), 2));
         EXPECT_EQ(have, c.want);
     }
 }

@@ -116,7 +116,8 @@ TEST(TabFile, FieldsLongerThanTheirBuffers) {
 
 TEST(TabFile, OddNumbers) {
     MemoryTab m("nan\tinf\t1e40\t-0\t.5\t+3\t3.9\t-3.9\t3e9\t-3e9\t2.5e9");
-    for (float want : {0.0f, 0.0f, 0.0f, 0.0f, 0.5f, 3.0f}) EXPECT_FLOAT_EQ(m.tab.ReadFloat(), want);
+    for (float want : {0.0f, 0.0f, 0.0f, 0.0f, 0.5f, 3.0f})
+        EXPECT_FLOAT_EQ(m.tab.ReadFloat(), want);
     EXPECT_EQ(m.tab.ReadInt(), 3);
     EXPECT_EQ(m.tab.ReadInt(), -3);
     EXPECT_EQ(m.tab.ReadInt(), 2147483647);

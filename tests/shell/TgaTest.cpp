@@ -62,22 +62,25 @@ TEST(Tga, RowOrderByDescriptor) {
         int descriptor;
         u16 row0[2], row1[2];
     };
-    for (const Case& c : {Case{0x00, {blue, blue}, {red, red}}, Case{0x20, {red, red}, {blue, blue}},
-                          // Right to left: each row mirrored.
-                          Case{0x10, {red, blue}, {red, blue}}}) {
+    for (const Case& c :
+         {Case{0x00, {blue, blue}, {red, red}}, Case{0x20, {red, red}, {blue, blue}},
+          // Right to left: each row mirrored.
+          Case{0x10, {red, blue}, {red, blue}}}) {
         SCOPED_TRACE(c.descriptor);
         Surface s;
         ASSERT_TRUE(s.Create(2, 2));
-        const std::string file = c.descriptor == 0x10
-                                     ? Header(2, 2, 2, 24, 0x10) + kBlue + kRed + kBlue + kRed
-                                     : Header(2, 2, 2, 24, c.descriptor) + kRed + kRed + kBlue + kBlue;
+        const std::string file =
+            c.descriptor == 0x10 ? Header(2, 2, 2, 24, 0x10) + kBlue + kRed + kBlue + kRed
+                                 : Header(2, 2, 2, 24, c.descriptor) + kRed + kRed + kBlue + kBlue;
         SurfaceImage holder;
         ASSERT_TRUE(Load(file, s, &holder));
         EXPECT_EQ(holder.width, 2);
         EXPECT_EQ(holder.height, 2);
         EXPECT_EQ(holder.loaded, 0);  // the screens set it
-        EXPECT_EQ((std::vector<u16>{At(s, 0, 0), At(s, 1, 0)}), (std::vector<u16>{c.row0[0], c.row0[1]}));
-        EXPECT_EQ((std::vector<u16>{At(s, 0, 1), At(s, 1, 1)}), (std::vector<u16>{c.row1[0], c.row1[1]}));
+        EXPECT_EQ((std::vector<u16>{At(s, 0, 0), At(s, 1, 0)}),
+                  (std::vector<u16>{c.row0[0], c.row0[1]}));
+        EXPECT_EQ((std::vector<u16>{At(s, 0, 1), At(s, 1, 1)}),
+                  (std::vector<u16>{c.row1[0], c.row1[1]}));
     }
 }
 
@@ -91,12 +94,18 @@ TEST(Tga, RunLengthPackets) {
     const Case cases[] = {
         {"run of four red", kRgb565, "\x83" + kRed, {0xF800, 0xF800, 0xF800, 0xF800}},
         {"run of four red, 5-5-5", kRgb555, "\x83" + kRed, {0x7C00, 0x7C00, 0x7C00, 0x7C00}},
-        {"raw then run", kRgb565, std::string("\x01", 1) + kGreen + kBlue + "\x81" + kWhite,
+        {"raw then run",
+         kRgb565,
+         std::string("\x01", 1) + kGreen + kBlue + "\x81" + kWhite,
          {0x07E0, 0x001F, 0xFFFF, 0xFFFF}},
         // A packet past the row's end: the rest is dropped.
-        {"run past the end", kRgb565, std::string("\x00", 1) + kBlue + "\x85" + kRed,
+        {"run past the end",
+         kRgb565,
+         std::string("\x00", 1) + kBlue + "\x85" + kRed,
          {0x001F, 0xF800, 0xF800, 0xF800}},
-        {"file ends inside a packet", kRgb565, std::string("\x03", 1) + kGreen + kBlue,
+        {"file ends inside a packet",
+         kRgb565,
+         std::string("\x03", 1) + kGreen + kBlue,
          {0x07E0, 0x001F, kSentinel, kSentinel}},
     };
     for (const Case& c : cases) {
@@ -106,7 +115,8 @@ TEST(Tga, RunLengthPackets) {
         Fill(s, kSentinel);
         ASSERT_TRUE(Load(Header(10, 4, 1) + c.data, s));
         EXPECT_EQ((std::vector<u16>{At(s, 0, 0), At(s, 1, 0), At(s, 2, 0), At(s, 3, 0)}), c.want);
-        for (u32 x = 4; x < s.BitsPitch() / 2; ++x) EXPECT_EQ(At(s, static_cast<int>(x), 0), kSentinel);
+        for (u32 x = 4; x < s.BitsPitch() / 2; ++x)
+            EXPECT_EQ(At(s, static_cast<int>(x), 0), kSentinel);
     }
 }
 
@@ -164,7 +174,8 @@ TEST(Tga, RefusedHeadersDrawNothing) {
 TEST(Tga, LargerPictureIsCutAtTheSurfaceEdges) {
     mkdata::Picture p(7, 6);
     for (int y = 0; y < 6; ++y)
-        for (int x = 0; x < 7; ++x) p.At(x, y) = mkdata::Rgb{static_cast<u8>(x * 32), static_cast<u8>(y * 40), 8};
+        for (int x = 0; x < 7; ++x)
+            p.At(x, y) = mkdata::Rgb{static_cast<u8>(x * 32), static_cast<u8>(y * 40), 8};
     for (bool rle : {false, true}) {
         for (bool topDown : {false, true}) {
             SCOPED_TRACE(testing::Message() << "rle " << rle << " top-down " << topDown);
@@ -174,8 +185,10 @@ TEST(Tga, LargerPictureIsCutAtTheSurfaceEdges) {
             ASSERT_TRUE(Load(mkdata::TgaFile(p, {rle, 24, topDown}), s));
             for (int y = 0; y < 3; ++y) {
                 for (int x = 0; x < 4; ++x)
-                    EXPECT_EQ(At(s, x, y), s.Colour(p.At(x, y).r, p.At(x, y).g, p.At(x, y).b)) << x << "," << y;
-                for (u32 x = 4; x < s.BitsPitch() / 2; ++x) EXPECT_EQ(At(s, static_cast<int>(x), y), kSentinel);
+                    EXPECT_EQ(At(s, x, y), s.Colour(p.At(x, y).r, p.At(x, y).g, p.At(x, y).b))
+                        << x << "," << y;
+                for (u32 x = 4; x < s.BitsPitch() / 2; ++x)
+                    EXPECT_EQ(At(s, static_cast<int>(x), y), kSentinel);
             }
         }
     }
@@ -192,8 +205,9 @@ TEST(Tga, TruncatedPictureKeepsWhatWasRead) {
     EXPECT_EQ(At(s, 0, 0), kSentinel);
 
     // The caller that asks learns the picture is not whole; a whole one says so.
-    for (const auto& [bytes, whole] : {std::pair{Header(2, 2, 2) + kRed + kBlue + kRed, false},
-                                       std::pair{Header(2, 2, 2) + kRed + kBlue + kRed + kBlue, true}}) {
+    for (const auto& [bytes, whole] :
+         {std::pair{Header(2, 2, 2) + kRed + kBlue + kRed, false},
+          std::pair{Header(2, 2, 2) + kRed + kBlue + kRed + kBlue, true}}) {
         std::string copy = bytes;
         std::FILE* f = fmemopen(copy.data(), copy.size(), "rb");
         ASSERT_NE(f, nullptr);
@@ -210,20 +224,23 @@ TEST(Tga, RoundTripOfEveryLayoutTheWriterMakes) {
     mkdata::Picture p(7, 5);
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 7; ++x)
-            p.At(x, y) = (x + y) % 3 ? mkdata::Rgb{static_cast<u8>(x * 36), 200, static_cast<u8>(y * 60)}
-                                     : mkdata::Rgb{255, 0, 255};
+            p.At(x, y) = (x + y) % 3
+                             ? mkdata::Rgb{static_cast<u8>(x * 36), 200, static_cast<u8>(y * 60)}
+                             : mkdata::Rgb{255, 0, 255};
     for (const PixelMasks& masks : {kRgb565, kRgb555}) {
         for (int depth : {24, 32}) {
             for (bool rle : {false, true}) {
                 for (bool topDown : {false, true}) {
-                    SCOPED_TRACE(testing::Message() << "red mask " << masks.red << " depth " << depth
-                                                    << " rle " << rle << " top-down " << topDown);
+                    SCOPED_TRACE(testing::Message()
+                                 << "red mask " << masks.red << " depth " << depth << " rle " << rle
+                                 << " top-down " << topDown);
                     Surface s;
                     ASSERT_TRUE(s.Create(7, 5, masks));
                     ASSERT_TRUE(Load(mkdata::TgaFile(p, {rle, depth, topDown}), s));
                     for (int y = 0; y < 5; ++y)
                         for (int x = 0; x < 7; ++x)
-                            ASSERT_EQ(At(s, x, y), s.Colour(p.At(x, y).r, p.At(x, y).g, p.At(x, y).b));
+                            ASSERT_EQ(At(s, x, y),
+                                      s.Colour(p.At(x, y).r, p.At(x, y).g, p.At(x, y).b));
                 }
             }
         }

@@ -163,9 +163,9 @@ TEST_F(Blit, CutAtEverySide) {
         RunStyle style;
         bool mirrored;
     };
-    for (const Way way : {Way{RunStyle::Opaque, false}, Way{RunStyle::Keyed, false},
-                          Way{RunStyle::Shadowed, false}, Way{RunStyle::Opaque, true},
-                          Way{RunStyle::Keyed, true}}) {
+    for (const Way way :
+         {Way{RunStyle::Opaque, false}, Way{RunStyle::Keyed, false}, Way{RunStyle::Shadowed, false},
+          Way{RunStyle::Opaque, true}, Way{RunStyle::Keyed, true}}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << c.name << (way.mirrored ? ", mirrored" : "")
                                             << " style " << static_cast<int>(way.style));
@@ -205,19 +205,30 @@ TEST_F(Blit, NamedCutBlittersDrawTheInnerPart) {
         Row centre, right;  // row 1 with `cut`, row 1 with `leftTop`
     };
     const Case cases[] = {
-        {"opaque", [&](u16* d, u32 p, const RunCut& k) { return BlitRunsClipped(f, d, p, image, k); },
-         {W, A, W}, {W, A, B}},
-        {"keyed", [&](u16* d, u32 p, const RunCut& k) { return BlitRunsKeyedClipped(f, d, p, image, s, k); },
-         {W, A, W}, {W, A, B}},
+        {"opaque",
+         [&](u16* d, u32 p, const RunCut& k) { return BlitRunsClipped(f, d, p, image, k); },
+         {W, A, W},
+         {W, A, B}},
+        {"keyed",
+         [&](u16* d, u32 p, const RunCut& k) { return BlitRunsKeyedClipped(f, d, p, image, s, k); },
+         {W, A, W},
+         {W, A, B}},
         {"shadowed",
-         [&](u16* d, u32 p, const RunCut& k) { return BlitRunsShadowedClipped(f, d, p, image, s, k); },
-         {W, A, W}, {W, A, B}},
+         [&](u16* d, u32 p, const RunCut& k) {
+             return BlitRunsShadowedClipped(f, d, p, image, s, k);
+         },
+         {W, A, W},
+         {W, A, B}},
         {"mirrored",
          [&](u16* d, u32 p, const RunCut& k) { return BlitRunsMirroredClipped(f, d, p, image, k); },
-         {W, A, W}, {W, A, C}},
+         {W, A, W},
+         {W, A, C}},
         {"mirrored keyed",
-         [&](u16* d, u32 p, const RunCut& k) { return BlitRunsMirroredKeyedClipped(f, d, p, image, s, k); },
-         {W, A, W}, {W, A, C}},
+         [&](u16* d, u32 p, const RunCut& k) {
+             return BlitRunsMirroredKeyedClipped(f, d, p, image, s, k);
+         },
+         {W, A, W},
+         {W, A, C}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -324,8 +335,8 @@ TEST_F(Blit, DrawFrameChoosesTheBlitterByMode) {
     EXPECT_EQ(draw(0, 1), (Row{W, KEY, HALF, W}));
     EXPECT_EQ(draw(1, 1), (Row{W, W, HALF, W}));
     EXPECT_EQ(draw(2, 1), (Row{W, W, 0x7BEF, W}));
-    EXPECT_EQ(draw(3, 1), (Row{W, W, W, W}));  // unknown mode
-    EXPECT_EQ(draw(4, 1), (Row{W, W, W, W}));  // past the table
+    EXPECT_EQ(draw(3, 1), (Row{W, W, W, W}));        // unknown mode
+    EXPECT_EQ(draw(4, 1), (Row{W, W, W, W}));        // past the table
     EXPECT_EQ(draw(2, -1), (Row{0x7BEF, W, W, W}));  // cut
     bank.image = nullptr;
     EXPECT_EQ(draw(0, 0), (Row{W, W, W, W}));

@@ -84,10 +84,14 @@ TEST_F(Buttons, FrameFollowsShownAndState) {
         u32 offset;
     };
     const Case cases[] = {
-        {kShown, kStateNormal, 1},      {kShown, kStateHighlight, 2},
-        {kShown, kStateDown, 3},        {kShown, kStateDown | kStateHighlight, 3},
-        {kShown, kStateDisabled, 0},    {kShownInert, kStateNormal, 3},
-        {kShownInert, kStateDisabled, 3}, {kShown, kStateNormal | kStateEntered | kStateHighlight, 1},
+        {kShown, kStateNormal, 1},
+        {kShown, kStateHighlight, 2},
+        {kShown, kStateDown, 3},
+        {kShown, kStateDown | kStateHighlight, 3},
+        {kShown, kStateDisabled, 0},
+        {kShownInert, kStateNormal, 3},
+        {kShownInert, kStateDisabled, 3},
+        {kShown, kStateNormal | kStateEntered | kStateHighlight, 1},
         {kShown, kStateNormal | kStateHighlight, 1},
     };
     Button b;
@@ -237,13 +241,9 @@ TEST_F(Buttons, ToggleFlipsOnPressAndShowsDownWhileOn) {
         u32 frame;
     };
     const Step steps[] = {
-        {{5, 5}, {}, 93},
-        {{5, 5, 1, 0, 1}, {1}, 95},
-        {{5, 5, 0, 0, 1}, {}, 95},
-        {{5, 5, 0, 1}, {}, 95},
-        {{100, 100}, {}, 95},  // leaving does not clear it
-        {{5, 5, 1, 0, 1}, {0}, 93},
-        {{5, 5, 0, 1}, {}, 93},
+        {{5, 5}, {}, 93},           {{5, 5, 1, 0, 1}, {1}, 95}, {{5, 5, 0, 0, 1}, {}, 95},
+        {{5, 5, 0, 1}, {}, 95},     {{100, 100}, {}, 95},  // leaving does not clear it
+        {{5, 5, 1, 0, 1}, {0}, 93}, {{5, 5, 0, 1}, {}, 93},
     };
     for (const Step& s : steps) {
         fixture::SetPoll(s.poll);
@@ -327,15 +327,15 @@ TEST(ButtonRepeat, PostsAtOnceThenAfter400MsThenEvery80) {
     const u32 start = g_app.now + 10;
     log.events.clear();
     std::vector<std::pair<u32, u32>> posts;  // (ms since the first held poll, data)
-    for (int i = 0; i < 100; ++i) {  // held for one second, 10 ms a frame
+    for (int i = 0; i < 100; ++i) {          // held for one second, 10 ms a frame
         const size_t before = log.events.size();
         h.RunFrames(1, 10);
         for (size_t k = before; k < log.events.size(); ++k)
             posts.push_back({g_app.now - start, log.events[k].data});
     }
     // Events arrive two frames after their post: 20 ms later on this clock.
-    const std::vector<std::pair<u32, u32>> want = {
-        {20, 0}, {430, 100}, {520, 100}, {610, 100}, {700, 100}, {790, 100}, {880, 100}, {970, 100}};
+    const std::vector<std::pair<u32, u32>> want = {{20, 0},    {430, 100}, {520, 100}, {610, 100},
+                                                   {700, 100}, {790, 100}, {880, 100}, {970, 100}};
     EXPECT_EQ(posts, want);
 
     // Releasing posts nothing more and starts the next hold from 400 ms again.

@@ -28,11 +28,13 @@ public:
         bank.frameCount = static_cast<u16>(glyphs.size());
         for (size_t g = 0; g < glyphs.size(); ++g) {
             const GlyphSpec& s = glyphs[g];
-            bank.frames[g] = Frame(s.width, s.height, static_cast<u32>(words.size() * 2), 2, 0, s.hotY);
+            bank.frames[g] =
+                Frame(s.width, s.height, static_cast<u32>(words.size() * 2), 2, 0, s.hotY);
             for (u16 row = 0; row < s.height; ++row) {
                 words.push_back(g == 0 ? s.width : 0);
                 words.push_back(g == 0 ? 0 : s.width);
-                for (u16 x = 0; g != 0 && x < s.width; ++x) words.push_back(GlyphColour(static_cast<u32>(g)));
+                for (u16 x = 0; g != 0 && x < s.width; ++x)
+                    words.push_back(GlyphColour(static_cast<u32>(g)));
             }
         }
         SetImage(image, words);

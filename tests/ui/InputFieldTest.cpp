@@ -60,7 +60,10 @@ TEST_F(InputFields, ModesLimitsAndBackspace) {
         {"at most ten", 21, kInputDateLike, 0, "abcdefghijklmn", "abcdefghij_"},
         {"backspace", 21, kInputAnyText, 0, "abc\b\bd", "ad_"},
         {"backspace when empty", 21, kInputAnyText, 0, "\b\b", "_"},
-        {"no control codes", 21, kInputAnyText, 1, "a\tb\r\x1b" "c\bd", "abd_"},
+        {"no control codes", 21, kInputAnyText, 1,
+         "a\tb\r\x1b"
+         "c\bd",
+         "abd_"},
         {"maximum length 3", 3, kInputAnyText, 0, "xyz", "x_"},
     };
     for (const Case& c : cases) {
@@ -120,7 +123,8 @@ TEST_F(InputFields, DigitsBecomeMoneyOnEnterThenKind256) {
     EXPECT_EQ(f.digitCount, 4);
     EXPECT_EQ(Shown(f), "$ 1.234,00");
     EXPECT_EQ(f.length, 10u);
-    EXPECT_EQ(fixture::Kinds(fixture::TakePosted()), (std::vector<u32>{kEventReleased, kEventValidated}));
+    EXPECT_EQ(fixture::Kinds(fixture::TakePosted()),
+              (std::vector<u32>{kEventReleased, kEventValidated}));
     // Editing again shows the raw digits.
     f.BeginEdit();
     EXPECT_EQ(Shown(f), "1234_");
@@ -253,7 +257,7 @@ TEST_F(InputFields, ALineFieldDrawsItsTextInTheMiddleOfItsBox) {
     // A text wider than the box shows its end, cut at the box's edges.
     TextInputField wide(40);
     wide.font = &font.bank;
-    wide.SetText("abcdefghijklmnopqrstuvwxyz", 26);  // 26 glyphs of 6: 156 wide
+    wide.SetText("abcdefghijklmnopqrstuvwxyz", 26);                   // 26 glyphs of 6: 156 wide
     wide.left = 4, wide.top = 10, wide.right = 63, wide.bottom = 17;  // 60 wide: the last ten
     fixture::Fill(surface, 0);
     wide.Draw(&screen);

@@ -134,7 +134,9 @@ TEST_F(Gauges, TheFillShowsValueColumnsAndTheMarkerSitsAtItsEnd) {
     j.value = 0;
     const auto empty = Drawn(j);
     const u32 stride = surface.BitsPitch() / 2;
-    const auto at = [&](const std::vector<u16>& p, i32 x, i32 y) { return p[static_cast<size_t>(y) * stride + x]; };
+    const auto at = [&](const std::vector<u16>& p, i32 x, i32 y) {
+        return p[static_cast<size_t>(y) * stride + x];
+    };
     EXPECT_NE(at(full, x1 + 40, row), at(empty, x1 + 40, row));
 
     for (i32 v : {1, 37, 50, 99}) {
@@ -142,7 +144,8 @@ TEST_F(Gauges, TheFillShowsValueColumnsAndTheMarkerSitsAtItsEnd) {
         const auto part = Drawn(j);
         for (i32 x = x1 + 2; x < x1 + 98; ++x) {
             if (x >= x1 + v - 2 && x <= x1 + v + 2) continue;  // the marker
-            EXPECT_EQ(at(part, x, row), x < x1 + v ? at(full, x, row) : at(empty, x, row)) << v << " " << x;
+            EXPECT_EQ(at(part, x, row), x < x1 + v ? at(full, x, row) : at(empty, x, row))
+                << v << " " << x;
         }
         // The marker reaches above the trough at the fill's end.
         EXPECT_EQ(at(part, x1 + v, 18), at(full, x1 + 100, 18)) << v;
@@ -171,7 +174,8 @@ TEST_F(Gauges, TheClipRegionCutsTheFill) {
     const auto cut = Drawn(j);
     const u32 stride = surface.BitsPitch() / 2;
     for (i32 y = 0; y < 60; ++y)
-        for (u32 x = static_cast<u32>(x1 + 30); x < stride; ++x) EXPECT_EQ(cut[y * stride + x], 0) << x << "," << y;
+        for (u32 x = static_cast<u32>(x1 + 30); x < stride; ++x)
+            EXPECT_EQ(cut[y * stride + x], 0) << x << "," << y;
     EXPECT_NE(cut[25 * stride + x1 + 10], 0);
     // Far outside: nothing, and nothing written out of the surface.
     g_clipRect = ClipRegion{0, 0, 800, 600};

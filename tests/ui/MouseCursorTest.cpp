@@ -50,9 +50,9 @@ TEST_F(Cursor, ShapesMapToTheirFrames) {
         u16 shape;
         i32 frame;
     };
-    for (const Case& c : {Case{1, 0}, Case{4, 1}, Case{110, 2}, Case{120, 3}, Case{150, 6},
-                          Case{200, 11}, Case{125, -1}, Case{0, -1}, Case{2, -1}, Case{210, -1},
-                          Case{65535, -1}})
+    for (const Case& c :
+         {Case{1, 0}, Case{4, 1}, Case{110, 2}, Case{120, 3}, Case{150, 6}, Case{200, 11},
+          Case{125, -1}, Case{0, -1}, Case{2, -1}, Case{210, -1}, Case{65535, -1}})
         EXPECT_EQ(MouseCursor::FrameOfShape(c.shape), c.frame) << c.shape;
     EXPECT_EQ(cursor.shape, MouseCursor::kShapeArrow);
     ASSERT_GE(cursor.bank.frameCount, 12);
@@ -93,7 +93,8 @@ TEST_F(Cursor, CornersCutTheFrameToTheClipRegion) {
     for (int y = 0; y < 600; ++y)
         for (int x = 0; x < 800; ++x) {
             const u16 got = screen.Row(y)[x];
-            const u16 want = x + 100 < 800 && y + 100 < 600 ? reference.Row(y + 100)[x + 100] : kBackground;
+            const u16 want = x + 100 < 800 && y + 100 < 600 ? reference.Row(y + 100)[x + 100]
+                                                            : kBackground;
             ASSERT_EQ(got, want) << x << "," << y;
             drawn |= got != kBackground;
         }

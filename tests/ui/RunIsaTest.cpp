@@ -83,7 +83,8 @@ std::vector<u16> Drawn(RunIsa isa, const PixelMasks& masks, const Art& art, i32 
     Surface s;
     s.Create(97, 13, masks);
     for (int row = 0; row < s.BitsHeight(); ++row)
-        for (u32 i = 0; i < s.BitsPitch() / 2; ++i) s.Row(row)[i] = static_cast<u16>(row * 2654435761u + i * 40503u);
+        for (u32 i = 0; i < s.BitsPitch() / 2; ++i)
+            s.Row(row)[i] = static_cast<u16>(row * 2654435761u + i * 40503u);
     DrawRuns(s, art.image, art.frame, x, y, style, mirrored);
     return Pixels(s);
 }
@@ -99,18 +100,20 @@ TEST_F(RunIsas, EveryVectorSetDrawsThePlainSetsPixels) {
             const Art art(r, width, 9, format);
             // Whole, and cut at each side and at two at once (the surface is 97 x 13).
             const std::pair<i32, i32> places[] = {{2, 2}, {-3, 1}, {97 - width + 2, 3}, {5, -4},
-                                                  {1, 8},  {-5, 9}, {97 - width, 4}, {0, 0}};
+                                                  {1, 8}, {-5, 9}, {97 - width, 4},     {0, 0}};
             for (const auto& [x, y] : places)
                 for (RunStyle style : {RunStyle::Opaque, RunStyle::Keyed, RunStyle::Shadowed})
                     for (bool mirrored : {false, true}) {
                         g_clipRect = ClipRegion{0, 0, 97, 13};
-                        const std::vector<u16> plain = Drawn(RunIsa::Plain, masks, art, x, y, style, mirrored);
+                        const std::vector<u16> plain =
+                            Drawn(RunIsa::Plain, masks, art, x, y, style, mirrored);
                         for (RunIsa isa : VectorSets()) {
                             g_clipRect = ClipRegion{0, 0, 97, 13};
                             EXPECT_EQ(Drawn(isa, masks, art, x, y, style, mirrored), plain)
-                                << "set " << static_cast<int>(isa) << " width " << width << " at " << x
-                                << "," << y << " style " << static_cast<int>(style) << " mirrored "
-                                << mirrored << " 555 " << (masks.red == kRgb555.red);
+                                << "set " << static_cast<int>(isa) << " width " << width << " at "
+                                << x << "," << y << " style " << static_cast<int>(style)
+                                << " mirrored " << mirrored << " 555 "
+                                << (masks.red == kRgb555.red);
                         }
                     }
         }
@@ -128,7 +131,8 @@ TEST_F(RunIsas, TheNamedBlittersDrawTheSameWithEverySet) {
         Surface s;
         s.Create(40, 8);
         for (int row = 0; row < 8; ++row)
-            for (u32 i = 0; i < s.BitsPitch() / 2; ++i) s.Row(row)[i] = static_cast<u16>(0x1234 + row * 77 + i);
+            for (u32 i = 0; i < s.BitsPitch() / 2; ++i)
+                s.Row(row)[i] = static_cast<u16>(0x1234 + row * 77 + i);
         std::vector<u16> all;
         const u32 pitch = s.BitsPitch();
         u16* at = s.Row(1) + 1;

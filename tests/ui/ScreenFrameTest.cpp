@@ -20,8 +20,8 @@ namespace {
 class TypingField : public Widget {
 public:
     void OnKeys() override {
-        offers.push_back(std::string(reinterpret_cast<const char*>(g_app.typedChars),
-                                     g_app.typedCount));
+        offers.push_back(
+            std::string(reinterpret_cast<const char*>(g_app.typedChars), g_app.typedCount));
     }
     std::vector<std::string> offers;
 };

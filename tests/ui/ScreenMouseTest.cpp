@@ -126,11 +126,10 @@ TEST_F(ScreenMouse, EdgesAndOriginBelongToTheWidget) {
         u16 originX, originY;
         bool hit;
     };
-    for (const Case& c : {Case{30, 40, 0, 0, true}, Case{10, 20, 0, 0, true},
-                          Case{30, 20, 0, 0, true}, Case{31, 40, 0, 0, false},
-                          Case{30, 41, 0, 0, false}, Case{9, 20, 0, 0, false},
-                          Case{10, 19, 0, 0, false}, Case{25, 35, 5, 5, true},
-                          Case{26, 35, 5, 5, false}}) {
+    for (const Case& c :
+         {Case{30, 40, 0, 0, true}, Case{10, 20, 0, 0, true}, Case{30, 20, 0, 0, true},
+          Case{31, 40, 0, 0, false}, Case{30, 41, 0, 0, false}, Case{9, 20, 0, 0, false},
+          Case{10, 19, 0, 0, false}, Case{25, 35, 5, 5, true}, Case{26, 35, 5, 5, false}}) {
         screen.originX = c.originX;
         screen.originY = c.originY;
         screen.hovered = nullptr;
@@ -162,7 +161,10 @@ TEST_F(ScreenMouse, AHiddenWidgetGetsNothingAndTakesNeitherTheHoverNorTheFocus) 
     screen.AddWidget(&caption);
     screen.focus = &field;
     const Log steps[] = {
-        Frame({50, 10}), Frame({50, 10, 1, 0, 1}), Frame({50, 10, 0, 0, 1}), Frame({50, 10, 0, 1}),
+        Frame({50, 10}),
+        Frame({50, 10, 1, 0, 1}),
+        Frame({50, 10, 0, 0, 1}),
+        Frame({50, 10, 0, 1}),
     };
     EXPECT_EQ(steps[0], Log{"field.enter"});
     EXPECT_EQ(steps[1], Log{"field.press"});

@@ -37,10 +37,8 @@ TEST(ScrollTextViews, ScrollingStopsAtBothEnds) {
         v.viewTop = 100;
         v.viewBottom = 400;
         v.scrollOffset = c.from;
-        if (c.down)
-            v.ScrollDown(c.step);
-        else
-            v.ScrollUp(c.step);
+        if (c.down) v.ScrollDown(c.step);
+        else v.ScrollUp(c.step);
         EXPECT_EQ(v.scrollOffset, c.to) << c.from << (c.down ? " down " : " up ") << c.step;
     }
     // A window taller than the page stays at the top.
@@ -131,8 +129,8 @@ TEST_F(ScrollBars, TheThumbOffsetRoundsExactProductsDown) {
     };
     // Top 100: the track is bottom - 195 long.
     const Case cases[] = {
-        {395, 0, 0},  {395, 50, 99}, {395, 100, 199}, {395, 25, 49}, {395, 33, 65},
-        {395, 1, 1},  {295, 50, 49}, {295, 100, 99},  {195, 70, 0},  {150, 100, 0},
+        {395, 0, 0}, {395, 50, 99}, {395, 100, 199}, {395, 25, 49}, {395, 33, 65},
+        {395, 1, 1}, {295, 50, 49}, {295, 100, 99},  {195, 70, 0},  {150, 100, 0},
     };
     for (const Case& c : cases) {
         ScrollBar bar;

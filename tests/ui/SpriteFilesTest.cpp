@@ -131,7 +131,7 @@ TEST_F(SpriteFiles, ImageKeepsHalfItsByteSizeAndRefusesDamagedData) {
     std::string odd = gfx + "z";
     odd[0] = static_cast<char>(odd[0] + 1);  // 37 bytes: the last one is no word
     std::string pastEnd = gfx;
-    pastEnd[1] = 1;  // claims 292 bytes
+    pastEnd[1] = 1;                                                   // claims 292 bytes
     std::string overrun = mkdata::GfxFile({0, 3, 1, 2, 3, 1, 5, 6});  // a count past the data
     struct Case {
         const char* name;

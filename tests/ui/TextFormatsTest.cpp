@@ -23,7 +23,9 @@ protected:
         ResetTextFormats();
         g_directories.Set("", "", "");
     }
-    void Write(const char* name, const std::string& bytes) { ASSERT_TRUE(harness::WriteBytes(data + name, bytes)); }
+    void Write(const char* name, const std::string& bytes) {
+        ASSERT_TRUE(harness::WriteBytes(data + name, bytes));
+    }
 
     harness::TempDir tmp;
     std::string data;
@@ -74,8 +76,10 @@ TEST_F(TextFormats, LinesAreReadAsTheLoadingScreenReadsThem) {
 }
 
 TEST_F(TextFormats, DateOrdersThatAreNoPermutationAreRefused) {
-    const char* const bad[][4] = {
-        {"1", "1", "2", "/"}, {"0", "1", "2", "/"}, {"4", "2", "1", "/"}, {"x", "2", "1", "/"}};
+    const char* const bad[][4] = {{"1", "1", "2", "/"},
+                                  {"0", "1", "2", "/"},
+                                  {"4", "2", "1", "/"},
+                                  {"x", "2", "1", "/"}};
     for (const auto& lines : bad) {
         Write("date.src", mkdata::SrcFile({lines[0], lines[1], lines[2], lines[3]}));
         EXPECT_FALSE(ReadDateOrder());

@@ -22,7 +22,9 @@ using fixture::TestFont;
 
 // A font like the game's: its pixels have a serial, as those read from a file do.
 struct KeptFont : TestFont {
-    explicit KeptFont(const std::vector<fixture::GlyphSpec>& glyphs) : TestFont(glyphs) { image.Renew(); }
+    explicit KeptFont(const std::vector<fixture::GlyphSpec>& glyphs) : TestFont(glyphs) {
+        image.Renew();
+    }
 };
 
 struct GlyphDraw {
@@ -49,15 +51,16 @@ protected:
     void ExpectSame(TextLabel& label, const std::string& what) {
         for (Surface* s : {&kept, &glyphs})
             for (int y = 0; y < s->BitsHeight(); ++y)
-                for (u32 x = 0; x < s->BitsPitch() / 2; ++x) s->Row(y)[x] = static_cast<u16>(0x0841 * ((x + y) % 5));
+                for (u32 x = 0; x < s->BitsPitch() / 2; ++x)
+                    s->Row(y)[x] = static_cast<u16>(0x0841 * ((x + y) % 5));
         const ClipRegion clip = g_clipRect;
         label.Draw(&screen);
         g_clipRect = clip;
         if (label.shown && label.font && label.font->loaded && label.text && label.length) {
             GlyphDraw d{label.font, &glyphs};
             PlaceLabelGlyphs(*label.font, label.text, label.length, label.wrap != 0,
-                             static_cast<i32>(label.right) - label.left, screen.originX + label.left,
-                             screen.originY + label.top, &DrawOne, &d);
+                             static_cast<i32>(label.right) - label.left,
+                             screen.originX + label.left, screen.originY + label.top, &DrawOne, &d);
         }
         g_clipRect = clip;
         EXPECT_EQ(Pixels(kept), Pixels(glyphs)) << what;

@@ -33,11 +33,10 @@ TEST(GlyphMap, CodesToGlyphs) {
         int code, glyph;
     };
     const Case cases[] = {
-        {0, 0},      {10, 0},     {31, 0},     {32, 0},     {'!', 1},    {'A', 33},
-        {'z', 90},   {'{', 59},   {'~', 64},   {0x7F, 0},   {0x80, 0},   {0x92, 64},
-        {0x96, 14},  {0x9D, 143}, {0x9E, 0},   {0xA0, 139}, {0xA3, 62},  {0xC7, 0},
-        {0xC9, 120}, {0xDF, 111}, {0xE3, 153}, {0xE7, 62},  {0xE9, 95},  {0xFE, 0},
-        {0xFF, 150},
+        {0, 0},     {10, 0},     {31, 0},    {32, 0},     {'!', 1},    {'A', 33},   {'z', 90},
+        {'{', 59},  {'~', 64},   {0x7F, 0},  {0x80, 0},   {0x92, 64},  {0x96, 14},  {0x9D, 143},
+        {0x9E, 0},  {0xA0, 139}, {0xA3, 62}, {0xC7, 0},   {0xC9, 120}, {0xDF, 111}, {0xE3, 153},
+        {0xE7, 62}, {0xE9, 95},  {0xFE, 0},  {0xFF, 150},
     };
     for (const Case& c : cases) EXPECT_EQ(GlyphOf(static_cast<u8>(c.code)), c.glyph) << c.code;
     for (int c = 0; c < 256; ++c) EXPECT_LT(GlyphOf(static_cast<u8>(c)), kFontGlyphCount);
@@ -56,16 +55,12 @@ TEST_F(Amounts, GroupsDecimalsSignsWidthsAndK) {
         const char* text;
     };
     const Case cases[] = {
-        {"3456.78", 0, 0, "$ 3.456,78"},
-        {"-1234.50", 2, 10, " -1.234,50"},
-        {"999.00", 1, 0, "K$ 999,00"},
-        {"0.50", 0, 0, "$ 0,50"},
-        {"1234567.89", 2, 0, "1.234.567,89"},
-        {"-5.00", 0, 8, " $ -5,00"},
-        {"123.45", 0, 3, "$ 123,45"},      // a width below the natural one is not a cut
-        {"12.34", 1, 10, "K   $ 12,34"},     // the K in front of the padding
-        {"100000.00", 3, 0, "K$ 100.000,00"},
-        {"-999999.99", 2, 0, "-999.999,99"},
+        {"3456.78", 0, 0, "$ 3.456,78"},      {"-1234.50", 2, 10, " -1.234,50"},
+        {"999.00", 1, 0, "K$ 999,00"},        {"0.50", 0, 0, "$ 0,50"},
+        {"1234567.89", 2, 0, "1.234.567,89"}, {"-5.00", 0, 8, " $ -5,00"},
+        {"123.45", 0, 3, "$ 123,45"},     // a width below the natural one is not a cut
+        {"12.34", 1, 10, "K   $ 12,34"},  // the K in front of the padding
+        {"100000.00", 3, 0, "K$ 100.000,00"}, {"-999999.99", 2, 0, "-999.999,99"},
     };
     for (const Case& c : cases) {
         TextLabel l;
@@ -135,10 +130,14 @@ TEST(TextLabelText, DatesFollowTheOrderAndNames) {
         {3, 2, 1, '/', 21, 0, 2001, "21/Jan/2001"},
         {1, 2, 3, '-', 5, 2, 2003, "2003-Mar-05"},
         {3, 1, 2, '.', 0, 2, 2005, "Mar.00.2005"},
-        {3, 2, 1, '/', 5, 5, 2003, "05/Ju /2003"},   // short names fill with blanks
-        {3, 2, 1, '/', 5, 1, 2003, "05/   /2003"},   // an empty name
-        {3, 2, 1, '/', 5, 12, 2003, "05/???" "/2003"},  // never past the table
-        {3, 2, 1, '/', 5, -1, 2003, "05/???" "/2003"},
+        {3, 2, 1, '/', 5, 5, 2003, "05/Ju /2003"},  // short names fill with blanks
+        {3, 2, 1, '/', 5, 1, 2003, "05/   /2003"},  // an empty name
+        {3, 2, 1, '/', 5, 12, 2003,
+         "05/???"
+         "/2003"},  // never past the table
+        {3, 2, 1, '/', 5, -1, 2003,
+         "05/???"
+         "/2003"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(SetDateOrder(c.yearPos, c.monthPos, c.dayPos, c.sep));
@@ -160,17 +159,18 @@ TEST(TextLabelText, DatesFollowTheOrderAndNames) {
 // The layout of a wrapped label, run by run, with glyphs 6 wide and a blank of 4.
 std::vector<TextRun> Layout(const TestFont& font, const std::string& text, i32 width) {
     std::vector<TextRun> runs;
-    LayOutWrapped(font.bank, text.data(), static_cast<u32>(text.size()), width,
-                  [](void* c, const TextRun& r) { static_cast<std::vector<TextRun>*>(c)->push_back(r); },
-                  &runs);
+    LayOutWrapped(
+        font.bank, text.data(), static_cast<u32>(text.size()), width,
+        [](void* c, const TextRun& r) { static_cast<std::vector<TextRun>*>(c)->push_back(r); },
+        &runs);
     return runs;
 }
 
 std::string Runs(const std::vector<TextRun>& runs) {
     std::string s;
     for (const TextRun& r : runs)
-        s += "[" + std::to_string(r.start) + "+" + std::to_string(r.count) + " @" + std::to_string(r.x) +
-             "," + std::to_string(r.line) + "]";
+        s += "[" + std::to_string(r.start) + "+" + std::to_string(r.count) + " @" +
+             std::to_string(r.x) + "," + std::to_string(r.line) + "]";
     return s;
 }
 
@@ -274,7 +274,9 @@ TEST_F(TextDrawing, WrappedLinesAreTheBlanksHeightApart) {
 
 class TitleBanks : public ::testing::Test {
 protected:
-    void SetUp() override { g_directories.Set(LARKMOOR_SAMPLE_DIR "/data/", "", (tmp.Path() + "/u/").c_str()); }
+    void SetUp() override {
+        g_directories.Set(LARKMOOR_SAMPLE_DIR "/data/", "", (tmp.Path() + "/u/").c_str());
+    }
     void TearDown() override {
         ReleaseTitleBanks();
         g_directories.Set("", "", "");

@@ -57,7 +57,9 @@ inline std::string LocalAxes() {
 inline std::string Object(const std::string& name, const std::string& meshBody) {
     return Chunk(0x4000, name + std::string(1, '\0') + Chunk(0x4100, meshBody));
 }
-inline std::string File(const std::string& editorBody) { return Chunk(0x4D4D, Chunk(0x3D3D, editorBody)); }
+inline std::string File(const std::string& editorBody) {
+    return Chunk(0x4D4D, Chunk(0x3D3D, editorBody));
+}
 
 // Mapping pairs 0..1 for n vertices, all distinct enough to tell apart.
 inline std::vector<std::pair<float, float>> SomeMapping(std::size_t n) {

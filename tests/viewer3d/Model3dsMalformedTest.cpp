@@ -31,7 +31,8 @@ struct Outcome {
 
 Outcome LoadTimed(Model3D& m, const std::string& bytes) {
     const auto start = std::chrono::steady_clock::now();
-    const bool ok = m.Load3dsBytes(reinterpret_cast<const u8*>(bytes.data()), bytes.size(), 2, 1, 0);
+    const bool ok =
+        m.Load3dsBytes(reinterpret_cast<const u8*>(bytes.data()), bytes.size(), 2, 1, 0);
     EXPECT_LT(std::chrono::steady_clock::now() - start, kTimeLimit);
     // Whatever was kept is consistent: every face indexes kept vertices and normals.
     for (u16 i = 0; i < m.faceCount; ++i) {
@@ -135,7 +136,8 @@ TEST(Model3dsMalformed, EachFaultEndsTheReadWithWhatWasValid) {
 
 TEST(Model3dsMalformed, TheLargestMeshAllowedLoadsInTime) {
     std::string faces = U16(16383);
-    for (int i = 0; i < 16383; ++i) faces += U16(i % 3) + U16((i + 1) % 3) + U16((i + 2) % 3) + U16(0);
+    for (int i = 0; i < 16383; ++i)
+        faces += U16(i % 3) + U16((i + 1) % 3) + U16((i + 2) % 3) + U16(0);
     Model3D m;
     const Outcome got = LoadTimed(m, File(Object("t", kTri + kTriMap + Chunk(0x4120, faces))));
     EXPECT_TRUE(got.ok);
@@ -144,8 +146,8 @@ TEST(Model3dsMalformed, TheLargestMeshAllowedLoadsInTime) {
 }
 
 TEST(Model3dsMalformed, EveryTruncationEndsCleanly) {
-    const std::string full = File(Object("tri", kTri + kTriMap + LocalAxes() +
-                                                    FaceList({{0, 1, 2}}, Chunk(0x4150, U32(1)))));
+    const std::string full = File(
+        Object("tri", kTri + kTriMap + LocalAxes() + FaceList({{0, 1, 2}}, Chunk(0x4150, U32(1)))));
     for (std::size_t n = 0; n < full.size(); ++n) {
         SCOPED_TRACE(n);
         Model3D m;
@@ -157,14 +159,16 @@ TEST(Model3dsMalformed, EveryTruncationEndsCleanly) {
 }
 
 TEST(Model3dsMalformed, MutatedFilesNeverCrashOrHang) {
-    const std::string base = File(Object("obj", kTri + kTriMap + LocalAxes() +
-                                                    FaceList({{0, 1, 2}, {2, 1, 0}}, Chunk(0x4130, "m\0"))));
+    const std::string base =
+        File(Object("obj", kTri + kTriMap + LocalAxes() +
+                               FaceList({{0, 1, 2}, {2, 1, 0}}, Chunk(0x4130, "m\0"))));
     u32 seed = 12345;
     auto next = [&] { return seed = seed * 214013u + 2531011u, (seed >> 16) & 0x7FFF; };
     for (int round = 0; round < 3000; ++round) {
         std::string bytes = base;
         const int flips = 1 + static_cast<int>(next() % 4);
-        for (int k = 0; k < flips; ++k) bytes[next() % bytes.size()] = static_cast<char>(next() & 0xFF);
+        for (int k = 0; k < flips; ++k)
+            bytes[next() % bytes.size()] = static_cast<char>(next() & 0xFF);
         Model3D m;
         LoadTimed(m, bytes);
     }

@@ -18,7 +18,8 @@ using build::Object;
 using build::VertexList;
 
 bool Load(Model3D& m, const std::string& bytes, u16 mode = 2, u16 slot = 7, u16 second = 41) {
-    return m.Load3dsBytes(reinterpret_cast<const u8*>(bytes.data()), bytes.size(), mode, slot, second);
+    return m.Load3dsBytes(reinterpret_cast<const u8*>(bytes.data()), bytes.size(), mode, slot,
+                          second);
 }
 
 void ExpectVector(const Vector3& v, float x, float y, float z) {
@@ -59,9 +60,9 @@ TEST(Model3ds, TriangleWithoutLocalAxesKeepsItsVerticesAsRead) {
 }
 
 TEST(Model3ds, LocalAxesTurnZUpIntoYUpAndCutToThousandths) {
-    const std::string mesh = VertexList({{1.23456f, 2.5f, -0.0004f}, {-1.9999f, 0.0f, 3.0001f},
-                                         {0.5f, 0.25f, 0.125f}}) +
-                             kTriangleMapping + LocalAxes() + FaceList({{0, 1, 2}});
+    const std::string mesh =
+        VertexList({{1.23456f, 2.5f, -0.0004f}, {-1.9999f, 0.0f, 3.0001f}, {0.5f, 0.25f, 0.125f}}) +
+        kTriangleMapping + LocalAxes() + FaceList({{0, 1, 2}});
     Model3D m;
     ASSERT_TRUE(Load(m, File(Object("tri", mesh))));
     ASSERT_EQ(m.vertexCount, 3);
@@ -72,7 +73,8 @@ TEST(Model3ds, LocalAxesTurnZUpIntoYUpAndCutToThousandths) {
     ExpectVector(m.vertices[2], 0.5f, 0.125f, -0.25f);
 
     // Vertices read after the chunk are not turned.
-    const std::string late = LocalAxes() + VertexList({{1.23456f, 2.5f, -0.0004f}, {4, 2.5f, 0}, {1, 5, 0}}) +
+    const std::string late = LocalAxes() +
+                             VertexList({{1.23456f, 2.5f, -0.0004f}, {4, 2.5f, 0}, {1, 5, 0}}) +
                              kTriangleMapping + FaceList({{0, 1, 2}});
     Model3D n;
     ASSERT_TRUE(Load(n, File(Object("tri", late))));
@@ -175,10 +177,12 @@ TEST(Model3ds, WrongMagicLeavesTheMeshEmpty) {
 TEST(Model3ds, UnknownChunksAndMisplacedOnesAreSkipped) {
     // Material and smoothing groups inside the face list, unknown chunks at every level, and a
     // vertex list outside any mesh, which must not be read.
-    const std::string groups = Chunk(0x4130, std::string("Mat\0", 4) + build::U16(1) + build::U16(0)) +
-                               Chunk(0x4150, build::U32(1));
-    const std::string mesh = Chunk(0x4111, "flags") + VertexList({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) +
-                             kTriangleMapping + FaceList({{0, 1, 2}}, groups) + Chunk(0x4165, "x");
+    const std::string groups =
+        Chunk(0x4130, std::string("Mat\0", 4) + build::U16(1) + build::U16(0)) +
+        Chunk(0x4150, build::U32(1));
+    const std::string mesh = Chunk(0x4111, "flags") +
+                             VertexList({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) + kTriangleMapping +
+                             FaceList({{0, 1, 2}}, groups) + Chunk(0x4165, "x");
     const std::string stray = VertexList({{9, 9, 9}, {9, 9, 9}, {9, 9, 9}, {9, 9, 9}});
     const std::string object = Chunk(0x4000, std::string("obj\0", 4) + Chunk(0x4600, "light") +
                                                  stray + Chunk(0x4100, mesh));
@@ -210,16 +214,17 @@ TEST(Model3ds, TheLastObjectsArraysAreKept) {
 TEST(Model3ds, ReloadingReplacesTheMeshAndSetMaterialWritesEveryFace) {
     Model3D m;
     ASSERT_TRUE(Load(m, File(Object("sq", VertexList({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}) +
-                                                 Mapping(build::SomeMapping(4)) +
-                                                 FaceList({{0, 1, 2}, {0, 2, 3}})))));
+                                              Mapping(build::SomeMapping(4)) +
+                                              FaceList({{0, 1, 2}, {0, 2, 3}})))));
     m.SetMaterial(3, 9, 40);
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(m.faces[i].drawMode, 3);
         EXPECT_EQ(m.faces[i].textureSlot, 9);
         EXPECT_EQ(m.faces[i].secondSlot, 40);
     }
-    ASSERT_TRUE(Load(m, File(Object("tri", VertexList({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) +
-                                                  kTriangleMapping + FaceList({{0, 1, 2}}))),
+    ASSERT_TRUE(Load(m,
+                     File(Object("tri", VertexList({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) +
+                                            kTriangleMapping + FaceList({{0, 1, 2}}))),
                      2, 5, 0));
     EXPECT_EQ(m.vertexCount, 3);
     EXPECT_EQ(m.faceCount, 1);

@@ -150,9 +150,11 @@ TEST_F(Preview, RowsAppendTheirMeshesAndLoadTheirSelectors) {
     {
         SCOPED_TRACE("selectors without a picture");
         FreeSlots();
-        for (i32 selector : {-1, 17, 23, 35, 39, 42, 1000}) EXPECT_TRUE(LoadComponentTexture(selector, 1, kFormat));
+        for (i32 selector : {-1, 17, 23, 35, 39, 42, 1000})
+            EXPECT_TRUE(LoadComponentTexture(selector, 1, kFormat));
         EXPECT_TRUE(LoadComponentTexture(5, 7, kFormat));
-        for (int s = 0; s < SceneModelList::kTextureSlots; ++s) EXPECT_EQ(g_sceneModels.TextureAt(s), nullptr) << s;
+        for (int s = 0; s < SceneModelList::kTextureSlots; ++s)
+            EXPECT_EQ(g_sceneModels.TextureAt(s), nullptr) << s;
     }
 }
 
@@ -193,7 +195,7 @@ TEST_F(Preview, PreviewSlotsShowTheirModelsInSlotOrder) {
     SetPreviewSlot(1, 57);
     SetPreviewSlot(2, 65);
     SetPreviewSlot(3, 74);
-    SetPreviewSlot(4, 22);   // no such slot
+    SetPreviewSlot(4, 22);  // no such slot
     SetPreviewSlot(-1, 22);
     ASSERT_TRUE(ShowPreviewSlots(0, kFormat));
     EXPECT_EQ(g_sceneModels.count, 0);
@@ -355,7 +357,8 @@ TEST_F(Preview, TheStartingDesignOfEachLineMatchesItsGolden) {
         Reset();
         ASSERT_TRUE(LoadProductTypeData(k.line, kFormat));
         ASSERT_EQ(LoadComponentCatalogue(k.line, catalogue), 39);
-        for (int slot = 0; slot < 4; ++slot) SetPreviewSlot(slot, catalogue[k.components[slot]].previewModelId);
+        for (int slot = 0; slot < 4; ++slot)
+            SetPreviewSlot(slot, catalogue[k.components[slot]].previewModelId);
         ASSERT_TRUE(ShowPreviewSlots(k.line, kFormat));
         g_scene3d.ResetSpin();
         g_scene3d.spinAngle = 150.0f;  // a fixed three-quarter view

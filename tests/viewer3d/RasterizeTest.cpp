@@ -19,20 +19,20 @@ TEST(MulDiv, RoundsToNearestAndFailsAsMinusOne) {
         i32 want;
     };
     const Case cases[] = {
-        {3, 1, 2, 2},      // 1.5 rounds away from zero
+        {3, 1, 2, 2},  // 1.5 rounds away from zero
         {-3, 1, 2, -2},
-        {5, 1, -2, -3},    // -2.5
-        {7, 1, 3, 2},      // 2.33
-        {8, 1, 3, 3},      // 2.67
+        {5, 1, -2, -3},  // -2.5
+        {7, 1, 3, 2},    // 2.33
+        {8, 1, 3, 3},    // 2.67
         {1, 1, 3, 0},
         {-1, 1, 3, 0},
         {65536, 65536, 65536, 65536},
         {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX},  // the product needs 62 bits
         {INT32_MIN, 1, 1, INT32_MIN},
         {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN},
-        {1, 1, 0, -1},                // no divisor
+        {1, 1, 0, -1},  // no divisor
         {0, 0, 0, -1},
-        {INT32_MAX, 2, 1, -1},        // does not fit
+        {INT32_MAX, 2, 1, -1},  // does not fit
         {INT32_MIN, -1, 1, -1},
         {INT32_MAX, INT32_MAX, 1, -1},
         {-7, 3, 1, -21},
@@ -40,7 +40,8 @@ TEST(MulDiv, RoundsToNearestAndFailsAsMinusOne) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.a << " x " << k.b << " / " << k.c);
-        EXPECT_EQ(MulDiv(static_cast<i32>(k.a), static_cast<i32>(k.b), static_cast<i32>(k.c)), k.want);
+        EXPECT_EQ(MulDiv(static_cast<i32>(k.a), static_cast<i32>(k.b), static_cast<i32>(k.c)),
+                  k.want);
     }
     // Differences of two 16.16 values exceed 32 bits; the wide form takes them whole.
     EXPECT_EQ(MulDivWide(4294967294LL, 65536, 131072), INT32_MAX);
@@ -228,15 +229,15 @@ TEST(Filler, ModeThreeAddsTheRawWordsWithCarry) {
     for (const Case& k : cases) {
         Canvas c;
         const std::vector<u16> base(65536, k.base), env(65536, k.environment);
-        RasterizeLitTexturedTriangle(base.data(), env.data(), c.Target(), P(1, 1), P(9, 1), P(1, 9), {}, {},
-                                     {}, {}, {}, {});
+        RasterizeLitTexturedTriangle(base.data(), env.data(), c.Target(), P(1, 1), P(9, 1), P(1, 9),
+                                     {}, {}, {}, {}, {}, {});
         EXPECT_EQ(c.At(2, 2), k.want);
     }
     // The environment pair is interpolated like the base pair.
     Canvas c;
     const std::vector<u16> zero(65536, 0), tex = IndexTexture();
-    RasterizeLitTexturedTriangle(zero.data(), tex.data(), c.Target(), P(0, 0), P(8, 0), P(0, 8), {}, {},
-                                 {}, T(127, 127), T(135, 127), T(127, 135));
+    RasterizeLitTexturedTriangle(zero.data(), tex.data(), c.Target(), P(0, 0), P(8, 0), P(0, 8), {},
+                                 {}, {}, T(127, 127), T(135, 127), T(127, 135));
     EXPECT_EQ(c.At(3, 2), (127 + 3) + 256 * (127 + 2));
 }
 
@@ -253,7 +254,8 @@ TEST(Filler, NothingIsWrittenOutsideTheTarget) {
     const std::vector<u16> tex = IndexTexture();
     const f32 inf = std::numeric_limits<f32>::infinity();
     const f32 nan = std::numeric_limits<f32>::quiet_NaN();
-    const f32 xs[] = {-1e30f, -inf, nan, -40000.0f, -3.5f, 0.0f, 7.25f, 15.999f, 16.0f, 23.5f, 40000.0f, inf, 3e9f};
+    const f32 xs[] = {-1e30f,  -inf,  nan,   -40000.0f, -3.5f, 0.0f, 7.25f,
+                      15.999f, 16.0f, 23.5f, 40000.0f,  inf,   3e9f};
     const i32 maps[] = {INT32_MIN, -1, 0, 123456, INT32_MAX};
     Canvas c;
     const int n = sizeof xs / sizeof xs[0];
@@ -267,7 +269,8 @@ TEST(Filler, NothingIsWrittenOutsideTheTarget) {
                 const MapCoord ta{maps[i % 5], maps[j % 5]}, tb{maps[(j + 2) % 5], maps[k % 5]},
                     td{maps[(k + 4) % 5], maps[(i + 1) % 5]};
                 RasterizeTexturedTriangle(tex.data(), c.Target(), a, b, d, ta, tb, td);
-                RasterizeLitTexturedTriangle(tex.data(), tex.data(), c.Target(), a, b, d, ta, tb, td, td, ta, tb);
+                RasterizeLitTexturedTriangle(tex.data(), tex.data(), c.Target(), a, b, d, ta, tb,
+                                             td, td, ta, tb);
                 ++count;
             }
         }

@@ -31,16 +31,19 @@ const char* const kMeshes[] = {
 // clang-format on
 
 const char* const kTextures[] = {
-    "Antennetel.tga", "cartemertel.tga", "TELCON_A.tga", "TELCON_B.tga", "TELCON_C.tga",
-    "TELCON_D.tga", "TELDIS_A.tga", "TELDIS_B.tga", "TELDIS_C.tga", "TELDIS_D.tga", "TELOS_A.tga",
-    "TELOS_B.tga", "TELOS_C.tga", "TELOS_D.tga", "TELOS_E.tga", "TELOS_F.tga", "TELBAT_A.tga",
-    "TELBAT_B.tga", "TELBAT_C.tga", "TELBAT_D.tga", "TEL_DIS_2_COMPLET.tga", "cartemere.tga",
-    "cartemere2.tga", "CON_3D1.tga", "CON_3d2.tga", "CON_3d3.tga", "CON_3d4.tga", "CON_DVD1.tga",
-    "CON_DVD2.tga", "CON_DVD3.tga", "CON_PAD1.tga", "CON_PAD2.tga", "CON_PAD3.tga",
-    "CON_MOD1.tga", "CON_MOD2.tga", "CON_MOD3.tga", "CON_MOD4.tga", "CON_CAPOT.tga",
-    "CON_3d5.tga", "CON_DVD4.tga", "CON_PAD4.tga", "SET_3D4.tga", "SETOS_PROP.tga",
-    "SetOS_kelplite.tga", "SETOS_KGB.tga", "SETOS_JAWA_VOICE.tga", "SET_MOD6.tga", "SET_MOD5.tga",
-    "SETOS_JAWA.tga", "Facade1.tga", "Envir3_B.tga", "texture3.tga",
+    "Antennetel.tga",        "cartemertel.tga",      "TELCON_A.tga",   "TELCON_B.tga",
+    "TELCON_C.tga",          "TELCON_D.tga",         "TELDIS_A.tga",   "TELDIS_B.tga",
+    "TELDIS_C.tga",          "TELDIS_D.tga",         "TELOS_A.tga",    "TELOS_B.tga",
+    "TELOS_C.tga",           "TELOS_D.tga",          "TELOS_E.tga",    "TELOS_F.tga",
+    "TELBAT_A.tga",          "TELBAT_B.tga",         "TELBAT_C.tga",   "TELBAT_D.tga",
+    "TEL_DIS_2_COMPLET.tga", "cartemere.tga",        "cartemere2.tga", "CON_3D1.tga",
+    "CON_3d2.tga",           "CON_3d3.tga",          "CON_3d4.tga",    "CON_DVD1.tga",
+    "CON_DVD2.tga",          "CON_DVD3.tga",         "CON_PAD1.tga",   "CON_PAD2.tga",
+    "CON_PAD3.tga",          "CON_MOD1.tga",         "CON_MOD2.tga",   "CON_MOD3.tga",
+    "CON_MOD4.tga",          "CON_CAPOT.tga",        "CON_3d5.tga",    "CON_DVD4.tga",
+    "CON_PAD4.tga",          "SET_3D4.tga",          "SETOS_PROP.tga", "SetOS_kelplite.tga",
+    "SETOS_KGB.tga",         "SETOS_JAWA_VOICE.tga", "SET_MOD6.tga",   "SET_MOD5.tga",
+    "SETOS_JAWA.tga",        "Facade1.tga",          "Envir3_B.tga",   "texture3.tga",
 };
 
 class SampleModels : public ::testing::Test {
@@ -79,7 +82,8 @@ void ExpectPlainDerivation(const Model3D& m) {
             for (u16 j = 0; j < m.faceCount; ++j) {
                 const Face3D& g = m.faces[j];
                 const Vector3& p = m.vertices[corners[k]];
-                if (Same(m.vertices[g.a], p) || Same(m.vertices[g.b], p) || Same(m.vertices[g.c], p)) {
+                if (Same(m.vertices[g.a], p) || Same(m.vertices[g.b], p) ||
+                    Same(m.vertices[g.c], p)) {
                     const Vector3& n = table[faceIndex[j]];
                     sum.x += n.x;
                     sum.y += n.y;
@@ -118,7 +122,8 @@ TEST_F(SampleModels, EveryMeshLoadsWholeAndFacesOutwards) {
             centre.z += m.vertices[i].z / m.vertexCount;
         }
         const std::string n = name;
-        const bool onePart = n.find("pad") == std::string::npos && n.find("TEL_OS") == std::string::npos &&
+        const bool onePart = n.find("pad") == std::string::npos &&
+                             n.find("TEL_OS") == std::string::npos &&
                              n.find("complet") == std::string::npos;
         if (!onePart) continue;
         int inward = 0;
@@ -159,7 +164,8 @@ TEST_F(SampleModels, ABoxReadsBackExactly) {
 }
 
 TEST_F(SampleModels, NormalsEqualThePlainDerivation) {
-    for (const char* name : {"TEL_CON_4.3ds", "con_pad2.3ds", "set_dvd3.3ds", "TEL_DIS_2_complet.3ds"}) {
+    for (const char* name :
+         {"TEL_CON_4.3ds", "con_pad2.3ds", "set_dvd3.3ds", "TEL_DIS_2_complet.3ds"}) {
         SCOPED_TRACE(name);
         Model3D m;
         ASSERT_TRUE(LoadModelFile(m, name, 2, 1, 0));

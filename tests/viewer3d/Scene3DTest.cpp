@@ -117,7 +117,8 @@ TEST_F(Scene, ProjectionWithTheCentreAndTheEyeDistance) {
 TEST_F(Scene, FacesTurnedAwayPastTheLimitAreDropped) {
     // Normals halved by the zoom: -0.1 becomes exactly -0.05, -0.098 becomes -0.049.
     Build(mesh, {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}},
-          {{0, 0, -0.1f}, {0, 0, -0.098f}, {0, 0, 1}, {0, 0, -1}}, {{0, 1, 2, 0}, {0, 1, 2, 1}, {0, 1, 2, 2}, {0, 1, 2, 3}});
+          {{0, 0, -0.1f}, {0, 0, -0.098f}, {0, 0, 1}, {0, 0, -1}},
+          {{0, 1, 2, 0}, {0, 1, 2, 1}, {0, 1, 2, 2}, {0, 1, 2, 3}});
     list->Append(&mesh);
     ScaleNextFrameBy(0.5f);
     Frame();
@@ -226,7 +227,8 @@ TEST_F(Scene, NothingIsAddedPastThePointAndFaceLimits) {
     EXPECT_NE(err.find("5000"), std::string::npos);
     EXPECT_EQ(err.find("5000"), err.rfind("5000"));  // one diagnostic, not one a frame
 
-    Build(mesh, {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}}, {{0, 0, 1}}, std::vector<FaceSpec>(2100, FaceSpec{0, 1, 2, 0}));
+    Build(mesh, {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}}, {{0, 0, 1}},
+          std::vector<FaceSpec>(2100, FaceSpec{0, 1, 2, 0}));
     list->Clear();
     list->Append(&mesh);
     testing::internal::CaptureStderr();

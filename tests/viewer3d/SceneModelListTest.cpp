@@ -71,7 +71,8 @@ TEST_F(SceneList, AMeshAppendedTwiceCutsWhatFollowedItsFirstPlace) {
 }
 
 TEST_F(SceneList, SlotsAreTakenModulo256) {
-    g_sceneModels.LoadTexture(296, TempFileWith(OnePixel({255, 255, 255})), true, PixelFormat::Rgb565());
+    g_sceneModels.LoadTexture(296, TempFileWith(OnePixel({255, 255, 255})), true,
+                              PixelFormat::Rgb565());
     Texture* t = g_sceneModels.TextureAt(40);
     ASSERT_NE(t, nullptr);
     ASSERT_NE(t->pixels, nullptr);
@@ -89,7 +90,8 @@ TEST_F(SceneList, LoadingASlotAgainReplacesItsTexture) {
     EXPECT_EQ(g_sceneModels.TextureAt(3)->pixels[0], 0x001F);
 
     // A picture that does not read, or a file that does not open, leaves an empty texture.
-    g_sceneModels.LoadTexture(3, TempFileWith("not a picture at all"), false, PixelFormat::Rgb565());
+    g_sceneModels.LoadTexture(3, TempFileWith("not a picture at all"), false,
+                              PixelFormat::Rgb565());
     ASSERT_NE(g_sceneModels.TextureAt(3), nullptr);
     EXPECT_EQ(g_sceneModels.TextureAt(3)->pixels, nullptr);
     g_sceneModels.LoadTexture(4, TempFileWith(OnePixel({0, 0, 255})), false, PixelFormat::Rgb565());
@@ -99,9 +101,10 @@ TEST_F(SceneList, LoadingASlotAgainReplacesItsTexture) {
 }
 
 TEST_F(SceneList, AMissingModelFileLeavesTheMeshEmpty) {
-    const std::string bytes = build::File(build::Object(
-        "t", build::VertexList({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) +
-                 build::Mapping(build::SomeMapping(3)) + build::FaceList({{0, 1, 2}})));
+    const std::string bytes =
+        build::File(build::Object("t", build::VertexList({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) +
+                                           build::Mapping(build::SomeMapping(3)) +
+                                           build::FaceList({{0, 1, 2}})));
     Model3D m;
     ASSERT_TRUE(m.Load3ds(TempFileWith(bytes), 2, 0, 0));
     ASSERT_EQ(m.faceCount, 1);

@@ -16,7 +16,9 @@ struct Random {
         state = state * 1664525u + 1013904223u;
         return (state >> 8) % n;
     }
-    f32 Coordinate(f32 lo, f32 hi) { return lo + (hi - lo) * static_cast<f32>(Next(100001)) / 100000.0f; }
+    f32 Coordinate(f32 lo, f32 hi) {
+        return lo + (hi - lo) * static_cast<f32>(Next(100001)) / 100000.0f;
+    }
     i32 Mapping() {
         // Mostly texel co-ordinates, now and then far out so the sums wrap.
         return Next(8) == 0 ? static_cast<i32>(Next(0xFFFFFFFFu) ^ Next(65536) << 16)
@@ -51,7 +53,8 @@ TEST_F(SpanIsas, EverySetWritesThePlainLoopsPixels) {
         // Some wide, some a few pixels across, some partly off the target.
         const f32 reach = t % 3 == 0 ? 6.0f : 260.0f;
         const f32 cx = r.Coordinate(-20.0f, kW + 20.0f), cy = r.Coordinate(-10.0f, kH + 10.0f);
-        const Vector3 p[3] = {{cx, cy, 0}, {cx + r.Coordinate(-reach, reach), cy + r.Coordinate(-40, 40), 0},
+        const Vector3 p[3] = {{cx, cy, 0},
+                              {cx + r.Coordinate(-reach, reach), cy + r.Coordinate(-40, 40), 0},
                               {cx + r.Coordinate(-reach, reach), cy + r.Coordinate(-40, 40), 0}};
         MapCoord m[6];
         for (MapCoord& c : m) c = MapCoord{r.Mapping(), r.Mapping()};
@@ -61,14 +64,14 @@ TEST_F(SpanIsas, EverySetWritesThePlainLoopsPixels) {
             std::vector<u16> pixels(static_cast<size_t>(kPitch) * kH, 0x5A5A);
             const FillTarget target{pixels.data(), kPitch, kW, kH};
             if (lit)
-                RasterizeLitTexturedTriangle(base.data(), environment.data(), target, p[0], p[1], p[2],
-                                             m[0], m[1], m[2], m[3], m[4], m[5]);
-            else
-                RasterizeTexturedTriangle(base.data(), target, p[0], p[1], p[2], m[0], m[1], m[2]);
+                RasterizeLitTexturedTriangle(base.data(), environment.data(), target, p[0], p[1],
+                                             p[2], m[0], m[1], m[2], m[3], m[4], m[5]);
+            else RasterizeTexturedTriangle(base.data(), target, p[0], p[1], p[2], m[0], m[1], m[2]);
             return pixels;
         };
         const std::vector<u16> plain = fill(SpanIsa::Plain);
-        for (SpanIsa isa : sets) ASSERT_EQ(fill(isa), plain) << "set " << static_cast<int>(isa) << " triangle " << t;
+        for (SpanIsa isa : sets)
+            ASSERT_EQ(fill(isa), plain) << "set " << static_cast<int>(isa) << " triangle " << t;
     }
 }
 
@@ -84,7 +87,8 @@ TEST_F(SpanIsas, TheLastTexelIsReadWhereItIs) {
         std::vector<u16> pixels(64 * 4, 0);
         const FillTarget target{pixels.data(), 64, 64, 4};
         const MapCoord corner{255 << 16 | 0x8000, 255 << 16 | 0x8000};
-        RasterizeTexturedTriangle(tex.data(), target, {0, 0, 0}, {40, 0, 0}, {0, 3, 0}, corner, corner, corner);
+        RasterizeTexturedTriangle(tex.data(), target, {0, 0, 0}, {40, 0, 0}, {0, 3, 0}, corner,
+                                  corner, corner);
         EXPECT_EQ(pixels[0], 0xBEEF) << static_cast<int>(isa);
         EXPECT_EQ(pixels[39], 0xBEEF) << static_cast<int>(isa);
         EXPECT_EQ(pixels[40], 0) << static_cast<int>(isa);

@@ -17,7 +17,9 @@ bool Read(Texture& t, const std::string& bytes, bool halve = false,
     return t.ReadTgaBytes(format, reinterpret_cast<const u8*>(bytes.data()), bytes.size(), halve);
 }
 
-u16 At(const Texture& t, int x, int y) { return t.pixels[static_cast<std::size_t>(y) * Texture::kSize + x]; }
+u16 At(const Texture& t, int x, int y) {
+    return t.pixels[static_cast<std::size_t>(y) * Texture::kSize + x];
+}
 
 // A 256 x 256 picture with a different colour nearly everywhere and some runs.
 std::vector<Pixel> TestPicture() {
@@ -35,16 +37,17 @@ std::vector<Pixel> TestPicture() {
 TEST(Texture, EveryLayoutGivesTheSamePixels) {
     const std::vector<Pixel> picture = TestPicture();
     std::vector<u16> want;
-    for (const Pixel& p : picture) want.push_back(ConvertPixel(p.r, p.g, p.b, PixelFormat::Rgb565(), false));
+    for (const Pixel& p : picture)
+        want.push_back(ConvertPixel(p.r, p.g, p.b, PixelFormat::Rgb565(), false));
     struct Layout {
         int type, bits, descriptor;
     };
-    const Layout layouts[] = {{2, 24, 0x00}, {2, 24, 0x20}, {2, 32, 0x00}, {2, 32, 0x28},
+    const Layout layouts[] = {{2, 24, 0x00},  {2, 24, 0x20},  {2, 32, 0x00},  {2, 32, 0x28},
                               {10, 24, 0x00}, {10, 24, 0x20}, {10, 32, 0x08}, {10, 32, 0x20},
-                              {2, 24, 0x10}, {10, 32, 0x30}};
+                              {2, 24, 0x10},  {10, 32, 0x30}};
     for (const Layout& l : layouts) {
-        SCOPED_TRACE(testing::Message() << "type " << l.type << " bits " << l.bits << " descriptor "
-                                        << l.descriptor);
+        SCOPED_TRACE(testing::Message()
+                     << "type " << l.type << " bits " << l.bits << " descriptor " << l.descriptor);
         Texture t;
         ASSERT_TRUE(Read(t, Tga(picture, 256, 256, l.type, l.bits, l.descriptor)));
         EXPECT_EQ(t.bitsPerPixel, l.bits);
@@ -87,12 +90,13 @@ TEST(Texture, ConversionToTheDisplayFormat) {
 
 std::string Header(int type, int w, int h, int bits, int descriptor) {
     using namespace build;
-    return U8(0) + U8(0) + U8(type) + std::string(5, '\0') + U16(0) + U16(0) + U16(w) + U16(h) + U8(bits) +
-           U8(descriptor);
+    return U8(0) + U8(0) + U8(type) + std::string(5, '\0') + U16(0) + U16(0) + U16(w) + U16(h) +
+           U8(bits) + U8(descriptor);
 }
 
 TEST(Texture, RunPacket0x83GivesFourEqualPixels) {
-    const std::string bytes = Header(10, 5, 1, 24, 0) + "\x83\x10\x20\x30" + std::string(1, '\0') + "\x40\x50\x60";
+    const std::string bytes = Header(10, 5, 1, 24, 0) + "\x83\x10\x20\x30" + std::string(1, '\0') +
+                              "\x40\x50\x60";
     Texture t;
     ASSERT_TRUE(Read(t, bytes));
     const u16 run = ConvertPixel(0x30, 0x20, 0x10, PixelFormat::Rgb565(), false);
@@ -103,7 +107,7 @@ TEST(Texture, RunPacket0x83GivesFourEqualPixels) {
 
 TEST(Texture, OtherSizesArePaddedOrCutTo256) {
     // 3 x 2, bottom-up: the file's first row is the picture's lower one.
-    const std::vector<Pixel> small = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255},
+    const std::vector<Pixel> small = {{255, 0, 0},     {0, 255, 0},  {0, 0, 255},
                                       {255, 255, 255}, {10, 10, 10}, {100, 100, 100}};
     Texture t;
     ASSERT_TRUE(Read(t, Tga(small, 3, 2, 2, 24, 0)));
@@ -178,7 +182,8 @@ TEST(Texture, BrokenDataEndsThePictureCleanly) {
         {"type 10 cut after its first packet header", rle.substr(0, 19), 0},
         {"type 10 cut in its second row", rle.substr(0, 18 + 4 + 2), 1},
         {"type 10 packet past the row's end",
-         Header(10, 4, 3, 24, 0x20) + "\x83\xff\xff\xff" + "\x84\xff\xff\xff" + "\x83\xff\xff\xff", 1},
+         Header(10, 4, 3, 24, 0x20) + "\x83\xff\xff\xff" + "\x84\xff\xff\xff" + "\x83\xff\xff\xff",
+         1},
         {"type 10 literal packet past the row's end",
          Header(10, 4, 3, 24, 0x20) + "\x83\xff\xff\xff" + "\x04" + std::string(15, '\xff'), 1},
         {"image ID longer than the file", longId, 0},
@@ -188,7 +193,8 @@ TEST(Texture, BrokenDataEndsThePictureCleanly) {
         Texture t;
         ASSERT_TRUE(Read(t, c.bytes));
         for (int y = 0; y < 3; ++y) {
-            for (int x = 0; x < 4; ++x) EXPECT_EQ(At(t, x, y), y < c.whiteRows ? 0xFFFF : 0) << x << "," << y;
+            for (int x = 0; x < 4; ++x)
+                EXPECT_EQ(At(t, x, y), y < c.whiteRows ? 0xFFFF : 0) << x << "," << y;
         }
     }
 }

@@ -14,14 +14,14 @@ enum class FaceMark {
     ArrowLeft,
     ArrowUp,
     ArrowDown,
-    Thumb,    // the scroll bar's grip
-    Choice,   // the round button a caption stands beside
+    Thumb,   // the scroll bar's grip
+    Choice,  // the round button a caption stands beside
     Stop,
     Restart,
     FullScreen,
-    Parcel,   // a web site's products
-    Chart,    // a web site's figures
-    Envelope, // a web site's mail
+    Parcel,    // a web site's products
+    Chart,     // a web site's figures
+    Envelope,  // a web site's mail
     Plus,
     Cross,
     List,

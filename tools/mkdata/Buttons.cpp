@@ -29,15 +29,15 @@ struct SizeRange {
 constexpr SizeRange kSizes[] = {
     {0, 64, 40, 38},    {68, 72, 20, 20},   {76, 80, 24, 24},   {84, 88, 22, 22},
     {92, 92, 22, 22},   {96, 100, 20, 20},  {104, 104, 14, 22}, {108, 120, 40, 38},
-    {124, 128, 50, 26}, {132, 140, 26, 22}, {144, 180, 26, 20}, {184, 204, 46, 24}, {208, 236, 50, 34},
-    {240, 244, 22, 22}, {248, 256, 28, 24}, {260, 268, 24, 20},  {304, 304, 16, 16},
-    {308, 312, 36, 36}, {316, 320, 30, 30}, {324, 332, 40, 38}, {372, 372, 48, 40}, {380, 380, 48, 40},
-    {424, 436, 55, 30}, {500, 504, 22, 22}, {272, 300, 18, 18}, {440, 496, 18, 18},
-    {336, 336, 40, 38},
+    {124, 128, 50, 26}, {132, 140, 26, 22}, {144, 180, 26, 20}, {184, 204, 46, 24},
+    {208, 236, 50, 34}, {240, 244, 22, 22}, {248, 256, 28, 24}, {260, 268, 24, 20},
+    {304, 304, 16, 16}, {308, 312, 36, 36}, {316, 320, 30, 30}, {324, 332, 40, 38},
+    {372, 372, 48, 40}, {380, 380, 48, 40}, {424, 436, 55, 30}, {500, 504, 22, 22},
+    {272, 300, 18, 18}, {440, 496, 18, 18}, {336, 336, 40, 38},
 };
 
 Rgb Hue(int button) {
-    static const Rgb kHues[] = {{70, 110, 190}, {60, 150, 90}, {180, 120, 50},
+    static const Rgb kHues[] = {{70, 110, 190}, {60, 150, 90},  {180, 120, 50},
                                 {150, 70, 150}, {60, 140, 160}, {170, 70, 70}};
     return kHues[button % 6];
 }
@@ -56,11 +56,13 @@ void DrawWords(SpriteArt& a, const mkdata::ButtonFace& face, int shift) {
         const int tall = two ? 2 * size + 1 : size;
         if ((wide > room || tall > a.height - 4) && size > 7) continue;
         if (!two) {
-            mkdata::DrawArtLabel(a, cx, a.height / 2 + size * 7 / 20 + shift, size, face.line1, white, true, true);
+            mkdata::DrawArtLabel(a, cx, a.height / 2 + size * 7 / 20 + shift, size, face.line1,
+                                 white, true, true);
         } else {
             const int top = (a.height - tall) / 2 + shift;
             mkdata::DrawArtLabel(a, cx, top + size * 8 / 10, size, face.line1, white, true, true);
-            mkdata::DrawArtLabel(a, cx, top + size + 1 + size * 8 / 10, size, face.line2, white, true, true);
+            mkdata::DrawArtLabel(a, cx, top + size + 1 + size * 8 / 10, size, face.line2, white,
+                                 true, true);
         }
         return;
     }
@@ -181,8 +183,8 @@ std::uint16_t Look(Rgb colour, int look) {
 }
 
 void Envelope(SpriteArt& a, int first, int look) {
-    static const Rgb kCategories[] = {{225, 180, 60}, {80, 140, 230}, {170, 90, 210},
-                                      {235, 130, 50}, {70, 180, 90}};
+    static const Rgb kCategories[] = {
+        {225, 180, 60}, {80, 140, 230}, {170, 90, 210}, {235, 130, 50}, {70, 180, 90}};
     const bool read = first >= 164;
     const std::uint16_t c = Look(kCategories[((first - 144) / 4) % 5], look);
     const std::uint16_t edge = look == 2 ? ArtColour(Rgb{255, 255, 255}) : mkdata::Shade(c, 55);
@@ -201,7 +203,7 @@ void Envelope(SpriteArt& a, int first, int look) {
 
 // The looks' colours, as the company emblems have them.
 constexpr Rgb kCompanyColours[8] = {
-    {210, 60, 60}, {60, 110, 210}, {60, 170, 90}, {230, 170, 40},
+    {210, 60, 60},  {60, 110, 210}, {60, 170, 90},  {230, 170, 40},
     {150, 80, 190}, {40, 170, 180}, {230, 120, 50}, {200, 200, 210},
 };
 
@@ -211,7 +213,8 @@ void CompanyPicture(SpriteArt& a, int first, int look) {
     const std::uint16_t ink = ArtColour(Rgb{20, 20, 28});
     const int shift = look == 3 ? 1 : 0;
     const int cx = a.width / 2 + shift, cy = a.height / 2 + shift;
-    a.FillEllipse(cx, cy, a.width / 2 - 2, a.height / 2 - 1, look == 2 ? ArtColour(Rgb{255, 255, 255}) : ink);
+    a.FillEllipse(cx, cy, a.width / 2 - 2, a.height / 2 - 1,
+                  look == 2 ? ArtColour(Rgb{255, 255, 255}) : ink);
     a.FillEllipse(cx, cy, a.width / 2 - 4, a.height / 2 - 3, c);
     // A light look (or a highlighted one) takes a dark number.
     const Rgb base = kCompanyColours[company];
@@ -221,15 +224,19 @@ void CompanyPicture(SpriteArt& a, int first, int look) {
 }
 
 void Spot(SpriteArt& a, int first, int look) {
-    const bool rivals = (first >= 288 && first <= 300) || (first >= 456 && first <= 468) || first >= 488;
-    const int base = first >= 488 ? 488 : first >= 472 ? 472 : first >= 456 ? 456 : first >= 440 ? 440
-                     : first >= 288 ? 288 : 272;
+    const bool rivals = (first >= 288 && first <= 300) || (first >= 456 && first <= 468) ||
+                        first >= 488;
+    const int base = first >= 488   ? 488
+                     : first >= 472 ? 472
+                     : first >= 456 ? 456
+                     : first >= 440 ? 440
+                     : first >= 288 ? 288
+                                    : 272;
     const std::uint16_t c = Look(rivals ? Rgb{60, 200, 220} : Rgb{240, 190, 40}, look);
     a.FillEllipse(9, 9, 8, 8, ArtColour(Rgb{255, 255, 255}));
     a.FillEllipse(9, 9, 7, 7, c);
     if (look == 3) a.FillEllipse(9, 9, 4, 4, ArtColour(Rgb{255, 255, 255}));
-    else
-        mkdata::DrawArtLabel(a, 9, 13, 11, std::to_string((first - base) / 4 + 1), 0, true, true);
+    else mkdata::DrawArtLabel(a, 9, 13, 11, std::to_string((first - base) / 4 + 1), 0, true, true);
 }
 
 SpriteArt ShapedFrame(int first, int w, int h, int look) {
@@ -261,10 +268,14 @@ std::vector<SpriteArt> ButtonFrames() {
         const std::uint16_t grey = ArtColour(Rgb{120, 120, 120});
         const std::uint16_t lit = mkdata::Shade(base, 135);
         const std::uint16_t down = mkdata::Shade(base, 70);
-        frames.push_back(Face(w, h, grey, mkdata::Shade(grey, 130), mkdata::Shade(grey, 60), false, first));
-        frames.push_back(Face(w, h, base, mkdata::Shade(base, 140), mkdata::Shade(base, 55), false, first));
-        frames.push_back(Face(w, h, lit, mkdata::Shade(lit, 130), mkdata::Shade(lit, 55), false, first));
-        frames.push_back(Face(w, h, down, mkdata::Shade(down, 140), mkdata::Shade(down, 50), true, first));
+        frames.push_back(
+            Face(w, h, grey, mkdata::Shade(grey, 130), mkdata::Shade(grey, 60), false, first));
+        frames.push_back(
+            Face(w, h, base, mkdata::Shade(base, 140), mkdata::Shade(base, 55), false, first));
+        frames.push_back(
+            Face(w, h, lit, mkdata::Shade(lit, 130), mkdata::Shade(lit, 55), false, first));
+        frames.push_back(
+            Face(w, h, down, mkdata::Shade(down, 140), mkdata::Shade(down, 50), true, first));
     }
     return frames;
 }

@@ -13,8 +13,8 @@ constexpr int kCatalogueLines = 3;
 
 struct LineCatalogue {
     const char* file;
-    const char* categories;                     // the category of ids 1..39
-    int startIds[kCatalogueCategories];         // the starting design, available from month 0
+    const char* categories;              // the category of ids 1..39
+    int startIds[kCatalogueCategories];  // the starting design, available from month 0
     // Preview model ids per category; each draws every face with a texture of its own row on this
     // line, so a component shows even when it is the only one in the scene.
     std::vector<int> previews[kCatalogueCategories];
@@ -31,7 +31,9 @@ inline constexpr const char* kSlotTitles[kCatalogueLines][kCatalogueCategories] 
     {"Chipset", "Software", "Module", "Drive"},
 };
 
-inline int ComponentCategory(const LineCatalogue& line, int id) { return line.categories[id - 1] - '0'; }
+inline int ComponentCategory(const LineCatalogue& line, int id) {
+    return line.categories[id - 1] - '0';
+}
 
 // The starting component ranks 0 in its category; the others rank by id after it.
 inline int ComponentRank(const LineCatalogue& line, int id) {

@@ -48,7 +48,10 @@ const LineCatalogue& CatalogueLine(int line) {
         {"composants3.txt",
          "000011111222222223333333330000001111222",
          {4, 8, 16, 21},
-         {{35, 38, 39, 40}, {36, 41, 42, 43, 44, 45}, {46, 47, 48, 49, 55}, {50, 51, 52, 53, 4, 5, 6}}},
+         {{35, 38, 39, 40},
+          {36, 41, 42, 43, 44, 45},
+          {46, 47, 48, 49, 55},
+          {50, 51, 52, 53, 4, 5, 6}}},
     };
     return kLines[line];
 }
@@ -77,13 +80,13 @@ std::string Catalogue(const LineCatalogue& line) {
         }
         const double minimum = v.minimum + v.minimumStep * rank;
         const int preview = mkdata::ComponentPreview(line, id);
-        out += mkdata::TabRecord(
-            {mkdata::TabNumber(category), mkdata::TabNumber(status), mkdata::TabNumber(minimum),
-             mkdata::TabNumber(minimum + v.span), mkdata::TabNumber(1),
-             mkdata::TabNumber(v.unitCost + v.unitCostStep * rank),
-             mkdata::TabNumber(v.researchCost + v.researchCostStep * rank),
-             mkdata::TabNumber(firstMonth), mkdata::TabNumber(preview)},
-            false, "\n");
+        out += mkdata::TabRecord({mkdata::TabNumber(category), mkdata::TabNumber(status),
+                                  mkdata::TabNumber(minimum), mkdata::TabNumber(minimum + v.span),
+                                  mkdata::TabNumber(1),
+                                  mkdata::TabNumber(v.unitCost + v.unitCostStep * rank),
+                                  mkdata::TabNumber(v.researchCost + v.researchCostStep * rank),
+                                  mkdata::TabNumber(firstMonth), mkdata::TabNumber(preview)},
+                                 false, "\n");
     }
     return out;
 }

@@ -16,8 +16,8 @@ Picture Pattern(int w, int h) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             p.At(x, y) = (x / 3 + y / 2) % 3 == 0 ? Rgb{255, 0, 0}
-                                                   : Rgb{static_cast<std::uint8_t>(x * 7),
-                                                         static_cast<std::uint8_t>(y * 11), 90};
+                                                  : Rgb{static_cast<std::uint8_t>(x * 7),
+                                                        static_cast<std::uint8_t>(y * 11), 90};
     return p;
 }
 
@@ -77,11 +77,14 @@ bool WriteTab(const mkdata::Paths& paths) {
         components += TabRecord({TabNumber(i), "1", TabNumber(0.5 + i), "9.75", "2", "120.5",
                                  "30000", TabNumber(i * 4), TabNumber(10 + i)});
     put("components.txt", components);
-    put("book.txt", TabRecord({"501", "3", "A new rival", "Short text", "The body, long.", "2",
-                               "0", "7", "12", "0", "1", "4", "0.25", "101", "3", "1", "102",
-                               "1.5", "0", "0", "6", "0"}));
+    put("book.txt", TabRecord({"501", "3",   "A new rival", "Short text", "The body, long.",
+                               "2",   "0",   "7",           "12",         "0",
+                               "1",   "4",   "0.25",        "101",        "3",
+                               "1",   "102", "1.5",         "0",          "0",
+                               "6",   "0"}));
     put("long_field.txt", std::string(3000, 'x') + "\t" + TabRecord({"1", "2"}));
-    put("odd_numbers.txt", TabRecord({"nan", "inf", "1e40", "-0", ".5", "+3", "0x10", "12abc", "-"}));
+    put("odd_numbers.txt",
+        TabRecord({"nan", "inf", "1e40", "-0", ".5", "+3", "0x10", "12abc", "-"}));
     put("no_line_end.txt", "1\t2");
     put("text_only.txt", "abc\tdef\r\nghi");
     put("empty.txt", "");

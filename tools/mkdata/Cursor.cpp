@@ -24,7 +24,8 @@ std::vector<Point> Offset(std::vector<Point> pts, int dx, int dy) {
 
 SpriteArt Arrow() {
     SpriteArt a(20, 28);
-    const std::vector<Point> shape = {{0, 0}, {0, 20}, {5, 15}, {9, 24}, {12, 23}, {8, 14}, {15, 14}};
+    const std::vector<Point> shape = {{0, 0},   {0, 20}, {5, 15}, {9, 24},
+                                      {12, 23}, {8, 14}, {15, 14}};
     a.FillPolygon(Offset(shape, 3, 3), mkdata::kShadowHalf);
     a.Shape(shape, kWhite, kBlack);
     a.hotX = 0, a.hotY = 0;

@@ -55,11 +55,13 @@ Picture DeskPicture() {
         Rgb c;
         if (y < 60) c = Rgb{24, 28, 44};
         else if (y < kWallBottom) c = Rgb{static_cast<std::uint8_t>(96 - y / 8), 110, 104};
-        else if (y < kDeskFront) c = Rgb{static_cast<std::uint8_t>(150 - (y - kWallBottom) / 12), 98, 56};
+        else if (y < kDeskFront)
+            c = Rgb{static_cast<std::uint8_t>(150 - (y - kWallBottom) / 12), 98, 56};
         else c = Rgb{92, 58, 32};
         p.FillRect(0, y, 800, 1, c);
     }
-    for (int y = kWallBottom + 18; y < kDeskFront; y += 37) p.FillRect(0, y, 800, 1, Rgb{126, 80, 44});
+    for (int y = kWallBottom + 18; y < kDeskFront; y += 37)
+        p.FillRect(0, y, 800, 1, Rgb{126, 80, 44});
     p.FillRect(0, kWallBottom, 800, 3, Rgb{70, 44, 24});
     p.FillRect(0, kDeskFront, 800, 4, Rgb{60, 36, 20});
     p.FillRect(0, 58, 800, 2, Rgb{200, 170, 90});
@@ -107,7 +109,8 @@ void MapBoard(SpriteArt& a, const Hotspot& h, double t) {
     // A blind rolls up over the map.
     const int blind = static_cast<int>(std::lround((bottom - top) * (1.0 - t)));
     a.FillRect(left, top, w, blind, C(Rgb{200, 190, 160}));
-    for (int y = top + 8; y < top + blind; y += 10) a.FillRect(left, y, w, 1, C(Rgb{170, 160, 130}));
+    for (int y = top + 8; y < top + blind; y += 10)
+        a.FillRect(left, y, w, 1, C(Rgb{170, 160, 130}));
     a.FillRect(left - 4, top + blind - 3, w + 8, 5, C(Rgb{110, 80, 40}));
     // The stand's crossbar and its two hooks.
     a.FillRect(left + 10, top - 14, w - 20, 4, C(Rgb{90, 60, 30}));
@@ -139,11 +142,13 @@ void Door(SpriteArt& a, const Hotspot& h, double t) {
     const int door = std::max(4, static_cast<int>(std::lround(w * (1.0 - t))));
     a.FillRect(left, top, door, bottom - top, C(Rgb{120, 80, 40}));
     a.FrameRect(left, top, door, bottom - top, 1, C(Rgb{50, 30, 10}));
-    if (door > 12) a.FillEllipse(left + door - 7, top + (bottom - top) / 2, 2, 2, C(Rgb{230, 200, 60}));
+    if (door > 12)
+        a.FillEllipse(left + door - 7, top + (bottom - top) / 2, 2, 2, C(Rgb{230, 200, 60}));
     // The door's panels.
     if (door > 14) {
         a.FrameRect(left + 5, top + 14, door - 10, (bottom - top) / 2 - 24, 1, C(Rgb{80, 50, 25}));
-        a.FrameRect(left + 5, top + (bottom - top) / 2 + 10, door - 10, (bottom - top) / 2 - 24, 1, C(Rgb{80, 50, 25}));
+        a.FrameRect(left + 5, top + (bottom - top) / 2 + 10, door - 10, (bottom - top) / 2 - 24, 1,
+                    C(Rgb{80, 50, 25}));
     }
 }
 
@@ -160,7 +165,8 @@ void Tray(SpriteArt& a, const Hotspot& h, int k) {
     a.FillRect(left, trayTop, w, bottom - trayTop, C(Rgb{80, 90, 110}));
     a.FrameRect(left, trayTop, w, bottom - trayTop, 2, C(Rgb{30, 30, 40}));
     // The tray's wire front.
-    for (int x = left + 8; x < left + w - 4; x += 8) a.FillRect(x, trayTop + 4, 1, bottom - trayTop - 8, C(Rgb{120, 130, 150}));
+    for (int x = left + 8; x < left + w - 4; x += 8)
+        a.FillRect(x, trayTop + 4, 1, bottom - trayTop - 8, C(Rgb{120, 130, 150}));
 }
 
 void Poster(SpriteArt& a, const Hotspot& h, double t) {
@@ -169,7 +175,8 @@ void Poster(SpriteArt& a, const Hotspot& h, double t) {
     const int length = 36 + static_cast<int>(std::lround((full - 36) * t));
     a.FillRect(left, top, w, length, C(Rgb{230, 70, 60}));
     a.FrameRect(left, top, w, length, 1, C(Rgb{90, 20, 20}));
-    if (length > 70) mkdata::DrawArtLabel(a, h.w / 2, top + 62, 22, "AD", C(Rgb{255, 240, 120}), true, true);
+    if (length > 70)
+        mkdata::DrawArtLabel(a, h.w / 2, top + 62, 22, "AD", C(Rgb{255, 240, 120}), true, true);
     a.FillRect(left - 2, top + length - 6, w + 4, 9, C(Rgb{200, 190, 160}));
     // A star burst on the poster, over the words once it has unrolled.
     a.FillEllipse(h.w / 2, top + 22, 12, 10, C(Rgb{255, 220, 90}));
@@ -193,7 +200,8 @@ SpriteArt FrameOf(const Picture& desk, const Hotspot& h, int k) {
 void Paste(Picture& p, const SpriteArt& a, int x, int y) {
     for (int yy = 0; yy < a.height; ++yy)
         for (int xx = 0; xx < a.width; ++xx)
-            if (a.At(xx, yy) != mkdata::kKey) p.At(x + xx, y + yy) = mkdata::FromArtColour(a.At(xx, yy));
+            if (a.At(xx, yy) != mkdata::kKey)
+                p.At(x + xx, y + yy) = mkdata::FromArtColour(a.At(xx, yy));
 }
 
 // Where each object's name stands on the desk, clear of every sprite box.
@@ -219,11 +227,13 @@ MKDATA_GENERATOR(desk_art) {
     // Each object's name on a brass plate set into the desk.
     for (size_t i = 0; i < std::size(kHotspots); ++i) {
         const int w = mkdata::LabelWidth(12, kHotspots[i].name, true) + 14;
-        const int x = std::clamp(kCaptions[i].x - w / 2, 0, 800 - w), y = kCaptions[i].baseline - 14;
+        const int x = std::clamp(kCaptions[i].x - w / 2, 0, 800 - w),
+                  y = kCaptions[i].baseline - 14;
         shown.FillRect(x, y, w, 19, Rgb{120, 90, 40});
         shown.FillRect(x + 1, y + 1, w - 2, 17, Rgb{200, 165, 80});
         shown.FillRect(x + 1, y + 1, w - 2, 2, Rgb{235, 205, 120});
-        mkdata::DrawLabel(shown, x + w / 2, kCaptions[i].baseline, 12, kHotspots[i].name, Rgb{60, 40, 15}, true, true);
+        mkdata::DrawLabel(shown, x + w / 2, kCaptions[i].baseline, 12, kHotspots[i].name,
+                          Rgb{60, 40, 15}, true, true);
     }
     ok = mkdata::WriteFile(paths.data / "z_VIRTL.tga", mkdata::TgaFile(shown)) && ok;
 

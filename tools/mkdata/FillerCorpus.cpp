@@ -40,8 +40,12 @@ MKDATA_GENERATOR(filler_corpus) {
     const Triangle plain{{2, 40, 10}, {1, 5, 30}, {0, 0, 255 << 16, 0, 0, 255 << 16}};
     const Triangle sliver{{5.1f, 5.3f, 5.2f}, {0, 31.9f, 16}, {0, 0, 1 << 16, 1 << 20, 7, 9}};
     const Triangle flat{{-10, 60, 20}, {3, 3, 3.00001f}, {-1, INT32_MIN, INT32_MAX, 5, 0, 0}};
-    const Triangle wild{{nan, 1e30f, -inf}, {inf, -1e30f, 12}, {INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN, 0, -1}};
-    const Triangle offside{{-100, 200, 20}, {-50, 10, 100}, {100 << 16, 3 << 16, 0, 0, 7 << 16, 7 << 16}};
+    const Triangle wild{{nan, 1e30f, -inf},
+                        {inf, -1e30f, 12},
+                        {INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN, 0, -1}};
+    const Triangle offside{{-100, 200, 20},
+                           {-50, 10, 100},
+                           {100 << 16, 3 << 16, 0, 0, 7 << 16, 7 << 16}};
     bool ok = true;
     ok = mkdata::WriteFile(dir / "plain.bin", Record(false, plain) + Record(true, plain)) && ok;
     ok = mkdata::WriteFile(dir / "thin.bin", Record(false, sliver) + Record(true, flat)) && ok;

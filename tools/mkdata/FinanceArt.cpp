@@ -24,11 +24,14 @@ void DrawChart(Picture& p, const Chart& c) {
     const int bottom = c.top + kChartHeight;
     // The charts' lines fade from this colour into their own.
     p.FillRect(c.left, c.top, kChartWidth + 1, kChartHeight + 1, Rgb{0, 86, 38});
-    for (int x = c.left; x <= c.left + kChartWidth; x += 20) p.FillRect(x, c.top, 1, kChartHeight + 1, Rgb{0, 104, 50});
-    for (int i = 1; i < 4; ++i) p.FillRect(c.left, c.top + kChartHeight * i / 4, kChartWidth + 1, 1, Rgb{0, 104, 50});
+    for (int x = c.left; x <= c.left + kChartWidth; x += 20)
+        p.FillRect(x, c.top, 1, kChartHeight + 1, Rgb{0, 104, 50});
+    for (int i = 1; i < 4; ++i)
+        p.FillRect(c.left, c.top + kChartHeight * i / 4, kChartWidth + 1, 1, Rgb{0, 104, 50});
     p.FrameRect(c.left - 2, c.top - 2, kChartWidth + 5, kChartHeight + 5, 2, Rgb{150, 170, 200});
     // A tick under every month.
-    for (int x = c.left; x <= c.left + kChartWidth; x += 20) p.FillRect(x, bottom + 3, 1, 4, Rgb{150, 170, 200});
+    for (int x = c.left; x <= c.left + kChartWidth; x += 20)
+        p.FillRect(x, bottom + 3, 1, 4, Rgb{150, 170, 200});
     mkdata::DrawLabel(p, c.left + 5, bottom - 6, 10, c.name, Rgb{70, 150, 100});
 }
 

@@ -82,7 +82,8 @@ class FontRenderer {
 public:
     explicit FontRenderer(const FontStyle& style) : style_(style) {
         const char* path = mkdata::DejaVuPath(style.bold);
-        ok_ = path && FT_Init_FreeType(&library_) == 0 && FT_New_Face(library_, path, 0, &face_) == 0 &&
+        ok_ = path && FT_Init_FreeType(&library_) == 0 &&
+              FT_New_Face(library_, path, 0, &face_) == 0 &&
               FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(style.pixelSize)) == 0;
         if (!ok_) return;
         ascent_ = static_cast<int>((face_->size->metrics.ascender + 63) >> 6);
@@ -109,26 +110,30 @@ public:
         const int inked = offset + static_cast<int>(g->bitmap.width);
         SpriteArt art = Blank((advance > inked ? advance : inked) + extra, height);
         const std::uint16_t colour = ArtColour(style_.colour);
-        const std::uint16_t edge = ArtColour(Rgb{static_cast<std::uint8_t>(style_.colour.r * 55 / 100),
-                                                 static_cast<std::uint8_t>(style_.colour.g * 55 / 100),
-                                                 static_cast<std::uint8_t>(style_.colour.b * 55 / 100)});
+        const std::uint16_t edge =
+            ArtColour(Rgb{static_cast<std::uint8_t>(style_.colour.r * 55 / 100),
+                          static_cast<std::uint8_t>(style_.colour.g * 55 / 100),
+                          static_cast<std::uint8_t>(style_.colour.b * 55 / 100)});
         const std::uint16_t dark = ArtColour(Rgb{12, 12, 20});
         const int top = ascent_ - g->bitmap_top;
         const auto coverage = [&](unsigned row, unsigned col) {
-            return static_cast<int>(g->bitmap.buffer[row * static_cast<unsigned>(g->bitmap.pitch) + col]);
+            return static_cast<int>(
+                g->bitmap.buffer[row * static_cast<unsigned>(g->bitmap.pitch) + col]);
         };
         if (style_.shadow) {
             for (unsigned row = 0; row < g->bitmap.rows; ++row)
                 for (unsigned col = 0; col < g->bitmap.width; ++col)
                     if (coverage(row, col) >= 96)
-                        art.Put(offset + static_cast<int>(col) + 1, top + static_cast<int>(row) + 1, dark);
+                        art.Put(offset + static_cast<int>(col) + 1, top + static_cast<int>(row) + 1,
+                                dark);
         }
         // Keyed frames cannot blend: solid pixels in the colour, the soft rim darker.
         for (unsigned row = 0; row < g->bitmap.rows; ++row) {
             for (unsigned col = 0; col < g->bitmap.width; ++col) {
                 const int a = coverage(row, col);
                 if (a < 64) continue;
-                art.Put(offset + static_cast<int>(col), top + static_cast<int>(row), a >= 128 ? colour : edge);
+                art.Put(offset + static_cast<int>(col), top + static_cast<int>(row),
+                        a >= 128 ? colour : edge);
             }
         }
         return art;
@@ -144,7 +149,8 @@ private:
     }
 
     int Advance(int code) const {
-        if (FT_Load_Char(face_, static_cast<FT_ULong>(code), FT_LOAD_DEFAULT) != 0) return style_.pixelSize / 3;
+        if (FT_Load_Char(face_, static_cast<FT_ULong>(code), FT_LOAD_DEFAULT) != 0)
+            return style_.pixelSize / 3;
         return static_cast<int>((face_->glyph->advance.x + 32) >> 6);
     }
 
@@ -168,7 +174,8 @@ MKDATA_GENERATOR(title_banks) {
         }
         std::vector<SpriteArt> frames;
         frames.reserve(kFontGlyphCount);
-        for (u32 g = 0; g < kFontGlyphCount; ++g) frames.push_back(renderer.Glyph(g == 0 ? 32 : chars[g]));
+        for (u32 g = 0; g < kFontGlyphCount; ++g)
+            frames.push_back(renderer.Glyph(g == 0 ? 32 : chars[g]));
         ok = mkdata::WriteSpriteSet(paths.data / "Fontes", style.name, frames) && ok;
     }
     return ok;

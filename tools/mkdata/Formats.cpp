@@ -33,7 +33,8 @@ void Picture::VerticalGradient(Rgb top, Rgb bottom) {
     for (int y = 0; y < height; ++y) {
         const int d = height > 1 ? height - 1 : 1;
         auto mix = [&](int a, int b) { return static_cast<std::uint8_t>(a + (b - a) * y / d); };
-        FillRect(0, y, width, 1, Rgb{mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b)});
+        FillRect(0, y, width, 1,
+                 Rgb{mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b)});
     }
 }
 
@@ -94,15 +95,15 @@ std::string TabNumber(double value) {
     char buf[64];
     if (value == std::trunc(value) && std::fabs(value) < 1e15)
         std::snprintf(buf, sizeof buf, "%.0f", value);
-    else
-        std::snprintf(buf, sizeof buf, "%.6g", value);
+    else std::snprintf(buf, sizeof buf, "%.6g", value);
     // snprintf follows the locale; the files always use '.'.
     for (char& c : buf)
         if (c == ',') c = '.';
     return buf;
 }
 
-std::string TabRecord(const std::vector<std::string>& fields, bool tabAfterLast, const char* lineEnd) {
+std::string TabRecord(const std::vector<std::string>& fields, bool tabAfterLast,
+                      const char* lineEnd) {
     std::string out;
     for (size_t i = 0; i < fields.size(); ++i) {
         out += fields[i];

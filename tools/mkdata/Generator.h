@@ -8,10 +8,10 @@
 namespace mkdata {
 
 struct Paths {
-    std::filesystem::path root;   // the folder that holds larkmoor.ini
-    std::filesystem::path data;   // the data directory
-    std::filesystem::path video;  // the video directory
-    std::filesystem::path corpus; // seed inputs of the fuzz targets, one folder per target
+    std::filesystem::path root;    // the folder that holds larkmoor.ini
+    std::filesystem::path data;    // the data directory
+    std::filesystem::path video;   // the video directory
+    std::filesystem::path corpus;  // seed inputs of the fuzz targets, one folder per target
 };
 
 using GeneratorFn = bool (*)(const Paths& paths);
@@ -25,7 +25,7 @@ bool WriteFile(const std::filesystem::path& path, const std::string& bytes);
 
 }  // namespace mkdata
 
-#define MKDATA_GENERATOR(name)                                                 \
-    static bool MkdataGen_##name(const ::mkdata::Paths& paths);                \
+#define MKDATA_GENERATOR(name)                                                \
+    static bool MkdataGen_##name(const ::mkdata::Paths& paths);               \
     static ::mkdata::Registration MkdataReg_##name(#name, &MkdataGen_##name); \
     static bool MkdataGen_##name(const ::mkdata::Paths& paths)

@@ -72,10 +72,12 @@ SpriteArt Icon(int look, int size, bool selected) {
     const int c = size / 2, r = size / 2 - 1;
     if (!selected) a.ShadowEllipse(c + 3, c + 3, r, r);
     const std::uint16_t fill = ArtColour(kLookColours[look]);
-    a.FillEllipse(c, c, r, r, selected ? ArtColour(Rgb{255, 255, 255}) : ArtColour(Rgb{20, 20, 30}));
+    a.FillEllipse(c, c, r, r,
+                  selected ? ArtColour(Rgb{255, 255, 255}) : ArtColour(Rgb{20, 20, 30}));
     a.FillEllipse(c, c, r - (selected ? 3 : 1), r - (selected ? 3 : 1), fill);
     // The company's number, as every screen numbers the companies: look 0 is company 1.
-    mkdata::DrawArtLabel(a, c, c + 4, selected ? 12 : 10, std::to_string(look + 1), ArtColour(Rgb{20, 20, 30}), true, true);
+    mkdata::DrawArtLabel(a, c, c + 4, selected ? 12 : 10, std::to_string(look + 1),
+                         ArtColour(Rgb{20, 20, 30}), true, true);
     a.hotX = c;
     a.hotY = c;
     a.mode = selected ? 2 : 3;
@@ -107,7 +109,8 @@ SpriteArt SecondPicture(int look) {
     a.FillRect(0, 0, kSecondW, kSecondH, ArtColour(Rgb{20, 22, 34}));
     // The company's emblem at the left; its name is written from x 47.
     a.FillEllipse(22, 22, 18, 18, fill);
-    mkdata::DrawArtLabel(a, 22, 27, 13, std::to_string(look + 1), ArtColour(Rgb{20, 20, 30}), true, true);
+    mkdata::DrawArtLabel(a, 22, 27, 13, std::to_string(look + 1), ArtColour(Rgb{20, 20, 30}), true,
+                         true);
     a.FillRect(44, kSecondH - 6, kSecondW - 50, 2, fill);
     a.FrameRect(0, 0, kSecondW, kSecondH, 1, ArtColour(Rgb{230, 230, 240}));
     a.mode = 0;
@@ -117,7 +120,8 @@ SpriteArt SecondPicture(int look) {
 }  // namespace
 
 MKDATA_GENERATOR(marketing_art) {
-    if (!mkdata::WriteFile(paths.data / "z_markt.tga", mkdata::TgaFile(ChartPicture()))) return false;
+    if (!mkdata::WriteFile(paths.data / "z_markt.tga", mkdata::TgaFile(ChartPicture())))
+        return false;
     std::vector<SpriteArt> frames;
     for (int look = 0; look < kLooks; ++look) frames.push_back(Icon(look, 20, false));
     for (int look = 0; look < kLooks; ++look) frames.push_back(Icon(look, 26, true));
@@ -128,12 +132,9 @@ MKDATA_GENERATOR(marketing_art) {
 
 MKDATA_GENERATOR(marketing_texts) {
     const std::vector<std::string> lines = {
-        "Price",
-        "Budget (thousands)",
-        "Budget split",
-        "Advertising",
-        "Promotion",
-        "Share the region's marketing budget between advertising and promotion.",
+        "Price",        "Budget (thousands)",
+        "Budget split", "Advertising",
+        "Promotion",    "Share the region's marketing budget between advertising and promotion.",
     };
     return mkdata::WriteFile(paths.data / "markt.src", mkdata::SrcFile(lines, "\n"));
 }

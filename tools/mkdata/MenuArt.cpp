@@ -59,7 +59,8 @@ std::vector<SpriteArt> CreditsAnimation() {
     constexpr int kFrames = 8, kWidth = 440, kHeight = 58;
     std::vector<SpriteArt> frames;
     const std::uint16_t strip = ArtColour(Rgb{40, 56, 100}), edge = ArtColour(Rgb{140, 160, 220});
-    const std::uint16_t marker = ArtColour(Rgb{255, 210, 80}), white = ArtColour(Rgb{240, 240, 250});
+    const std::uint16_t marker = ArtColour(Rgb{255, 210, 80}),
+                        white = ArtColour(Rgb{240, 240, 250});
     for (int i = 0; i < kFrames; ++i) {
         SpriteArt a(kWidth, kHeight);
         a.FillRect(0, 0, kWidth, kHeight, strip);
@@ -76,20 +77,22 @@ std::vector<SpriteArt> CreditsAnimation() {
     return frames;
 }
 
-bool WriteText(const mkdata::Paths& paths, const char* name, const std::vector<std::string>& lines) {
+bool WriteText(const mkdata::Paths& paths, const char* name,
+               const std::vector<std::string>& lines) {
     return mkdata::WriteFile(paths.data / name, mkdata::SrcFile(lines, "\n"));
 }
 
 std::vector<std::string> CreditsLines() {
     const char* const kPages[6][2] = {
-        {"Game design", "design"},   {"Programming", "programming"}, {"Art and animation", "art"},
+        {"Game design", "design"},    {"Programming", "programming"},  {"Art and animation", "art"},
         {"Sound and video", "sound"}, {"Data and testing", "testing"}, {"Thanks", "thanks"},
     };
     std::vector<std::string> lines = {"CREDITS"};
     for (int p = 0; p < 6; ++p) {
         lines.push_back(std::string("Page ") + std::to_string(p + 1) + ": " + kPages[p][0]);
         for (int i = 1; i <= 10; ++i)
-            lines.push_back(std::string("Placeholder ") + kPages[p][1] + " credit, line " + std::to_string(i));
+            lines.push_back(std::string("Placeholder ") + kPages[p][1] + " credit, line " +
+                            std::to_string(i));
     }
     return lines;
 }
@@ -103,10 +106,11 @@ MKDATA_GENERATOR(menu_screens) {
 
 MKDATA_GENERATOR(menu_texts) {
     // Items 1, 3, 4 and 5 stand for facilities the menu does not offer; their lines stay empty.
-    const std::vector<std::string> menu = {"", "Back to the desk", "", "", "", "Options", "Credits", "Quit"};
+    const std::vector<std::string> menu = {"", "Back to the desk", "",        "",
+                                           "", "Options",          "Credits", "Quit"};
     const std::vector<std::string> config = {
-        "OPTIONS", "Music volume", "Effects volume", "Office scrolling", "Slow",
-        "Normal",  "Fast",         "Game speed",     "Slow",             "Medium", "Fast",
+        "OPTIONS", "Music volume", "Effects volume", "Office scrolling", "Slow", "Normal",
+        "Fast",    "Game speed",   "Slow",           "Medium",           "Fast",
     };
     const std::vector<std::string> gameOver = {
         "Your company has come to a halt: there is no one left to run it. The game is over.",

@@ -101,8 +101,8 @@ void MeshBuilder::AddCylinder(Vec3 c, float r, float hh, int segments) {
         std::uint16_t first = 0;
         for (int k = 0; k <= segments; ++k) {
             const float t = 2 * kPi * static_cast<float>(k) / static_cast<float>(segments);
-            const std::uint16_t p = AddVertex(rim(k, side * hh), 0.5f + 0.5f * std::cos(t),
-                                              0.5f + 0.5f * std::sin(t));
+            const std::uint16_t p =
+                AddVertex(rim(k, side * hh), 0.5f + 0.5f * std::cos(t), 0.5f + 0.5f * std::sin(t));
             if (k > 0) {
                 if (side > 0) AddTriangle(centre, first, p);
                 else AddTriangle(centre, p, first);
@@ -125,7 +125,9 @@ void MeshBuilder::AddRoundedSlab(Vec3 c, float hw, float hh, float ht, float r, 
     arc(-hh + r, -kPi * 0.5f, 0);
     const int pieces = std::max(1, static_cast<int>(std::ceil((2 * hh - 2 * r) / kPiece)));
     for (int k = 1; k < pieces; ++k) {
-        right.push_back({hw, 0, -hh + r + (2 * hh - 2 * r) * static_cast<float>(k) / static_cast<float>(pieces)});
+        right.push_back(
+            {hw, 0,
+             -hh + r + (2 * hh - 2 * r) * static_cast<float>(k) / static_cast<float>(pieces)});
     }
     arc(hh - r, 0, kPi * 0.5f);
     const std::size_t levels = right.size();
@@ -218,8 +220,7 @@ std::string Encode3ds(const MeshBuilder& mesh, const std::string& objectName, bo
     PutU32(version, 3);
     std::string materialName = "Default";
     materialName += '\0';
-    const std::string editor = Chunk(0x3D3E, version) +
-                               Chunk(0xAFFF, Chunk(0xA000, materialName)) +
+    const std::string editor = Chunk(0x3D3E, version) + Chunk(0xAFFF, Chunk(0xA000, materialName)) +
                                Chunk(0x0100, std::string("\0\0\x80\x3f", 4)) +
                                Chunk(0x4000, object);
     return Chunk(0x4D4D, Chunk(0x0002, version) + Chunk(0x3D3D, editor) + Chunk(0xB000, ""));

@@ -46,7 +46,9 @@ public:
 
 private:
     std::uint16_t AddVertex(Vec3 local, float u, float v);
-    void AddTriangle(std::uint16_t a, std::uint16_t b, std::uint16_t c) { triangles_.push_back({a, b, c}); }
+    void AddTriangle(std::uint16_t a, std::uint16_t b, std::uint16_t c) {
+        triangles_.push_back({a, b, c});
+    }
 
     Vec3 origin_{}, ex_{1, 0, 0}, ey_{0, 1, 0}, ez_{0, 0, 1};
     float scale_ = 1.0f;

@@ -25,7 +25,7 @@ using mkdata::Rgb;
 using mkdata::SpriteArt;
 
 constexpr Rgb kLookColours[8] = {
-    {210, 60, 60}, {60, 110, 210}, {60, 170, 90}, {230, 170, 40},
+    {210, 60, 60},  {60, 110, 210}, {60, 170, 90},  {230, 170, 40},
     {150, 80, 190}, {40, 170, 180}, {230, 120, 50}, {200, 200, 210},
 };
 
@@ -61,7 +61,8 @@ Picture NetworkPicture() {
     Picture p(800, 600);
     Desk(p);
     mkdata::DrawLabel(p, 200, 42, 24, "Competitor network", kInk, false, true);
-    mkdata::DrawLabel(p, 202, 62, 12, "every company of the game, side by side", Rgb{190, 180, 150});
+    mkdata::DrawLabel(p, 202, 62, 12, "every company of the game, side by side",
+                      Rgb{190, 180, 150});
     Window(p, 124, 86, 466, 490, 132, "net://competitors");
 
     // The region strip: every place drawn as the chosen tab, joined to the page below it.
@@ -131,7 +132,8 @@ SpriteArt LogoFrame(int look) {
     a.FillRect(0, 0, 128, 72, ink);
     a.FillRect(3, 3, 122, 66, colour);
     a.FillEllipse(32, 36, 24, 24, mkdata::Shade(colour, 60));
-    mkdata::DrawArtLabel(a, 32, 46, 28, std::to_string(look + 1), ArtColour(Rgb{255, 255, 255}), true, true);
+    mkdata::DrawArtLabel(a, 32, 46, 28, std::to_string(look + 1), ArtColour(Rgb{255, 255, 255}),
+                         true, true);
     // Three swooshes beside the badge, the company's mark.
     for (int k = 0; k < 3; ++k) {
         const std::uint16_t c = k == 1 ? ArtColour(Rgb{255, 255, 255}) : mkdata::Shade(colour, 60);
@@ -191,17 +193,23 @@ MKDATA_GENERATOR(network_art) {
 
 MKDATA_GENERATOR(network_texts) {
     const std::vector<std::string> titles = {
-        "Advertising score", "Promotion score",        "Distribution budget score",
+        "Advertising score",  "Promotion score",        "Distribution budget score",
         "Distribution score", "Customer service score", "Market share",
         "Product quality",    "Component score",
     };
     const std::vector<std::string> site = {
-        "Products", "Mail", "Figures", "Our product",
-        "Case", "Display", "Software", "Battery",
-        "Cash", "Revenue this month", "Share value", "Marketing budgets",
-        "Distribution", "Advertising", "Promotion", "No product on sale yet",
-        "3D chip", "Drive", "Game pad", "Module",
-        "Chipset", "Drive", "Software", "Module",
+        "Products",     "Mail",
+        "Figures",      "Our product",
+        "Case",         "Display",
+        "Software",     "Battery",
+        "Cash",         "Revenue this month",
+        "Share value",  "Marketing budgets",
+        "Distribution", "Advertising",
+        "Promotion",    "No product on sale yet",
+        "3D chip",      "Drive",
+        "Game pad",     "Module",
+        "Chipset",      "Drive",
+        "Software",     "Module",
     };
     if (titles.size() != 8 || site.size() != 24) return false;
     bool ok = mkdata::WriteFile(paths.data / "GNetwork.src", mkdata::SrcFile(titles, "\n"));

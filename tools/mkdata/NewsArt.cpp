@@ -54,7 +54,8 @@ std::vector<SpriteArt> OnAir(const char* word, Rgb lit) {
         a.FillRect(356, 28, 92, 30, C(Rgb{20, 10, 10}));
         a.FrameRect(356, 28, 92, 30, 2, C(Rgb{200, 200, 200}));
         if (on) a.FillRect(359, 31, 86, 24, C(lit));
-        Text(a, 402, 49, FitSize(word, 80, 16, true), word, on ? Rgb{255, 255, 255} : Rgb{90, 60, 60}, true, true);
+        Text(a, 402, 49, FitSize(word, 80, 16, true), word,
+             on ? Rgb{255, 255, 255} : Rgb{90, 60, 60}, true, true);
         frames.push_back(a);
     }
     return frames;
@@ -134,8 +135,8 @@ SpriteArt RadioPage() {
     for (int r = 36; r <= 60; r += 12)
         for (int t = -40; t <= 40; ++t) {
             const double ang = t * 3.14159 / 180.0;
-            a.Put(82 + static_cast<int>(r * 1.2 * std::cos(ang)) + 14, 120 + static_cast<int>(r * std::sin(ang)),
-                  C(Rgb{255, 190, 120}));
+            a.Put(82 + static_cast<int>(r * 1.2 * std::cos(ang)) + 14,
+                  120 + static_cast<int>(r * std::sin(ang)), C(Rgb{255, 190, 120}));
         }
     a.FillRect(20, 22, 120, 30, C(Rgb{180, 30, 30}));
     Text(a, 80, 43, 16, "ON AIR", Rgb{255, 255, 255}, true, true);
@@ -174,7 +175,8 @@ SpriteArt TribunePage() {
 SpriteArt TribuneSecondPage() {
     SpriteArt a = Gradient(442, 100, Rgb{20, 28, 56}, Rgb{12, 16, 34});
     a.FillRect(0, 0, 34, 100, C(Rgb{40, 56, 100}));
-    for (int i = 0; i < 3; ++i) Text(a, 17, 30 + 22 * i, 14, std::string(1, "WST"[i]), Rgb{220, 230, 255}, true, true);
+    for (int i = 0; i < 3; ++i)
+        Text(a, 17, 30 + 22 * i, 14, std::string(1, "WST"[i]), Rgb{220, 230, 255}, true, true);
     a.FillRect(45, 26, 397, 1, C(Rgb{180, 190, 230}));
     return a;
 }
@@ -228,13 +230,35 @@ std::vector<SpriteArt> Television() {
     return {front, left, controls, stand};
 }
 
-const Outlet kBbq{"BBQ", "Broadcasting - radio and television news", {160, 60, 20}, {90, 30, 10}, {255, 220, 170}};
-const Outlet kFd{"FINANCE DIGEST", "The daily paper of the markets", {20, 70, 44}, {10, 40, 26}, {190, 240, 200}};
-const Outlet kWst{"WEST STREET TRIBUNE", "News of the world, every morning", {24, 36, 80}, {12, 18, 44}, {220, 230, 255}};
-const Outlet kVale{"VALE TV", "Television news from the valley", {30, 60, 110}, {14, 30, 60}, {200, 225, 255}};
-const Outlet kCa{"COMPUTER ALMANAC", "The magazine of the hardware trade", {40, 40, 50}, {20, 20, 26}, {140, 220, 240}};
-const Outlet kWires{"TECH WIRES", "From the agencies, as it happens", {60, 60, 30}, {30, 30, 14}, {240, 230, 120}};
-const Outlet kWgp{"WIRED GOSSIP PAGES", "What they would rather you did not know", {80, 20, 60}, {40, 10, 30}, {255, 190, 230}};
+const Outlet kBbq{"BBQ",
+                  "Broadcasting - radio and television news",
+                  {160, 60, 20},
+                  {90, 30, 10},
+                  {255, 220, 170}};
+const Outlet kFd{"FINANCE DIGEST",
+                 "The daily paper of the markets",
+                 {20, 70, 44},
+                 {10, 40, 26},
+                 {190, 240, 200}};
+const Outlet kWst{"WEST STREET TRIBUNE",
+                  "News of the world, every morning",
+                  {24, 36, 80},
+                  {12, 18, 44},
+                  {220, 230, 255}};
+const Outlet kVale{
+    "VALE TV", "Television news from the valley", {30, 60, 110}, {14, 30, 60}, {200, 225, 255}};
+const Outlet kCa{"COMPUTER ALMANAC",
+                 "The magazine of the hardware trade",
+                 {40, 40, 50},
+                 {20, 20, 26},
+                 {140, 220, 240}};
+const Outlet kWires{
+    "TECH WIRES", "From the agencies, as it happens", {60, 60, 30}, {30, 30, 14}, {240, 230, 120}};
+const Outlet kWgp{"WIRED GOSSIP PAGES",
+                  "What they would rather you did not know",
+                  {80, 20, 60},
+                  {40, 10, 30},
+                  {255, 190, 230}};
 
 }  // namespace
 

@@ -38,22 +38,27 @@ void Scene(SpriteArt& a, NewsScene scene, int x, int y, int w, int h) {
     switch (scene) {
     case NewsScene::Bank: {
         const int bw = s * 2 / 3, top = base - h * 3 / 4;
-        a.Shape({Point{cx - bw / 2 - 6, top + 14}, Point{cx, top}, Point{cx + bw / 2 + 6, top + 14}}, light, dark);
-        for (int i = 0; i < 5; ++i) a.FillRect(cx - bw / 2 + 4 + i * (bw - 12) / 4, top + 18, 6, base - top - 26, light);
+        a.Shape({Point{cx - bw / 2 - 6, top + 14}, Point{cx, top},
+                 Point{cx + bw / 2 + 6, top + 14}},
+                light, dark);
+        for (int i = 0; i < 5; ++i)
+            a.FillRect(cx - bw / 2 + 4 + i * (bw - 12) / 4, top + 18, 6, base - top - 26, light);
         a.FillRect(cx - bw / 2 - 4, base - 8, bw + 8, 8, light);
         break;
     }
     case NewsScene::Chart:
         for (int i = 0; i < 6; ++i) {
             const int bh = (h - 20) * (i + 2) / 8;
-            a.FillRect(x + 14 + i * (w - 28) / 6, base - bh, (w - 28) / 6 - 6, bh, C(Rgb{90, static_cast<std::uint8_t>(170 + i * 12), 110}));
+            a.FillRect(x + 14 + i * (w - 28) / 6, base - bh, (w - 28) / 6 - 6, bh,
+                       C(Rgb{90, static_cast<std::uint8_t>(170 + i * 12), 110}));
         }
         a.FillRect(x + 8, base, w - 16, 2, light);
         break;
     case NewsScene::Factory:
         a.FillRect(cx - s / 3, base - h / 3, s * 2 / 3, h / 3, C(Rgb{150, 110, 80}));
         for (int i = 0; i < 3; ++i)
-            a.Shape({Point{cx - s / 3 + i * s * 2 / 9, base - h / 3}, Point{cx - s / 3 + (i + 1) * s * 2 / 9, base - h / 3},
+            a.Shape({Point{cx - s / 3 + i * s * 2 / 9, base - h / 3},
+                     Point{cx - s / 3 + (i + 1) * s * 2 / 9, base - h / 3},
                      Point{cx - s / 3 + (i + 1) * s * 2 / 9, base - h / 2}},
                     C(Rgb{170, 130, 90}), dark);
         a.FillRect(cx + s / 4, base - h * 3 / 4, 12, h * 3 / 4 - h / 3, C(Rgb{120, 90, 70}));
@@ -73,7 +78,8 @@ void Scene(SpriteArt& a, NewsScene scene, int x, int y, int w, int h) {
             for (int k = 0; k < 10; ++k) {
                 const double ang = -3.14159 / 2 + k * 3.14159 / 5;
                 const int r = k % 2 ? 7 : 16;
-                star.push_back(Point{sx + static_cast<int>(r * std::cos(ang)), sy + static_cast<int>(r * std::sin(ang))});
+                star.push_back(Point{sx + static_cast<int>(r * std::cos(ang)),
+                                     sy + static_cast<int>(r * std::sin(ang))});
             }
             a.Shape(star, i < 4 ? C(Rgb{250, 210, 60}) : C(Rgb{90, 90, 90}), dark);
         }
@@ -82,13 +88,17 @@ void Scene(SpriteArt& a, NewsScene scene, int x, int y, int w, int h) {
         for (int i = 0; i < 5; ++i) {
             const int px = x + 18 + i * (w - 36) / 4, py = base - 10 - (i % 2) * 8;
             a.FillEllipse(px, py - 34, 9, 9, C(Rgb{220, 180, 150}));
-            a.FillRect(px - 10, py - 24, 20, 24, C(Rgb{static_cast<std::uint8_t>(70 + i * 30), 90, static_cast<std::uint8_t>(160 - i * 20)}));
+            a.FillRect(px - 10, py - 24, 20, 24,
+                       C(Rgb{static_cast<std::uint8_t>(70 + i * 30), 90,
+                             static_cast<std::uint8_t>(160 - i * 20)}));
         }
         break;
     case NewsScene::Gifts:
         for (int i = 0; i < 3; ++i) {
             const int bw = 30 + 8 * i, bx = cx - 60 + i * 42, by = base - bw;
-            a.FillRect(bx, by, bw, bw, C(Rgb{static_cast<std::uint8_t>(200 - i * 50), 60, static_cast<std::uint8_t>(80 + i * 60)}));
+            a.FillRect(bx, by, bw, bw,
+                       C(Rgb{static_cast<std::uint8_t>(200 - i * 50), 60,
+                             static_cast<std::uint8_t>(80 + i * 60)}));
             a.FillRect(bx + bw / 2 - 2, by, 4, bw, C(Rgb{250, 220, 90}));
             a.FillRect(bx, by + bw / 2 - 2, bw, 4, C(Rgb{250, 220, 90}));
         }
@@ -124,7 +134,8 @@ SpriteArt NewsPicture(const mkdata::NewsPicture& p) {
     const int band = 24;
     Scene(a, p.scene, 4, 4, w - 8, h - band - 8);
     a.FillRect(2, h - band - 2, w - 4, band, C(Rgb{16, 18, 26}));
-    Text(a, w / 2, h - 9, readerart::FitSize(p.caption, w - 12, 14, true), p.caption, Rgb{240, 235, 220}, true, true);
+    Text(a, w / 2, h - 9, readerart::FitSize(p.caption, w - 12, 14, true), p.caption,
+         Rgb{240, 235, 220}, true, true);
     return a;
 }
 
@@ -133,12 +144,15 @@ SpriteArt NewsPicture(const mkdata::NewsPicture& p) {
 MKDATA_GENERATOR(news_pictures) {
     bool ok = true;
     for (const mkdata::NewsPicture& p : mkdata::kNewsPictures)
-        ok = mkdata::WriteSpriteSet(paths.data / "News", std::to_string(p.sender), {NewsPicture(p)}) && ok;
+        ok = mkdata::WriteSpriteSet(paths.data / "News", std::to_string(p.sender),
+                                    {NewsPicture(p)}) &&
+             ok;
     // The radio report: a short jingle of two notes.
     std::vector<std::int16_t> sound = mkdata::Tone(22050, 0.4, 523.3, 523.3);
     const std::vector<std::int16_t> second = mkdata::Tone(22050, 0.6, 659.3, 587.3);
     sound.insert(sound.end(), second.begin(), second.end());
     ok = mkdata::WriteFile(paths.video / std::to_string(mkdata::kNewsSoundSender),
-                           mkdata::WaveFile(22050, 1, 16, mkdata::PcmBytes(sound))) && ok;
+                           mkdata::WaveFile(22050, 1, 16, mkdata::PcmBytes(sound))) &&
+         ok;
     return ok;
 }

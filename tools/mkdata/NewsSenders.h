@@ -14,7 +14,18 @@ enum class NewsLayout {
 };
 
 // What a placeholder picture shows.
-enum class NewsScene { Bank, Chart, Factory, Stage, Review, Crowd, Gifts, Shop, Calendar, Handshake };
+enum class NewsScene {
+    Bank,
+    Chart,
+    Factory,
+    Stage,
+    Review,
+    Crowd,
+    Gifts,
+    Shop,
+    Calendar,
+    Handshake
+};
 
 struct NewsPicture {
     int sender;
@@ -40,7 +51,7 @@ inline constexpr NewsPicture kNewsPictures[] = {
 
 // The radio report's wave file and the two television reports, in the video directory.
 inline constexpr int kNewsSoundSender = 70;
-inline constexpr int kNewsVideoSender = 71;     // the broadcaster's, page 11
-inline constexpr int kValeVideoSender = 72;     // Vale TV's, page 9
+inline constexpr int kNewsVideoSender = 71;  // the broadcaster's, page 11
+inline constexpr int kValeVideoSender = 72;  // Vale TV's, page 9
 
 }  // namespace mkdata

@@ -47,13 +47,15 @@ int Advance(FT_Face face, const std::string& text) {
     return static_cast<int>(pen >> 6);
 }
 
-void FillQuad(SpriteArt& art, Point a, Point b, Point c, Point d, std::uint16_t fill, std::uint16_t outline) {
+void FillQuad(SpriteArt& art, Point a, Point b, Point c, Point d, std::uint16_t fill,
+              std::uint16_t outline) {
     Shape(art, {a, b, c, d}, fill, outline);
 }
 
 }  // namespace
 
-void Shape(SpriteArt& art, std::initializer_list<Point> points, std::uint16_t fill, std::uint16_t outline) {
+void Shape(SpriteArt& art, std::initializer_list<Point> points, std::uint16_t fill,
+           std::uint16_t outline) {
     // The shared filler scans every row of the frame; these shapes are many and small, so only
     // the rows they cover are scanned, the same way (pixel centres, even-odd).
     const Point* pts = points.begin();
@@ -74,7 +76,8 @@ void Shape(SpriteArt& art, std::initializer_list<Point> points, std::uint16_t fi
         }
         std::sort(xs, xs + k);
         for (int i = 0; i + 1 < k; i += 2)
-            for (int x = static_cast<int>(std::ceil(xs[i] - 0.5)); x + 0.5 <= xs[i + 1]; ++x) art.Put(x, y, fill);
+            for (int x = static_cast<int>(std::ceil(xs[i] - 0.5)); x + 0.5 <= xs[i + 1]; ++x)
+                art.Put(x, y, fill);
     }
     for (int i = 0; i < n; ++i) {
         const Point a = pts[i], b = pts[(i + 1) % n];
@@ -115,7 +118,8 @@ int TextWidth(int pixelSize, const std::string& text, bool bold) {
 }
 
 double Grain(int x, int y, int seed) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u +
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u +
+                      static_cast<std::uint32_t>(y) * 668265263u +
                       static_cast<std::uint32_t>(seed) * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     h ^= h >> 16;

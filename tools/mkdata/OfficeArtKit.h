@@ -20,11 +20,13 @@ inline constexpr int kWallW = 128, kWallH = 240;
 
 // The screen point at (u, v) sub-cells from an origin point, `lift` pixels up.
 inline Point Iso(Point origin, double u, double v, int lift = 0) {
-    return Point{origin.x + static_cast<int>(u * 64 + v * 64), origin.y + static_cast<int>(-u * 32 + v * 32) - lift};
+    return Point{origin.x + static_cast<int>(u * 64 + v * 64),
+                 origin.y + static_cast<int>(-u * 32 + v * 32) - lift};
 }
 
 // A filled polygon (at most 16 corners) with a one-pixel outline, as SpriteArt::Shape draws it.
-void Shape(SpriteArt& art, std::initializer_list<Point> points, std::uint16_t fill, std::uint16_t outline);
+void Shape(SpriteArt& art, std::initializer_list<Point> points, std::uint16_t fill,
+           std::uint16_t outline);
 
 // A box over u0..u1 by v0..v1 standing on the ground at `origin` (the u = v = 0 corner), `h`
 // pixels high, `lift` above the ground: its top lit, its face toward the viewer along v1 in the

@@ -62,7 +62,8 @@ SpriteArt SkillBar(bool fill) {
 }
 
 SpriteArt Picture(int frame) {
-    static const char* const kTitles[5] = {"Coffee machine", "Snack bar", "Restaurant", "Desk B", "Desk A"};
+    static const char* const kTitles[5] = {"Coffee machine", "Snack bar", "Restaurant", "Desk B",
+                                           "Desk A"};
     SpriteArt a(96, 54, ArtColour(Rgb{235, 230, 215}));
     a.FrameRect(0, 0, 96, 54, 2, kInk);
     if (frame < 3) {
@@ -70,7 +71,8 @@ SpriteArt Picture(int frame) {
         const std::uint16_t wood = ArtColour(Rgb{170, 110, 60});
         a.FillRect(10, 26, 30 + 22 * frame, 12, wood);
         a.FillRect(10, 24, 30 + 22 * frame, 3, Shade(wood, 130));
-        for (int k = 0; k <= frame; ++k) a.FillRect(14 + 22 * k, 14, 10, 10, ArtColour(Rgb{90, 90, 110}));
+        for (int k = 0; k <= frame; ++k)
+            a.FillRect(14 + 22 * k, 14, 10, 10, ArtColour(Rgb{90, 90, 110}));
     } else {
         // Three seats at one desk.
         const std::uint16_t top = ArtColour(frame == 3 ? Rgb{120, 160, 210} : Rgb{210, 150, 110});

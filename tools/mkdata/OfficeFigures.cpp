@@ -42,8 +42,8 @@ struct Look {
     bool skirt;
 };
 
-constexpr Rgb kLight{240, 200, 165}, kFair{225, 180, 140}, kTan{195, 145, 100}, kBrown{150, 100, 65},
-    kDark{105, 70, 45};
+constexpr Rgb kLight{240, 200, 165}, kFair{225, 180, 140}, kTan{195, 145, 100},
+    kBrown{150, 100, 65}, kDark{105, 70, 45};
 
 // The staff's sets, each dressed as the sex the staff generation gives its look: men take
 // looks 1, 3, 6 and 15, women 4, 5, 8 and 14.
@@ -69,7 +69,8 @@ constexpr Look kWalkers[] = {
     {"man13", {130, 130, 60}, {70, 50, 40}, {90, 60, 40}, kLight, Hair::Short, Top::Jacket, false},
 };
 // The store's guide wears its red uniform and apron.
-constexpr Look kGuide = {"man16", {200, 40, 40}, {40, 40, 50}, {30, 30, 30}, kTan, Hair::Short, Top::Apron, false};
+constexpr Look kGuide = {"man16", {200, 40, 40}, {40, 40, 50}, {30, 30, 30},
+                         kTan,    Hair::Short,   Top::Apron,   false};
 
 // How a figure is turned: 0 toward the viewer, 1 half turned (to the left), 2 side on, 3 half
 // away, 4 away.
@@ -89,13 +90,16 @@ void Limb(SpriteArt& a, int x0, int y0, int x1, int y1, int r, std::uint16_t c) 
     }
 }
 
-void Arm(SpriteArt& a, int sx, int sy, double lift, int side, std::uint16_t sleeve, std::uint16_t skin) {
+void Arm(SpriteArt& a, int sx, int sy, double lift, int side, std::uint16_t sleeve,
+         std::uint16_t skin) {
     // From the shoulder down (0), forward toward the left (1) or up (2); the elbow bends.
     const double angle = kPi / 2 - lift * kPi / 2 * 0.9;
     const int ex = sx + static_cast<int>(side * std::cos(angle) * 3 - lift * 5);
-    const int ey = sy + static_cast<int>(std::sin(angle) * 15) - static_cast<int>(lift > 1 ? (lift - 1) * 10 : 0);
+    const int ey = sy + static_cast<int>(std::sin(angle) * 15) -
+                   static_cast<int>(lift > 1 ? (lift - 1) * 10 : 0);
     const int hx = ex + static_cast<int>(side * 1 - lift * 6);
-    const int hy = ey + static_cast<int>(15 - lift * 9) - static_cast<int>(lift > 1 ? (lift - 1) * 14 : 0);
+    const int hy = ey + static_cast<int>(15 - lift * 9) -
+                   static_cast<int>(lift > 1 ? (lift - 1) * 14 : 0);
     Limb(a, sx, sy, ex, ey, 3, sleeve);
     Limb(a, ex, ey, hx, hy, 3, sleeve);
     a.FillEllipse(hx, hy + 2, 3, 3, skin);
@@ -143,8 +147,7 @@ void Head(SpriteArt& a, int hx, int hy, const Look& look, int turn) {
             // Seen from behind: the bare crown over a fringe round the nape.
             a.FillEllipse(hx, hy + 6, 9, 4, hair);
             a.FillEllipse(hx, hy + 2, 7, 3, ArtColour(look.skin));
-        }
-        else {
+        } else {
             a.FillRect(hx - 10, hy - 1, 2, 5, hair);
             a.FillRect(hx + 9, hy - 1, 2, 5, hair);
         }
@@ -152,8 +155,8 @@ void Head(SpriteArt& a, int hx, int hy, const Look& look, int turn) {
     case Hair::Curly:
         for (int k = 0; k < 9; ++k) {
             const double t = kPi + k * kPi / 8;
-            a.FillEllipse(hx + static_cast<int>(9 * std::cos(t)), hy - 3 + static_cast<int>(9 * std::sin(t)), 4, 4,
-                          k % 2 ? hair : hairLit);
+            a.FillEllipse(hx + static_cast<int>(9 * std::cos(t)),
+                          hy - 3 + static_cast<int>(9 * std::sin(t)), 4, 4, k % 2 ? hair : hairLit);
         }
         a.FillEllipse(hx, hy - 8, 8, 4, hair);
         if (away) a.FillEllipse(hx, hy, 10, 10, hair);
@@ -167,7 +170,8 @@ void Head(SpriteArt& a, int hx, int hy, const Look& look, int turn) {
         if (away) {
             a.FillEllipse(hx, hy + 1, 10, 11, hair);
             a.FillEllipse(hx - 3, hy - 5, 4, 3, hairLit);
-            if (look.cut == Hair::Short) a.FillRect(hx - 4, hy + 9, 9, 3, Shade(skin, 90));  // the neck
+            if (look.cut == Hair::Short)
+                a.FillRect(hx - 4, hy + 9, 9, 3, Shade(skin, 90));  // the neck
         } else if (look.cut == Hair::Long || look.cut == Hair::Ponytail) {
             a.FillRect(hx - 10, hy - 4, 3, 14, hair);
             if (look.cut == Hair::Long) a.FillRect(hx + 8, hy - 4, 3, 14, hair);
@@ -185,12 +189,15 @@ void Head(SpriteArt& a, int hx, int hy, const Look& look, int turn) {
 void Torso(SpriteArt& a, int fx, int shoulder, int hip, const Look& look, bool away) {
     const std::uint16_t top = ArtColour(look.top);
     const std::uint16_t dark = Shade(top, 72), edge = Shade(top, 45);
-    Shape(a, {{fx - 12, shoulder}, {fx + 12, shoulder}, {fx + 10, hip + 2}, {fx - 10, hip + 2}}, top, edge);
+    Shape(a, {{fx - 12, shoulder}, {fx + 12, shoulder}, {fx + 10, hip + 2}, {fx - 10, hip + 2}},
+          top, edge);
     // The far side in shade.
     a.FillRect(fx + 5, shoulder + 2, 6, hip - shoulder - 1, dark);
     if (away) {
-        if (look.wear == Top::Jacket) a.FillRect(fx - 1, shoulder + 14, 2, hip - shoulder - 12, edge);
-        if (look.wear == Top::Apron) a.FillRect(fx - 9, hip - 10, 18, 2, ArtColour(Rgb{240, 240, 235}));
+        if (look.wear == Top::Jacket)
+            a.FillRect(fx - 1, shoulder + 14, 2, hip - shoulder - 12, edge);
+        if (look.wear == Top::Apron)
+            a.FillRect(fx - 9, hip - 10, 18, 2, ArtColour(Rgb{240, 240, 235}));
         return;
     }
     const std::uint16_t white = ArtColour(Rgb{238, 238, 232});
@@ -198,7 +205,10 @@ void Torso(SpriteArt& a, int fx, int shoulder, int hip, const Look& look, bool a
     case Top::Jacket:
         // A white shirt in the open V, a tie, buttons.
         a.FillPolygon({{fx - 5, shoulder}, {fx + 5, shoulder}, {fx, shoulder + 16}}, white);
-        a.FillPolygon({{fx - 1, shoulder + 3}, {fx + 1, shoulder + 3}, {fx + 2, shoulder + 15}, {fx, shoulder + 18},
+        a.FillPolygon({{fx - 1, shoulder + 3},
+                       {fx + 1, shoulder + 3},
+                       {fx + 2, shoulder + 15},
+                       {fx, shoulder + 18},
                        {fx - 2, shoulder + 15}},
                       ArtColour(Rgb{170, 40, 50}));
         a.Line(fx - 5, shoulder, fx, shoulder + 17, edge);
@@ -217,7 +227,8 @@ void Torso(SpriteArt& a, int fx, int shoulder, int hip, const Look& look, bool a
         for (int x = fx - 9; x < fx + 10; x += 3) a.FillRect(x, hip - 3, 1, 4, dark);
         break;
     case Top::Blouse:
-        a.FillPolygon({{fx - 6, shoulder}, {fx, shoulder + 7}, {fx + 6, shoulder}}, ArtColour(look.skin));
+        a.FillPolygon({{fx - 6, shoulder}, {fx, shoulder + 7}, {fx + 6, shoulder}},
+                      ArtColour(look.skin));
         a.Line(fx - 6, shoulder, fx, shoulder + 7, white);
         a.Line(fx + 6, shoulder, fx, shoulder + 7, white);
         break;
@@ -239,14 +250,15 @@ void Standing(SpriteArt& a, int fx, int fy, const Look& look, const Pose& p) {
     const bool away = p.turn >= 3;
     for (int side : {1, -1}) {
         const int foot = fx + side * 4 + side * swing;
-        const std::uint16_t leg = look.skirt ? Shade(skin, 92) : (side > 0 ? Shade(legs, 80) : legs);
+        const std::uint16_t leg = look.skirt ? Shade(skin, 92)
+                                             : (side > 0 ? Shade(legs, 80) : legs);
         Limb(a, fx + side * 5, hip, foot, fy - 5, look.skirt ? 2 : 3, leg);
         a.FillRect(foot - 4, fy - 4, 8, 4, shoe);
         a.FillRect(foot - 3, fy - 4, 3, 1, Shade(shoe, 160));
     }
     if (look.skirt) {
-        Shape(a, {{fx - 10, hip - 2}, {fx + 10, hip - 2}, {fx + 13, hip + 20}, {fx - 13, hip + 20}}, legs,
-              Shade(legs, 50));
+        Shape(a, {{fx - 10, hip - 2}, {fx + 10, hip - 2}, {fx + 13, hip + 20}, {fx - 13, hip + 20}},
+              legs, Shade(legs, 50));
         a.FillRect(fx + 5, hip, 6, 19, Shade(legs, 78));
     }
     // Arms behind the body first when it is turned away.
@@ -273,13 +285,16 @@ void Standing(SpriteArt& a, int fx, int fy, const Look& look, const Pose& p) {
 
 // A figure seated on the chair of Chaise1, its back to the viewer, facing up and right.
 void Seated(SpriteArt& a, const Look& look, int frame) {
-    const std::uint16_t top = ArtColour(look.top), legs = ArtColour(look.legs), skin = ArtColour(look.skin);
+    const std::uint16_t top = ArtColour(look.top), legs = ArtColour(look.legs),
+                        skin = ArtColour(look.skin);
     DrawChairSeat(a, kChairColour);
-    const int hx = a.hotX, hipY = a.hotY + kChairDrop - 24, shoulder = hipY - 32, headY = shoulder - 14;
+    const int hx = a.hotX, hipY = a.hotY + kChairDrop - 24, shoulder = hipY - 32,
+              headY = shoulder - 14;
     // Thighs forward to the desk, the shins down under it.
     Limb(a, hx - 3, hipY, hx + 12, hipY - 6, 3, look.skirt ? Shade(skin, 90) : Shade(legs, 85));
     if (look.skirt)
-        Shape(a, {{hx - 9, hipY - 4}, {hx + 8, hipY - 9}, {hx + 9, hipY - 3}, {hx - 8, hipY + 3}}, legs, Shade(legs, 50));
+        Shape(a, {{hx - 9, hipY - 4}, {hx + 8, hipY - 9}, {hx + 9, hipY - 3}, {hx - 8, hipY + 3}},
+              legs, Shade(legs, 50));
     // The working hands move through the sequence; frame 0 rests.
     static const int kReach[6] = {0, 6, 2, 8, 4, 10};
     const int reach = kReach[frame % 6];
@@ -288,9 +303,11 @@ void Seated(SpriteArt& a, const Look& look, int frame) {
         Limb(a, sx, sy, sx + 12 + reach / 2, sy + 8 - reach, 3, Shade(top, side < 0 ? 88 : 75));
         a.FillEllipse(sx + 13 + reach / 2, sy + 9 - reach, 3, 3, skin);
     }
-    Shape(a, {{hx - 11, shoulder}, {hx + 11, shoulder}, {hx + 10, hipY + 2}, {hx - 10, hipY + 2}}, top, Shade(top, 45));
+    Shape(a, {{hx - 11, shoulder}, {hx + 11, shoulder}, {hx + 10, hipY + 2}, {hx - 10, hipY + 2}},
+          top, Shade(top, 45));
     a.FillRect(hx + 4, shoulder + 2, 6, hipY - shoulder - 1, Shade(top, 72));
-    if (look.wear == Top::Jacket) a.FillRect(hx - 1, shoulder + 12, 2, hipY - shoulder - 10, Shade(top, 45));
+    if (look.wear == Top::Jacket)
+        a.FillRect(hx - 1, shoulder + 12, 2, hipY - shoulder - 10, Shade(top, 45));
     a.FillRect(hx - 3, shoulder - 4, 7, 5, Shade(skin, 85));
     Head(a, hx, headY, look, 4);
     DrawChairBack(a, kChairColour);
@@ -302,7 +319,8 @@ SpriteArt FigureFrame() {
     return a;
 }
 
-std::vector<SpriteArt> Set(int count, const std::function<void(SpriteArt&, int)>& draw, bool seated = false) {
+std::vector<SpriteArt> Set(int count, const std::function<void(SpriteArt&, int)>& draw,
+                           bool seated = false) {
     std::vector<SpriteArt> frames;
     for (int k = 0; k < count; ++k) {
         SpriteArt a = seated ? SpriteArt(kSeatedW, kSeatedH) : FigureFrame();
@@ -324,7 +342,8 @@ void Walking(SpriteArt& a, const Look& look, int frame, bool away) {
 }
 
 void Working(SpriteArt& a, const Look& look, int frame) {
-    static const double kArms[6][2] = {{0, 0}, {1, 0.6}, {0.6, 1}, {1.1, 1.1}, {0.4, 0.9}, {0.9, 0.4}};
+    static const double kArms[6][2] = {{0, 0},     {1, 0.6},   {0.6, 1},
+                                       {1.1, 1.1}, {0.4, 0.9}, {0.9, 0.4}};
     Pose p;
     p.turn = 3;
     p.armLeft = kArms[frame % 6][0];
@@ -332,34 +351,56 @@ void Working(SpriteArt& a, const Look& look, int frame) {
     Standing(a, kFigureHotX, kFigureHotY, look, p);
 }
 
-void Still(SpriteArt& a, const Look& look, const Pose& p) { Standing(a, kFigureHotX, kFigureHotY, look, p); }
+void Still(SpriteArt& a, const Look& look, const Pose& p) {
+    Standing(a, kFigureHotX, kFigureHotY, look, p);
+}
 
 bool WriteStaff(const mkdata::Paths& paths, const Look& look) {
     const auto dir = paths.data / "characters";
     const std::string n = look.name;
     Pose crossed;
     crossed.crossed = true;
-    bool w = mkdata::WriteSpriteSet(dir, n + "_00", Set(10, [&](SpriteArt& a, int k) { Walking(a, look, k, false); }));
-    w = mkdata::WriteSpriteSet(dir, n + "_01", Set(10, [&](SpriteArt& a, int k) { Walking(a, look, k, true); })) && w;
-    w = mkdata::WriteSpriteSet(dir, n + "_02", Set(6, [&](SpriteArt& a, int k) { Seated(a, look, k); }, true)) && w;
-    w = mkdata::WriteSpriteSet(dir, n + "_03", Set(6, [&](SpriteArt& a, int k) { Working(a, look, k); })) && w;
-    w = mkdata::WriteSpriteSet(dir, n + "_04", Set(1, [&](SpriteArt& a, int) { Still(a, look, Pose{}); })) && w;
-    w = mkdata::WriteSpriteSet(dir, n + "_05", Set(1, [&](SpriteArt& a, int) { Still(a, look, crossed); })) && w;
+    bool w = mkdata::WriteSpriteSet(dir, n + "_00", Set(10, [&](SpriteArt& a, int k) {
+                                        Walking(a, look, k, false);
+                                    }));
+    w = mkdata::WriteSpriteSet(dir, n + "_01",
+                               Set(10, [&](SpriteArt& a, int k) { Walking(a, look, k, true); })) &&
+        w;
+    w = mkdata::WriteSpriteSet(dir, n + "_02",
+                               Set(
+                                   6, [&](SpriteArt& a, int k) { Seated(a, look, k); }, true)) &&
+        w;
+    w = mkdata::WriteSpriteSet(dir, n + "_03",
+                               Set(6, [&](SpriteArt& a, int k) { Working(a, look, k); })) &&
+        w;
+    w = mkdata::WriteSpriteSet(dir, n + "_04",
+                               Set(1, [&](SpriteArt& a, int) { Still(a, look, Pose{}); })) &&
+        w;
+    w = mkdata::WriteSpriteSet(dir, n + "_05",
+                               Set(1, [&](SpriteArt& a, int) { Still(a, look, crossed); })) &&
+        w;
     return w;
 }
 
 bool WriteWalker(const mkdata::Paths& paths, const Look& look, bool guide) {
     const auto dir = paths.data / "characters";
     const std::string n = look.name;
-    bool w = mkdata::WriteSpriteSet(dir, n + "_00", Set(10, [&](SpriteArt& a, int k) { Walking(a, look, k, false); }));
-    w = mkdata::WriteSpriteSet(dir, n + "_01", Set(10, [&](SpriteArt& a, int k) { Walking(a, look, k, true); })) && w;
+    bool w = mkdata::WriteSpriteSet(dir, n + "_00", Set(10, [&](SpriteArt& a, int k) {
+                                        Walking(a, look, k, false);
+                                    }));
+    w = mkdata::WriteSpriteSet(dir, n + "_01",
+                               Set(10, [&](SpriteArt& a, int k) { Walking(a, look, k, true); })) &&
+        w;
     if (guide) {
         // The guide turns from the viewer to its side in five frames.
-        return mkdata::WriteSpriteSet(dir, n + "_04", Set(5, [&](SpriteArt& a, int k) {
-                   Pose p;
-                   p.turn = k;
-                   Still(a, look, p);
-               })) && w;
+        return mkdata::WriteSpriteSet(dir, n + "_04",
+                                      Set(5,
+                                          [&](SpriteArt& a, int k) {
+                                              Pose p;
+                                              p.turn = k;
+                                              Still(a, look, p);
+                                          })) &&
+               w;
     }
     // A shopper reaching up to a shelf.
     Pose reach;
@@ -368,9 +409,15 @@ bool WriteWalker(const mkdata::Paths& paths, const Look& look, bool guide) {
     reach.turn = 3;
     Pose crossed;
     crossed.crossed = true;
-    w = mkdata::WriteSpriteSet(dir, n + "_03", Set(1, [&](SpriteArt& a, int) { Still(a, look, reach); })) && w;
-    w = mkdata::WriteSpriteSet(dir, n + "_04", Set(1, [&](SpriteArt& a, int) { Still(a, look, Pose{}); })) && w;
-    w = mkdata::WriteSpriteSet(dir, n + "_05", Set(1, [&](SpriteArt& a, int) { Still(a, look, crossed); })) && w;
+    w = mkdata::WriteSpriteSet(dir, n + "_03",
+                               Set(1, [&](SpriteArt& a, int) { Still(a, look, reach); })) &&
+        w;
+    w = mkdata::WriteSpriteSet(dir, n + "_04",
+                               Set(1, [&](SpriteArt& a, int) { Still(a, look, Pose{}); })) &&
+        w;
+    w = mkdata::WriteSpriteSet(dir, n + "_05",
+                               Set(1, [&](SpriteArt& a, int) { Still(a, look, crossed); })) &&
+        w;
     return w;
 }
 

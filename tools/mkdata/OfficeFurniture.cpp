@@ -51,7 +51,8 @@ void DrawProduct(SpriteArt& a, Point at, int line, bool lit) {
         a.FrameRect(at.x - 8, at.y - 30, 16, 30, 1, kInk);
         a.FillRect(at.x - 5, at.y - 27, 10, 12, screen);
         for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c) a.FillRect(at.x - 5 + 4 * c, at.y - 12 + 4 * r, 2, 2, screen);
+            for (int c = 0; c < 3; ++c)
+                a.FillRect(at.x - 5 + 4 * c, at.y - 12 + 4 * r, 2, 2, screen);
         break;
     case 1:  // a console and its pad
         IsoBox(a, Point{at.x - 40, at.y}, 0.1, 0.5, 0.1, 0.7, 10, ArtColour(Rgb{230, 230, 235}));
@@ -69,7 +70,8 @@ void DrawProduct(SpriteArt& a, Point at, int line, bool lit) {
 }
 
 // A table top on four legs.
-void DeskTop(SpriteArt& a, Point ground, double u0, double u1, double v0, double v1, std::uint16_t colour) {
+void DeskTop(SpriteArt& a, Point ground, double u0, double u1, double v0, double v1,
+             std::uint16_t colour) {
     for (double u : {u0 + 0.06, u1 - 0.06})
         for (double v : {v0 + 0.06, v1 - 0.06}) {
             const Point foot = Iso(ground, u, v);
@@ -80,7 +82,8 @@ void DeskTop(SpriteArt& a, Point ground, double u0, double u1, double v0, double
 
 // The icon of a department on its cabinet.
 void DrawSign(SpriteArt& a, Point at, int item, bool lit) {
-    static const Rgb kSigns[6] = {{230, 120, 60}, {230, 160, 60}, {120, 160, 230}, {90, 190, 120}, {210, 190, 60}, {170, 110, 200}};
+    static const Rgb kSigns[6] = {{230, 120, 60}, {230, 160, 60}, {120, 160, 230},
+                                  {90, 190, 120}, {210, 190, 60}, {170, 110, 200}};
     const std::uint16_t board = ArtColour(kSigns[item]);
     a.FillRect(at.x - 18, at.y - 32, 36, 28, lit ? Shade(board, 130) : board);
     a.FrameRect(at.x - 18, at.y - 32, 36, 28, 1, kInk);
@@ -102,13 +105,20 @@ void SignPicture(SpriteArt& a, int frame) {
         a.FillRect(x - 11, y + 10, 22, 1, kInk);
         break;
     case 5:
-        a.FillPolygon({{x - 9, y - 2}, {x - 3, y - 2}, {x + 8, y - 8}, {x + 8, y + 8}, {x - 3, y + 2}, {x - 9, y + 2}}, white);
+        a.FillPolygon({{x - 9, y - 2},
+                       {x - 3, y - 2},
+                       {x + 8, y - 8},
+                       {x + 8, y + 8},
+                       {x - 3, y + 2},
+                       {x - 9, y + 2}},
+                      white);
         a.FillRect(x - 7, y + 2, 3, 6, white);
         break;
     case 6:
         for (int k = 0; k < 8; ++k) {
             const double t = k * 3.14159265 / 4;
-            a.FillEllipse(x + static_cast<int>(8 * std::cos(t)), y + static_cast<int>(8 * std::sin(t)), 2, 2, white);
+            a.FillEllipse(x + static_cast<int>(8 * std::cos(t)),
+                          y + static_cast<int>(8 * std::sin(t)), 2, 2, white);
         }
         a.FillEllipse(x, y, 7, 7, white);
         a.FillEllipse(x, y, 3, 3, kInk);
@@ -125,8 +135,16 @@ void SignPicture(SpriteArt& a, int frame) {
         a.FillRect(x - 3, y + 2, 6, 1, kInk);
         break;
     default:
-        a.FillPolygon({{x, y - 9}, {x + 3, y - 3}, {x + 9, y - 3}, {x + 4, y + 1}, {x + 6, y + 8}, {x, y + 4},
-                       {x - 6, y + 8}, {x - 4, y + 1}, {x - 9, y - 3}, {x - 3, y - 3}},
+        a.FillPolygon({{x, y - 9},
+                       {x + 3, y - 3},
+                       {x + 9, y - 3},
+                       {x + 4, y + 1},
+                       {x + 6, y + 8},
+                       {x, y + 4},
+                       {x - 6, y + 8},
+                       {x - 4, y + 1},
+                       {x - 9, y - 3},
+                       {x - 3, y - 3}},
                       ArtColour(Rgb{250, 230, 110}));
         break;
     }
@@ -138,7 +156,8 @@ SpriteArt FurnitureShape(int line, int frame) {
     const bool lit = frame >= 10;
     const int item = frame % 10;
     const std::uint16_t wood = ArtColour(Rgb{170, 120, 70});
-    const std::uint16_t cabinet = item < 4 ? ArtColour(Rgb{120, 130, 150}) : ArtColour(Rgb{150, 120, 100});
+    const std::uint16_t cabinet = item < 4 ? ArtColour(Rgb{120, 130, 150})
+                                           : ArtColour(Rgb{150, 120, 100});
     if (lit) a.FillEllipse(kCellW / 2, p.ground.y - 100, 44, 30, ArtColour(Rgb{255, 235, 140}));
     // The back cabinet on the top quarter, wings on the left and right quarters; the bottom
     // quarter stays free for the user.
@@ -146,10 +165,8 @@ SpriteArt FurnitureShape(int line, int frame) {
     DeskTop(a, p.ground, 0.15, 0.95, 0.15, 0.85, wood);
     DeskTop(a, p.ground, 1.15, 1.85, 1.05, 1.85, wood);
     const Point top = Iso(p.ground, 1.5, 0.5, 58);
-    if (item < 4)
-        DrawProduct(a, top, line, lit);
-    else
-        DrawSign(a, top, item - 4, lit);
+    if (item < 4) DrawProduct(a, top, line, lit);
+    else DrawSign(a, top, item - 4, lit);
     return a;
 }
 
@@ -163,7 +180,8 @@ bool WriteFurniture(const mkdata::Paths& paths, int line, const char* g, const c
         left.push_back(shape);
         right.push_back(mirrored);
     }
-    return mkdata::WriteSpriteSet(paths.data, g, left) && mkdata::WriteSpriteSet(paths.data, d, right);
+    return mkdata::WriteSpriteSet(paths.data, g, left) &&
+           mkdata::WriteSpriteSet(paths.data, d, right);
 }
 
 // ---- Desks.
@@ -178,17 +196,21 @@ SpriteArt OfficeDesk(int frame) {
     IsoBox(a, p.ground, 1.3, 1.8, 0.25, 0.75, 18, ArtColour(Rgb{90, 100, 120}), 34);
     IsoBox(a, p.ground, 0.6, 0.8, 0.25, 0.75, 40, ArtColour(Rgb{50, 50, 60}), 34);
     const std::uint16_t screen = working ? ArtColour(Rgb{40, 90, 60}) : ArtColour(Rgb{20, 20, 24});
-    Shape(a, {Iso(p.ground, 0.6, 0.3, 38), Iso(p.ground, 0.6, 0.7, 38), Iso(p.ground, 0.6, 0.7, 70), Iso(p.ground, 0.6, 0.3, 70)},
-            screen, kInk);
+    Shape(a,
+          {Iso(p.ground, 0.6, 0.3, 38), Iso(p.ground, 0.6, 0.7, 38), Iso(p.ground, 0.6, 0.7, 70),
+           Iso(p.ground, 0.6, 0.3, 70)},
+          screen, kInk);
     if (working) {
         // Progress grows through the eight working frames; the lamp blinks.
         for (int s = 0; s <= frame; ++s) {
             const double v = 0.33 + s * 0.045;
-            a.Line(Iso(p.ground, 0.6, v, 50).x, Iso(p.ground, 0.6, v, 50).y, Iso(p.ground, 0.6, v, 58).x,
-                   Iso(p.ground, 0.6, v, 58).y, ArtColour(Rgb{120, 255, 140}));
+            a.Line(Iso(p.ground, 0.6, v, 50).x, Iso(p.ground, 0.6, v, 50).y,
+                   Iso(p.ground, 0.6, v, 58).x, Iso(p.ground, 0.6, v, 58).y,
+                   ArtColour(Rgb{120, 255, 140}));
         }
         const Point lamp = Iso(p.ground, 1.55, 0.5, 52);
-        a.FillEllipse(lamp.x, lamp.y, 4, 3, frame % 2 ? ArtColour(Rgb{255, 80, 60}) : ArtColour(Rgb{90, 40, 30}));
+        a.FillEllipse(lamp.x, lamp.y, 4, 3,
+                      frame % 2 ? ArtColour(Rgb{255, 80, 60}) : ArtColour(Rgb{90, 40, 30}));
     }
     return a;
 }
@@ -198,7 +220,8 @@ SpriteArt OfficeDesk(int frame) {
 SpriteArt OpenSpacePiece(bool kindB, bool first, int variant, int frame) {
     Piece p = CellPiece(kFurnitureAbove, kFurnitureBelow + 28, 0);
     SpriteArt& a = p.art;
-    const std::uint16_t bench = kindB ? ArtColour(Rgb{150, 140, 80}) : ArtColour(Rgb{100, 130, 170});
+    const std::uint16_t bench = kindB ? ArtColour(Rgb{150, 140, 80})
+                                      : ArtColour(Rgb{100, 130, 170});
     IsoBox(a, p.ground, 0.35, 1.85, 0.2, 1.8, 30, bench);
     IsoPatch(a, Iso(p.ground, 0, 0, 30), 0.4, 1.8, 0.85, 1.15, ArtColour(Rgb{50, 50, 55}), kInk);
     const double along = 0.45 + 0.16 * (frame % 8);
@@ -210,7 +233,8 @@ SpriteArt OpenSpacePiece(bool kindB, bool first, int variant, int frame) {
     } else {
         const Point lamp = Iso(p.ground, 1.55, 0.45, 30);
         a.FillRect(lamp.x - 1, lamp.y - 28, 3, 28, kInk);
-        a.FillEllipse(lamp.x, lamp.y - 30, 8, 4, (frame % 2) ? ArtColour(Rgb{255, 240, 150}) : ArtColour(Rgb{200, 190, 120}));
+        a.FillEllipse(lamp.x, lamp.y - 30, 8, 4,
+                      (frame % 2) ? ArtColour(Rgb{255, 240, 150}) : ArtColour(Rgb{200, 190, 120}));
     }
     // The worker's stool, in front of the bench on the side the worker comes from.
     IsoBox(a, p.ground, 0.02, 0.28, 0.8, 1.2, 16, ArtColour(Rgb{70, 70, 80}));
@@ -255,21 +279,29 @@ SpriteArt CafePiece(int level, int piece) {
     auto counter = [&](double u0, double u1, double v0, double v1) {
         IsoBox(a, p.ground, u0, u1, v0, v1, h - 6, front);
         IsoBox(a, p.ground, u0 - 0.04, u1 + 0.04, v0 - 0.04, v1 + 0.04, 6, top, h - 6);
-        if (level == 2) IsoPatch(a, Iso(p.ground, 0, 0, 12), u0, u1, v1 - 0.03, v1 + 0.01, ArtColour(Rgb{220, 180, 60}), ArtColour(Rgb{150, 110, 30}));
+        if (level == 2)
+            IsoPatch(a, Iso(p.ground, 0, 0, 12), u0, u1, v1 - 0.03, v1 + 0.01,
+                     ArtColour(Rgb{220, 180, 60}), ArtColour(Rgb{150, 110, 30}));
     };
     switch (piece) {
-    case 0: case 1: counter(0.05, 1.95, 0.15, 0.85); break;                     // along the row
-    case 2: counter(0.25, 1.95, 0.15, 0.85); break;                            // the row's end
-    case 3: case 4: counter(1.15, 1.85, 0.05, 1.95); break;                    // along the column
-    case 5: counter(0.05, 1.95, 0.15, 0.85); counter(1.15, 1.85, 0.85, 1.95); break;  // the corner
-    case 6: counter(1.15, 1.85, 0.05, 1.75); break;                            // the column's end
-    case 7:                                                                     // a table
+    case 0:
+    case 1: counter(0.05, 1.95, 0.15, 0.85); break;  // along the row
+    case 2: counter(0.25, 1.95, 0.15, 0.85); break;  // the row's end
+    case 3:
+    case 4: counter(1.15, 1.85, 0.05, 1.95); break;  // along the column
+    case 5:
+        counter(0.05, 1.95, 0.15, 0.85);
+        counter(1.15, 1.85, 0.85, 1.95);
+        break;                                       // the corner
+    case 6: counter(1.15, 1.85, 0.05, 1.75); break;  // the column's end
+    case 7:                                          // a table
         IsoBox(a, p.ground, 1.45, 1.55, 0.45, 0.55, 26, ArtColour(Rgb{80, 80, 90}));
         IsoBox(a, p.ground, 1.15, 1.85, 0.15, 0.85, 5, top, 26);
         break;
-    default:                                                                    // two stools
+    default:  // two stools
         for (double c : {0.5, 1.5}) {
-            IsoBox(a, p.ground, c - 0.05, c + 0.05, c - 0.05, c + 0.05, 18, ArtColour(Rgb{80, 80, 90}));
+            IsoBox(a, p.ground, c - 0.05, c + 0.05, c - 0.05, c + 0.05, 18,
+                   ArtColour(Rgb{80, 80, 90}));
             IsoBox(a, p.ground, c - 0.2, c + 0.2, c - 0.2, c + 0.2, 5, front, 18);
         }
         break;
@@ -308,9 +340,12 @@ SpriteArt Objects() {
 }  // namespace
 
 MKDATA_GENERATOR(office_furniture) {
-    const char* const pairs[3][2] = {{"Deskg", "Deskd"}, {"Deskg1", "Deskd1"}, {"Deskg3", "Deskd3"}};
+    const char* const pairs[3][2] = {{"Deskg", "Deskd"},
+                                     {"Deskg1", "Deskd1"},
+                                     {"Deskg3", "Deskd3"}};
     bool ok = true;
-    for (int line = 0; line < 3; ++line) ok = WriteFurniture(paths, line, pairs[line][0], pairs[line][1]) && ok;
+    for (int line = 0; line < 3; ++line)
+        ok = WriteFurniture(paths, line, pairs[line][0], pairs[line][1]) && ok;
     return ok;
 }
 
@@ -343,7 +378,8 @@ MKDATA_GENERATOR(office_counter) {
     for (int level = 0; level < 3; ++level) {
         std::vector<SpriteArt> pieces;
         for (int k = 0; k < 9; ++k) pieces.push_back(CafePiece(level, k));
-        written = mkdata::WriteSpriteSet(paths.data, "Cafe" + std::to_string(level), pieces) && written;
+        written = mkdata::WriteSpriteSet(paths.data, "Cafe" + std::to_string(level), pieces) &&
+                  written;
     }
     return written;
 }

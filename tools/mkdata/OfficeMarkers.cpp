@@ -21,10 +21,12 @@ const std::uint16_t kInk = ArtColour(Rgb{25, 25, 35});
 
 // An elliptic ring, `thick` pixels wide, lit brightest around `angle` (radians, the turn of an
 // animation) and dimmer away from it.
-void Ring(SpriteArt& a, int cx, int cy, int rx, int ry, int thick, std::uint16_t colour, double angle) {
+void Ring(SpriteArt& a, int cx, int cy, int rx, int ry, int thick, std::uint16_t colour,
+          double angle) {
     for (int y = cy - ry - 1; y <= cy + ry + 1; ++y)
         for (int x = cx - rx - 1; x <= cx + rx + 1; ++x) {
-            const double dx = (x - cx) / static_cast<double>(rx), dy = (y - cy) / static_cast<double>(ry);
+            const double dx = (x - cx) / static_cast<double>(rx),
+                         dy = (y - cy) / static_cast<double>(ry);
             const double d = std::sqrt(dx * dx + dy * dy);
             const double inner = 1.0 - thick / static_cast<double>(ry);
             if (d > 1.0 || d < inner) continue;
@@ -65,7 +67,8 @@ std::vector<SpriteArt> Highlight() {
         SpriteArt a(kCellW + 4, kCellH + 4);
         a.hotX = kCellW / 2 + 2, a.hotY = 2;
         const std::uint16_t c = Shade(ArtColour(Rgb{120, 200, 255}), 70 + 8 * k);
-        const Point t{a.hotX, 2}, r{kCellW + 2, kCellH / 2 + 2}, b{a.hotX, kCellH + 2}, l{2, kCellH / 2 + 2};
+        const Point t{a.hotX, 2}, r{kCellW + 2, kCellH / 2 + 2}, b{a.hotX, kCellH + 2},
+            l{2, kCellH / 2 + 2};
         for (int w = -1; w <= 1; ++w) {
             a.OutlinePolygon({{t.x, t.y + w}, {r.x + w, r.y}, {b.x, b.y + w}, {l.x - w, l.y}}, c);
             a.OutlinePolygon({{t.x + w, t.y}, {r.x, r.y + w}, {b.x + w, b.y}, {l.x, l.y + w}}, c);
@@ -77,7 +80,8 @@ std::vector<SpriteArt> Highlight() {
 
 // A speech bubble with a face, its tail's tip on the hot spot: 0 very unhappy .. 4 very happy.
 std::vector<SpriteArt> Bubbles() {
-    static const Rgb kFaces[5] = {{230, 70, 60}, {240, 150, 60}, {240, 220, 80}, {170, 220, 90}, {80, 200, 90}};
+    static const Rgb kFaces[5] = {
+        {230, 70, 60}, {240, 150, 60}, {240, 220, 80}, {170, 220, 90}, {80, 200, 90}};
     std::vector<SpriteArt> frames;
     for (int k = 0; k < 5; ++k) {
         SpriteArt a(56, 58);

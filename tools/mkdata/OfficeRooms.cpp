@@ -28,7 +28,9 @@ bool Near(double t, double step, double width) {
 }
 
 // The colour `percent` points lighter (or darker, below 0).
-std::uint16_t Tone(std::uint16_t c, double percent) { return Shade(c, 100 + static_cast<int>(std::lround(percent))); }
+std::uint16_t Tone(std::uint16_t c, double percent) {
+    return Shade(c, 100 + static_cast<int>(std::lround(percent)));
+}
 
 // What a floor is made of. Each is drawn at the pixel's place on the cell (u, v in 0..2
 // sub-cells), so neighbouring cells join.
@@ -54,14 +56,16 @@ std::uint16_t GroundAt(const FloorLook& look, double u, double v) {
         const int plank = static_cast<int>(std::floor(v * 4));
         const double shift = Grain(plank, 0, look.seed) * 2;
         const double tone = (Grain(plank, 1, look.seed) - 0.5) * 14;
-        const double streak = std::sin((v * 4 - plank) * 19 + SmoothGrain(u * 40, plank * 7.0, 6, look.seed) * 6) * 4;
+        const double streak =
+            std::sin((v * 4 - plank) * 19 + SmoothGrain(u * 40, plank * 7.0, 6, look.seed) * 6) * 4;
         std::uint16_t c = Tone(base, tone + streak + fine * 5);
         if (Near(v, 0.25, 0.018) || Near(u + shift, 1.0, 0.012)) c = Tone(base, -38);
         return c;
     }
     case Ground::Carpet: {
         // Carpet tiles half a sub-cell square, the pile laid crosswise from one to the next.
-        const int tu = static_cast<int>(std::floor(u * 2)), tv = static_cast<int>(std::floor(v * 2));
+        const int tu = static_cast<int>(std::floor(u * 2)),
+                  tv = static_cast<int>(std::floor(v * 2));
         const bool across = (tu + tv) % 2 != 0;
         const double pile = std::sin((across ? u : v) * 260) * 2.5;
         std::uint16_t c = Tone(base, pile + fine * 9 + broad * 6 + (across ? -3 : 2));
@@ -69,20 +73,24 @@ std::uint16_t GroundAt(const FloorLook& look, double u, double v) {
         return c;
     }
     case Ground::Lino: {
-        const bool dark = (static_cast<int>(std::floor(u * 2)) + static_cast<int>(std::floor(v * 2))) % 2 != 0;
+        const bool dark =
+            (static_cast<int>(std::floor(u * 2)) + static_cast<int>(std::floor(v * 2))) % 2 != 0;
         return Tone(base, (dark ? -13 : 0) + fine * 6 + broad * 5);
     }
     case Ground::Tiles: {
         // Terracotta squares in a light grout, each fired a little differently.
-        const int tu = static_cast<int>(std::floor(u * 2)), tv = static_cast<int>(std::floor(v * 2));
+        const int tu = static_cast<int>(std::floor(u * 2)),
+                  tv = static_cast<int>(std::floor(v * 2));
         if (Near(u, 0.5, 0.02) || Near(v, 0.5, 0.02)) return ArtColour(Rgb{205, 190, 165});
         return Tone(base, (Grain(tu, tv, look.seed) - 0.5) * 16 + fine * 6 + broad * 8);
     }
     case Ground::Marble: {
         // Cream and grey squares, veined.
-        const bool grey = (static_cast<int>(std::floor(u * 2)) + static_cast<int>(std::floor(v * 2))) % 2 != 0;
+        const bool grey =
+            (static_cast<int>(std::floor(u * 2)) + static_cast<int>(std::floor(v * 2))) % 2 != 0;
         const std::uint16_t stone = grey ? ArtColour(Rgb{190, 186, 176}) : base;
-        const double vein = std::fabs(std::sin(u * 9 + v * 5 + SmoothGrain(u * 60, v * 60, 14, look.seed) * 5));
+        const double vein =
+            std::fabs(std::sin(u * 9 + v * 5 + SmoothGrain(u * 60, v * 60, 14, look.seed) * 5));
         std::uint16_t c = Tone(stone, fine * 4 + broad * 6 - (vein < 0.06 ? 14 : 0));
         if (Near(u, 0.5, 0.006) || Near(v, 0.5, 0.006)) c = Tone(stone, -20);
         return c;
@@ -93,8 +101,9 @@ std::uint16_t GroundAt(const FloorLook& look, double u, double v) {
         const bool bandU = look.stepU > 0 && Near(u, look.stepU, 0.05);
         const bool bandV = look.stepV > 0 && Near(v, look.stepV, 0.05);
         if (bandU || bandV) {
-            const bool edge = (look.stepU > 0 && Near(u, look.stepU, 0.05) && !Near(u, look.stepU, 0.035)) ||
-                              (look.stepV > 0 && Near(v, look.stepV, 0.05) && !Near(v, look.stepV, 0.035));
+            const bool edge =
+                (look.stepU > 0 && Near(u, look.stepU, 0.05) && !Near(u, look.stepU, 0.035)) ||
+                (look.stepV > 0 && Near(v, look.stepV, 0.05) && !Near(v, look.stepV, 0.035));
             return edge ? ArtColour(Rgb{90, 30, 30}) : Tone(ArtColour(Rgb{205, 160, 70}), weave);
         }
         return Tone(base, weave);
@@ -120,10 +129,8 @@ std::vector<SpriteArt> RoomFloors() {
     // Style 1 wood, the east rooms' and the open space's carpet, style 2 lino, style 3 tiles,
     // the central room's stone.
     const FloorLook looks[] = {
-        {Ground::Wood, {196, 150, 96}, 0, 0, 11},
-        {Ground::Carpet, {120, 138, 165}, 0, 0, 12},
-        {Ground::Lino, {150, 190, 130}, 0, 0, 13},
-        {Ground::Tiles, {200, 115, 80}, 0, 0, 14},
+        {Ground::Wood, {196, 150, 96}, 0, 0, 11},    {Ground::Carpet, {120, 138, 165}, 0, 0, 12},
+        {Ground::Lino, {150, 190, 130}, 0, 0, 13},   {Ground::Tiles, {200, 115, 80}, 0, 0, 14},
         {Ground::Marble, {232, 222, 190}, 0, 0, 15},
     };
     std::vector<SpriteArt> frames;
@@ -136,8 +143,9 @@ std::vector<SpriteArt> Carpets() {
     // column, a corner by the wall) and the closed corner is plain.
     const Rgb red{150, 45, 55};
     const FloorLook looks[] = {
-        {Ground::Rug, red, 1.0, 0, 21},   {Ground::Rug, red, 1.0, 2.0, 22}, {Ground::Rug, red, 0, 1.0, 23},
-        {Ground::Rug, red, 2.0, 1.0, 24}, {Ground::Rug, {125, 38, 48}, 0, 0, 25},
+        {Ground::Rug, red, 1.0, 0, 21},         {Ground::Rug, red, 1.0, 2.0, 22},
+        {Ground::Rug, red, 0, 1.0, 23},         {Ground::Rug, red, 2.0, 1.0, 24},
+        {Ground::Rug, {125, 38, 48}, 0, 0, 25},
     };
     std::vector<SpriteArt> frames;
     for (const FloorLook& look : looks) frames.push_back(Floor(look));
@@ -169,7 +177,8 @@ Piece ExteriorPiece(int frame) {
 // clang-format on
 
 // Paints the wall plane pixel by pixel from its own co-ordinates: s along it, t above its foot.
-void PaintWall(SpriteArt& a, bool right, const std::function<std::uint16_t(double s, double t, std::uint16_t was)>& paint) {
+void PaintWall(SpriteArt& a, bool right,
+               const std::function<std::uint16_t(double s, double t, std::uint16_t was)>& paint) {
     for (int y = 0; y < a.height; ++y)
         for (int x = 0; x < a.width; ++x) {
             if (!InWall(x, y, right)) continue;
@@ -189,16 +198,20 @@ SpriteArt ExteriorWall(int frame) {
         const int course = static_cast<int>(t / 8);
         const double along = s + (course % 2 ? 8 : 0);
         const int index = static_cast<int>(along / 16);
-        if (std::fmod(t, 8) < 1.2 || std::fmod(along, 16) < 1.2) return right ? Shade(mortar, 82) : mortar;
-        const double tone = (Grain(index, course, frame) - 0.5) * 18 + (Grain(static_cast<int>(s), static_cast<int>(t), 3) - 0.5) * 6;
+        if (std::fmod(t, 8) < 1.2 || std::fmod(along, 16) < 1.2)
+            return right ? Shade(mortar, 82) : mortar;
+        const double tone = (Grain(index, course, frame) - 0.5) * 18 +
+                            (Grain(static_cast<int>(s), static_cast<int>(t), 3) - 0.5) * 6;
         return Tone(brick, tone + (right ? -14 : 4) - (t > 150 ? 6 : 0));
     });
     // Stone pillars mark where a piece ends: corners at one end, end pieces at the other, short
     // pieces at both.
     const Piece piece = ExteriorPiece(frame);
     const std::uint16_t stone = Shade(ArtColour(Rgb{190, 185, 170}), right ? 85 : 100);
-    if (piece == Piece::Corner || piece == Piece::Short) WallQuad(a, right, 0, 14, 0, 176, stone, Shade(stone, 45));
-    if (piece == Piece::End || piece == Piece::Short) WallQuad(a, right, kWallW - 14, kWallW, 0, 176, stone, Shade(stone, 45));
+    if (piece == Piece::Corner || piece == Piece::Short)
+        WallQuad(a, right, 0, 14, 0, 176, stone, Shade(stone, 45));
+    if (piece == Piece::End || piece == Piece::Short)
+        WallQuad(a, right, kWallW - 14, kWallW, 0, 176, stone, Shade(stone, 45));
     TrimToWall(a, right);
     return a;
 }
@@ -206,8 +219,8 @@ SpriteArt ExteriorWall(int frame) {
 std::vector<SpriteArt> Exterior() {
     const Rgb grass{105, 150, 75};
     const FloorLook grounds[] = {
-        {Ground::Grass, grass, 0, 0.5, 31},   {Ground::Grass, grass, 0.5, 0.5, 32},
-        {Ground::Grass, grass, 0.5, 0, 33},   {Ground::Grass, grass, 1.0, 1.0, 34},
+        {Ground::Grass, grass, 0, 0.5, 31},      {Ground::Grass, grass, 0.5, 0.5, 32},
+        {Ground::Grass, grass, 0.5, 0, 33},      {Ground::Grass, grass, 1.0, 1.0, 34},
         {Ground::Night, {28, 30, 40}, 0, 0, 35},
     };
     std::vector<SpriteArt> frames;
@@ -222,7 +235,10 @@ void PaintedWall(SpriteArt& a, std::uint16_t colour, bool right, int seed) {
     const std::uint16_t skirting = ArtColour(Rgb{120, 85, 55});
     PaintWall(a, right, [&](double s, double t, std::uint16_t was) {
         if (t < 1 || t > 176) return was;
-        if (t < 11) return Tone(skirting, (t > 9 ? 18 : 0) + (right ? -16 : 0) + (Grain(static_cast<int>(s), static_cast<int>(t), seed) - 0.5) * 8);
+        if (t < 11)
+            return Tone(skirting,
+                        (t > 9 ? 18 : 0) + (right ? -16 : 0) +
+                            (Grain(static_cast<int>(s), static_cast<int>(t), seed) - 0.5) * 8);
         const double tone = (t - 88) / 176 * 10 + (right ? -12 : 3) +
                             (Grain(static_cast<int>(s), static_cast<int>(t), seed) - 0.5) * 4 +
                             (SmoothGrain(s, t, 20, seed + 1) - 0.5) * 4;
@@ -233,12 +249,17 @@ void PaintedWall(SpriteArt& a, std::uint16_t colour, bool right, int seed) {
 // The pictures hung on the walls: a seascape, a field, mountains, circles and a town at dusk.
 std::uint16_t Painting(int k, double x, double y) {
     // x, y in 0..1 across the canvas, y up.
-    auto rgb = [](int r, int g, int b) { return ArtColour(Rgb{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)}); };
+    auto rgb = [](int r, int g, int b) {
+        return ArtColour(Rgb{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                             static_cast<std::uint8_t>(b)});
+    };
     switch (k) {
     case 1:
         if ((x - 0.7) * (x - 0.7) + (y - 0.75) * (y - 0.75) < 0.012) return rgb(250, 220, 120);
-        if (y > 0.45) return rgb(130 + static_cast<int>(y * 80), 175 + static_cast<int>(y * 50), 225);
-        return rgb(40, 90 + static_cast<int>(y * 120), 150 + static_cast<int>(std::sin(x * 40) * 10));
+        if (y > 0.45)
+            return rgb(130 + static_cast<int>(y * 80), 175 + static_cast<int>(y * 50), 225);
+        return rgb(40, 90 + static_cast<int>(y * 120),
+                   150 + static_cast<int>(std::sin(x * 40) * 10));
     case 2:
         if (y > 0.55) return rgb(150, 200, 235);
         return std::fmod(x * 7 + y * 3, 1.0) < 0.5 ? rgb(220, 190, 70) : rgb(200, 165, 55);
@@ -257,7 +278,9 @@ std::uint16_t Painting(int k, double x, double y) {
     default: {
         const int column = static_cast<int>(x * 9);
         const double roof = 0.25 + 0.3 * Grain(column, 0, 7);
-        if (y < roof) return (static_cast<int>(y * 20) + column) % 3 == 0 ? rgb(250, 210, 100) : rgb(50, 45, 70);
+        if (y < roof)
+            return (static_cast<int>(y * 20) + column) % 3 == 0 ? rgb(250, 210, 100)
+                                                                : rgb(50, 45, 70);
         return rgb(120 + static_cast<int>(y * 100), 80 + static_cast<int>(y * 60), 120);
     }
     }
@@ -294,8 +317,8 @@ SpriteArt PlainWall(Rgb colour, bool right, int seed) {
 }
 
 // `withTable` false leaves out the .bnk: a set read with another set's frame table.
-bool Write(const mkdata::Paths& paths, const std::string& name, const std::vector<SpriteArt>& frames,
-           bool withTable = true) {
+bool Write(const mkdata::Paths& paths, const std::string& name,
+           const std::vector<SpriteArt>& frames, bool withTable = true) {
     for (const SpriteArt& f : frames)
         if (!OneRunPerRow(f)) {
             std::fprintf(stderr, "mkdata: %s has a row of more than one run\n", name.c_str());

@@ -56,9 +56,10 @@ void TrimToWall(SpriteArt& art, bool right) {
 
 void WallQuad(SpriteArt& art, bool right, double s0, double s1, double t0, double t1,
               std::uint16_t fill, std::uint16_t outline) {
-    Shape(art, {WallPoint(s0, t0, right), WallPoint(s1, t0, right), WallPoint(s1, t1, right),
-               WallPoint(s0, t1, right)},
-              fill, outline);
+    Shape(art,
+          {WallPoint(s0, t0, right), WallPoint(s1, t0, right), WallPoint(s1, t1, right),
+           WallPoint(s0, t1, right)},
+          fill, outline);
 }
 
 SpriteArt WallFrame(std::uint16_t colour, bool right) {
@@ -98,16 +99,18 @@ void DrawChairSeat(SpriteArt& art, std::uint16_t colour) {
             const Point p = Iso(ground, u, v);
             art.FillRect(p.x - 1, p.y - 16, 3, 16, leg);
         }
-    IsoBox(art, ground, kSeatLo - 0.05, kSeatHi + 0.05, kSeatLo - 0.05, kSeatHi + 0.05, 5, colour, 16);
+    IsoBox(art, ground, kSeatLo - 0.05, kSeatHi + 0.05, kSeatLo - 0.05, kSeatHi + 0.05, 5, colour,
+           16);
 }
 
 void DrawChairBack(SpriteArt& art, std::uint16_t colour) {
     const Point ground = ChairGround(art);
     // The back rises along the seat's edge on the viewer's left.
     const double u = kSeatLo - 0.05, v0 = kSeatLo - 0.05, v1 = kSeatHi + 0.05;
-    Shape(art, {Iso(ground, u, v0, 21), Iso(ground, u, v1, 21), Iso(ground, u, v1, 46),
-               Iso(ground, u, v0, 46)},
-              Shade(colour, 85), Shade(colour, 35));
+    Shape(art,
+          {Iso(ground, u, v0, 21), Iso(ground, u, v1, 21), Iso(ground, u, v1, 46),
+           Iso(ground, u, v0, 46)},
+          Shade(colour, 85), Shade(colour, 35));
 }
 
 void DrawChair(SpriteArt& art, std::uint16_t colour) {

@@ -20,7 +20,8 @@ std::vector<std::int16_t> Hum(double seconds, int cycles1, int cycles2) {
     constexpr double kPi = 3.14159265358979323846;
     for (unsigned i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / n;
-        const double v = 0.18 * std::sin(2 * kPi * cycles1 * t) + 0.08 * std::sin(2 * kPi * cycles2 * t);
+        const double v = 0.18 * std::sin(2 * kPi * cycles1 * t) +
+                         0.08 * std::sin(2 * kPi * cycles2 * t);
         s[i] = static_cast<std::int16_t>(v * 32767.0);
     }
     return s;
@@ -29,8 +30,9 @@ std::vector<std::int16_t> Hum(double seconds, int cycles1, int cycles2) {
 }  // namespace
 
 MKDATA_GENERATOR(office_sounds) {
-    bool ok = mkdata::WriteFile(paths.data / "Sound" / "11.wav",
-                                mkdata::WaveFile(kRate, 1, 16, mkdata::PcmBytes(Hum(3.0, 300, 450))));
+    bool ok =
+        mkdata::WriteFile(paths.data / "Sound" / "11.wav",
+                          mkdata::WaveFile(kRate, 1, 16, mkdata::PcmBytes(Hum(3.0, 300, 450))));
     ok &= mkdata::WriteFile(paths.data / "Sound" / "12.wav",
                             mkdata::WaveFile(kRate, 1, 16, mkdata::PcmBytes(Hum(4.0, 440, 660))));
     for (int n = 13; n <= 28; ++n) {

@@ -12,7 +12,8 @@
 namespace {
 
 // A name of two or three syllables, capitalised, from a counter walked through the syllables.
-std::string MadeUpName(unsigned n, const std::vector<std::string>& first, const std::vector<std::string>& middle,
+std::string MadeUpName(unsigned n, const std::vector<std::string>& first,
+                       const std::vector<std::string>& middle,
                        const std::vector<std::string>& last) {
     std::string name = first[n % first.size()];
     n /= static_cast<unsigned>(first.size());
@@ -22,10 +23,13 @@ std::string MadeUpName(unsigned n, const std::vector<std::string>& first, const 
     return name.size() > 29 ? name.substr(0, 29) : name;
 }
 
-std::vector<std::string> Names(unsigned count, unsigned stride, const std::vector<std::string>& first,
-                               const std::vector<std::string>& middle, const std::vector<std::string>& last) {
+std::vector<std::string> Names(unsigned count, unsigned stride,
+                               const std::vector<std::string>& first,
+                               const std::vector<std::string>& middle,
+                               const std::vector<std::string>& last) {
     std::vector<std::string> out;
-    for (unsigned i = 0; i < count; ++i) out.push_back(MadeUpName(i * stride + i / 7, first, middle, last));
+    for (unsigned i = 0; i < count; ++i)
+        out.push_back(MadeUpName(i * stride + i / 7, first, middle, last));
     return out;
 }
 
@@ -39,16 +43,20 @@ MKDATA_GENERATOR(office_name_pools) {
     const std::vector<std::string> start = {"bar", "cor", "dal", "fen", "gar", "hol", "ker", "lin",
                                             "mor", "nor", "pel", "ros", "sal", "tor", "ven", "wil"};
     const std::vector<std::string> mid = {"a", "e", "i", "o", "en", "ar"};
-    const std::vector<std::string> end = {"by", "den", "ford", "ham", "ley", "mont", "ton", "well",
-                                          "wick", "son", "stone", "field", "more", "croft"};
-    const std::vector<std::string> womanStart = {"a", "be", "cla", "de", "e", "fi", "ga", "i",
-                                                 "jo", "ka", "li", "ma", "no", "ro", "sa", "ve"};
+    const std::vector<std::string> end = {"by",    "den",   "ford", "ham",  "ley",
+                                          "mont",  "ton",   "well", "wick", "son",
+                                          "stone", "field", "more", "croft"};
+    const std::vector<std::string> womanStart = {"a",  "be", "cla", "de", "e",  "fi", "ga", "i",
+                                                 "jo", "ka", "li",  "ma", "no", "ro", "sa", "ve"};
     const std::vector<std::string> womanMid = {"la", "ri", "na", "mi"};
-    const std::vector<std::string> womanEnd = {"na", "ra", "lia", "ne", "sa", "tte", "lle", "da", "nia", "ssa"};
-    const std::vector<std::string> manStart = {"al", "bor", "cal", "dor", "ed", "fal", "gor", "hal",
-                                               "iv", "jor", "kal", "leo", "mar", "nil", "os", "per"};
+    const std::vector<std::string> womanEnd = {"na",  "ra",  "lia", "ne",  "sa",
+                                               "tte", "lle", "da",  "nia", "ssa"};
+    const std::vector<std::string> manStart = {"al",  "bor", "cal", "dor", "ed",  "fal",
+                                               "gor", "hal", "iv",  "jor", "kal", "leo",
+                                               "mar", "nil", "os",  "per"};
     const std::vector<std::string> manMid = {"a", "i", "o", "e"};
-    const std::vector<std::string> manEnd = {"an", "ert", "ic", "on", "us", "and", "win", "ald", "en", "or"};
+    const std::vector<std::string> manEnd = {"an",  "ert", "ic",  "on", "us",
+                                             "and", "win", "ald", "en", "or"};
     bool ok = Write(paths, "TeamNames.src", Names(400, 3, start, mid, end));
     ok &= Write(paths, "FeminineNames.src", Names(150, 5, womanStart, womanMid, womanEnd));
     ok &= Write(paths, "MasculineNames.src", Names(150, 7, manStart, manMid, manEnd));
@@ -58,11 +66,11 @@ MKDATA_GENERATOR(office_name_pools) {
 MKDATA_GENERATOR(office_person_texts) {
     // Pair q for the specialty code 10q; 50 is no specialty the generation gives.
     const std::vector<std::string> speciality = {
-        "Research", "new components",        "Marketing", "budgets and campaigns",
-        "Distribution", "shops and regions", "Customer service", "in the regions",
-        "Finance", "accounts and rating",   "(none)", "",
-        "Recruiting", "finds new staff",    "Production", "makes the product",
-        "Management", "leads the company",  "Development", "and product testing",
+        "Research",     "new components",      "Marketing",        "budgets and campaigns",
+        "Distribution", "shops and regions",   "Customer service", "in the regions",
+        "Finance",      "accounts and rating", "(none)",           "",
+        "Recruiting",   "finds new staff",     "Production",       "makes the product",
+        "Management",   "leads the company",   "Development",      "and product testing",
     };
     const char* const kinds[5] = {"Easy-going", "Steady", "Keen", "Driven", "Restless"};
     const char* const notes[5] = {"likes a quiet desk", "works well in a team", "learns quickly",
@@ -72,7 +80,8 @@ MKDATA_GENERATOR(office_person_texts) {
         mind.push_back(std::string(kinds[m / 5]) + " (mind " + std::to_string(m) + ")");
         mind.push_back(notes[m % 5]);
     }
-    const std::vector<std::string> moral = {"Very unhappy", "Unhappy", "Content", "Happy", "Very happy"};
+    const std::vector<std::string> moral = {"Very unhappy", "Unhappy", "Content", "Happy",
+                                            "Very happy"};
     bool ok = Write(paths, "Speciality.src", speciality);
     ok &= Write(paths, "Mind.src", mind);
     ok &= Write(paths, "Moral.src", moral);

@@ -27,8 +27,9 @@ constexpr int kWidth = 416, kPanelRows = 502, kBarTop = 502, kBarRows = 32, kBar
 void Tab(Picture& p) {
     for (int y = 0; y < kBarRows; ++y) {
         const int v = 70 - y;
-        p.FillRect(0, y, kWidth, 1, Rgb{static_cast<std::uint8_t>(v / 2), static_cast<std::uint8_t>(v),
-                                        static_cast<std::uint8_t>(v + 60)});
+        p.FillRect(0, y, kWidth, 1,
+                   Rgb{static_cast<std::uint8_t>(v / 2), static_cast<std::uint8_t>(v),
+                       static_cast<std::uint8_t>(v + 60)});
     }
     p.FillRect(0, 0, kWidth, 2, Rgb{150, 170, 220});
     // The readout behind the cash and expense figures (screen x 662..720).
@@ -44,7 +45,8 @@ void Form(Picture& p) {
     p.FrameRect(10, 44, kWidth - 20, kPanelRows - 56, 1, Rgb{90, 105, 150});
     // The sheet the forms are laid on, faintly ruled.
     p.FillRect(14, 48, kWidth - 28, kPanelRows - 64, Rgb{64, 76, 110});
-    for (int y = 70; y < kPanelRows - 20; y += 25) p.FillRect(20, y, kWidth - 40, 1, Rgb{74, 88, 126});
+    for (int y = 70; y < kPanelRows - 20; y += 25)
+        p.FillRect(20, y, kWidth - 40, 1, Rgb{74, 88, 126});
 }
 
 void MailBar(Picture& p) {
@@ -108,7 +110,8 @@ SpriteArt Dial(int step) {
     for (int k = 0; k < 7; ++k) {
         const double t = 2 * kPi * k / 7;
         a.Put(cx + static_cast<int>(std::lround((r - 2) * std::sin(t))),
-              cy - static_cast<int>(std::lround((r - 2) * std::cos(t))), ArtColour(Rgb{60, 60, 60}));
+              cy - static_cast<int>(std::lround((r - 2) * std::cos(t))),
+              ArtColour(Rgb{60, 60, 60}));
     }
     const double t = 2 * kPi * step / 7;
     const int hx = cx + static_cast<int>(std::lround((r - 3) * std::sin(t)));

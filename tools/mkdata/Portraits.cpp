@@ -34,8 +34,10 @@ SpriteArt Portrait(int frame) {
     const int code = CodeOf(frame);
     const bool woman = code >= 100;
     static const Rgb kSkins[] = {{240, 200, 170}, {210, 160, 120}, {160, 110, 80}, {110, 75, 50}};
-    static const Rgb kHair[] = {{40, 30, 20}, {120, 70, 30}, {200, 170, 90}, {90, 90, 90}, {20, 20, 20}};
-    static const Rgb kShirts[] = {{60, 90, 160}, {150, 60, 60}, {60, 130, 90}, {120, 90, 150}, {170, 140, 60}};
+    static const Rgb kHair[] = {
+        {40, 30, 20}, {120, 70, 30}, {200, 170, 90}, {90, 90, 90}, {20, 20, 20}};
+    static const Rgb kShirts[] = {
+        {60, 90, 160}, {150, 60, 60}, {60, 130, 90}, {120, 90, 150}, {170, 140, 60}};
     static const Rgb kBacks[] = {{185, 200, 215}, {200, 190, 215}, {210, 200, 180}, {180, 205, 195}};
     const std::uint16_t skin = ArtColour(kSkins[frame % 4]);
     const std::uint16_t hair = ArtColour(kHair[frame % 5]);
@@ -53,18 +55,24 @@ SpriteArt Portrait(int frame) {
         }
     const int cx = kWidth / 2, cy = 80;
     const int style = (frame / 2) % 3;
-    if (woman && style != 2) a.FillRect(cx - 36, cy - 34, 72, 96 - 10 * style, Shade(hair, 85));  // hair behind
+    if (woman && style != 2)
+        a.FillRect(cx - 36, cy - 34, 72, 96 - 10 * style, Shade(hair, 85));  // hair behind
     // Shoulders in the shirt, a collar, the neck.
     a.FillEllipse(cx, kHeight + 6, 66, 48, shirt);
     a.FillEllipse(cx + 24, kHeight + 12, 40, 40, Shade(shirt, 80));
     a.FillRect(cx - 12, cy + 26, 24, 30, Shade(skin, 85));
     if (woman) {
-        a.FillPolygon({Point{cx - 18, cy + 50}, Point{cx, cy + 66}, Point{cx + 18, cy + 50}}, Shade(skin, 92));
+        a.FillPolygon({Point{cx - 18, cy + 50}, Point{cx, cy + 66}, Point{cx + 18, cy + 50}},
+                      Shade(skin, 92));
     } else {
-        a.FillPolygon({Point{cx - 20, cy + 48}, Point{cx - 2, cy + 62}, Point{cx - 10, cy + 70}}, white);
-        a.FillPolygon({Point{cx + 20, cy + 48}, Point{cx + 2, cy + 62}, Point{cx + 10, cy + 70}}, white);
-        if (frame % 3 == 0) a.FillPolygon({Point{cx - 4, cy + 60}, Point{cx + 4, cy + 60}, Point{cx + 6, cy + 100}, Point{cx - 6, cy + 100}},
-                                          ArtColour(Rgb{150, 40, 50}));
+        a.FillPolygon({Point{cx - 20, cy + 48}, Point{cx - 2, cy + 62}, Point{cx - 10, cy + 70}},
+                      white);
+        a.FillPolygon({Point{cx + 20, cy + 48}, Point{cx + 2, cy + 62}, Point{cx + 10, cy + 70}},
+                      white);
+        if (frame % 3 == 0)
+            a.FillPolygon({Point{cx - 4, cy + 60}, Point{cx + 4, cy + 60}, Point{cx + 6, cy + 100},
+                           Point{cx - 6, cy + 100}},
+                          ArtColour(Rgb{150, 40, 50}));
     }
     // The face: ears, the head lit from the left, eyes, brows, nose and mouth.
     a.FillEllipse(cx - 31, cy + 4, 6, 9, Shade(skin, 88));
@@ -76,7 +84,8 @@ SpriteArt Portrait(int frame) {
     for (int side : {-1, 1}) {
         const int ex = cx + side * 12, ey = cy - 2;
         a.FillEllipse(ex, ey, 6, 3, white);
-        a.FillEllipse(ex + 1, ey, 3, 3, ArtColour(Rgb{70, 90, static_cast<std::uint8_t>(60 + 30 * (frame % 3))}));
+        a.FillEllipse(ex + 1, ey, 3, 3,
+                      ArtColour(Rgb{70, 90, static_cast<std::uint8_t>(60 + 30 * (frame % 3))}));
         a.FillEllipse(ex + 1, ey, 1, 1, outline);
         a.FillRect(ex - 6, ey - 9, 12, 2, Shade(hair, 80));
         if (woman) a.Line(ex - 6, ey - 2, ex - 8, ey - 4, outline);
@@ -87,7 +96,8 @@ SpriteArt Portrait(int frame) {
     a.FillRect(cx - 8, cy + 23, 16, 2, lips);
     a.Line(cx - 9, cy + 22, cx - 8, cy + 23, lips);
     a.Line(cx + 9, cy + 22, cx + 8, cy + 23, lips);
-    if (!woman && frame % 4 == 3) a.FillRect(cx - 14, cy + 18, 28, 4, Shade(hair, 90));  // a moustache
+    if (!woman && frame % 4 == 3)
+        a.FillRect(cx - 14, cy + 18, 28, 4, Shade(hair, 90));  // a moustache
     // The hair, by the portrait's style.
     if (woman) {
         a.FillEllipse(cx, cy - 28, 33, 17, hair);
@@ -135,4 +145,6 @@ MKDATA_GENERATOR(form_portraits) {
     return mkdata::WriteSpriteSet(paths.data, "tetes", frames);
 }
 
-MKDATA_GENERATOR(form_widget05) { return mkdata::WriteSpriteSet(paths.data, "widget05", {FieldBacking()}); }
+MKDATA_GENERATOR(form_widget05) {
+    return mkdata::WriteSpriteSet(paths.data, "widget05", {FieldBacking()});
+}

@@ -31,7 +31,9 @@ std::uint16_t C(Rgb c) { return ArtColour(c); }
 std::uint8_t Mix(int a, int b, double t) {
     return static_cast<std::uint8_t>(std::lround(a + (b - a) * t));
 }
-Rgb Blend(Rgb a, Rgb b, double t) { return Rgb{Mix(a.r, b.r, t), Mix(a.g, b.g, t), Mix(a.b, b.b, t)}; }
+Rgb Blend(Rgb a, Rgb b, double t) {
+    return Rgb{Mix(a.r, b.r, t), Mix(a.g, b.g, t), Mix(a.b, b.b, t)};
+}
 
 // ---- The background.
 
@@ -78,7 +80,8 @@ void Page(Picture& p) {
     p.FillRect(kPageLeft, 0, 800 - kPageLeft, 600, Rgb{16, 18, 28});
     p.FillRect(kPageLeft, 0, kPageRight - kPageLeft, kPageBottom, Rgb{36, 44, 68});
     p.FrameRect(kPageLeft, 0, kPageRight - kPageLeft, kPageBottom, 2, Rgb{110, 125, 170});
-    mkdata::DrawLabel(p, (kPageLeft + kPageRight) / 2, 50, 24, "Product design", Rgb{255, 220, 140}, true, true);
+    mkdata::DrawLabel(p, (kPageLeft + kPageRight) / 2, 50, 24, "Product design", Rgb{255, 220, 140},
+                      true, true);
     p.FillRect(kPageLeft + 40, 62, kPageRight - kPageLeft - 80, 1, Rgb{110, 125, 170});
 
     // The tab strip the four slot tabs stand in, and the panel's date and cash beside it.
@@ -121,8 +124,9 @@ void DrawPart(SpriteArt& a, Part part) {
     const int cx = kSlotW / 2, cy = 52;
     switch (part) {
     case Part::Case:
-        a.Shape({Point{cx - 22, cy - 40}, Point{cx + 22, cy - 40}, Point{cx + 26, cy - 34}, Point{cx + 26, cy + 36},
-                 Point{cx + 22, cy + 40}, Point{cx - 22, cy + 40}, Point{cx - 26, cy + 36}, Point{cx - 26, cy - 34}},
+        a.Shape({Point{cx - 22, cy - 40}, Point{cx + 22, cy - 40}, Point{cx + 26, cy - 34},
+                 Point{cx + 26, cy + 36}, Point{cx + 22, cy + 40}, Point{cx - 22, cy + 40},
+                 Point{cx - 26, cy + 36}, Point{cx - 26, cy - 34}},
                 C(Rgb{150, 160, 175}), ink);
         a.FillRect(cx - 6, cy - 35, 12, 2, ink);
         break;
@@ -177,13 +181,15 @@ void DrawPart(SpriteArt& a, Part part) {
         a.FrameRect(cx - 34, cy - 24, 68, 40, 1, ink);
         a.FillRect(cx - 20, cy - 14, 18, 14, C(Rgb{40, 44, 52}));
         a.FillRect(cx + 4, cy - 14, 18, 14, C(Rgb{40, 44, 52}));
-        for (int i = 0; i < 9; ++i) a.FillRect(cx - 30 + 7 * i, cy + 16, 4, 8, C(Rgb{210, 180, 80}));
+        for (int i = 0; i < 9; ++i)
+            a.FillRect(cx - 30 + 7 * i, cy + 16, 4, 8, C(Rgb{210, 180, 80}));
         break;
     case Part::System:
         a.FillRect(cx - 34, cy - 30, 68, 56, C(Rgb{220, 224, 232}));
         a.FrameRect(cx - 34, cy - 30, 68, 56, 1, ink);
         a.FillRect(cx - 34, cy - 30, 68, 10, C(Rgb{60, 90, 160}));
-        for (int i = 0; i < 4; ++i) a.FillRect(cx - 26, cy - 12 + 9 * i, 40 - 6 * i, 3, C(Rgb{120, 130, 150}));
+        for (int i = 0; i < 4; ++i)
+            a.FillRect(cx - 26, cy - 12 + 9 * i, 40 - 6 * i, 3, C(Rgb{120, 130, 150}));
         break;
     }
 }
@@ -191,7 +197,8 @@ void DrawPart(SpriteArt& a, Part part) {
 SpriteArt SlotFrame(int line, int slot) {
     SpriteArt a(kSlotW, kSlotH);
     a.Shape({Point{6, 0}, Point{kSlotW - 7, 0}, Point{kSlotW - 1, 6}, Point{kSlotW - 1, kSlotH - 7},
-             Point{kSlotW - 7, kSlotH - 1}, Point{6, kSlotH - 1}, Point{0, kSlotH - 7}, Point{0, 6}},
+             Point{kSlotW - 7, kSlotH - 1}, Point{6, kSlotH - 1}, Point{0, kSlotH - 7},
+             Point{0, 6}},
             C(Rgb{214, 220, 232}), C(Rgb{80, 92, 130}));
     DrawPart(a, kParts[line][slot]);
     a.FillRect(6, kSlotH - 28, kSlotW - 12, 20, C(Rgb{36, 44, 68}));
@@ -226,7 +233,7 @@ SpriteArt NamePointer() {
 constexpr int kEmblemW = 120, kEmblemH = 104, kEmblemFrames = 4;
 
 constexpr Rgb kLookColours[8] = {
-    {210, 60, 60}, {60, 110, 210}, {60, 170, 90}, {230, 170, 40},
+    {210, 60, 60},  {60, 110, 210}, {60, 170, 90},  {230, 170, 40},
     {150, 80, 190}, {40, 170, 180}, {230, 120, 50}, {200, 200, 210},
 };
 
@@ -246,10 +253,12 @@ SpriteArt Emblem(int look, int frame) {
         const int my = cy + static_cast<int>(std::lround((r - 4.5) * std::sin(t)));
         a.FillEllipse(mx, my, 3, 3, C(Rgb{250, 250, 250}));
     }
-    mkdata::DrawArtLabel(a, cx, cy + 14, 36, std::to_string(look + 1), C(Rgb{255, 255, 255}), true, true);
+    mkdata::DrawArtLabel(a, cx, cy + 14, 36, std::to_string(look + 1), C(Rgb{255, 255, 255}), true,
+                         true);
     // A ribbon under the badge, in the look's colour.
-    a.Shape({Point{18, kEmblemH - 24}, Point{kEmblemW - 18, kEmblemH - 24}, Point{kEmblemW - 8, kEmblemH - 12},
-             Point{kEmblemW - 18, kEmblemH - 2}, Point{18, kEmblemH - 2}, Point{8, kEmblemH - 12}},
+    a.Shape({Point{18, kEmblemH - 24}, Point{kEmblemW - 18, kEmblemH - 24},
+             Point{kEmblemW - 8, kEmblemH - 12}, Point{kEmblemW - 18, kEmblemH - 2},
+             Point{18, kEmblemH - 2}, Point{8, kEmblemH - 12}},
             Shade(colour, 80), ink);
     a.mode = 2;
     return a;
@@ -265,7 +274,8 @@ MKDATA_GENERATOR(prod_slot_pictures) {
     bool ok = true;
     for (int line = 0; line < mkdata::kCatalogueLines; ++line) {
         std::vector<SpriteArt> frames;
-        for (int slot = 0; slot < mkdata::kCatalogueCategories; ++slot) frames.push_back(SlotFrame(line, slot));
+        for (int slot = 0; slot < mkdata::kCatalogueCategories; ++slot)
+            frames.push_back(SlotFrame(line, slot));
         ok = mkdata::WriteSpriteSet(paths.data, "compos" + std::to_string(line), frames) && ok;
     }
     return ok;

@@ -8,8 +8,17 @@
 
 namespace {
 
-enum Phase { kJoinerLobby, kJoinerJoined, kJoinerSlotted, kJoinerRunning, kHostLobby,
-             kHostLaunching, kHostSlotted, kHostOneDetails, kHostRunning };
+enum Phase {
+    kJoinerLobby,
+    kJoinerJoined,
+    kJoinerSlotted,
+    kJoinerRunning,
+    kHostLobby,
+    kHostLaunching,
+    kHostSlotted,
+    kHostOneDetails,
+    kHostRunning
+};
 enum Sender { kFromHost, kFromPlayer, kFromStranger };
 
 std::string Seed(Phase phase, Sender sender, const std::string& text) {
@@ -18,8 +27,8 @@ std::string Seed(Phase phase, Sender sender, const std::string& text) {
 
 std::string Block(unsigned id, int region, const char* company, const char* product) {
     char text[64];
-    std::snprintf(text, sizeof text, "%12u %d %d %d %d %d %d %14s%14s", id, id ? 1 : 0,
-                  region == 0, region == 1, region == 2, region == 3, id ? 1 : 0, company, product);
+    std::snprintf(text, sizeof text, "%12u %d %d %d %d %d %d %14s%14s", id, id ? 1 : 0, region == 0,
+                  region == 1, region == 2, region == 3, id ? 1 : 0, company, product);
     return text;
 }
 
@@ -71,8 +80,8 @@ MKDATA_GENERATOR(corpus_protocol) {
     cut.replace(5, 2, "4 ");
     put("mail_cut_subject", Seed(kHostRunning, kFromPlayer, cut));
     put("mail_empty_body", Seed(kHostRunning, kFromPlayer, Mail(2, "mail from Second", "")));
-    put("mail_longest", Seed(kHostRunning, kFromPlayer,
-                             Mail(2, std::string(99, 's'), std::string(999, 'b'))));
+    put("mail_longest",
+        Seed(kHostRunning, kFromPlayer, Mail(2, std::string(99, 's'), std::string(999, 'b'))));
     put("mail_answer_awaited_by_none", Seed(kHostRunning, kFromPlayer, "24 2 305419896 1"));
     put("launch_failed_at_the_host", Seed(kJoinerJoined, kFromHost, "25 1"));
     put("month_sync_unused", Seed(kHostRunning, kFromPlayer, "6 2 1.5 2.5"));

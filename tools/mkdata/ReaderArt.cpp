@@ -102,7 +102,8 @@ std::vector<SpriteArt> DataFlood() {
                 const int y = row * 7 + (k * speed * 2 + col * 5) % 7;
                 const bool one = ((row + col * 7 + k * speed) * 2654435761u >> 7) & 1;
                 const int g = 120 + (row * 11 + col * 5) % 130;
-                readerart::Bit(a, 2 + col * 5, y, one, C(Rgb{40, static_cast<std::uint8_t>(g), 70}));
+                readerart::Bit(a, 2 + col * 5, y, one,
+                               C(Rgb{40, static_cast<std::uint8_t>(g), 70}));
             }
         }
         a.mode = 2;
@@ -163,8 +164,9 @@ std::vector<SpriteArt> FlyingLetter() {
 
 void Phone(SpriteArt& a, int cx, int top, int w, int h) {
     a.Shape({Point{cx - w / 2, top + 6}, Point{cx - w / 2 + 6, top}, Point{cx + w / 2 - 6, top},
-             Point{cx + w / 2, top + 6}, Point{cx + w / 2, top + h - 6}, Point{cx + w / 2 - 6, top + h},
-             Point{cx - w / 2 + 6, top + h}, Point{cx - w / 2, top + h - 6}},
+             Point{cx + w / 2, top + 6}, Point{cx + w / 2, top + h - 6},
+             Point{cx + w / 2 - 6, top + h}, Point{cx - w / 2 + 6, top + h},
+             Point{cx - w / 2, top + h - 6}},
             C(Rgb{60, 64, 80}), C(Rgb{200, 200, 220}));
 }
 
@@ -271,7 +273,8 @@ SpriteArt PartsPicture(const ResearchPicture& r) {
         a.FillRect(x - 2, baseline - 10, w + 4, 13, C(Rgb{10, 14, 24}));
         Text(a, x, baseline, size, p.name, Rgb{255, 240, 170}, false, true);
     }
-    Text(a, 95, 300, readerart::FitSize(r.title, 180, 14, true), r.title, Rgb{200, 220, 255}, true, true);
+    Text(a, 95, 300, readerart::FitSize(r.title, 180, 14, true), r.title, Rgb{200, 220, 255}, true,
+         true);
     Text(a, 95, 322, 11, r.rivals ? "Click a spot to read about it" : "Click a spot to read on",
          Rgb{170, 190, 220}, true);
     return a;

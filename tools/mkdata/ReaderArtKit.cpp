@@ -6,13 +6,16 @@
 namespace readerart {
 
 namespace {
-std::uint8_t Mix(int a, int b, int i, int n) { return static_cast<std::uint8_t>(a + (b - a) * i / (n > 1 ? n - 1 : 1)); }
+std::uint8_t Mix(int a, int b, int i, int n) {
+    return static_cast<std::uint8_t>(a + (b - a) * i / (n > 1 ? n - 1 : 1));
+}
 }  // namespace
 
 void GradientRect(SpriteArt& a, int x, int y, int w, int h, Rgb top, Rgb bottom) {
     for (int i = 0; i < h; ++i)
         a.FillRect(x, y + i, w, 1,
-                   C(Rgb{Mix(top.r, bottom.r, i, h), Mix(top.g, bottom.g, i, h), Mix(top.b, bottom.b, i, h)}));
+                   C(Rgb{Mix(top.r, bottom.r, i, h), Mix(top.g, bottom.g, i, h),
+                         Mix(top.b, bottom.b, i, h)}));
 }
 
 SpriteArt Gradient(int w, int h, Rgb top, Rgb bottom) {

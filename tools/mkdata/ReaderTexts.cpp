@@ -28,21 +28,30 @@ struct Line {
 // The parts are the product design's, by the names its slots give them; the report files keep
 // their names.
 const Line kLines[] = {
-    {"RI1_", "phone", "phones", {"display", "controller", "OS", "batteries"},
+    {"RI1_",
+     "phone",
+     "phones",
+     {"display", "controller", "OS", "batteries"},
      {"display", "case", "keypad software", "battery"},
      {"Colour screens are coming; buyers notice a sharp, bright display first.",
       "A case that sits well in the hand and survives a fall keeps buyers loyal.",
       "Menus that open at once and a keypad that is easy to type on sell phones.",
       "Talk time sells phones: a better battery is the cheapest way to please buyers."},
      {"rivalA", "rivalB", "others", "rivalC"}},
-    {"RI2_", "console", "consoles", {"Graphic", "modem", "DVD", "controller"},
+    {"RI2_",
+     "console",
+     "consoles",
+     {"Graphic", "modem", "DVD", "controller"},
      {"3D chip", "module", "disc drive", "game pad"},
      {"Players judge a console by its pictures: the 3D chip is the heart of it.",
       "Expansion modules bring games played over the telephone line; a good one opens the door.",
       "A disc drive that also plays films wins over the rest of the family.",
       "A game pad that sits well in the hand keeps players at the screen for hours."},
      {"rivalA", "rivalB", "rivalC", "others"}},
-    {"RI3_", "set-top box", "set-top boxes", {"DVD", "modem", "OS", "graphics"},
+    {"RI3_",
+     "set-top box",
+     "set-top boxes",
+     {"DVD", "modem", "OS", "graphics"},
      {"disc drive", "module", "system software", "chipset"},
      {"Boxes that play discs replace two machines under the television.",
       "A module with a fast modem brings mail and the web to the living room.",
@@ -80,7 +89,8 @@ std::vector<std::string> TabReport(int tab) {
                 "Expect new regions to open up as shops spread around the world, and the "
                 "internet to become a shop of its own before long."};
     case 1:
-        return {"HISTORY", "",
+        return {"HISTORY",
+                "",
                 "The first {Ps} were sold a few years ago, mostly to businesses that could pay "
                 "for them. They were heavy, expensive and hard to use.",
                 "Prices fell quickly once several makers entered the market. Shops began to "
@@ -176,16 +186,20 @@ MKDATA_GENERATOR(reader_texts) {
     ok = mkdata::WriteFile(paths.data / "email.src", mkdata::SrcFile(email)) && ok;
     ok = mkdata::WriteFile(paths.data / "Analyst_Report.src",
                            mkdata::SrcFile({"Analyst report", "Mobile telephones", "Game consoles",
-                                            "Set-top boxes"})) && ok;
+                                            "Set-top boxes"})) &&
+         ok;
     ok = mkdata::WriteFile(paths.data / "initialreport2.src",
                            mkdata::SrcFile({"Phone market 2001", "Console market 2001",
-                                            "Set-top market 2001"})) && ok;
+                                            "Set-top market 2001"})) &&
+         ok;
 
-    static const char* const kTabFiles[] = {"future", "history", "finance", "partnerships",
-                                            "competition", "product"};
+    static const char* const kTabFiles[] = {"future",       "history",     "finance",
+                                            "partnerships", "competition", "product"};
     for (const Line& line : kLines) {
         auto put = [&](const std::string& name, const std::string& bytes) {
-            ok = mkdata::WriteFile(paths.data / (std::string(line.prefix) + name + ".src"), bytes) && ok;
+            ok =
+                mkdata::WriteFile(paths.data / (std::string(line.prefix) + name + ".src"), bytes) &&
+                ok;
         };
         for (int tab = 0; tab < 6; ++tab) put(kTabFiles[tab], Report(TabReport(tab), line));
         for (int k = 0; k < 4; ++k) {

@@ -25,8 +25,10 @@ using mkdata::Point;
 using mkdata::Rgb;
 using mkdata::SpriteArt;
 
-constexpr Rgb kPanel{34, 44, 78}, kPanelEdge{120, 140, 200}, kBox{14, 20, 40}, kBoxEdge{80, 100, 160};
-constexpr Rgb kOcean{30, 70, 120}, kLand{96, 140, 80}, kLandEdge{40, 60, 30}, kLandText{235, 240, 220};
+constexpr Rgb kPanel{34, 44, 78}, kPanelEdge{120, 140, 200}, kBox{14, 20, 40},
+    kBoxEdge{80, 100, 160};
+constexpr Rgb kOcean{30, 70, 120}, kLand{96, 140, 80}, kLandEdge{40, 60, 30},
+    kLandText{235, 240, 220};
 
 // The map's land, where the product-line screen places its areas (the region screen's are
 // 100 pixels higher): each piece under the areas that choose its region.
@@ -37,7 +39,7 @@ struct Land {
 constexpr Land kLands[] = {
     {427, 337, 530, 416, 1, "North America"}, {564, 356, 600, 396, 0, "Europe"},
     {687, 407, 737, 465, 2, "Asia"},          {500, 422, 550, 485, 3, nullptr},
-    {566, 400, 633, 465, 3, nullptr},          {608, 344, 730, 404, 3, "Rest of the world"},
+    {566, 400, 633, 465, 3, nullptr},         {608, 344, 730, 404, 3, "Rest of the world"},
 };
 // Where the screens draw each region's highlight (the product-line screen's places), and the
 // region each frame of "spzones" shows.
@@ -46,7 +48,8 @@ constexpr int kFrameRegion[4] = {3, 0, 1, 2};
 
 // An octagon inside the box, its corners cut, grown by `grow` pixels on every side.
 std::vector<Point> LandShape(const Land& l, int dx, int dy, int grow = 0) {
-    const int x0 = l.left + dx - grow, y0 = l.top + dy - grow, x1 = l.right + dx + grow, y1 = l.bottom + dy + grow;
+    const int x0 = l.left + dx - grow, y0 = l.top + dy - grow, x1 = l.right + dx + grow,
+              y1 = l.bottom + dy + grow;
     const int cut = std::min(x1 - x0, y1 - y0) / 4;
     return {{x0 + cut, y0}, {x1 - cut, y0}, {x1, y0 + cut}, {x1, y1 - cut},
             {x1 - cut, y1}, {x0 + cut, y1}, {x0, y1 - cut}, {x0, y0 + cut}};
@@ -63,7 +66,8 @@ void FillPolygon(Picture& p, const std::vector<Point>& pts, Rgb colour) {
                 xs.push_back(a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y));
         }
         std::sort(xs.begin(), xs.end());
-        for (size_t i = 0; i + 1 < xs.size(); i += 2) p.FillRect(xs[i], y, xs[i + 1] - xs[i] + 1, 1, colour);
+        for (size_t i = 0; i + 1 < xs.size(); i += 2)
+            p.FillRect(xs[i], y, xs[i + 1] - xs[i] + 1, 1, colour);
     }
 }
 
@@ -104,8 +108,8 @@ void WorldMap(Picture& p, int dy) {
         if (!l.label) continue;
         const int width = l.right - l.left;
         const int size = width < 40 ? 8 : 10;
-        mkdata::DrawLabel(p, (l.left + l.right) / 2, (l.top + l.bottom) / 2 + dy + size / 2 - 1, size, l.label,
-                          kLandText, true, true);
+        mkdata::DrawLabel(p, (l.left + l.right) / 2, (l.top + l.bottom) / 2 + dy + size / 2 - 1,
+                          size, l.label, kLandText, true, true);
     }
 }
 
@@ -117,12 +121,14 @@ SpriteArt RegionHighlight(int region) {
     const Point at = kHighlightAt[region];
     int w = 0, h = 0;
     for (const Land& l : kLands)
-        if (l.region == region) w = std::max(w, l.right + 4 - at.x), h = std::max(h, l.bottom + 4 - at.y);
+        if (l.region == region)
+            w = std::max(w, l.right + 4 - at.x), h = std::max(h, l.bottom + 4 - at.y);
     SpriteArt a(w, h);
     const std::uint16_t ring = ArtColour(Rgb{255, 230, 60}), dark = ArtColour(Rgb{120, 80, 0});
     for (const Land& l : kLands) {
         if (l.region != region) continue;
-        for (int grow = 0; grow <= 3; ++grow) a.OutlinePolygon(LandShape(l, -at.x, -at.y, grow), grow == 3 ? dark : ring);
+        for (int grow = 0; grow <= 3; ++grow)
+            a.OutlinePolygon(LandShape(l, -at.x, -at.y, grow), grow == 3 ? dark : ring);
     }
     return a;
 }
@@ -136,18 +142,22 @@ SpriteArt Product(int which) {
         a.Shape({{30, 20}, {190, 20}, {210, 60}, {10, 60}}, mkdata::Shade(body, 140), outline);
         a.Shape({{10, 60}, {210, 60}, {210, 95}, {10, 95}}, body, outline);
         a.FillRect(150, 70, 40, 8, ArtColour(Rgb{40, 200, 90}));
-        for (int cx : {50, 170}) a.Shape({{cx - 28, 104}, {cx + 28, 104}, {cx + 34, 124}, {cx - 34, 124}}, body, outline);
+        for (int cx : {50, 170})
+            a.Shape({{cx - 28, 104}, {cx + 28, 104}, {cx + 34, 124}, {cx - 34, 124}}, body,
+                    outline);
         mkdata::DrawArtLabel(a, 110, 146, 13, "Game console", white, true, true);
         return a;
     }
     case 1: {  // a phone with its screen and keys
         SpriteArt a(96, 200);
         const std::uint16_t body = ArtColour(Rgb{70, 110, 170});
-        a.Shape({{18, 4}, {78, 4}, {88, 14}, {88, 170}, {78, 180}, {18, 180}, {8, 170}, {8, 14}}, body, outline);
+        a.Shape({{18, 4}, {78, 4}, {88, 14}, {88, 170}, {78, 180}, {18, 180}, {8, 170}, {8, 14}},
+                body, outline);
         a.FillRect(18, 22, 60, 56, ArtColour(Rgb{170, 220, 190}));
         a.FrameRect(18, 22, 60, 56, 1, outline);
         for (int r = 0; r < 4; ++r)
-            for (int c = 0; c < 3; ++c) a.FillRect(22 + 20 * c, 92 + 20 * r, 13, 12, mkdata::Shade(body, 150));
+            for (int c = 0; c < 3; ++c)
+                a.FillRect(22 + 20 * c, 92 + 20 * r, 13, 12, mkdata::Shade(body, 150));
         mkdata::DrawArtLabel(a, 48, 196, 13, "Phone", white, true, true);
         return a;
     }
@@ -186,18 +196,19 @@ MKDATA_GENERATOR(network_backgrounds) {
     Box(list, 256, 164, 552, 440);  // the sessions, the players or the message
     Box(list, 266, 492, 450, 518);  // refresh
     Picture zone = Panel(20, 80, 780, 512);
-    Box(zone, 30, 114, 405, 196);   // regions
-    Box(zone, 96, 210, 420, 284);   // description
+    Box(zone, 30, 114, 405, 196);  // regions
+    Box(zone, 96, 210, 420, 284);  // description
     WorldMap(zone, -100);
     Picture prod = Panel(20, 80, 780, 512);
-    Box(prod, 30, 114, 405, 197);   // product lines
-    Box(prod, 96, 210, 420, 284);   // description
-    Box(prod, 30, 335, 405, 419);   // regions
-    Box(prod, 96, 434, 399, 504);   // description
-    Box(prod, 464, 84, 776, 300);   // the product's picture
+    Box(prod, 30, 114, 405, 197);  // product lines
+    Box(prod, 96, 210, 420, 284);  // description
+    Box(prod, 30, 335, 405, 419);  // regions
+    Box(prod, 96, 434, 399, 504);  // description
+    Box(prod, 464, 84, 776, 300);  // the product's picture
     WorldMap(prod, 0);
-    return Write(paths, "z_rezo_1", setup) && Write(paths, "z_rezo_2", name) && Write(paths, "z_rezo_3", list) &&
-           Write(paths, "z_rezo_5", zone) && Write(paths, "selecprod", prod);
+    return Write(paths, "z_rezo_1", setup) && Write(paths, "z_rezo_2", name) &&
+           Write(paths, "z_rezo_3", list) && Write(paths, "z_rezo_5", zone) &&
+           Write(paths, "selecprod", prod);
 }
 
 MKDATA_GENERATOR(network_sprites) {

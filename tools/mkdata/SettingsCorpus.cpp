@@ -30,14 +30,15 @@ struct Folder {
 bool WriteIni(const mkdata::Paths& paths) {
     Folder put{paths.corpus / "ini"};
     put("sample.ini", "[GAME]\nEDirectory=/opt/larkmoor/data/\nVideo=/opt/larkmoor/video/\n");
-    put("windows.ini", "\xEF\xBB\xBF; written on Windows\r\n[game]\r\n"
-                       "edirectory = C:\\Larkmoor\\Data\\\r\nVideo=\"D:\\Video\\\"\r\nNetPort=48201\r\n");
+    put("windows.ini",
+        "\xEF\xBB\xBF; written on Windows\r\n[game]\r\n"
+        "edirectory = C:\\Larkmoor\\Data\\\r\nVideo=\"D:\\Video\\\"\r\nNetPort=48201\r\n");
     put("other_sections.ini",
         "[OTHER]\nEDirectory=wrong/\n[ GAME ]\nEDirectory=right\n[NEXT]\nVideo=no\n");
     put("no_final_newline.ini", "[GAME]\nNetPort=65535");
     put("bad_ports.ini", "[GAME]\nNetPort=0\nNetPort=65536\nNetPort= 12x\n");
-    put("long_line.ini", "[GAME]\nEDirectory=" + std::string(3000, 'd') + "/\nVideo=" +
-                             std::string(600, 'v') + "\n");
+    put("long_line.ini", "[GAME]\nEDirectory=" + std::string(3000, 'd') +
+                             "/\nVideo=" + std::string(600, 'v') + "\n");
     put("nul_bytes.ini", Bytes("[GA\0ME]\nEDir\0ectory=a\0b\n[GAME]\nVideo=v\0\n"));
     put("broken.ini", "[GAME\n=\n==\n[]\nNetPort\n'quoted'='x'\nVideo='\n");
     put("empty.ini", "");
@@ -51,9 +52,16 @@ bool WriteTextMode(const mkdata::Paths& paths) {
     std::string crlf = "\x01";
     crlf += mkdata::SrcFile({"first", "second", "", "last"});
     put("crlf.src", crlf);
-    put("split_crlf.src", "\x20" "ab\r\ncd\r\r\n\r\n\n\r");
-    put("lone_cr_at_end.src", "\x3f" "line\r\nline\r");
-    put("control_bytes.src", Bytes("\x47" "a\x1a" "b\r\x1a\n\xff" "c\r\n\0d\r\n"));
+    put("split_crlf.src",
+        "\x20"
+        "ab\r\ncd\r\r\n\r\n\n\r");
+    put("lone_cr_at_end.src",
+        "\x3f"
+        "line\r\nline\r");
+    put("control_bytes.src", Bytes("\x47"
+                                   "a\x1a"
+                                   "b\r\x1a\n\xff"
+                                   "c\r\n\0d\r\n"));
     put("long_lines.src", "\x05" + std::string(100, 'x') + "\r\n" + std::string(40, 'y') + "\n");
     put("empty.src", Bytes("\x00"));
     return put.ok;
@@ -69,10 +77,10 @@ bool WriteWaves(const mkdata::Paths& paths) {
     put("canonical.wav", WaveFile(22050, 1, 16, pcm));
     put("stereo8.wav", WaveFile(8000, 2, 8, pcm));
     put("list_before_data.wav", WaveFile(11025, 1, 16, pcm, {{"LIST", info}}));
-    put("fact_cue_list.wav",
-        WaveFile(44100, 2, 16, pcm,
-                 {{"fact", Bytes("\x10\0\0\0")}, {"cue ", std::string(28, '\x01')},
-                  {"LIST", info}}));
+    put("fact_cue_list.wav", WaveFile(44100, 2, 16, pcm,
+                                      {{"fact", Bytes("\x10\0\0\0")},
+                                       {"cue ", std::string(28, '\x01')},
+                                       {"LIST", info}}));
     // The sound before its format, and a sound of odd size with its pad byte.
     std::string swapped = WaveFile(8000, 1, 8, pcm);
     swapped = swapped.substr(0, 12) + swapped.substr(36) + swapped.substr(12, 24);
@@ -89,7 +97,8 @@ bool WriteWaves(const mkdata::Paths& paths) {
 std::string Le32s(std::initializer_list<std::int32_t> values) {
     std::string out;
     for (std::int32_t v : values)
-        for (int i = 0; i < 4; ++i) out += static_cast<char>(static_cast<std::uint32_t>(v) >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            out += static_cast<char>(static_cast<std::uint32_t>(v) >> (8 * i));
     return out;
 }
 
@@ -111,9 +120,11 @@ bool WriteScreenTexts(const mkdata::Paths& paths) {
     put("crlf.src", mkdata::SrcFile({"Research", "Development", "Tests", "Marketing", "Sales",
                                      "Finance", "Hiring", "Rest"}));
     put("lf.src", mkdata::SrcFile({"one", "two", "", "four"}, "\n"));
-    put("long_lines.src", mkdata::SrcFile({std::string(150, 't'), std::string(99, 'u'),
-                                           std::string(100, 'v')}, "\n"));
-    put("odd_bytes.src", Bytes("a\xff" "b\r\rc\n\0d\n\x1a"));
+    put("long_lines.src",
+        mkdata::SrcFile({std::string(150, 't'), std::string(99, 'u'), std::string(100, 'v')},
+                        "\n"));
+    put("odd_bytes.src", Bytes("a\xff"
+                               "b\r\rc\n\0d\n\x1a"));
     put("many_lines.src", std::string(40, '\n'));
     put("empty.src", "");
     return put.ok;
@@ -142,7 +153,8 @@ bool WriteStartTexts(const mkdata::Paths& paths) {
     lines[6] = std::string(120, 'n');
     put("long_lines.src", mkdata::SrcFile(lines, "\n"));
     put("short.src", "only a heading");
-    put("odd_bytes.src", Bytes("a\xff" "b\r\r\n\0c\n\x1a\n"));
+    put("odd_bytes.src", Bytes("a\xff"
+                               "b\r\r\n\0c\n\x1a\n"));
     put("many_lines.src", std::string(40, '\n'));
     put("empty.src", "");
     return put.ok;
@@ -152,10 +164,11 @@ bool WriteMailTemplates(const mkdata::Paths& paths) {
     Folder put{paths.corpus / "mail_templates"};
     put("accounting.src", mkdata::SrcFile({"Finance Department", "Monthly accounts closed",
                                            "The accounts of the past month are closed."}));
-    put("long_lines.src", mkdata::SrcFile({std::string(40, 's'), std::string(300, 'u'),
-                                           std::string(1200, 'b')}));
+    put("long_lines.src",
+        mkdata::SrcFile({std::string(40, 's'), std::string(300, 'u'), std::string(1200, 'b')}));
     put("short.src", "only a sender");
-    put("odd_bytes.src", Bytes("a\xff" "b\r\r\n\0c\n\x1a\n"));
+    put("odd_bytes.src", Bytes("a\xff"
+                               "b\r\r\n\0c\n\x1a\n"));
     put("empty.src", "");
     return put.ok;
 }

@@ -39,13 +39,16 @@ std::uint16_t ArtColour(Rgb c) {
 
 Rgb FromArtColour(std::uint16_t c) {
     const int r = (c >> 11) & 0x1F, g = (c >> 5) & 0x3F, b = c & 0x1F;
-    return Rgb{static_cast<std::uint8_t>(r << 3 | r >> 2), static_cast<std::uint8_t>(g << 2 | g >> 4),
+    return Rgb{static_cast<std::uint8_t>(r << 3 | r >> 2),
+               static_cast<std::uint8_t>(g << 2 | g >> 4),
                static_cast<std::uint8_t>(b << 3 | b >> 2)};
 }
 
 std::uint16_t Shade(std::uint16_t c, int percent) {
     const Rgb in = FromArtColour(c);
-    auto scale = [percent](int v) { return static_cast<std::uint8_t>(std::clamp(v * percent / 100, 0, 255)); };
+    auto scale = [percent](int v) {
+        return static_cast<std::uint8_t>(std::clamp(v * percent / 100, 0, 255));
+    };
     return ArtColour(Rgb{scale(in.r), scale(in.g), scale(in.b)});
 }
 
@@ -84,7 +87,8 @@ void SpriteArt::FillEllipse(int cx, int cy, int rx, int ry, std::uint16_t c) {
     if (rx <= 0 || ry <= 0) return;
     for (int y = -ry; y <= ry; ++y)
         for (int x = -rx; x <= rx; ++x)
-            if (static_cast<double>(x * x) / (rx * rx) + static_cast<double>(y * y) / (ry * ry) <= 1.0)
+            if (static_cast<double>(x * x) / (rx * rx) + static_cast<double>(y * y) / (ry * ry) <=
+                1.0)
                 Put(cx + x, cy + y, c);
 }
 
@@ -101,7 +105,8 @@ void SpriteArt::FillPolygon(const std::vector<Point>& pts, std::uint16_t c) {
         }
         std::sort(xs.begin(), xs.end());
         for (size_t i = 0; i + 1 < xs.size(); i += 2)
-            for (int x = static_cast<int>(std::ceil(xs[i] - 0.5)); x + 0.5 <= xs[i + 1]; ++x) Put(x, y, c);
+            for (int x = static_cast<int>(std::ceil(xs[i] - 0.5)); x + 0.5 <= xs[i + 1]; ++x)
+                Put(x, y, c);
     }
 }
 

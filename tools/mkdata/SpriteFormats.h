@@ -57,8 +57,8 @@ struct SpriteArt {
     int height = 0;
     int hotX = 0;
     int hotY = 0;
-    std::uint8_t mode = 2;   // 0 opaque, 2 keyed, 3 shadowed
-    bool evenRuns = false;   // floor tiles: every row's count is made even
+    std::uint8_t mode = 2;  // 0 opaque, 2 keyed, 3 shadowed
+    bool evenRuns = false;  // floor tiles: every row's count is made even
     std::vector<std::uint16_t> pixels;
 };
 

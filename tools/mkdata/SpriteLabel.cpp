@@ -8,7 +8,8 @@ bool DrawArtLabel(SpriteArt& art, int x, int baseline, int pixelSize, const std:
                   std::uint16_t colour, bool centred, bool bold) {
     // The glyphs' coverage, rendered white on black.
     Picture mask(art.width, art.height);
-    if (!DrawLabel(mask, x, baseline, pixelSize, text, Rgb{255, 255, 255}, centred, bold)) return false;
+    if (!DrawLabel(mask, x, baseline, pixelSize, text, Rgb{255, 255, 255}, centred, bold))
+        return false;
     const Rgb over = FromArtColour(colour);
     for (int y = 0; y < art.height; ++y) {
         for (int px = 0; px < art.width; ++px) {
@@ -20,8 +21,11 @@ bool DrawArtLabel(SpriteArt& art, int x, int baseline, int pixelSize, const std:
                 continue;
             }
             const Rgb under = FromArtColour(d);
-            auto blend = [a](int u, int o) { return static_cast<std::uint8_t>((u * (255 - a) + o * a) / 255); };
-            d = ArtColour(Rgb{blend(under.r, over.r), blend(under.g, over.g), blend(under.b, over.b)});
+            auto blend = [a](int u, int o) {
+                return static_cast<std::uint8_t>((u * (255 - a) + o * a) / 255);
+            };
+            d = ArtColour(
+                Rgb{blend(under.r, over.r), blend(under.g, over.g), blend(under.b, over.b)});
         }
     }
     return true;

@@ -59,7 +59,9 @@ const Region kRegions[5] = {
 const std::uint16_t kInk = ArtColour(Rgb{30, 25, 20});
 
 // y of the line through the feet of a rack's boxes of one row, at x.
-int ShelfLine(int g, int row, int x) { return kShelfY[g] - 24 * row + kBoxH - 1 - (x - kShelfX[g] - kBoxW / 2) / 2; }
+int ShelfLine(int g, int row, int x) {
+    return kShelfY[g] - 24 * row + kBoxH - 1 - (x - kShelfX[g] - kBoxW / 2) / 2;
+}
 
 void Rack(SpriteArt& a, int g) {
     const int x0 = kShelfX[g] - 4, x1 = kShelfX[g] + 100;
@@ -72,7 +74,9 @@ void Rack(SpriteArt& a, int g) {
         const int ya = ShelfLine(g, row, x0), yb = ShelfLine(g, row, x1);
         a.Shape({Point{x0, ya}, Point{x1, yb}, Point{x1, yb + 4}, Point{x0, ya + 4}}, board, kInk);
     }
-    for (int x : {x0, x1 - 2}) a.FillRect(x, top - (x - kShelfX[g]) / 2, 3, ShelfLine(g, 0, x) + 9 - (top - (x - kShelfX[g]) / 2), board);
+    for (int x : {x0, x1 - 2})
+        a.FillRect(x, top - (x - kShelfX[g]) / 2, 3,
+                   ShelfLine(g, 0, x) + 9 - (top - (x - kShelfX[g]) / 2), board);
 }
 
 // The place of a stand on the floor: a pad under the stand's foot, named by its tier.
@@ -81,10 +85,16 @@ void StandPad(SpriteArt& a, int p) {
     const int cx = kStandX[p] + w / 2, cy = kStandY[p] + h - 8, hw = w / 2 + 6, hh = hw / 2;
     // A low plinth: its lit top and its two sides.
     const std::uint16_t stone = ArtColour(Rgb{228, 224, 212}), edge = ArtColour(Rgb{120, 115, 100});
-    a.Shape({Point{cx - hw, cy}, Point{cx, cy + hh}, Point{cx, cy + hh + 4}, Point{cx - hw, cy + 4}}, Shade(stone, 80), edge);
-    a.Shape({Point{cx, cy + hh}, Point{cx + hw, cy}, Point{cx + hw, cy + 4}, Point{cx, cy + hh + 4}}, Shade(stone, 65), edge);
-    a.Shape({Point{cx - hw, cy}, Point{cx, cy - hh}, Point{cx + hw, cy}, Point{cx, cy + hh}}, stone, edge);
-    a.Shape({Point{cx - hw + 6, cy}, Point{cx, cy - hh + 3}, Point{cx + hw - 6, cy}, Point{cx, cy + hh - 3}},
+    a.Shape({Point{cx - hw, cy}, Point{cx, cy + hh}, Point{cx, cy + hh + 4},
+             Point{cx - hw, cy + 4}},
+            Shade(stone, 80), edge);
+    a.Shape({Point{cx, cy + hh}, Point{cx + hw, cy}, Point{cx + hw, cy + 4},
+             Point{cx, cy + hh + 4}},
+            Shade(stone, 65), edge);
+    a.Shape({Point{cx - hw, cy}, Point{cx, cy - hh}, Point{cx + hw, cy}, Point{cx, cy + hh}}, stone,
+            edge);
+    a.Shape({Point{cx - hw + 6, cy}, Point{cx, cy - hh + 3}, Point{cx + hw - 6, cy},
+             Point{cx, cy + hh - 3}},
             Shade(stone, 94), Shade(stone, 94));
 }
 
@@ -95,7 +105,8 @@ SpriteArt StorePicture(const Region& region, int seed) {
     const std::uint16_t tile = ArtColour(Rgb{214, 200, 170}), joint = ArtColour(Rgb{186, 170, 140});
     for (int y = kWallRows; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
-            const int u = static_cast<int>(std::floor((x + 2.0 * y) / 128)), v = static_cast<int>(std::floor((x - 2.0 * y) / 128));
+            const int u = static_cast<int>(std::floor((x + 2.0 * y) / 128)),
+                      v = static_cast<int>(std::floor((x - 2.0 * y) / 128));
             const double tone = (mkdata::office::Grain(u, v, seed) - 0.5) * 8 +
                                 (mkdata::office::Grain(x, y, seed + 1) - 0.5) * 5 - x / 80.0;
             a.At(x, y) = Shade(tile, 100 + static_cast<int>(tone));
@@ -109,7 +120,10 @@ SpriteArt StorePicture(const Region& region, int seed) {
     const std::uint16_t wall = ArtColour(region.wall);
     for (int y = 0; y < kWallRows; ++y)
         for (int x = 0; x < kW; ++x)
-            a.At(x, y) = Shade(wall, 100 + static_cast<int>((mkdata::office::Grain(x, y, seed + 2) - 0.5) * 5) - y / 8);
+            a.At(x, y) =
+                Shade(wall,
+                      100 + static_cast<int>((mkdata::office::Grain(x, y, seed + 2) - 0.5) * 5) -
+                          y / 8);
     a.FillRect(0, kWallRows - 5, kW, 5, Shade(wall, 65));
     for (int k = 0; k < 4; ++k) {
         const int x = 40 + 190 * k + (k >= 2 ? 120 : 0);
@@ -119,7 +133,8 @@ SpriteArt StorePicture(const Region& region, int seed) {
     }
     a.FillRect(386, 6, 154, 40, ArtColour(Rgb{245, 240, 225}));
     a.FrameRect(386, 6, 154, 40, 2, kInk);
-    mkdata::DrawArtLabel(a, 463, 26, std::string(region.name).size() > 12 ? 13 : 15, region.name, kInk, true, true);
+    mkdata::DrawArtLabel(a, 463, 26, std::string(region.name).size() > 12 ? 13 : 15, region.name,
+                         kInk, true, true);
     mkdata::DrawArtLabel(a, 463, 41, 10, "store", ArtColour(Rgb{90, 80, 60}), true);
     for (int p = 0; p < 8; ++p) StandPad(a, p);
     for (int g = 0; g < 5; ++g) Rack(a, g);
@@ -144,13 +159,15 @@ SpriteArt Box(int look) {
         // The band across the left face, the picture a dark screen with a lit corner.
         a.Line(2, 14, kBoxW / 2 - 1, 21, white);
         a.Line(2, 15, kBoxW / 2 - 1, 22, white);
-        a.FillPolygon({Point{5, 19}, Point{11, 22}, Point{11, 27}, Point{5, 24}}, ArtColour(Rgb{40, 45, 60}));
+        a.FillPolygon({Point{5, 19}, Point{11, 22}, Point{11, 27}, Point{5, 24}},
+                      ArtColour(Rgb{40, 45, 60}));
         a.Put(6, 20, white);
         a.Line(kBoxW / 2 + 1, 21, kBoxW - 3, 14, Shade(white, 75));
     } else {
         // An empty place: the foot of a box, outlined on the shelf.
         const int cx = kBoxW / 2, by = kBoxH - 1, hw = kBoxW / 2 - 1, q = hw / 2;
-        a.OutlinePolygon({Point{cx - hw, by - q}, Point{cx, by}, Point{cx + hw, by - q}, Point{cx, by - 2 * q}},
+        a.OutlinePolygon({Point{cx - hw, by - q}, Point{cx, by}, Point{cx + hw, by - q},
+                          Point{cx, by - 2 * q}},
                          ArtColour(Rgb{80, 60, 40}));
     }
     a.mode = 2;
@@ -169,7 +186,8 @@ SpriteArt Stand(int look, int tier) {
     // Boxes stacked on the counter.
     const int topY = h - 2 - body - q;
     const int bw = std::max(4, hw / 3);
-    for (int k = -1; k <= 1; k += 2) a.IsoBlock(w / 2 + k * bw, topY + bw / 2, bw - 1, bw, Shade(colour, 120), kInk);
+    for (int k = -1; k <= 1; k += 2)
+        a.IsoBlock(w / 2 + k * bw, topY + bw / 2, bw - 1, bw, Shade(colour, 120), kInk);
     // The banner on its pole.
     const int signBottom = h - 2 - 2 * q - body;
     a.FillRect(w / 2 - 1, signBottom - 2, 3, 6, kInk);
@@ -204,7 +222,9 @@ MKDATA_GENERATOR(store_art) {
     bool ok = true;
     int seed = 70;
     for (const Region& r : kRegions)
-        ok = mkdata::WriteFile(paths.data / r.file, mkdata::TgaFile(ToPicture(StorePicture(r, seed++)))) && ok;
+        ok = mkdata::WriteFile(paths.data / r.file,
+                               mkdata::TgaFile(ToPicture(StorePicture(r, seed++)))) &&
+             ok;
     std::vector<SpriteArt> boxes;
     for (int look = 0; look <= 8; ++look) boxes.push_back(Box(look));
     ok = mkdata::WriteSpriteSet(paths.data, "pboites", boxes) && ok;

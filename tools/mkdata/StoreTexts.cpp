@@ -60,14 +60,16 @@ std::vector<std::int16_t> Murmur(std::uint32_t rate, int seconds) {
         for (int i = 0; i < count; ++i) {
             const double t = static_cast<double>(i) / count;
             const double envelope = 0.55 + 0.45 * std::sin(2 * M_PI * swell * t + swellPhase);
-            mix[static_cast<size_t>(i)] += level * envelope * std::sin(2 * M_PI * cycles * t + phase);
+            mix[static_cast<size_t>(i)] += level * envelope *
+                                           std::sin(2 * M_PI * cycles * t + phase);
         }
     }
     double peak = 0;
     for (double v : mix) peak = std::max(peak, std::fabs(v));
     std::vector<std::int16_t> samples(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
-        samples[static_cast<size_t>(i)] = static_cast<std::int16_t>(std::lround(mix[static_cast<size_t>(i)] / peak * 32767 * 0.3));
+        samples[static_cast<size_t>(i)] = static_cast<std::int16_t>(
+            std::lround(mix[static_cast<size_t>(i)] / peak * 32767 * 0.3));
     return samples;
 }
 
@@ -83,5 +85,6 @@ MKDATA_GENERATOR(store_texts) {
         "A larger share and budget win more boxes on the shelves and a better stand.",
     };
     bool ok = mkdata::WriteFile(paths.data / "distrid.src", mkdata::SrcFile(lines));
-    return mkdata::WriteFile(paths.data / "Sound" / "5.wav", MonoWave(22050, Murmur(22050, 3))) && ok;
+    return mkdata::WriteFile(paths.data / "Sound" / "5.wav", MonoWave(22050, Murmur(22050, 3))) &&
+           ok;
 }

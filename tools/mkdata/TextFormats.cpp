@@ -9,8 +9,8 @@ MKDATA_GENERATOR(text_formats) {
     const bool conv = mkdata::WriteFile(paths.data / "conv.src", SrcFile({",", ".", "$"}));
     // Day, month, year: "05/Mar/2003".
     const bool date = mkdata::WriteFile(paths.data / "date.src", SrcFile({"3", "2", "1", "/"}));
-    const bool pda = mkdata::WriteFile(
-        paths.data / "pda.src",
-        SrcFile({"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"}));
+    const bool pda = mkdata::WriteFile(paths.data / "pda.src",
+                                       SrcFile({"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul",
+                                                "Aug", "Sep", "Oct", "Nov", "Dec"}));
     return conv && date && pda;
 }

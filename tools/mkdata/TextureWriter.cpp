@@ -22,12 +22,12 @@ void RgbImage::FillRect(int x, int y, int w, int h, Rgb c) {
 std::string EncodeTextureTga(const RgbImage& image, const TgaLayout& layout) {
     const bool alpha = layout.bitsPerPixel == 32;
     std::string out;
-    out += '\0';                                      // no image ID
-    out += '\0';                                      // no colour map
+    out += '\0';  // no image ID
+    out += '\0';  // no colour map
     out += static_cast<char>(layout.imageType);
-    out.append(5, '\0');                              // colour-map fields
-    PutU16(out, 0);                                   // x origin
-    PutU16(out, 0);                                   // y origin
+    out.append(5, '\0');  // colour-map fields
+    PutU16(out, 0);       // x origin
+    PutU16(out, 0);       // y origin
     PutU16(out, static_cast<unsigned>(image.width));
     PutU16(out, static_cast<unsigned>(image.height));
     out += static_cast<char>(layout.bitsPerPixel);
@@ -49,7 +49,8 @@ std::string EncodeTextureTga(const RgbImage& image, const TgaLayout& layout) {
         int x = 0;
         while (x < image.width) {
             int run = 1;
-            while (x + run < image.width && run < 128 && image.At(x + run, y) == image.At(x, y)) ++run;
+            while (x + run < image.width && run < 128 && image.At(x + run, y) == image.At(x, y))
+                ++run;
             if (run >= 2) {
                 out += static_cast<char>(0x80 | (run - 1));
                 pixel(out, image.At(x, y));

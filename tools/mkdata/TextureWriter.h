@@ -25,9 +25,9 @@ struct RgbImage {
 };
 
 struct TgaLayout {
-    int imageType = 2;         // 2 or 10
-    int bitsPerPixel = 24;     // 24 or 32
-    int descriptor = 0;        // 0 (bottom-up) or 0x20 (top-down); alpha bits added for 32
+    int imageType = 2;      // 2 or 10
+    int bitsPerPixel = 24;  // 24 or 32
+    int descriptor = 0;     // 0 (bottom-up) or 0x20 (top-down); alpha bits added for 32
 };
 
 std::string EncodeTextureTga(const RgbImage& image, const TgaLayout& layout);

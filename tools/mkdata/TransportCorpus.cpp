@@ -24,10 +24,16 @@ constexpr unsigned kFromHost = 0, kFromMember = 8, kFromStranger = 16, kWithPlay
 class Packet {
 public:
     explicit Packet(Frame type) { U8(static_cast<std::uint8_t>(type)); }
-    Packet& U8(unsigned v) { bytes_ += static_cast<char>(v & 0xFF); return *this; }
+    Packet& U8(unsigned v) {
+        bytes_ += static_cast<char>(v & 0xFF);
+        return *this;
+    }
     Packet& U16(unsigned v) { return U8(v).U8(v >> 8); }
     Packet& U32(std::uint32_t v) { return U16(v & 0xFFFF).U16(v >> 16); }
-    Packet& Raw(const std::string& s) { bytes_ += s; return *this; }
+    Packet& Raw(const std::string& s) {
+        bytes_ += s;
+        return *this;
+    }
     Packet& Name(const std::string& s) { return U8(static_cast<unsigned>(s.size())).Raw(s); }
     const std::string& Bytes() const { return bytes_; }
 
@@ -120,14 +126,25 @@ MKDATA_GENERATOR(corpus_transport) {
         {Packet(Frame::CutOff).Raw(kInstance).U32(2)});
     // The answers to a machine asking for the sessions.
     const auto reply = [](unsigned maxMachines, unsigned machines, unsigned open) {
-        return Packet(Frame::EnumReply).Raw(kInstance).U32(0x2044).U8(maxMachines).U8(machines)
-            .U8(open).Name("A session");
+        return Packet(Frame::EnumReply)
+            .Raw(kInstance)
+            .U32(0x2044)
+            .U8(maxMachines)
+            .U8(machines)
+            .U8(open)
+            .Name("A session");
     };
     put("asking_open_session.bin", kAsking, {reply(8, 2, 1)});
     put("asking_full_session.bin", kAsking, {reply(4, 4, 1)});
     put("asking_closed_session.bin", kAsking, {reply(8, 1, 0), reply(8, 1, 1)});
     put("asking_long_name.bin", kAsking,
-        {Packet(Frame::EnumReply).Raw(kInstance).U32(0).U8(8).U8(1).U8(1).U8(255).Raw(
-            std::string(255, 'n'))});
+        {Packet(Frame::EnumReply)
+             .Raw(kInstance)
+             .U32(0)
+             .U8(8)
+             .U8(1)
+             .U8(1)
+             .U8(255)
+             .Raw(std::string(255, 'n'))});
     return ok;
 }

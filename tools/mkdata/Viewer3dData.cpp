@@ -18,7 +18,9 @@ using mkdata::Vec3;
 using Shape = std::function<void(MeshBuilder&)>;
 
 // Pads lie flat in front of their console: the slab's front turned to face up.
-void FlatFrame(MeshBuilder& m, Vec3 origin) { m.SetFrame(origin, {1, 0, 0}, {0, 0, -1}, {0, 1, 0}); }
+void FlatFrame(MeshBuilder& m, Vec3 origin) {
+    m.SetFrame(origin, {1, 0, 0}, {0, 0, -1}, {0, 1, 0});
+}
 
 // Phones stand up, front along -y: a 70 x 180 x 18 body.
 void PhoneShell(MeshBuilder& m, float radius) { m.AddRoundedSlab({0, 0, 0}, 35, 90, 9, radius, 4); }
@@ -61,8 +63,14 @@ struct MeshFile {
 std::vector<MeshFile> Meshes() {
     std::vector<MeshFile> list = {
         // Phones.
-        {"Cartemeretel.3ds", [](MeshBuilder& m) { m.AddBox({0, 2, 0}, {30, 1, 80}); }},
-        {"Antennetel.3ds", [](MeshBuilder& m) { m.AddCylinder({22, 0, 100}, 4, 12, 8); }},
+        {"Cartemeretel.3ds",
+         [](MeshBuilder& m) {
+             m.AddBox({0, 2, 0}, {30, 1, 80});
+         }},
+        {"Antennetel.3ds",
+         [](MeshBuilder& m) {
+             m.AddCylinder({22, 0, 100}, 4, 12, 8);
+         }},
         {"TEL_CON_1.3ds", [](MeshBuilder& m) { PhoneShell(m, 6); }},
         {"TEL_CON_2.3ds", [](MeshBuilder& m) { PhoneShell(m, 10); }},
         {"TEL_CON_3.3ds", [](MeshBuilder& m) { PhoneShell(m, 14); }},
@@ -71,9 +79,12 @@ std::vector<MeshFile> Meshes() {
         {"TEL_DIS_2.3ds", [](MeshBuilder& m) { PhoneScreen(m, 2); }},
         {"TEL_DIS_3.3ds", [](MeshBuilder& m) { PhoneScreen(m, 3); }},
         // The whole phone of each display, as the overview shows it.
-        {"TEL_DIS_1_complet.3ds", [](MeshBuilder& m) { PhoneShell(m, 10), PhoneScreen(m, 1), PhoneKeys(m); }},
-        {"TEL_DIS_2_complet.3ds", [](MeshBuilder& m) { PhoneShell(m, 10), PhoneScreen(m, 2), PhoneKeys(m); }},
-        {"TEL_DIS_3_complet.3ds", [](MeshBuilder& m) { PhoneShell(m, 10), PhoneScreen(m, 3), PhoneKeys(m); }},
+        {"TEL_DIS_1_complet.3ds",
+         [](MeshBuilder& m) { PhoneShell(m, 10), PhoneScreen(m, 1), PhoneKeys(m); }},
+        {"TEL_DIS_2_complet.3ds",
+         [](MeshBuilder& m) { PhoneShell(m, 10), PhoneScreen(m, 2), PhoneKeys(m); }},
+        {"TEL_DIS_3_complet.3ds",
+         [](MeshBuilder& m) { PhoneShell(m, 10), PhoneScreen(m, 3), PhoneKeys(m); }},
         {"TEL_OS.3ds", [](MeshBuilder& m) { PhoneKeys(m); }},
     };
     // Batteries on the back, longer with each model.
@@ -93,8 +104,9 @@ std::vector<MeshFile> Meshes() {
         const std::string p = line.prefix;
         const float hx = line.hx, hy = line.hy, hz = line.hz;
         for (int k = 1; k <= 4; ++k) {
-            list.push_back({p + "_3d" + std::to_string(k) + ".3ds",
-                            [=](MeshBuilder& m) { Chip(m, -55 + 26.0f * (k - 1), 5, -hz + 10, k); }});
+            list.push_back({p + "_3d" + std::to_string(k) + ".3ds", [=](MeshBuilder& m) {
+                                Chip(m, -55 + 26.0f * (k - 1), 5, -hz + 10, k);
+                            }});
             list.push_back({p + "_mod" + std::to_string(k) + ".3ds",
                             [=](MeshBuilder& m) { Module(m, hy - 12, -hz + 10, k); }});
         }
@@ -102,19 +114,38 @@ std::vector<MeshFile> Meshes() {
             list.push_back({p + "_dvd" + std::to_string(k) + ".3ds",
                             [=](MeshBuilder& m) { Disc(m, hx * 0.45f, 0, -hz + 12, k); }});
         }
-        list.push_back({p + "_capot.3ds",
-                        [=](MeshBuilder& m) { m.AddBox({0, 0, 0}, {hx, hy, hz}); }});
+        list.push_back({p + "_capot.3ds", [=](MeshBuilder& m) {
+                            m.AddBox({0, 0, 0}, {hx, hy, hz});
+                        }});
     }
     const std::vector<MeshFile> more = {
-        {"con_carte2.3DS", [](MeshBuilder& m) { m.AddBox({0, 0, -16}, {85, 55, 1.5f}); }},
-        {"con_carte.3DS", [](MeshBuilder& m) { m.AddBox({0, 0, -12}, {70, 45, 1.5f}); }},
+        {"con_carte2.3DS",
+         [](MeshBuilder& m) {
+             m.AddBox({0, 0, -16}, {85, 55, 1.5f});
+         }},
+        {"con_carte.3DS",
+         [](MeshBuilder& m) {
+             m.AddBox({0, 0, -12}, {70, 45, 1.5f});
+         }},
         {"con_pad1.3ds", [](MeshBuilder& m) { Pad(m, 1); }},
         {"con_pad2.3ds", [](MeshBuilder& m) { Pad(m, 2); }},
         {"con_pad3.3ds", [](MeshBuilder& m) { Pad(m, 3); }},
-        {"Set_devant_back.3ds", [](MeshBuilder& m) { m.AddBox({0, -81, 0}, {110, 2, 25}); }},
-        {"Set_devant.3ds", [](MeshBuilder& m) { m.AddBox({0, -84, 0}, {108, 1, 23}); }},
-        {"Set_carte.3ds", [](MeshBuilder& m) { m.AddBox({0, 0, -21}, {100, 70, 1.5f}); }},
-        {"set_os.3ds", [](MeshBuilder& m) { m.AddBox({60, 25, -12}, {20, 15, 4}); }},
+        {"Set_devant_back.3ds",
+         [](MeshBuilder& m) {
+             m.AddBox({0, -81, 0}, {110, 2, 25});
+         }},
+        {"Set_devant.3ds",
+         [](MeshBuilder& m) {
+             m.AddBox({0, -84, 0}, {108, 1, 23});
+         }},
+        {"Set_carte.3ds",
+         [](MeshBuilder& m) {
+             m.AddBox({0, 0, -21}, {100, 70, 1.5f});
+         }},
+        {"set_os.3ds",
+         [](MeshBuilder& m) {
+             m.AddBox({60, 25, -12}, {20, 15, 4});
+         }},
         {"set_capotq.3ds",
          [](MeshBuilder& m) {
              FlatFrame(m, {0, 0, 27});
@@ -156,7 +187,8 @@ mkdata::RgbImage Picture(const std::string& file) {
     mkdata::RgbImage img(256, 256);
     const std::string label = file.substr(0, file.size() - 4);
     const std::uint32_t h = Hash(label);
-    const Rgb base{static_cast<std::uint8_t>(60 + (h & 0x7F)), static_cast<std::uint8_t>(60 + ((h >> 8) & 0x7F)),
+    const Rgb base{static_cast<std::uint8_t>(60 + (h & 0x7F)),
+                   static_cast<std::uint8_t>(60 + ((h >> 8) & 0x7F)),
                    static_cast<std::uint8_t>(60 + ((h >> 16) & 0x7F))};
     const Rgb dark{static_cast<std::uint8_t>(base.r / 2), static_cast<std::uint8_t>(base.g / 2),
                    static_cast<std::uint8_t>(base.b / 2)};
@@ -172,7 +204,8 @@ mkdata::RgbImage Picture(const std::string& file) {
                                    ? Rgb{static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v),
                                          static_cast<std::uint8_t>(v / 2 + 40)}
                                    : Rgb{static_cast<std::uint8_t>(v / 2 + 30),
-                                         static_cast<std::uint8_t>(v * 3 / 4 + 20), static_cast<std::uint8_t>(v)};
+                                         static_cast<std::uint8_t>(v * 3 / 4 + 20),
+                                         static_cast<std::uint8_t>(v)};
             }
         }
         return img;
@@ -183,8 +216,8 @@ mkdata::RgbImage Picture(const std::string& file) {
         for (int x = 0; x < 256; ++x) {
             bool on = false;
             if (pattern == 0) on = ((x / 32) + (y / 32)) % 2 == 0;  // checks
-            if (pattern == 1) on = ((x + y) / 16) % 2 == 0;          // diagonal stripes
-            if (pattern == 2) on = x % 32 < 3 || y % 32 < 3;         // grid, like a board
+            if (pattern == 1) on = ((x + y) / 16) % 2 == 0;         // diagonal stripes
+            if (pattern == 2) on = x % 32 < 3 || y % 32 < 3;        // grid, like a board
             img.At(x, y) = on ? dark : base;
         }
     }
@@ -210,7 +243,8 @@ MKDATA_GENERATOR(viewer3d_models) {
         const char first = f.name[0];
         mesh.SetScale(first == 'c' ? 1.4f : (first == 's' || first == 'S') ? 1.2f : 1.5f);
         f.shape(mesh);
-        ok = mkdata::WriteFile(paths.data / "3dscr" / f.name, mkdata::Encode3ds(mesh, f.name)) && ok;
+        ok = mkdata::WriteFile(paths.data / "3dscr" / f.name, mkdata::Encode3ds(mesh, f.name)) &&
+             ok;
     }
     // Every reader path in turn: types 2 and 10, 24 and 32 bits, bottom-up and top-down rows.
     int index = 0;
@@ -220,7 +254,8 @@ MKDATA_GENERATOR(viewer3d_models) {
         layout.bitsPerPixel = (index & 2) ? 32 : 24;
         layout.descriptor = (index & 4) ? 0x20 : 0;
         ok = mkdata::WriteFile(paths.data / "3dscr" / name,
-                               mkdata::EncodeTextureTga(Picture(name), layout)) && ok;
+                               mkdata::EncodeTextureTga(Picture(name), layout)) &&
+             ok;
         ++index;
     }
     return ok;

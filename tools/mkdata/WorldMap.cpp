@@ -38,10 +38,9 @@ struct Land {
 constexpr Land kLand[] = {
     {0, {344, 266, 516, 354}}, {0, {408, 354, 522, 458}}, {0, {443, 107, 710, 222}},
     {0, {443, 177, 681, 316}}, {0, {413, 192, 525, 242}}, {0, {646, 80, 799, 200}},
-    {1, {175, 290, 316, 528}},
-    {2, {0, 85, 181, 317}},    {2, {180, 75, 213, 288}},  {2, {212, 129, 255, 289}},
-    {3, {323, 129, 424, 260}},
-    {4, {705, 194, 799, 457}}, {4, {609, 311, 704, 439}},
+    {1, {175, 290, 316, 528}}, {2, {0, 85, 181, 317}},    {2, {180, 75, 213, 288}},
+    {2, {212, 129, 255, 289}}, {3, {323, 129, 424, 260}}, {4, {705, 194, 799, 457}},
+    {4, {609, 311, 704, 439}},
 };
 // Internet sales: a window over its zone with room below for the markers.
 constexpr Box kInternet{3, 344, 152, 504};
@@ -80,10 +79,12 @@ std::vector<int> Owners() {
             const double coast = 5 + 3 * std::sin(x * 0.11 + 1.3 * part) * std::cos(y * 0.09) +
                                  2 * std::sin((x + y) * 0.05);
             if (best > coast) part = -1;
-            if (x >= kInternet.left && x <= kInternet.right && y >= kInternet.top && y <= kInternet.bottom)
+            if (x >= kInternet.left && x <= kInternet.right && y >= kInternet.top &&
+                y <= kInternet.bottom)
                 part = 5;
             // Every piece stays inside its highlight frame, so the outline closes.
-            if (part >= 0 && (x <= kPartInfo[part].frameX || y <= kPartInfo[part].frameY)) part = -1;
+            if (part >= 0 && (x <= kPartInfo[part].frameX || y <= kPartInfo[part].frameY))
+                part = -1;
             owner[static_cast<size_t>(y) * kW + x] = part;
         }
     }
@@ -101,12 +102,15 @@ int Depth(const std::vector<int>& owner, int x, int y, int limit) {
     for (int r = 0; r < limit; ++r)
         for (int dy = -r; dy <= r; ++dy)
             for (int dx = -r; dx <= r; ++dx)
-                if ((std::abs(dx) == r || std::abs(dy) == r) && At(owner, x + dx, y + dy) != part) return r - 1;
+                if ((std::abs(dx) == r || std::abs(dy) == r) && At(owner, x + dx, y + dy) != part)
+                    return r - 1;
     return limit;
 }
 
 Rgb Scale(Rgb c, int percent) {
-    const auto s = [percent](int v) { return static_cast<std::uint8_t>(std::clamp(v * percent / 100, 0, 255)); };
+    const auto s = [percent](int v) {
+        return static_cast<std::uint8_t>(std::clamp(v * percent / 100, 0, 255));
+    };
     return Rgb{s(c.r), s(c.g), s(c.b)};
 }
 
@@ -116,7 +120,8 @@ Picture MapPicture(const std::vector<int>& owner) {
         const int t = y * 100 / kH;
         const Rgb sea{static_cast<std::uint8_t>(20 + t / 5), static_cast<std::uint8_t>(55 + t / 3),
                       static_cast<std::uint8_t>(105 + t / 3)};
-        for (int x = 0; x < kW; ++x) p.At(x, y) = (y % 60 == 30 || x % 80 == 40) ? Scale(sea, 125) : sea;
+        for (int x = 0; x < kW; ++x)
+            p.At(x, y) = (y % 60 == 30 || x % 80 == 40) ? Scale(sea, 125) : sea;
     }
     for (int y = 0; y < kH; ++y) {
         for (int x = 0; x < kW; ++x) {
@@ -125,16 +130,20 @@ Picture MapPicture(const std::vector<int>& owner) {
             const bool edge = At(owner, x + 1, y) != part || At(owner, x - 1, y) != part ||
                               At(owner, x, y + 1) != part || At(owner, x, y - 1) != part;
             // A little grain, so the land reads as ground rather than a flat patch.
-            const int grain = static_cast<int>(((static_cast<unsigned>(x) * 73856093u) ^ (static_cast<unsigned>(y) * 19349663u)) % 9u);
+            const int grain = static_cast<int>(
+                ((static_cast<unsigned>(x) * 73856093u) ^ (static_cast<unsigned>(y) * 19349663u)) %
+                9u);
             p.At(x, y) = edge ? Rgb{35, 45, 35} : Scale(kPartInfo[part].colour, 94 + grain);
         }
     }
     // The internet window: a title bar and a rule under the label.
-    p.FillRect(kInternet.left + 2, kInternet.top + 2, kInternet.right - kInternet.left - 3, 12, Rgb{60, 75, 130});
+    p.FillRect(kInternet.left + 2, kInternet.top + 2, kInternet.right - kInternet.left - 3, 12,
+               Rgb{60, 75, 130});
     for (int i = 0; i < 3; ++i)
         p.FillRect(kInternet.right - 12 - 10 * i, kInternet.top + 5, 6, 6, Rgb{200, 205, 230});
     for (const Part& part : kPartInfo)
-        mkdata::DrawLabel(p, part.labelX, part.labelY, part.labelSize, part.name, Rgb{20, 25, 20}, true, true);
+        mkdata::DrawLabel(p, part.labelX, part.labelY, part.labelSize, part.name, Rgb{20, 25, 20},
+                          true, true);
     mkdata::DrawLabel(p, 77, 394, 11, "www", Rgb{235, 240, 255}, true, true);
     mkdata::DrawLabel(p, 400, 40, 24, "World map", Rgb{230, 235, 245}, true, true);
     return p;

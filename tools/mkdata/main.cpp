@@ -36,7 +36,8 @@ bool WriteFile(const std::filesystem::path& path, const std::string& bytes) {
 }  // namespace mkdata
 
 MKDATA_GENERATOR(a_folders) {
-    static const char* const kFolders[] = {"Fontes", "characters", "3dscr", "News", "Sound", "Save"};
+    static const char* const kFolders[] = {"Fontes", "characters", "3dscr",
+                                           "News",   "Sound",      "Save"};
     std::error_code ec;
     for (const char* f : kFolders) std::filesystem::create_directories(paths.data / f, ec);
     std::filesystem::create_directories(paths.video, ec);

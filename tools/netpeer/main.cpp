@@ -177,8 +177,9 @@ void PrintMessages(plat::NetTransport& net) {
 
 void SendRaw(plat::NetTransport& net, unsigned id, const std::vector<std::uint8_t>& bytes,
              bool reliable, std::uint8_t channel) {
-    const NetStatus s = net.SendUnchecked(
-        id, bytes.data(), static_cast<std::uint32_t>(bytes.size()), reliable, channel);
+    const NetStatus s = net.SendUnchecked(id, bytes.data(),
+                                          static_cast<std::uint32_t>(bytes.size()), reliable,
+                                          channel);
     if (s != NetStatus::Ok) Say("send-failed %s", StatusName(s));
 }
 
@@ -329,9 +330,8 @@ bool RunCommand(plat::NetTransport& net, Work& work, const std::string& line) {
         const std::size_t blank = args.rfind(' ');
         const std::size_t from = args.find_first_not_of(' ');
         char* end = nullptr;
-        const long ms = blank == std::string::npos
-                            ? -1
-                            : std::strtol(args.c_str() + blank + 1, &end, 10);
+        const long ms =
+            blank == std::string::npos ? -1 : std::strtol(args.c_str() + blank + 1, &end, 10);
         if (ms < 0 || *end || from == std::string::npos || from >= blank) {
             Say("unknown expect%s", rest);
             return true;
@@ -404,8 +404,8 @@ int main(int argc, char** argv) {
     }
 
     if (o.mode == "host") {
-        const NetStatus s = net.Host(at, o.name.c_str(), kAppId, 0x2044,
-                                     static_cast<std::uint32_t>(o.max));
+        const NetStatus s =
+            net.Host(at, o.name.c_str(), kAppId, 0x2044, static_cast<std::uint32_t>(o.max));
         if (s != NetStatus::Ok) {
             Say("host-failed %s", StatusName(s));
             return 1;

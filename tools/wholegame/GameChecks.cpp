@@ -35,7 +35,8 @@ public:
     }
 
     void Finite(const char* table, i32 record, const char* field, f32 v) {
-        if (!std::isfinite(v)) Fail("%s %d: %s is %g", table, record, field, static_cast<double>(v));
+        if (!std::isfinite(v))
+            Fail("%s %d: %s is %g", table, record, field, static_cast<double>(v));
     }
     template <int N>
     void Finite(const char* table, i32 record, const char* field, const f32 (&v)[N]) {

@@ -41,8 +41,9 @@ void SetName(char (&field)[Company::kNameSize], const char* text, i32 slot) {
 i32 StartingRegion(i32 slot) { return (slot - 1) % 4; }
 
 i32 PlayerCount(const GameOptions& options) {
-    return options.players < 1 ? 1 : (options.players > kLastCompanySlot ? kLastCompanySlot
-                                                                         : options.players);
+    return options.players < 1
+               ? 1
+               : (options.players > kLastCompanySlot ? kLastCompanySlot : options.players);
 }
 
 // The first listed candidate of the host with the specialty, or 0.

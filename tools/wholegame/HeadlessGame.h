@@ -81,13 +81,13 @@ std::uint64_t HashLaunch();
 // A game between processes over the network, this process one machine of it.
 struct NetGameOptions {
     bool host = true;
-    std::string address;    // the host's ("A" or "A:P"), for a joiner; the host binds here
-    u16 port = 0;           // the host's port (0: any, printed as "port P")
-    i32 players = 2;        // the host waits for this many players, itself included
+    std::string address;          // the host's ("A" or "A:P"), for a joiner; the host binds here
+    u16 port = 0;                 // the host's port (0: any, printed as "port P")
+    i32 players = 2;              // the host waits for this many players, itself included
     std::string name = "Player";  // the company name typed; the product is named after it
-    i32 region = 0;         // the starting region 0..3
-    i32 productLine = 0;    // the host's choice
-    u32 waitMs = 60000;     // for the players, the session and the launch
+    i32 region = 0;               // the starting region 0..3
+    i32 productLine = 0;          // the host's choice
+    u32 waitMs = 60000;           // for the players, the session and the launch
 };
 // Hosts or joins, then runs the launch as the lobby would; true once the game runs here. The
 // protocol's clock then counts a game day as a slow one, so that a mail a month between two

@@ -207,10 +207,11 @@ bool StartNetGame(const NetGameOptions& options) {
     // The launch's time: from the command, or from the lobby launch's arrival, to the game.
     WaitFor(options.waitMs, [] { return NetLaunchStatus() != NetLaunchState::Lobby; });
     const auto start = Clock::now();
-    if (!WaitFor(options.waitMs, [] {
-            const NetLaunchState s = NetLaunchStatus();
-            return s == NetLaunchState::Running || s == NetLaunchState::Failed;
-        }) ||
+    if (!WaitFor(options.waitMs,
+                 [] {
+                     const NetLaunchState s = NetLaunchStatus();
+                     return s == NetLaunchState::Running || s == NetLaunchState::Failed;
+                 }) ||
         NetLaunchStatus() != NetLaunchState::Running) {
         std::printf("launch-failed\n");
         return false;

@@ -52,7 +52,9 @@ struct RunOf {
         }
     }
     // Whether the kBlock bytes at p are this run's.
-    bool At(const unsigned char* p) const { return *p == byte && std::memcmp(p, block, kBlock) == 0; }
+    bool At(const unsigned char* p) const {
+        return *p == byte && std::memcmp(p, block, kBlock) == 0;
+    }
     std::uint64_t Step(std::uint64_t h) const { return power * h + added[h & 0xFF]; }
 };
 
@@ -63,7 +65,9 @@ public:
         const auto* p = static_cast<const unsigned char*>(data);
         std::size_t i = 0;
         while (size - i >= kBlock) {
-            const RunOf* run = kRuns[0].At(p + i) ? &kRuns[0] : kRuns[1].At(p + i) ? &kRuns[1] : nullptr;
+            const RunOf* run = kRuns[0].At(p + i)   ? &kRuns[0]
+                               : kRuns[1].At(p + i) ? &kRuns[1]
+                                                    : nullptr;
             if (run) {
                 value_ = run->Step(value_);
                 i += kBlock;

@@ -106,9 +106,8 @@ int main(int argc, char** argv) {
     if (networked && line < 0) line = 0;
     if (!ini || line < 0 || line > 2 || time <= 0 || time > 0xFFFFFFFFL || players < 1 ||
         players > 8 || (networked && net != "host" && net != "join") ||
-        (net == "join" && addr.empty()) || (net == "host" && players < 2) ||
-        (mail && !networked) || port < 0 ||
-        port > 65535 || region < 0 || region > 3)
+        (net == "join" && addr.empty()) || (net == "host" && players < 2) || (mail && !networked) ||
+        port < 0 || port > 65535 || region < 0 || region > 3)
         return Usage();
 
     headless::Session session(ini, networked ? &plat::NewEnetLinks : nullptr);
@@ -140,8 +139,7 @@ int main(int argc, char** argv) {
     auto say = [&](const std::vector<std::string>& found) {
         for (const std::string& f : found) {
             const i32 m = g_game.monthsElapsed - 1;
-            if (m < 0)
-                std::printf("fail set-up: %s\n", f.c_str());
+            if (m < 0) std::printf("fail set-up: %s\n", f.c_str());
             else
                 std::printf("fail %d-%02d: %s\n", kStartYear + m / kMonthsPerYear,
                             m % kMonthsPerYear + 1, f.c_str());

@@ -43,8 +43,8 @@ public:
     // The whole converted picture, laid out as the scaler wants it: rows longer than the
     // video is wide, and padding after the last, which it writes whole words into.
     AVFrame* picture = nullptr;
-    std::vector<uint8_t> pcm;       // resampled sound waiting for room on the stream
-    std::vector<uint8_t> converted; // one decoded frame of sound, resampled
+    std::vector<uint8_t> pcm;        // resampled sound waiting for room on the stream
+    std::vector<uint8_t> converted;  // one decoded frame of sound, resampled
     size_t pcmLen = 0;
     PcmFormat out{};
     // The sound the resampler was made for; frames of another shape are passed over.
@@ -93,11 +93,10 @@ public:
         inRate = audio->sample_rate;
         inFormat = audio->sample_fmt;
         const int made = swr_alloc_set_opts2(&resampler, &layout, AV_SAMPLE_FMT_S16,
-                                static_cast<int>(out.rate), &in, audio->sample_fmt,
-                                audio->sample_rate, 0, nullptr);
+                                             static_cast<int>(out.rate), &in, audio->sample_fmt,
+                                             audio->sample_rate, 0, nullptr);
         av_channel_layout_uninit(&in);
-        if (made < 0 ||
-            swr_init(resampler) < 0) {
+        if (made < 0 || swr_init(resampler) < 0) {
             swr_free(&resampler);
             return;
         }

@@ -60,10 +60,9 @@ constexpr KeyTable kTable;
 
 // Windows-1252 bytes 0x80..0x9F, by the Unicode character each stands for (0 where unused).
 constexpr char32_t kCp1252High[32] = {
-    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178,
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
 
 std::uint8_t ToCp1252(char32_t c) {
@@ -86,15 +85,30 @@ std::size_t Utf8ToCp1252(const char* utf8, std::uint8_t* out, std::size_t capaci
     while (*s && n < capacity) {
         char32_t c;
         int extra;
-        if (*s < 0x80) { c = *s; extra = 0; }
-        else if ((*s & 0xE0) == 0xC0) { c = *s & 0x1F; extra = 1; }
-        else if ((*s & 0xF0) == 0xE0) { c = *s & 0x0F; extra = 2; }
-        else if ((*s & 0xF8) == 0xF0) { c = *s & 0x07; extra = 3; }
-        else { ++s; out[n++] = '?'; continue; }
+        if (*s < 0x80) {
+            c = *s;
+            extra = 0;
+        } else if ((*s & 0xE0) == 0xC0) {
+            c = *s & 0x1F;
+            extra = 1;
+        } else if ((*s & 0xF0) == 0xE0) {
+            c = *s & 0x0F;
+            extra = 2;
+        } else if ((*s & 0xF8) == 0xF0) {
+            c = *s & 0x07;
+            extra = 3;
+        } else {
+            ++s;
+            out[n++] = '?';
+            continue;
+        }
         ++s;
         bool ok = true;
         for (int i = 0; i < extra; ++i, ++s) {
-            if ((*s & 0xC0) != 0x80) { ok = false; break; }
+            if ((*s & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
             c = (c << 6) | (*s & 0x3F);
         }
         out[n++] = ok ? ToCp1252(c) : '?';

@@ -121,9 +121,7 @@ void SdlPlatform::Present(const u16* pixels, int width, int height, int pitch) {
 
 bool SdlPlatform::Translate(const SDL_Event& e, Event& out) {
     switch (e.type) {
-    case SDL_QUIT:
-        out = {EventType::Quit, 0};
-        return true;
+    case SDL_QUIT: out = {EventType::Quit, 0}; return true;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED: out = {EventType::Activate, 0}; return true;
@@ -161,8 +159,8 @@ bool SdlPlatform::Translate(const SDL_Event& e, Event& out) {
         return true;
     }
     case SDL_TEXTINPUT: {
-        pendingCount_ = static_cast<int>(
-            Utf8ToCp1252(e.text.text, pendingChars_, sizeof pendingChars_));
+        pendingCount_ =
+            static_cast<int>(Utf8ToCp1252(e.text.text, pendingChars_, sizeof pendingChars_));
         pendingRead_ = 0;
         return false;  // handed out by PollEvent
     }
@@ -180,8 +178,7 @@ bool SdlPlatform::Translate(const SDL_Event& e, Event& out) {
         else if (e.button.button == SDL_BUTTON_MIDDLE) mouse_.middle = down;
         return false;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -60,8 +60,9 @@ constexpr Rect kHelpStrip{98, 565, 780, 595};
 constexpr int kMap = 1, kOffice = 3;
 
 // The screens the hotspots open, in the table's order.
-constexpr GameScreen kTargets[kDeskHotspotCount] = {GameScreen::Finance, GameScreen::Map,   GameScreen::Design,
-                                                    GameScreen::Office,  GameScreen::Inbox, GameScreen::MainMenu,
+constexpr GameScreen kTargets[kDeskHotspotCount] = {GameScreen::Finance,  GameScreen::Map,
+                                                    GameScreen::Design,   GameScreen::Office,
+                                                    GameScreen::Inbox,    GameScreen::MainMenu,
                                                     GameScreen::Marketing};
 // The order the sprites are drawn in: office, finance, world map, product, inbox, menu,
 // marketing.
@@ -73,11 +74,14 @@ constexpr struct InboxLoop {
         for (u8 i = 0; i < 13; ++i) frames[i] = i;
     }
 } kInboxLoopFrames;
-constinit const FrameSequence kInboxLoop{kInboxLoopFrames.frames, VirtualDeskScreen::kInboxLoopSteps};
+constinit const FrameSequence kInboxLoop{kInboxLoopFrames.frames,
+                                         VirtualDeskScreen::kInboxLoopSteps};
 
 bool g_pictureReported = false;
 
-void LoadBackground() { LoadScreenPicture(kBackground, g_pictureReported, PictureMiss::BlackUntilEnter); }
+void LoadBackground() {
+    LoadScreenPicture(kBackground, g_pictureReported, PictureMiss::BlackUntilEnter);
+}
 
 void LoadSet(SpriteBank& bank, SpriteImage& image, const char* name) {
     char bnk[32], dsc[32];
@@ -192,7 +196,8 @@ void VirtualDeskScreen::HoverHotspot(int i, bool entering) {
         // Back from the frame it shows: the reversed run, at the mirrored position.
         const bool forward = s.sequence == &kIdentitySequence;
         s.sequence = ReverseSequence(static_cast<u8>(n - 1));
-        if (forward) s.index = static_cast<u8>(n - 1 - std::min<u8>(s.index, static_cast<u8>(n - 1)));
+        if (forward)
+            s.index = static_cast<u8>(n - 1 - std::min<u8>(s.index, static_cast<u8>(n - 1)));
     }
     s.count = n;
     s.frame = s.sequence->frames[s.index];
@@ -222,11 +227,8 @@ void VirtualDeskScreen::HandleEvent(const UiEvent* event) {
             if (i == kMap || i == kOffice) ShowWaitCursor();
             ShowScreen(kTargets[i], true);
             break;
-        case kEventRightButton:
-            PlayNewsVoice(info.voice);
-            break;
-        default:
-            break;
+        case kEventRightButton: PlayNewsVoice(info.voice); break;
+        default: break;
         }
         return;
     }
@@ -258,7 +260,8 @@ void VirtualDeskScreen::Draw() {
         h.sprite.Advance();
         const SpriteFrame* f = h.bank.Frame(h.sprite.frame);
         if (f && h.image.loaded)
-            DrawRuns(back, h.image, *f, kDeskHotspots[i].x, kDeskHotspots[i].y, RunStyle::Keyed, false);
+            DrawRuns(back, h.image, *f, kDeskHotspots[i].x, kDeskHotspots[i].y, RunStyle::Keyed,
+                     false);
     }
 
     if (g_deskHelpIndex >= 1 && g_deskHelpIndex <= kDeskHelpLineCount) {

@@ -28,10 +28,10 @@ struct DeskHotspot {
 // The fixed description of one hotspot.
 struct DeskHotspotInfo {
     u16 command;
-    const char* set;  // the sprite set's name
-    i32 x, y;         // the sprite frame's top-left pixel
+    const char* set;               // the sprite set's name
+    i32 x, y;                      // the sprite frame's top-left pixel
     u16 left, top, right, bottom;  // the hot rectangle, edges included
-    u8 frames;        // of the opening; the inbox plays its own loop instead
+    u8 frames;                     // of the opening; the inbox plays its own loop instead
     u16 msPerStep;
     const char* hoverSound;
     i32 helpLine;  // 1..7

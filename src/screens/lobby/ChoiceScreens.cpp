@@ -61,13 +61,15 @@ void RegionChoice::Place(u16 headingTop, u16 descriptionRight, u16 descriptionTo
         a.drawY = static_cast<u16>(top + 2);
     }
     PlaceLabel(description, kDescriptionFont, 100, descriptionTop,
-               static_cast<u16>(descriptionRight - 100), static_cast<u16>(descriptionBottom - descriptionTop));
+               static_cast<u16>(descriptionRight - 100),
+               static_cast<u16>(descriptionBottom - descriptionTop));
     map.Load("spzones", kDataRoot);
     map.anim.mode = kAnimStopped;
     for (i32 i = 0; i < kAreas; ++i) {
         const Area& a = kMapAreas[i];
         areas[i].Place(a.left, static_cast<u16>(a.top + shift), a.right,
-                       static_cast<u16>(a.bottom + shift), static_cast<u16>(kFirstCommand + a.region));
+                       static_cast<u16>(a.bottom + shift),
+                       static_cast<u16>(kFirstCommand + a.region));
     }
 }
 

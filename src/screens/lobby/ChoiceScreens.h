@@ -10,7 +10,7 @@
 #include "ui/Widget.h"
 
 inline constexpr i32 kStartNameSize = 100;
-inline constexpr i32 kLineDescriptionSize = 300;   // 299 characters and the terminator
+inline constexpr i32 kLineDescriptionSize = 300;    // 299 characters and the terminator
 inline constexpr i32 kRegionDescriptionSize = 100;  // 99 characters and the terminator
 inline constexpr i32 kChoiceRegions = 4;
 inline constexpr i32 kStartLineCount = 18;

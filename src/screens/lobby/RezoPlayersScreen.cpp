@@ -108,10 +108,10 @@ void RezoPlayersScreen::HandleEvent(const UiEvent* event) {
     case kLaunched:
         plat::SetThreadPriority(plat::ThreadPriority::TimeCritical);
         g_eventQueue.DropPending();
-        if (g_netScreenHooks.launchedScreen) g_app.SwitchScreen(g_netScreenHooks.launchedScreen, false);
+        if (g_netScreenHooks.launchedScreen)
+            g_app.SwitchScreen(g_netScreenHooks.launchedScreen, false);
         break;
     case kQuit: QuitGame(); break;
-    default:
-        break;
+    default: break;
     }
 }

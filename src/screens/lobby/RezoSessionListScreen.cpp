@@ -18,7 +18,8 @@ constexpr i32 kPromptFont = 25, kTextFont = 24;
 constexpr i32 kRowFont = 25, kChosenRowFont = 24;
 
 NetName* EnumSessions() {
-    return g_netScreenHooks.enumSessions ? g_netScreenHooks.enumSessions() : g_netSession.EnumSessions();
+    return g_netScreenHooks.enumSessions ? g_netScreenHooks.enumSessions()
+                                         : g_netSession.EnumSessions();
 }
 
 }  // namespace
@@ -49,7 +50,8 @@ void RezoSessionListScreen::Enter() {
     PlaceLabel(refreshCaption, kTextFont, 295, 500);
     PlaceButton(refresh, 92, 270, 496, kRefresh);
     PlaceButton(join, 372, 711, 521, kJoin);
-    if (g_selectedSession < 0 || g_selectedSession >= g_sessionRowCount) join.state = kStateDisabled;
+    if (g_selectedSession < 0 || g_selectedSession >= g_sessionRowCount)
+        join.state = kStateDisabled;
     PlaceButton(quit, 380, 661, 521, kQuit);
     for (Widget* w : {static_cast<Widget*>(&refreshCaption), static_cast<Widget*>(&refresh),
                       static_cast<Widget*>(&join), static_cast<Widget*>(&quit)})
@@ -106,7 +108,6 @@ void RezoSessionListScreen::HandleEvent(const UiEvent* event) {
         GoOnAfterNetStep(g_netSession.JoinSession(g_selectedSession), GameScreen::Region);
         break;
     case kQuit: QuitGame(); break;
-    default:
-        break;
+    default: break;
     }
 }

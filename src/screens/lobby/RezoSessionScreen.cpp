@@ -19,8 +19,9 @@ void RezoSessionScreen::LoadTexts() {
     RezoScreen::LoadTexts();
     ShowText(prompt, "Enter a name for your session:");
     ShowText(nameField, "My Session ");
-    ShowText(notice, "The name must begin with a letter: the other players' lists of sessions "
-                     "show no other.");
+    ShowText(notice,
+             "The name must begin with a letter: the other players' lists of sessions "
+             "show no other.");
 }
 
 void RezoSessionScreen::Enter() {
@@ -32,9 +33,9 @@ void RezoSessionScreen::Enter() {
     notice.shown = kHidden;
     PlaceButton(ok, 372, 711, 521, kOk);
     PlaceButton(quit, 380, 661, 521, kQuit);
-    for (Widget* w : {static_cast<Widget*>(&prompt), static_cast<Widget*>(&nameField),
-                      static_cast<Widget*>(&notice), static_cast<Widget*>(&ok),
-                      static_cast<Widget*>(&quit)})
+    for (Widget* w :
+         {static_cast<Widget*>(&prompt), static_cast<Widget*>(&nameField),
+          static_cast<Widget*>(&notice), static_cast<Widget*>(&ok), static_cast<Widget*>(&quit)})
         AddWidget(w);
     g_isHost = 1;
 }

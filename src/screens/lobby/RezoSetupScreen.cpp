@@ -57,9 +57,9 @@ void RezoSetupScreen::Enter() {
     PlaceLabel(productField, kTextFont, 262, 271, 184, 19);
     productField.wrap = 0;
     PlaceLabel(connectionPrompt, kPromptFont, 252, 346);
-    for (Widget* w : {static_cast<Widget*>(&companyPrompt),
-                      static_cast<Widget*>(&companyField), static_cast<Widget*>(&productPrompt),
-                      static_cast<Widget*>(&productField), static_cast<Widget*>(&connectionPrompt)})
+    for (Widget* w : {static_cast<Widget*>(&companyPrompt), static_cast<Widget*>(&companyField),
+                      static_cast<Widget*>(&productPrompt), static_cast<Widget*>(&productField),
+                      static_cast<Widget*>(&connectionPrompt)})
         AddWidget(w);
 
     NetName* names = EnumConnections();
@@ -85,12 +85,13 @@ void RezoSetupScreen::Enter() {
     PlaceButton(ok, 372, 711, 521, kOk);
     PlaceButton(quit, 380, 661, 521, kQuit);
     ChooseJoin(false);
-    for (Widget* w : {static_cast<Widget*>(&connectionName), static_cast<Widget*>(&hostJoinPrompt),
-                      static_cast<Widget*>(&hostCaption), static_cast<Widget*>(&joinCaption),
-                      static_cast<Widget*>(&addressPrompt), static_cast<Widget*>(&addressField),
-                      static_cast<Widget*>(&nextConnection), static_cast<Widget*>(&previousConnection),
-                      static_cast<Widget*>(&host), static_cast<Widget*>(&join), static_cast<Widget*>(&ok),
-                      static_cast<Widget*>(&quit)})
+    for (Widget* w :
+         {static_cast<Widget*>(&connectionName), static_cast<Widget*>(&hostJoinPrompt),
+          static_cast<Widget*>(&hostCaption), static_cast<Widget*>(&joinCaption),
+          static_cast<Widget*>(&addressPrompt), static_cast<Widget*>(&addressField),
+          static_cast<Widget*>(&nextConnection), static_cast<Widget*>(&previousConnection),
+          static_cast<Widget*>(&host), static_cast<Widget*>(&join), static_cast<Widget*>(&ok),
+          static_cast<Widget*>(&quit)})
         AddWidget(w);
     ResetCompanyLooks();
 }
@@ -146,7 +147,6 @@ void RezoSetupScreen::HandleEvent(const UiEvent* event) {
         break;
     }
     case kQuit: QuitGame(); break;
-    default:
-        break;
+    default: break;
     }
 }

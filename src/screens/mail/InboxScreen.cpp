@@ -127,7 +127,9 @@ void HideRow(InboxRow& row) {
 
 bool g_pictureReported = false;
 
-void LoadBackground(const char* name) { LoadScreenPicture(name, g_pictureReported, PictureMiss::BlackUntilEnter); }
+void LoadBackground(const char* name) {
+    LoadScreenPicture(name, g_pictureReported, PictureMiss::BlackUntilEnter);
+}
 
 void SetBarFromRows() {
     const i32 count = g_mailInbox.count;
@@ -156,7 +158,8 @@ void FillInboxRows() {
     g_inboxFilledChanges = MailInboxChanges();
     for (int i = 0; i < kInboxRowCount; ++i) {
         InboxRow& row = g_inboxRows[i];
-        if (const MailRecord* mail = g_mailInbox.GetRecord(g_inboxFirstRow + i)) ShowRow(row, i, *mail);
+        if (const MailRecord* mail = g_mailInbox.GetRecord(g_inboxFirstRow + i))
+            ShowRow(row, i, *mail);
         else HideRow(row);
     }
 }
@@ -223,9 +226,7 @@ void InboxScreen::Enter() {
 void InboxScreen::HandleEvent(const UiEvent* event) {
     if (AnswerHelpOrLostSession(*event, kHelpVoice)) return;
     switch (event->id) {
-    case kBackCommand:
-        AnswerBack(*event, true);
-        return;
+    case kBackCommand: AnswerBack(*event, true); return;
     case kNetworkCommand:
         if (!SpeakOnRightClick(*event, kNetworkVoice)) LeaveWithClick(GameScreen::Network, false);
         return;
@@ -240,8 +241,8 @@ void InboxScreen::HandleEvent(const UiEvent* event) {
             ShowReader(mail, this);
         } else if (event->kind == kEventEntered || event->kind == kEventLeft) {
             if (event->data < static_cast<u32>(kInboxRowCount))
-                g_inboxRows[event->data].icon.state =
-                    event->kind == kEventEntered ? kStateHighlight : kStateNormal;
+                g_inboxRows[event->data].icon.state = event->kind == kEventEntered ? kStateHighlight
+                                                                                   : kStateNormal;
         }
         return;
     case kScrollCommand: {
@@ -257,8 +258,7 @@ void InboxScreen::HandleEvent(const UiEvent* event) {
         }
         return;
     }
-    default:
-        return;
+    default: return;
     }
 }
 

@@ -100,13 +100,16 @@ void MessgScreen::ShowResearchPage() {
     }
 
     PlaceView(320, 220, 580, 580, 320, 220, 580, 580);
-    LoadSprite(productPicture, line->productPicture, kPictureX, kPictureY, SpriteWidget::kMsPerFrame, false);
-    LoadSprite(rivalPicture, line->rivalPicture, kPictureX, kPictureY, SpriteWidget::kMsPerFrame, false);
+    LoadSprite(productPicture, line->productPicture, kPictureX, kPictureY,
+               SpriteWidget::kMsPerFrame, false);
+    LoadSprite(rivalPicture, line->rivalPicture, kPictureX, kPictureY, SpriteWidget::kMsPerFrame,
+               false);
     for (int j = 0; j < kSpotCount; ++j) {
         const SpotPlace& a = line->productSpots[j];
         PlaceButton(productSpots[j], a.frame, a.x, a.y, static_cast<u16>(kFirstSpot + j));
         const SpotPlace& b = line->rivalSpots[j];
-        PlaceButton(rivalSpots[j], b.frame, b.x, b.y, static_cast<u16>(kFirstSpot + kSpotCount + j));
+        PlaceButton(rivalSpots[j], b.frame, b.x, b.y,
+                    static_cast<u16>(kFirstSpot + kSpotCount + j));
         if (j >= line->rivalSpotCount) rivalSpots[j].shown = kHidden;
     }
     SelectTab(kProductTab);
@@ -226,7 +229,8 @@ void MessgScreen::ShowEmailPage(bool offer) {
     PlaceButton(acceptButton, 92, 170, 480, kAccept);
     PlaceButton(refuseButton, 92, 170, 500, kRefuse);
     // The two stand closer than the button is high: a click must land on one of them only.
-    if (acceptButton.bottom >= refuseButton.top) acceptButton.bottom = static_cast<u16>(refuseButton.top - 1);
+    if (acceptButton.bottom >= refuseButton.top)
+        acceptButton.bottom = static_cast<u16>(refuseButton.top - 1);
     SetLabel(acceptCaption, g_messgTexts.acceptCaption, 24, 190, 485, 390, 500, false);
     SetLabel(refuseCaption, g_messgTexts.refuseCaption, 24, 190, 505, 390, 520, false);
     SetLabel(answerLabel, "", 24, 190, 495, 390, 510, false);

@@ -93,7 +93,9 @@ constexpr NavButton kNavButtons[] = {
 
 bool g_pictureReported = false;
 
-void LoadBackground() { LoadScreenPicture(kBackground, g_pictureReported, PictureMiss::BlackUntilEnter); }
+void LoadBackground() {
+    LoadScreenPicture(kBackground, g_pictureReported, PictureMiss::BlackUntilEnter);
+}
 
 // Line n (1..) of an open text file into a buffer, left as it was when the file ends first.
 void ReadLines(std::FILE* f, char* const* buffers, const int* sizes, int count) {
@@ -173,7 +175,8 @@ void MessgScreen::ReadMailTexts() {
         buffers[line] = t.defaultSender;
         sizes[line] = sizeof t.defaultSender;
     }
-    char* rest[] = {t.emailCaption, t.acceptCaption, t.refuseCaption, t.acceptedText, t.refusedText};
+    char* rest[] = {t.emailCaption, t.acceptCaption, t.refuseCaption, t.acceptedText,
+                    t.refusedText};
     const int restSizes[] = {sizeof t.emailCaption, sizeof t.acceptCaption, sizeof t.refuseCaption,
                              sizeof t.acceptedText, sizeof t.refusedText};
     for (int i = 0; i < 5; ++i) {
@@ -256,18 +259,15 @@ void MessgScreen::HandleEvent(const UiEvent* event) {
     const u16 id = event->id;
     const bool right = event->kind == kEventRightButton;
     switch (id) {
-    case kBackCommand:
-        AnswerBack(*event, true, true);
-        return;
-    case kSessionLostEvent:
-        EndOnNetworkError();
-        return;
+    case kBackCommand: AnswerBack(*event, true, true); return;
+    case kSessionLostEvent: EndOnNetworkError(); return;
     case kReturnCommand:
         if (SpeakOnRightClick(*event, kReturnVoice)) return;
         PlayLeaveClick();
         g_app.Draw();
         g_app.Present();
-        g_app.SwitchScreen(g_messgReturnScreen ? g_messgReturnScreen : &ScreenOf(GameScreen::Inbox), true);
+        g_app.SwitchScreen(g_messgReturnScreen ? g_messgReturnScreen : &ScreenOf(GameScreen::Inbox),
+                           true);
         return;
     case kInboxCommand:
         g_eventQueue.DropPending();
@@ -280,12 +280,8 @@ void MessgScreen::HandleEvent(const UiEvent* event) {
         if (!SpeakOnRightClick(*event, kNetworkVoice)) LeaveWithClick(GameScreen::Network, false);
         return;
     case kPreviousCommand:
-    case kNextCommand:
-        StepMail(id == kNextCommand);
-        return;
-    case kScrollCommand:
-        ScrollText(event);
-        return;
+    case kNextCommand: StepMail(id == kNextCommand); return;
+    case kScrollCommand: ScrollText(event); return;
     case kVideoStop:
     case kVideoRestart:
     case kVideoFullScreen:
@@ -295,8 +291,7 @@ void MessgScreen::HandleEvent(const UiEvent* event) {
     case kRefuse:
         if (!right) Answer(id == kAccept ? 1 : -1);
         return;
-    default:
-        break;
+    default: break;
     }
     if (pageKind != kPageResearch) return;
     if (id >= kFirstTab && id < kFirstTab + kTabCount) {
@@ -350,7 +345,8 @@ void MessgScreen::Leave() {
     RemoveAllWidgets();
     view.inner.RemoveAllWidgets();
     view.dirty = 1;
-    for (SpriteWidget* w : {&logo, &animation, &background, &picture, &productPicture, &rivalPicture})
+    for (SpriteWidget* w :
+         {&logo, &animation, &background, &picture, &productPicture, &rivalPicture})
         w->Unload();
     for (SpriteWidget& w : framePieces) w.Unload();
 }

@@ -97,10 +97,10 @@ public:
     Button nav[6];
     ScrollBar bar;
     ScrollTextView view;
-    SpriteWidget logo;        // an outlet's logo or a page's heading picture, on the screen
-    SpriteWidget animation;   // on the screen
-    SpriteWidget background;  // in the view
-    SpriteWidget picture;     // in the view
+    SpriteWidget logo;            // an outlet's logo or a page's heading picture, on the screen
+    SpriteWidget animation;       // on the screen
+    SpriteWidget background;      // in the view
+    SpriteWidget picture;         // in the view
     SpriteWidget productPicture;  // the research page's, on the screen
     SpriteWidget rivalPicture;
     TextLabel pageLabels[kPageLabelCount];  // in the view

@@ -105,15 +105,18 @@ void MessgScreen::ShowTextNewsPage(int row) {
     if (bbq) PlaceView(10, 100, 400, 500, 126, 170, 588, 570);
     else PlaceView(10, 90, 400, 490, 126, 160, 588, 560);
 
-    if (p.logo && LoadSprite(logo, p.logo, 126, 73, SpriteWidget::kMsPerFrame, false)) AddWidget(&logo);
+    if (p.logo && LoadSprite(logo, p.logo, 126, 73, SpriteWidget::kMsPerFrame, false))
+        AddWidget(&logo);
     if (LoadSprite(animation, p.animation, 126, 73, p.msPerFrame, false)) AddWidget(&animation);
 
-    if (LoadSprite(background, p.background, p.backgroundX, p.backgroundY, SpriteWidget::kMsPerFrame, false))
+    if (LoadSprite(background, p.background, p.backgroundX, p.backgroundY,
+                   SpriteWidget::kMsPerFrame, false))
         view.inner.AddWidget(&background);
     bool pictured = false;
     if (p.picture) {
         const char* name = row == kWr2 && std::strcmp(Sender(), "0") == 0 ? "666" : Sender();
-        pictured = LoadSprite(picture, name, p.pictureX, p.pictureY, SpriteWidget::kMsPerFrame, false);
+        pictured =
+            LoadSprite(picture, name, p.pictureX, p.pictureY, SpriteWidget::kMsPerFrame, false);
         if (pictured) view.inner.AddWidget(&picture);
     }
     PlaceText(pageLabels[0], p.title, g_mail.subject);
@@ -169,10 +172,11 @@ void MessgScreen::ShowVideoPage(const char* logoSet, const char* animationSet) {
         for (int i : kFrameOrder) AddWidget(&framePieces[i]);
     for (int k = 0; k < 3; ++k) {
         PlaceButton(videoButtons[k], kVideoButtonFrames[k], kVideoButtonX[k], kVideoButtonY,
-                           static_cast<u16>(kVideoStop + k));
+                    static_cast<u16>(kVideoStop + k));
         AddWidget(&videoButtons[k]);
     }
-    if (!video.Open()) std::fprintf(stderr, "larkmoor: the news video %s does not play\n", video.fileName);
+    if (!video.Open())
+        std::fprintf(stderr, "larkmoor: the news video %s does not play\n", video.fileName);
 }
 
 void MessgScreen::HandleVideo(u16 command) {
@@ -180,7 +184,8 @@ void MessgScreen::HandleVideo(u16 command) {
     RemoveWidget(&video);
     if (command == kVideoRestart) {
         InsertWidget(&video);
-        if (!video.Open()) std::fprintf(stderr, "larkmoor: the news video %s does not play\n", video.fileName);
+        if (!video.Open())
+            std::fprintf(stderr, "larkmoor: the news video %s does not play\n", video.fileName);
     } else if (command == kVideoFullScreen) {
         PlayVideoScreen(Sender(), &ScreenOf(GameScreen::Inbox), true);
     }

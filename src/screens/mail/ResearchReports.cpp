@@ -20,13 +20,11 @@ constexpr const char* kReportFiles[kLineCount][kResearchReportCount] = {
      "RI1_OS.src", "RI1_batteries.src", "RI1_rivalA.src", "RI1_rivalB.src", "RI1_others.src",
      "RI1_rivalC.src"},
     {"RI2_future.src", "RI2_history.src", "RI2_finance.src", "RI2_partnerships.src",
-     "RI2_competition.src", "RI2_product.src", "RI2_Graphic.src", "RI2_modem.src",
-     "RI2_DVD.src", "RI2_controller.src", "RI2_rivalA.src", "RI2_rivalB.src", "RI2_rivalC.src",
-     "RI2_others.src"},
+     "RI2_competition.src", "RI2_product.src", "RI2_Graphic.src", "RI2_modem.src", "RI2_DVD.src",
+     "RI2_controller.src", "RI2_rivalA.src", "RI2_rivalB.src", "RI2_rivalC.src", "RI2_others.src"},
     {"RI3_future.src", "RI3_history.src", "RI3_finance.src", "RI3_partnerships.src",
      "RI3_competition.src", "RI3_product.src", "RI3_DVD.src", "RI3_modem.src", "RI3_OS.src",
-     "RI3_graphics.src", "RI3_rivalA.src", "RI3_others.src", "RI3_rivalB.src",
-     "RI3_hidden.src"},
+     "RI3_graphics.src", "RI3_rivalA.src", "RI3_others.src", "RI3_rivalB.src", "RI3_hidden.src"},
 };
 
 }  // namespace

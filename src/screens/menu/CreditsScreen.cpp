@@ -68,7 +68,8 @@ void CreditsScreen::Enter() {
 void CreditsScreen::ShowPage() {
     if (g_creditsPage < 0 || g_creditsPage >= kCreditsPages) g_creditsPage = 0;
     SetLabelText(heading, g_creditsTexts.headings[g_creditsPage]);
-    for (int i = 0; i < kCreditsLinesPerPage; ++i) SetLabelText(lines[i], g_creditsTexts.lines[g_creditsPage][i]);
+    for (int i = 0; i < kCreditsLinesPerPage; ++i)
+        SetLabelText(lines[i], g_creditsTexts.lines[g_creditsPage][i]);
 }
 
 void CreditsScreen::Leave() {
@@ -82,7 +83,8 @@ void CreditsScreen::HandleEvent(const UiEvent* event) {
     switch (event->id) {
     case kPrevious:
     case kNext:
-        g_creditsPage = (g_creditsPage + (event->id == kNext ? 1 : kCreditsPages - 1)) % kCreditsPages;
+        g_creditsPage = (g_creditsPage + (event->id == kNext ? 1 : kCreditsPages - 1)) %
+                        kCreditsPages;
         ShowPage();
         break;
     case kOk:
@@ -92,10 +94,7 @@ void CreditsScreen::HandleEvent(const UiEvent* event) {
         g_gameRunning = 1;
         ShowScreen(GameScreen::MainMenu, false);
         break;
-    case kSessionLostEvent:
-        EndOnNetworkError();
-        break;
-    default:
-        break;
+    case kSessionLostEvent: EndOnNetworkError(); break;
+    default: break;
     }
 }

@@ -24,10 +24,14 @@ struct MenuItem {
 // The commands of items 1, 3, 4 and 5 lead to screens the game does not offer: their zones are
 // never added, and their texts only show.
 constexpr MenuItem kItems[MainMenuScreen::kItemCount] = {
-    {273, 210, 273, 200, 600, 250, 1200}, {273, 250, 273, 240, 600, 279, MainMenuScreen::kBackToDesk},
-    {273, 290, 273, 280, 600, 315, 1201}, {273, 330, 273, 320, 600, 355, 1202},
-    {273, 370, 273, 360, 600, 400, 1203}, {273, 410, 273, 400, 600, 439, MainMenuScreen::kOptions},
-    {273, 450, 273, 440, 600, 470, MainMenuScreen::kCredits}, {273, 490, 273, 480, 600, 515, MainMenuScreen::kQuit},
+    {273, 210, 273, 200, 600, 250, 1200},
+    {273, 250, 273, 240, 600, 279, MainMenuScreen::kBackToDesk},
+    {273, 290, 273, 280, 600, 315, 1201},
+    {273, 330, 273, 320, 600, 355, 1202},
+    {273, 370, 273, 360, 600, 400, 1203},
+    {273, 410, 273, 400, 600, 439, MainMenuScreen::kOptions},
+    {273, 450, 273, 440, 600, 470, MainMenuScreen::kCredits},
+    {273, 490, 273, 480, 600, 515, MainMenuScreen::kQuit},
 };
 constexpr int kDeskItem = 1;
 
@@ -99,11 +103,8 @@ void MainMenuScreen::HandleEvent(const UiEvent* event) {
     case kEventOver:
         if (!deskClosed) texts[item].SetFont(kFontLit);
         return;
-    case kEventLeft:
-        texts[item].SetFont(kFont);
-        return;
-    default:
-        break;
+    case kEventLeft: texts[item].SetFont(kFont); return;
+    default: break;
     }
     if (event->id == kQuit) {
         if (event->kind != kEventPressed && event->kind != kEventHeld) return;

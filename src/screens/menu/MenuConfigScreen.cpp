@@ -30,8 +30,8 @@ constexpr u16 kChoiceTops[2][MenuConfigScreen::kChoiceCount] = {{289, 312, 334},
 struct ZoneRows {
     u16 top, bottom;
 };
-constexpr ZoneRows kZoneRows[2][MenuConfigScreen::kChoiceCount] = {{{280, 307}, {308, 327}, {328, 349}},
-                                                                   {{390, 414}, {417, 437}, {439, 458}}};
+constexpr ZoneRows kZoneRows[2][MenuConfigScreen::kChoiceCount] = {
+    {{280, 307}, {308, 327}, {328, 349}}, {{390, 414}, {417, 437}, {439, 458}}};
 constexpr u16 kChoiceX = 249, kZoneLeft = 229, kZoneRight = 367;
 constexpr i32 kSteps = 1, kRepeatSteps = 4;
 
@@ -43,9 +43,10 @@ i32 VolumeOfGaugeLevel(i32 level) { return 40 * std::clamp<i32>(level, 0, 100) -
 
 void MenuConfigScreen::LoadTexts() {
     Screen::LoadTexts();
-    TextLabel* const lines[kLineCount] = {&title,           &musicCaption,     &effectsCaption,   &scrollCaption,
-                                          &speedChoices[0], &speedChoices[1],  &speedChoices[2],  &speedCaption,
-                                          &scrollChoices[0], &scrollChoices[1], &scrollChoices[2]};
+    TextLabel* const lines[kLineCount] = {
+        &title,           &musicCaption,    &effectsCaption, &scrollCaption,    &speedChoices[0],
+        &speedChoices[1], &speedChoices[2], &speedCaption,   &scrollChoices[0], &scrollChoices[1],
+        &scrollChoices[2]};
     std::FILE* f = OpenDataFile("MenuConfig.src", "rb", kDataRoot);
     for (TextLabel* label : lines) {
         char line[256];
@@ -129,7 +130,8 @@ void MenuConfigScreen::HandleEvent(const UiEvent* event) {
     }
     const bool pressed = event->kind == kEventPressed || event->kind == kEventHeld;
     // A choice of the speed or the scroll group is taken as it is pressed.
-    const std::pair<u16, i32*> groups[] = {{kFirstSpeed, &g_optSpeed}, {kFirstScroll, &g_optScroll}};
+    const std::pair<u16, i32*> groups[] = {{kFirstSpeed, &g_optSpeed},
+                                           {kFirstScroll, &g_optScroll}};
     for (const auto& [first, chosen] : groups) {
         if (id < first || id >= first + kChoiceCount) continue;
         if (!pressed) return;

@@ -18,8 +18,8 @@ constinit i32 g_isHost = 0;
 constinit i32 g_gameRunning = 0;
 
 namespace {
-constexpr i32 kMenuFont = 1;       // "T_Menu00"
-constexpr i32 kMenuFontLit = 2;    // "T_Menu01"
+constexpr i32 kMenuFont = 1;     // "T_Menu00"
+constexpr i32 kMenuFontLit = 2;  // "T_Menu01"
 }  // namespace
 
 void MenuScreen::Leave() { LeaveWith(false); }
@@ -76,8 +76,10 @@ void MenuScreen::DrawWidgetsAndCursor() {
     g_mouseCursor.Draw(g_input.mouseX, g_input.mouseY, target);
     previousX = cursorX;
     previousY = cursorY;
-    cursorX = static_cast<u16>(std::clamp<i32>(g_input.mouseX - cursor.lastHotX, 0, Display::kWidth));
-    cursorY = static_cast<u16>(std::clamp<i32>(g_input.mouseY - cursor.lastHotY, 0, Display::kHeight));
+    cursorX =
+        static_cast<u16>(std::clamp<i32>(g_input.mouseX - cursor.lastHotX, 0, Display::kWidth));
+    cursorY =
+        static_cast<u16>(std::clamp<i32>(g_input.mouseY - cursor.lastHotY, 0, Display::kHeight));
 }
 
 void PlayMenuClick(int slot) { PlayEffectSound(kClickChannel, slot); }
@@ -88,4 +90,3 @@ bool LoadBackgroundPicture(const char* name) {
     bool reported = false;  // each read says what failed
     return LoadScreenPicture(file, reported, PictureMiss::BlackUntilEnter);
 }
-

@@ -21,7 +21,7 @@ constexpr ChartPlace kPlaces[FinaScreen::kRangeCount] = {
     {85, 54, 241}, {445, 54, 241}, {445, 308, 495}, {85, 308, 495}, {85, 308, 495}};
 // The range each series is drawn in.
 constexpr FinaScreen::Range kRangeOf[FinaScreen::kSeriesCount] = {
-    FinaScreen::kRangeA, FinaScreen::kRangeA, FinaScreen::kRangeB,
+    FinaScreen::kRangeA, FinaScreen::kRangeA,     FinaScreen::kRangeB,
     FinaScreen::kRangeC, FinaScreen::kRangeIndex, FinaScreen::kRangeShare};
 // Money (0) or a plain number (2).
 constexpr u32 kStyleOf[FinaScreen::kRangeCount] = {0, 0, 2, 2, 0};
@@ -58,7 +58,8 @@ FinaRange MakeFinaRange(f32 lo, f32 hi) {
 
 i32 FinaPointY(const FinaRange& range, i32 bottomRow, f32 value) {
     // Inside the range the term is 0..187; held near the chart for ranges cut at their ends.
-    double term = std::trunc((static_cast<double>(value) - static_cast<double>(range.bottom)) * range.scale);
+    double term =
+        std::trunc((static_cast<double>(value) - static_cast<double>(range.bottom)) * range.scale);
     term = std::clamp(term, -10000.0, 10000.0);
     return bottomRow - static_cast<i32>(term);
 }
@@ -151,16 +152,20 @@ void FinaScreen::BuildCharts() {
     for (i32 i = 0; i < kChartLabelCount; ++i) ChartLabel(i)->shown = kShown;
     const GameDate firstDate = MonthIndexToDate(n - k + 1);
     // The last point is dated by the current month; past the last month charted, as at it.
-    const GameDate lastDate = elapsed == n ? GameDate{g_game.month, g_game.year} : MonthIndexToDate(n);
+    const GameDate lastDate = elapsed == n ? GameDate{g_game.month, g_game.year}
+                                           : MonthIndexToDate(n);
 
     struct LastValue {
         Series series;
         TextLabel* label;
         i32 font;
     };
-    const LastValue lasts[] = {{kRevenue, &chartA[0], kValueFont}, {kResult, &chartA[1], kSecondValueFont},
-                               {kCash, &chartB[0], kValueFont},    {kUnits, &chartC[0], kValueFont},
-                               {kIndex, &chartD[0], kValueFont},   {kShare, &shareLast, kSecondValueFont}};
+    const LastValue lasts[] = {{kRevenue, &chartA[0], kValueFont},
+                               {kResult, &chartA[1], kSecondValueFont},
+                               {kCash, &chartB[0], kValueFont},
+                               {kUnits, &chartC[0], kValueFont},
+                               {kIndex, &chartD[0], kValueFont},
+                               {kShare, &shareLast, kSecondValueFont}};
     for (const LastValue& v : lasts) {
         TextLabel& l = *v.label;
         const i32 count = v.series == kShare ? sharePointCount : k;
@@ -183,20 +188,23 @@ void FinaScreen::BuildCharts() {
                                        {kRangeB, &chartB[1], &chartB[2], kRangeFont, -2, 3},
                                        {kRangeC, &chartC[1], &chartC[2], kRangeFont, -2, 3},
                                        {kRangeIndex, &chartD[1], &chartD[2], kRangeFont, -7, -1},
-                                       {kRangeShare, &shareTop, &shareBottom, kShareRangeFont, 2, 7}};
+                                       {kRangeShare, &shareTop, &shareBottom, kShareRangeFont, 2,
+                                        7}};
     for (const RangeLabels& r : rangeLabels) {
         const ChartPlace& place = kPlaces[r.range];
         const bool drawn = rangeDrawn[r.range];
         Show(*r.top, drawn);
         Show(*r.bottom, drawn);
         if (!drawn) continue;
-        const u16 left = static_cast<u16>(place.left - 84), right = static_cast<u16>(place.left - 10);
+        const u16 left = static_cast<u16>(place.left - 84),
+                  right = static_cast<u16>(place.left - 10);
         PlaceLabel(*r.top, r.font, left, static_cast<u16>(place.top + r.from), right,
                    static_cast<u16>(place.top + r.to));
         PlaceLabel(*r.bottom, r.font, left, static_cast<u16>(place.bottom + r.from), right,
                    static_cast<u16>(place.bottom + r.to));
         SetLabelAmount(*r.top, static_cast<double>(ranges[r.range].top), 16, kStyleOf[r.range]);
-        SetLabelAmount(*r.bottom, static_cast<double>(ranges[r.range].bottom), 16, kStyleOf[r.range]);
+        SetLabelAmount(*r.bottom, static_cast<double>(ranges[r.range].bottom), 16,
+                       kStyleOf[r.range]);
     }
 
     struct Dates {

@@ -30,7 +30,9 @@ Company* OwnCompany() {
 
 // The percentage on offer. The fraction is (holding - 50) x 0.01 in f32, a hair under the whole
 // percentage it stands for (0.19999999 for 20 %), which truncation alone would cut by one.
-i32 OfferedPercent(f32 fraction) { return TruncToI32(static_cast<double>(fraction) * 100.0 + 0.0001); }
+i32 OfferedPercent(f32 fraction) {
+    return TruncToI32(static_cast<double>(fraction) * 100.0 + 0.0001);
+}
 
 // +1 from the right arrow, -1 from the left one, four times that on a repeat.
 i32 StepOf(const UiEvent& e) { return (e.extra == 1 ? 1 : -1) * (e.data == kRepeatData ? 4 : 1); }
@@ -50,7 +52,8 @@ void FinaScreen::OpenForm(Form form) {
     panel.AddWidgetToAll(&back);
 
     FinaFormTexts& texts = formTexts[form];
-    for (TextLabel* l : {&texts.title, &texts.lines[0], &texts.lines[1], &texts.lines[2], &texts.note})
+    for (TextLabel* l :
+         {&texts.title, &texts.lines[0], &texts.lines[1], &texts.lines[2], &texts.note})
         panel.AddWidget(l);
     texts.note.shown = kShown;
 
@@ -66,9 +69,11 @@ void FinaScreen::OpenForm(Form form) {
         rate.shown = kHidden;
         portrait.anim.frame = 0;
         loanAccepted = false;
-        for (Widget* w : std::initializer_list<Widget*>{
-                 &amountCaption, &fieldPicture, &amountField, &limitCaption, &creditLimit, &rateCaption,
-                 &rate, &debtCaption, &debt, &instalmentsCaption, &instalments, &message})
+        for (Widget* w :
+             std::initializer_list<Widget*>{&amountCaption, &fieldPicture, &amountField,
+                                            &limitCaption, &creditLimit, &rateCaption, &rate,
+                                            &debtCaption, &debt, &instalmentsCaption, &instalments,
+                                            &message})
             panel.AddWidget(w);
         command = kLoanConfirm;
         break;
@@ -76,13 +81,15 @@ void FinaScreen::OpenForm(Form form) {
         SetLabelText(investorsAmount, " ");
         market.ComputeShareOffers(g_companies);
         char text[32];
-        std::snprintf(text, sizeof text, "%d %%", static_cast<int>(OfferedPercent(market.offerFraction[own])));
+        std::snprintf(text, sizeof text, "%d %%",
+                      static_cast<int>(OfferedPercent(market.offerFraction[own])));
         SetLabelText(offer, text);
         investorsStepper.SetValue(0, 0);
         investorsHolding.SetValue(TruncToI32(company->holdingPercent), 0);
         portrait.anim.frame = 1;
-        for (Widget* w : std::initializer_list<Widget*>{&investorsPercentCaption, &investorsStepper, &offerCaption,
-                                                        &offer, &investorsHoldingCaption, &investorsHolding,
+        for (Widget* w : std::initializer_list<Widget*>{&investorsPercentCaption, &investorsStepper,
+                                                        &offerCaption, &offer,
+                                                        &investorsHoldingCaption, &investorsHolding,
                                                         &investorsAmountCaption, &investorsAmount})
             panel.AddWidget(w);
         command = kInvestorsConfirm;
@@ -91,8 +98,9 @@ void FinaScreen::OpenForm(Form form) {
     case kStockForm: {
         const bool listed = company->listed != 0;
         const bool eligible = listed || company->monthRevenue > kListingRevenue;
-        for (Widget* w : std::initializer_list<Widget*>{&stockCaption, &stockPercentCaption, &stockHoldingCaption,
-                                                        &proceedsCaption, &stockHolding, &stockStepper})
+        for (Widget* w : std::initializer_list<Widget*>{&stockCaption, &stockPercentCaption,
+                                                        &stockHoldingCaption, &proceedsCaption,
+                                                        &stockHolding, &stockStepper})
             Show(*w, eligible);
         if (eligible) stockStepper.EnableButtons();
         stockHolding.SetValue(TruncToI32(company->holdingPercent), 0);
@@ -100,16 +108,17 @@ void FinaScreen::OpenForm(Form form) {
         proceeds.shown = kHidden;
         texts.note.shown = listed ? kHidden : kShown;
         portrait.anim.frame = 2;
-        for (Widget* w : std::initializer_list<Widget*>{&stockCaption, &stockPercentCaption, &stockStepper,
-                                                        &stockHoldingCaption, &stockHolding, &proceedsCaption,
-                                                        &proceeds})
+        for (Widget* w : std::initializer_list<Widget*>{&stockCaption, &stockPercentCaption,
+                                                        &stockStepper, &stockHoldingCaption,
+                                                        &stockHolding, &proceedsCaption, &proceeds})
             panel.AddWidget(w);
         command = kStockConfirm;
         break;
     }
     default: return;
     }
-    for (Widget* w : std::initializer_list<Widget*>{&portrait, &confirm, &cancel}) panel.AddWidget(w);
+    for (Widget* w : std::initializer_list<Widget*>{&portrait, &confirm, &cancel})
+        panel.AddWidget(w);
     confirm.shown = kHidden;
     confirm.SetCommand(command, 0, 0, 0);
     panel.BuildLists();
@@ -205,7 +214,8 @@ void FinaScreen::StepInvestors(const UiEvent& event) {
         return;
     }
     confirm.shown = kShown;
-    SetLabelAmount(investorsAmount, market.offerValue[own] / fraction * static_cast<f32>(p) * 0.01f, 0, 0);
+    SetLabelAmount(investorsAmount, market.offerValue[own] / fraction * static_cast<f32>(p) * 0.01f,
+                   0, 0);
 }
 
 void FinaScreen::SellToInvestors() {
@@ -241,7 +251,9 @@ void FinaScreen::StepStock(const UiEvent& event) {
     }
     confirm.shown = kShown;
     // The gross proceeds in thousands: 2,000,000 shares x p % x the share price / 1,000.
-    SetLabelAmount(proceeds, static_cast<f32>(p) * g_financeMarket.sharePrice[g_ownSlot.companyCopy] * 20.0f, 0, 1);
+    SetLabelAmount(proceeds,
+                   static_cast<f32>(p) * g_financeMarket.sharePrice[g_ownSlot.companyCopy] * 20.0f,
+                   0, 1);
     proceeds.shown = kShown;
 }
 
@@ -253,5 +265,7 @@ void FinaScreen::SellOnStockMarket() {
     CloseForm();
     FinanceMarket& market = g_financeMarket;
     if (company->listed) market.SellShares(g_companies, g_ownSlot.companyCopy, static_cast<f32>(p));
-    else market.IssueShares(g_companies, g_ownSlot.companyCopy, static_cast<f32>(p), g_game.GetMonthCount());
+    else
+        market.IssueShares(g_companies, g_ownSlot.companyCopy, static_cast<f32>(p),
+                           g_game.GetMonthCount());
 }

@@ -39,7 +39,7 @@ struct TitlePlace {
     i32 font;
 };
 constexpr TitlePlace kTitlePlaces[FinaScreen::kTitleCount] = {
-    {85, 14, 324, 34, 20},   {85, 34, 324, 54, 22},   {445, 34, 684, 54, 20},
+    {85, 14, 324, 34, 20},    {85, 34, 324, 54, 22},   {445, 34, 684, 54, 20},
     {445, 288, 684, 308, 20}, {85, 268, 324, 288, 20}, {85, 288, 324, 308, 22}};
 
 // A picture of the forms, drawn at (x, y) on its first frame, still.
@@ -165,8 +165,10 @@ void FinaScreen::Enter() {
     stockStepper.SetOrigin(437, 437);
     stockStepper.SetCommand(kStockStep);
     for (JaugeStepper* s : {&investorsStepper, &stockStepper}) s->SetShown(kShown);
-    investorsHolding.left = 437, investorsHolding.top = 467, investorsHolding.right = 630, investorsHolding.bottom = 493;
-    stockHolding.left = 437, stockHolding.top = 492, stockHolding.right = 630, stockHolding.bottom = 518;
+    investorsHolding.left = 437, investorsHolding.top = 467, investorsHolding.right = 630,
+    investorsHolding.bottom = 493;
+    stockHolding.left = 437, stockHolding.top = 492, stockHolding.right = 630,
+    stockHolding.bottom = 518;
     for (JaugeWidget* g : {&investorsHolding, &stockHolding}) g->SetShown(kShown);
 
     panel.SetButton(0, 108, kLoanTab);
@@ -197,7 +199,8 @@ void FinaScreen::SetUpFormWidgets() {
         PlaceLabel(t.lines[1], kLine, 581, 218, 781, 233);
         PlaceLabel(t.lines[2], kLine, 581, 243, 781, 258);
         PlaceLabel(t.note, kLine, 581, 283, 771, 358, 1);
-        for (TextLabel* l : {&t.title, &t.lines[0], &t.lines[1], &t.lines[2], &t.note}) l->shown = kShown;
+        for (TextLabel* l : {&t.title, &t.lines[0], &t.lines[1], &t.lines[2], &t.note})
+            l->shown = kShown;
     }
 
     struct Place {
@@ -206,19 +209,27 @@ void FinaScreen::SetUpFormWidgets() {
         u16 left, top, right, bottom;
     };
     const Place places[] = {
-        {&amountCaption, kCaption, 430, 383, 630, 398},  {&limitCaption, kCaption, 600, 398, 750, 413},
-        {&creditLimit, kLine, 615, 413, 785, 428},       {&rateCaption, kCaption, 430, 423, 630, 438},
-        {&rate, kLine, 445, 438, 630, 453},              {&debtCaption, kCaption, 430, 463, 630, 478},
-        {&debt, kLine, 445, 478, 630, 493},              {&instalmentsCaption, kCaption, 430, 503, 630, 518},
-        {&instalments, kLine, 445, 518, 630, 533},       {&message, 0, 500, 543, 700, 558},
+        {&amountCaption, kCaption, 430, 383, 630, 398},
+        {&limitCaption, kCaption, 600, 398, 750, 413},
+        {&creditLimit, kLine, 615, 413, 785, 428},
+        {&rateCaption, kCaption, 430, 423, 630, 438},
+        {&rate, kLine, 445, 438, 630, 453},
+        {&debtCaption, kCaption, 430, 463, 630, 478},
+        {&debt, kLine, 445, 478, 630, 493},
+        {&instalmentsCaption, kCaption, 430, 503, 630, 518},
+        {&instalments, kLine, 445, 518, 630, 533},
+        {&message, 0, 500, 543, 700, 558},
         {&investorsPercentCaption, kCaption, 430, 383, 630, 398},
-        {&offerCaption, kCaption, 625, 405, 675, 420},   {&offer, kLine, 640, 420, 765, 435},
+        {&offerCaption, kCaption, 625, 405, 675, 420},
+        {&offer, kLine, 640, 420, 765, 435},
         {&investorsHoldingCaption, kCaption, 430, 438, 630, 453},
         {&investorsAmountCaption, kCaption, 430, 493, 630, 508},
-        {&investorsAmount, kLine, 445, 508, 630, 523},   {&stockCaption, kLine, 430, 383, 630, 398},
+        {&investorsAmount, kLine, 445, 508, 630, 523},
+        {&stockCaption, kLine, 430, 383, 630, 398},
         {&stockPercentCaption, kCaption, 430, 408, 630, 423},
         {&stockHoldingCaption, kCaption, 430, 463, 630, 478},
-        {&proceedsCaption, kCaption, 430, 518, 630, 533}, {&proceeds, kLine, 445, 533, 630, 548},
+        {&proceedsCaption, kCaption, 430, 518, 630, 533},
+        {&proceeds, kLine, 445, 533, 630, 548},
     };
     for (const Place& p : places) {
         PlaceLabel(*p.label, p.font, p.left, p.top, p.right, p.bottom);
@@ -253,7 +264,8 @@ void FinaScreen::Draw() {
         if (!seriesDrawn[s]) continue;
         const u16(&ramp)[256] = s == kResult ? redRamp : greenRamp;
         for (i32 i = 0; i + 1 < pointCount; ++i)
-            DrawGradientLine(screen, pointX[s][i], pointY[s][i], pointX[s][i + 1], pointY[s][i + 1], ramp);
+            DrawGradientLine(screen, pointX[s][i], pointY[s][i], pointX[s][i + 1], pointY[s][i + 1],
+                             ramp);
     }
     const i32 own = g_ownSlot.companyCopy;
     if (IsCompanySlot(own) && g_companies[own].listed && seriesDrawn[kShare])
@@ -280,9 +292,7 @@ void FinaScreen::HandleEvent(const UiEvent* event) {
     if (AnswerHelpOrLostSession(*event, kHelpVoice)) return;
     const bool right = event->kind == kEventRightButton;
     switch (event->id) {
-    case kBack:
-        AnswerBack(*event);
-        return;
+    case kBack: AnswerBack(*event); return;
     case kLoanTab:
     case kLoanTab + 1:
     case kLoanTab + 2:

@@ -40,10 +40,10 @@ namespace {
 constexpr const char* kBackground = "z_markt.tga";
 constexpr const char* kTextFile = "markt.src";
 constexpr const char* kPicto = "Picto00";
-constexpr i32 kLabelFont = 3;  // "T_Mark00"
-constexpr i32 kAxisFont = 4;   // "T_Mark01"
-constexpr i32 kPanelFont = 24; // "T_PDA_D1"
-constexpr i32 kTitleFont = 26; // "T_PDA_T"
+constexpr i32 kLabelFont = 3;   // "T_Mark00"
+constexpr i32 kAxisFont = 4;    // "T_Mark01"
+constexpr i32 kPanelFont = 24;  // "T_PDA_D1"
+constexpr i32 kTitleFont = 26;  // "T_PDA_T"
 constexpr i32 kSplitVoice = 19;
 constexpr i32 kHelpVoice = 18;
 constexpr u32 kRepeatData = 100;
@@ -60,8 +60,8 @@ Product* RegionProduct(i32 slot) { return IsCompanySlot(slot) ? &g_products[slot
 bool Overlap(const TextLabel& a, const TextLabel& b) {
     const SpriteFrame* blank = a.font ? a.font->Frame(0) : nullptr;
     const i32 tall = blank ? blank->height : 12;
-    return a.left < b.left + TextWidthOf(b) && b.left < a.left + TextWidthOf(a) && a.top < b.top + tall &&
-           b.top < a.top + tall;
+    return a.left < b.left + TextWidthOf(b) && b.left < a.left + TextWidthOf(a) &&
+           a.top < b.top + tall && b.top < a.top + tall;
 }
 
 void EmptyZone(HotZone& z) {
@@ -120,7 +120,8 @@ bool IsCompanyShownInRegion(i32 slot) {
 
 void MarktScreen::GetBudgetRange(f32& lowest, f32& highest, i32 region) {
     const i32 r = IsRegion(region) ? region : 0;
-    ShownRange(lowest, highest, [r](const Product& p) { return p.marketingBudgetA[r] + p.marketingBudgetB[r]; });
+    ShownRange(lowest, highest,
+               [r](const Product& p) { return p.marketingBudgetA[r] + p.marketingBudgetB[r]; });
 }
 
 void MarktScreen::GetThirdValueRange(f32& lowest, f32& highest, i32 region) {
@@ -138,7 +139,7 @@ i32 MarktScreen::ChartY(f32 price, f32 lowest, f32 highest) {
 
 void MarktScreen::LoadTexts() {
     Screen::LoadTexts();
-    TextLabel* const all[] = {&priceTitle, &priceCaption, &budgetTitle, &budgetCaption,
+    TextLabel* const all[] = {&priceTitle, &priceCaption, &budgetTitle,   &budgetCaption,
                               &panelTitle, &firstCaption, &secondCaption, &panelNote};
     for (TextLabel* l : all) l->Clear();
     std::FILE* f = OpenDataFile(kTextFile, "rb", kDataRoot);
@@ -203,9 +204,9 @@ void MarktScreen::Enter() {
     PlaceLabelAt(priceCaption, kLabelFont, 56, 250);
     PlaceLabelAt(budgetCaption, kLabelFont, 56, 380);
     PlaceLabelAt(priceMark, kAxisFont, 145, 0);
-    for (TextLabel* l : {&priceAmount, &budgetAmount, &productName, &companyName, &lowestTotal, &highestTotal,
-                         &lowestPrice, &highestPrice, &totalMark, &priceTitle, &budgetTitle, &priceCaption,
-                         &budgetCaption, &priceMark}) {
+    for (TextLabel* l : {&priceAmount, &budgetAmount, &productName, &companyName, &lowestTotal,
+                         &highestTotal, &lowestPrice, &highestPrice, &totalMark, &priceTitle,
+                         &budgetTitle, &priceCaption, &budgetCaption, &priceMark}) {
         l->shown = kShown;
         AddWidget(l);
     }
@@ -241,8 +242,9 @@ void MarktScreen::Enter() {
     secondGauge.SetOrigin(470, 360);
     firstGauge.SetCommand(kFirstGauge);
     secondGauge.SetCommand(kSecondGauge);
-    for (Widget* w : std::initializer_list<Widget*>{&confirm, &cancel, &panelTitle, &firstCaption, &secondCaption,
-                                                    &panelNote, &firstGauge, &secondGauge})
+    for (Widget* w :
+         std::initializer_list<Widget*>{&confirm, &cancel, &panelTitle, &firstCaption,
+                                        &secondCaption, &panelNote, &firstGauge, &secondGauge})
         panel.AddWidget(w);
     for (JaugeStepper* g : {&firstGauge, &secondGauge}) {
         g->SetShown(kShown);
@@ -271,7 +273,8 @@ void MarktScreen::PressRegion(i32 region) {
 
 void MarktScreen::SetControlsFor(i32 slot) {
     const bool own = slot == g_ownSlot.companyCopy;
-    for (Button* b : {&priceUp, &priceDown, &budgetUp, &budgetDown}) b->state = own ? kStateNormal : kStateDisabled;
+    for (Button* b : {&priceUp, &priceDown, &budgetUp, &budgetDown})
+        b->state = own ? kStateNormal : kStateDisabled;
     for (JaugeStepper* g : {&firstGauge, &secondGauge}) {
         if (own) g->EnableButtons();
         else g->DisableButtons();
@@ -306,7 +309,8 @@ void MarktScreen::DrawCompanies(Surface& screen, f32 bmin, f32 bmax, f32 pmin, f
     for (i32 slot = kFirstCompanySlot; slot <= kLastCompanySlot; ++slot) {
         HotZone& zone = zones[slot - 1];
         const i32 look = CompanyLookOf(slot);
-        const SpriteFrame* f = pictures && look >= 0 ? picto.Frame(static_cast<u32>(look)) : nullptr;
+        const SpriteFrame* f = pictures && look >= 0 ? picto.Frame(static_cast<u32>(look))
+                                                     : nullptr;
         if (!IsCompanyShownInRegion(slot) || !f) {
             EmptyZone(zone);
             continue;
@@ -315,7 +319,8 @@ void MarktScreen::DrawCompanies(Surface& screen, f32 bmin, f32 bmax, f32 pmin, f
         const i32 x = ChartX(p.marketingBudgetA[r] + p.marketingBudgetB[r], bmin, bmax);
         const i32 y = ChartY(p.price[r], pmin, pmax);
         const i32 left = x - f->hotX, top = y - f->hotY;
-        DrawRuns(screen, pictoImage, *f, left, top, slot == selected ? RunStyle::Keyed : RunStyle::Shadowed, false);
+        DrawRuns(screen, pictoImage, *f, left, top,
+                 slot == selected ? RunStyle::Keyed : RunStyle::Shadowed, false);
         zone.left = static_cast<u16>(std::max(0, left));
         zone.top = static_cast<u16>(std::max(0, top));
         zone.right = static_cast<u16>(std::max(0, left + f->width - 1));
@@ -363,7 +368,8 @@ void MarktScreen::Draw() {
     SetLabelFixed(highestTotal, bmax / 1000.0f, true);
     SetLabelFixed(lowestPrice, pmin, true);
     SetLabelFixed(highestPrice, pmax, true);
-    for (TextLabel* end : {&lowestTotal, &highestTotal, &lowestPrice, &highestPrice}) end->shown = kShown;
+    for (TextLabel* end : {&lowestTotal, &highestTotal, &lowestPrice, &highestPrice})
+        end->shown = kShown;
 
     if (!g_backgroundLoaded) LoadBackground();
     BlitWhole(d.backBuf, screen);
@@ -454,7 +460,8 @@ void MarktScreen::HandleEvent(const UiEvent* event) {
         PlayEffectSound(kEffectChannel, kEffectItem);
         g_interPanel.SlideIn();
         const Product* shown = IsRegion(r) ? RegionProduct(g_marktCompany) : nullptr;
-        const f32 a = shown ? shown->marketingBudgetA[r] : 0.0f, b = shown ? shown->marketingBudgetB[r] : 0.0f;
+        const f32 a = shown ? shown->marketingBudgetA[r] : 0.0f,
+                  b = shown ? shown->marketingBudgetB[r] : 0.0f;
         g_marktSplit = a + b == 0.0f ? 50 : std::clamp(TruncToI32(100.0 * a / (a + b)), 0, 100);
         firstGauge.SetValue(g_marktSplit, 0);
         secondGauge.SetValue(100 - g_marktSplit, 0);
@@ -488,9 +495,7 @@ void MarktScreen::HandleEvent(const UiEvent* event) {
         g_interPanel.SlideOut();
         g_eventQueue.DropPending();
         return;
-    case kBack:
-        AnswerBack(*event, true);
-        return;
+    case kBack: AnswerBack(*event, true); return;
     default: AnswerHelpOrLostSession(*event, kHelpVoice); return;
     }
 }

@@ -15,10 +15,10 @@
 #include "ui/TextLabel.h"
 #include "ui/Widget.h"
 
-extern i32 g_marktRegion;          // the region shown, 0..4
-extern i32 g_marktCompany;         // the selected company slot; -1 before the first Enter
-extern i32 g_marktShownCompany;    // the selection the controls were last set for; -1: decide again
-extern i32 g_marktSplit;           // the first budget's share in percent while the panel is open
+extern i32 g_marktRegion;        // the region shown, 0..4
+extern i32 g_marktCompany;       // the selected company slot; -1 before the first Enter
+extern i32 g_marktShownCompany;  // the selection the controls were last set for; -1: decide again
+extern i32 g_marktSplit;         // the first budget's share in percent while the panel is open
 
 // Whether the slot's company is on the chart of g_marktRegion: always the own company; another
 // one while active, present there and with a budget or a price there.

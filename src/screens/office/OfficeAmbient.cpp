@@ -15,7 +15,6 @@ constinit i32 g_ambientIndex = 0;
 
 namespace {
 
-
 constexpr i32 kPlaylists[3][kAmbientEntries] = {
     {13, 14, 15, 16, 17, 18, 14, 17, 16, 18, 13, 15, 18, 17, 14},  // the open space
     {19, 20, 21, 22, 23, 21, 20, 22, 19, 23, 20, 23, 19, 22, 21},  // the first premises

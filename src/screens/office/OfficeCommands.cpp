@@ -44,9 +44,9 @@ struct Edge {
     u16 cursor;
 };
 constexpr Edge kEdges[] = {
-    {OfficeScreen::kTopEdge, 0, -1, 140},         {OfficeScreen::kBottomEdge, 0, 1, 180},
-    {OfficeScreen::kLeftEdge, -1, 0, 120},        {OfficeScreen::kRightEdge, 1, 0, 160},
-    {OfficeScreen::kTopLeftCorner, -1, -1, 130},  {OfficeScreen::kTopRightCorner, 1, -1, 150},
+    {OfficeScreen::kTopEdge, 0, -1, 140},          {OfficeScreen::kBottomEdge, 0, 1, 180},
+    {OfficeScreen::kLeftEdge, -1, 0, 120},         {OfficeScreen::kRightEdge, 1, 0, 160},
+    {OfficeScreen::kTopLeftCorner, -1, -1, 130},   {OfficeScreen::kTopRightCorner, 1, -1, 150},
     {OfficeScreen::kBottomRightCorner, 1, 1, 170}, {OfficeScreen::kBottomLeftCorner, -1, 1, 190},
 };
 
@@ -70,7 +70,8 @@ constexpr u16 kProductButtonFrame = 324;
 // The living item an event names, when it stands in one of the building's rooms now.
 OfficeItem* PlacedItemOf(const UiEvent& e, const Building* building) {
     OfficeItem* item = FindOfficeItem(e.extra);
-    if (!item || !building || building->RoomIndex(item->room) < 0 || item->slotIndex == kEmptySlot) return nullptr;
+    if (!item || !building || building->RoomIndex(item->room) < 0 || item->slotIndex == kEmptySlot)
+        return nullptr;
     if (!item->IsPlainItem() && !static_cast<Desk*>(item)->placed) return nullptr;
     return item;
 }
@@ -117,15 +118,9 @@ bool OfficeScreen::HandleEdge(const UiEvent& e) {
 
 bool OfficeScreen::HandleMapCommand(const UiEvent& e) {
     switch (e.id) {
-    case kDeselect:
-        DeselectAll();
-        return true;
-    case kCounter:
-        SendToSpot();
-        return true;
-    case kItemClicked:
-        ClickFurniture(e);
-        return true;
+    case kDeselect: DeselectAll(); return true;
+    case kCounter: SendToSpot(); return true;
+    case kItemClicked: ClickFurniture(e); return true;
     case kRemoveFurniture:
         if (SpeakOnRightClick(e, kRemoveVoice)) return true;
         PlayEffectSound(kEffectChannel, kEffectItem);
@@ -137,8 +132,7 @@ bool OfficeScreen::HandleMapCommand(const UiEvent& e) {
         PlayEffectSound(kEffectChannel, kEffectItem);
         AddFurniture();
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -171,7 +165,8 @@ void OfficeScreen::SendToSpot() {
     Character* c = v.selectedCharacter;
     if (!c || c->atSpot || !v.currentBuilding) return;
     u32 cellX, cellY, subX, subY, pose, index = 0;
-    BuildingSpot* spot = v.currentBuilding->ReserveRandomSpot(cellX, cellY, subX, subY, pose, index);
+    BuildingSpot* spot =
+        v.currentBuilding->ReserveRandomSpot(cellX, cellY, subX, subY, pose, index);
     if (!spot) return;
     const bool openSpace = CurrentPremises() == kOpenSpacePremises;
     SetPanelButton(0, kStateDisabled);
@@ -276,8 +271,7 @@ void OfficeScreen::AddFurniture() {
     OfficeView& v = View();
     const i32 own = g_ownSlot.companyCopy;
     OfficeItem* item = nullptr;
-    if (v.highlightedItem)
-        item = v.highlightedItem;
+    if (v.highlightedItem) item = v.highlightedItem;
     else if (v.selectedCharacter && v.selectedCharacter->workplace)
         item = v.selectedCharacter->workplace;
     // Paid only for what a room took.
@@ -306,8 +300,7 @@ bool OfficeScreen::PlaceAndRebuildMap(OfficeItem* item) {
     if (OfficeItem* added = b->currentFurniture) {
         if (added->room && added->room->type == kRoomOffice && !added->IsPlainItem())
             g_eventQueue.Post(static_cast<Desk*>(added)->seatSprites[0].event);
-        else
-            added->OnClick();
+        else added->OnClick();
     }
     return true;
 }

@@ -31,18 +31,20 @@ struct ItemTexts {
     i8 lineComponent;  // 0..3: text B is entry 16 + 4P + this
 };
 constexpr ItemTexts kItemTexts[kObjectTypes] = {
-    {0, -1, 0}, {0, -1, 1}, {0, -1, 2}, {0, -1, 3},      // research
-    {1, -1, 0}, {1, -1, 1}, {1, -1, 2}, {1, -1, 3},      // development
-    {4, 15, -1}, {4, 14, -1},                            // marketing
-    {3, 9, -1}, {3, 10, -1}, {3, 11, -1}, {3, 12, -1}, {3, 13, -1},  // distribution by region
-    {5, -1, -1}, {2, -1, -1}, {7, -1, -1}, {8, -1, -1}, {6, -1, -1},
-    {28, -1, -1},                                        // a standing spot
-    {30, 32, -1}, {30, 31, -1},                          // open-space desks A and B
-    {29, -1, -1},                                        // the test desk
+    {0, -1, 0},   {0, -1, 1},   {0, -1, 2},  {0, -1, 3},                // research
+    {1, -1, 0},   {1, -1, 1},   {1, -1, 2},  {1, -1, 3},                // development
+    {4, 15, -1},  {4, 14, -1},                                          // marketing
+    {3, 9, -1},   {3, 10, -1},  {3, 11, -1}, {3, 12, -1}, {3, 13, -1},  // distribution by region
+    {5, -1, -1},  {2, -1, -1},  {7, -1, -1}, {8, -1, -1}, {6, -1, -1},
+    {28, -1, -1},                // a standing spot
+    {30, 32, -1}, {30, 31, -1},  // open-space desks A and B
+    {29, -1, -1},                // the test desk
 };
 constexpr i32 kFirstLineEntry = 16;
 
-const char* TaskName(i32 entry) { return entry >= 0 && entry < kTaskNameCount ? g_taskNames[entry] : ""; }
+const char* TaskName(i32 entry) {
+    return entry >= 0 && entry < kTaskNameCount ? g_taskNames[entry] : "";
+}
 
 void SetTaskLine(TextLabel& label, const char* text) { SetLabelField(label, text, kTaskNameSize); }
 
@@ -62,7 +64,9 @@ void OfficePersonName(i32 person, char* out, int size) {
     out[0] = '\0';
     if (!IsPersonIndex(person)) return;
     const Person& p = g_persons[person];
-    if (p.firstName < 0 || p.firstName >= kFirstNameCount || p.surname < 0 || p.surname >= kSurnameCount) return;
+    if (p.firstName < 0 || p.firstName >= kFirstNameCount || p.surname < 0 ||
+        p.surname >= kSurnameCount)
+        return;
     const char* first = FirstNameOf(p.firstName, p.female != 0);
     const char* last = SurnameOf(p.surname);
     const std::size_t a = StaffNameLength(first), b = StaffNameLength(last);
@@ -116,10 +120,8 @@ void OfficeScreen::ShowPersonPanel() {
     SetPanelButton(1, kStateNormal);
     SetPanelButton(4, kStateDisabled);
     SetPanelButton(0, kStateDisabled);
-    if (CurrentPremises() == kOpenSpacePremises)
-        SetPanelButton(2, kStateNormal);
-    else if (!c->HasOrder(kWaitOrder))
-        SetPanelButton(2, kStateDisabled);
+    if (CurrentPremises() == kOpenSpacePremises) SetPanelButton(2, kStateNormal);
+    else if (!c->HasOrder(kWaitOrder)) SetPanelButton(2, kStateDisabled);
 }
 
 void OfficeScreen::ShowItemInfo(i32 mode, OfficeItem* item) {
@@ -139,7 +141,8 @@ void OfficeScreen::ShowItemInfo(i32 mode, OfficeItem* item) {
         const ItemTexts& t = kItemTexts[type];
         a = TaskName(t.a);
         if (t.b >= 0) b = TaskName(t.b);
-        else if (t.lineComponent >= 0) b = TaskName(kFirstLineEntry + 4 * g_game.productLine + t.lineComponent);
+        else if (t.lineComponent >= 0)
+            b = TaskName(kFirstLineEntry + 4 * g_game.productLine + t.lineComponent);
     }
 
     if (mode == 1) {
@@ -175,7 +178,8 @@ void OfficeScreen::LoadCafeGraphics(i32 level) {
     if (level == v.cafeLevel) return;
     v.cafeLevel = level;
     ReleaseArtSet(kArtCafe0);
-    if (level >= 0 && level < kCafeLevels) LoadArtSetFrom(kArtCafe0, kCafeArt[level], &g_display.backBuffer);
+    if (level >= 0 && level < kCafeLevels)
+        LoadArtSetFrom(kArtCafe0, kCafeArt[level], &g_display.backBuffer);
 }
 
 void BindOfficeScreenHooks() {

@@ -67,7 +67,8 @@ void OfficeScreen::RestoreButtonStates() {
     // A button saved under the pointer that opened the panel comes back unlit: the pointer has
     // long left it.
     for (int i = 0; i < kSavedButtons; ++i)
-        g_interPanel.buttons[i].state = savedButtonStates[i] == kStateDisabled ? kStateDisabled : kStateNormal;
+        g_interPanel.buttons[i].state = savedButtonStates[i] == kStateDisabled ? kStateDisabled
+                                                                               : kStateNormal;
 }
 
 void OfficeScreen::DisablePanelButtons() {
@@ -79,10 +80,8 @@ bool OfficeScreen::HandlePanelCommand(const UiEvent& e) {
     const bool right = e.kind == kEventRightButton;
     switch (e.id) {
     case kOpenSpacePanel:
-        if (right)
-            PlayNewsVoice(kOpenSpaceVoice);
-        else
-            OpenOpenSpacePanel();
+        if (right) PlayNewsVoice(kOpenSpaceVoice);
+        else OpenOpenSpacePanel();
         return true;
     case kCafeDown: StepCafe(-1); return true;
     case kCafeUp: StepCafe(1); return true;
@@ -98,10 +97,8 @@ bool OfficeScreen::HandlePanelCommand(const UiEvent& e) {
         PlayEffectSound(kEffectChannel, kEffectCancel);
         return true;
     case kProductPanel:
-        if (right)
-            PlayNewsVoice(kProductVoice);
-        else
-            OpenProductPanel(true);
+        if (right) PlayNewsVoice(kProductVoice);
+        else OpenProductPanel(true);
         return true;
     case kProductAfterHire: OpenProductPanel(false); return true;
     case kProductCancel:
@@ -124,8 +121,7 @@ bool OfficeScreen::HandlePanelCommand(const UiEvent& e) {
         RestoreButtonStates();
         panel.SlideOut();
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -144,7 +140,8 @@ void OfficeScreen::OpenOpenSpacePanel() {
     DisablePanelButtons();
     confirm.SetCommand(kOpenSpaceConfirm, 0, 0, 0);
     cancel.SetCommand(kOpenSpaceCancel, 0, 0, 0);
-    ShowButtons({&confirm, &cancel, &cafeUp, &cafeDown, &deskBUp, &deskAUp, &deskBDown, &deskADown});
+    ShowButtons(
+        {&confirm, &cancel, &cafeUp, &cafeDown, &deskBUp, &deskAUp, &deskBDown, &deskADown});
 
     if (!cafePicture.loaded) cafePicture.Load("inter020", kDataRoot);
     cafePicture.ShareImages(deskBPicture);
@@ -164,11 +161,12 @@ void OfficeScreen::OpenOpenSpacePanel() {
         panel.AddWidget(&deskBPicture);
         for (TextLabel& row : deskRows) panel.AddWidget(&row);
         // The count backings first: the counts stand in their boxes.
-        for (Widget* w : {static_cast<Widget*>(&countBackings[0]), static_cast<Widget*>(&countBackings[1]),
-                          static_cast<Widget*>(&deskChangeBLabel), static_cast<Widget*>(&deskChangeALabel),
-                          static_cast<Widget*>(&deskAPicture), static_cast<Widget*>(&deskBUp),
-                          static_cast<Widget*>(&deskAUp), static_cast<Widget*>(&deskBDown),
-                          static_cast<Widget*>(&deskADown)})
+        for (Widget* w :
+             {static_cast<Widget*>(&countBackings[0]), static_cast<Widget*>(&countBackings[1]),
+              static_cast<Widget*>(&deskChangeBLabel), static_cast<Widget*>(&deskChangeALabel),
+              static_cast<Widget*>(&deskAPicture), static_cast<Widget*>(&deskBUp),
+              static_cast<Widget*>(&deskAUp), static_cast<Widget*>(&deskBDown),
+              static_cast<Widget*>(&deskADown)})
             panel.AddWidget(w);
     }
     panel.BuildLists();
@@ -192,12 +190,11 @@ void OfficeScreen::StepCafe(i32 delta) {
 
 void OfficeScreen::StepDesks(i32& change, TextLabel& label, i32 delta) {
     change = Saturated(std::int64_t{change} + delta);
-    if (change > 0)
-        SetPrefixed(label, positivePrefix, sizeof positivePrefix, change);
+    if (change > 0) SetPrefixed(label, positivePrefix, sizeof positivePrefix, change);
     else if (change < 0)
-        SetPrefixed(label, negativePrefix, sizeof negativePrefix, change == INT32_MIN ? INT32_MAX : -change);
-    else
-        SetNumber(label, 0);
+        SetPrefixed(label, negativePrefix, sizeof negativePrefix,
+                    change == INT32_MIN ? INT32_MAX : -change);
+    else SetNumber(label, 0);
 }
 
 void OfficeScreen::ApplyOpenSpace() {

@@ -88,8 +88,8 @@ public:
         if (!file_) return;
         std::fclose(file_);
         if (shortBy_ > 0)
-            std::fprintf(stderr, "larkmoor: %s ends %d lines short; the office leaves them empty\n", name_,
-                         shortBy_);
+            std::fprintf(stderr, "larkmoor: %s ends %d lines short; the office leaves them empty\n",
+                         name_, shortBy_);
     }
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
@@ -165,9 +165,9 @@ void SetNumberLabel(TextLabel& label, i32 value) {
 }  // namespace
 
 void OfficeScreen::Construct() {
-    for (SpriteWidget* w : {&barBackground, &strip, &secondStrip, &skillBar, &skillFill, &fieldBacking,
-                            &countBackings[0], &countBackings[1], &portrait, &cafePicture, &deskBPicture,
-                            &deskAPicture}) {
+    for (SpriteWidget* w : {&barBackground, &strip, &secondStrip, &skillBar, &skillFill,
+                            &fieldBacking, &countBackings[0], &countBackings[1], &portrait,
+                            &cafePicture, &deskBPicture, &deskAPicture}) {
         w->Unload();
         w->ownBank.reset();
         w->ownImage.reset();
@@ -243,10 +243,13 @@ void OfficeScreen::LoadTexts() {
     // 5. The staff panels' captions, and 6. their other labels and the salary field.
     {
         TextFile cv("CV.src");
-        TextLabel* const captions[kCvLines] = {
-            &noCandidate,  &candidateTitle, &captionName,       &captionSpeciality, &captionMind,
-            &captionMoral, &captionSkill,   &captionAskedSalary, &personFileTitle,  &captionSalary,
-            &unshownCaption, &captionFire,  &salaryError};
+        TextLabel* const captions[kCvLines] = {&noCandidate,     &candidateTitle,
+                                               &captionName,     &captionSpeciality,
+                                               &captionMind,     &captionMoral,
+                                               &captionSkill,    &captionAskedSalary,
+                                               &personFileTitle, &captionSalary,
+                                               &unshownCaption,  &captionFire,
+                                               &salaryError};
         for (TextLabel* l : captions) cv.Label(*l);
     }
     PlaceStaffWidgets();
@@ -321,7 +324,8 @@ void OfficeScreen::PlacePanelWidgets() {
     Place(deskRows[0], kFontD1, 440, 302, 750, 317);
     for (int i = 1; i < kDeskRows; ++i) {
         const u16 top = static_cast<u16>(i <= 4 ? 332 + 15 * (i - 1) : 436 + 15 * (i - 5));
-        Place(deskRows[i], i == 1 || i == 5 ? kFontD1 : kFontD2, 525, top, 750, static_cast<u16>(top + 15));
+        Place(deskRows[i], i == 1 || i == 5 ? kFontD1 : kFontD2, 525, top, 750,
+              static_cast<u16>(top + 15));
     }
     // The desk changes stand in their backings' boxes.
     Place(deskChangeBLabel, kFontD1, 527, 398, 750, 413);
@@ -484,7 +488,8 @@ void OfficeScreen::Enter() {
     SetPanelButton(1, kStateDisabled);
 
     // 12. The office's hum under everything, and 13. its ambient sounds.
-    PlayFileSound(kFileSoundChannel, premises == kOpenSpacePremises ? "12.wav" : "11.wav", kSoundFolder, 0, true);
+    PlayFileSound(kFileSoundChannel, premises == kOpenSpacePremises ? "12.wav" : "11.wav",
+                  kSoundFolder, 0, true);
     StartAmbientPlaylist();
 }
 
@@ -508,7 +513,8 @@ void OfficeScreen::Draw() {
     OfficeMap* map = v.currentMap;
 
     // 1. A left press over the map with the panel closed picks what lies under the mouse.
-    if (map && g_input.leftPressed && panel.state == InterPanel::kClosed && g_input.mouseY < kPickLimitY)
+    if (map && g_input.leftPressed && panel.state == InterPanel::kClosed &&
+        g_input.mouseY < kPickLimitY)
         map->pickRequest = 1;
 
     // 2. The pending income, once a day.

@@ -97,10 +97,10 @@ public:
     static constexpr i32 kPickLimitY = 540;
 
     // Fonts of the title banks.
-    static constexpr i32 kFontD1 = 24;  // "T_PDA_D1"
-    static constexpr i32 kFontD2 = 25;  // "T_PDA_D2"
+    static constexpr i32 kFontD1 = 24;     // "T_PDA_D1"
+    static constexpr i32 kFontD2 = 25;     // "T_PDA_D2"
     static constexpr i32 kFontTitle = 26;  // "T_PDA_T"
-    static constexpr i32 kFontBar = 27;  // "T_Bar"
+    static constexpr i32 kFontBar = 27;    // "T_Bar"
 
     constexpr OfficeScreen() : salaryField(kSalaryDigits) {}
 

@@ -43,7 +43,8 @@ struct LookCode {
     i32 code;
     u8 look;
 };
-constexpr LookCode kLookCodes[] = {{1, 0}, {3, 1}, {4, 2}, {5, 3}, {6, 4}, {8, 5}, {14, 6}, {15, 7}};
+constexpr LookCode kLookCodes[] = {{1, 0}, {3, 1}, {4, 2},  {5, 3},
+                                   {6, 4}, {8, 5}, {14, 6}, {15, 7}};
 
 void SetLine(TextLabel& label, const char (*table)[kOfficeTextSize], i32 count, i32 line) {
     SetLabelField(label, line >= 0 && line < count ? table[line] : "", kOfficeTextSize);
@@ -98,7 +99,8 @@ void OfficeScreen::FillPersonCard(i32 p) {
     const bool mindKnown = m >= 0 && m < kMindLines / 2;
     SetLine(mindLabels[0], mindTexts, kMindLines, mindKnown ? 2 * m : -1);
     SetLine(mindLabels[1], mindTexts, kMindLines, mindKnown ? 2 * m + 1 : -1);
-    const i32 mood = person && person->moodState >= -2 && person->moodState <= 2 ? person->moodState + 2 : -1;
+    const i32 mood =
+        person && person->moodState >= -2 && person->moodState <= 2 ? person->moodState + 2 : -1;
     SetLine(moralLabel, moralTexts, kMoodStates, mood);
 
     skillGauge.SetValue(person ? TruncToI32(person->skill) : 0, 1);
@@ -137,10 +139,8 @@ bool OfficeScreen::HandleStaffCommand(const UiEvent& e) {
     const bool right = e.kind == kEventRightButton;
     switch (e.id) {
     case kCandidates:
-        if (right)
-            PlayNewsVoice(kCandidatesVoice);
-        else
-            OpenCandidates();
+        if (right) PlayNewsVoice(kCandidatesVoice);
+        else OpenCandidates();
         return true;
     case kPreviousCandidate: BrowseCandidates(-1); return true;
     case kNextCandidate: BrowseCandidates(1); return true;
@@ -148,17 +148,14 @@ bool OfficeScreen::HandleStaffCommand(const UiEvent& e) {
         if (!right) HireCandidate();
         return true;
     case kPersonFile:
-        if (right)
-            PlayNewsVoice(kPersonFileVoice);
-        else
-            OpenPersonFile();
+        if (right) PlayNewsVoice(kPersonFileVoice);
+        else OpenPersonFile();
         return true;
     case kSalaryDown: StepSalary(-kSalaryStep); return true;
     case kSalaryUp: StepSalary(kSalaryStep); return true;
     case kSetSalary: SetSalary(); return true;
     case kFire: FirePerson(); return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -175,16 +172,26 @@ void OfficeScreen::OpenCandidates() {
     ShowCandidate(row - 1, person);
     InterPanel& panel = g_interPanel;
     panel.ClearLists();
-    for (Widget* w : {static_cast<Widget*>(&candidateTitle), static_cast<Widget*>(&captionName),
-                      static_cast<Widget*>(&captionSpeciality), static_cast<Widget*>(&captionMind),
-                      static_cast<Widget*>(&captionMoral), static_cast<Widget*>(&captionSkill),
-                      static_cast<Widget*>(&captionAskedSalary), static_cast<Widget*>(&nameLabel),
-                      static_cast<Widget*>(&specialityLabels[0]), static_cast<Widget*>(&specialityLabels[1]),
-                      static_cast<Widget*>(&mindLabels[0]), static_cast<Widget*>(&mindLabels[1]),
-                      static_cast<Widget*>(&moralLabel), static_cast<Widget*>(&fieldBacking),
-                      static_cast<Widget*>(&askedSalary), static_cast<Widget*>(&skillGauge),
-                      static_cast<Widget*>(&portrait), static_cast<Widget*>(&previousCandidate),
-                      static_cast<Widget*>(&nextCandidate), static_cast<Widget*>(&confirm),
+    for (Widget* w : {static_cast<Widget*>(&candidateTitle),
+                      static_cast<Widget*>(&captionName),
+                      static_cast<Widget*>(&captionSpeciality),
+                      static_cast<Widget*>(&captionMind),
+                      static_cast<Widget*>(&captionMoral),
+                      static_cast<Widget*>(&captionSkill),
+                      static_cast<Widget*>(&captionAskedSalary),
+                      static_cast<Widget*>(&nameLabel),
+                      static_cast<Widget*>(&specialityLabels[0]),
+                      static_cast<Widget*>(&specialityLabels[1]),
+                      static_cast<Widget*>(&mindLabels[0]),
+                      static_cast<Widget*>(&mindLabels[1]),
+                      static_cast<Widget*>(&moralLabel),
+                      static_cast<Widget*>(&fieldBacking),
+                      static_cast<Widget*>(&askedSalary),
+                      static_cast<Widget*>(&skillGauge),
+                      static_cast<Widget*>(&portrait),
+                      static_cast<Widget*>(&previousCandidate),
+                      static_cast<Widget*>(&nextCandidate),
+                      static_cast<Widget*>(&confirm),
                       static_cast<Widget*>(&cancel)})
         panel.AddWidget(w);
     confirm.SetCommand(kHire, 0, 0, 0);
@@ -222,11 +229,10 @@ void OfficeScreen::BrowseCandidates(i32 step) {
     } while (row != start && !MatchingCandidate(row));
     const i32 own = g_ownSlot.companyCopy;
     candidateRow = row;
-    currentPerson = IsCompanySlot(own) ? g_hiringMarket.candidates[HiringMarket::CandidateIndex(row, own)] : 0;
-    if (const i32 p = MatchingCandidate(row))
-        ShowCandidate(row, p);
-    else
-        ShowNoCandidate();
+    currentPerson =
+        IsCompanySlot(own) ? g_hiringMarket.candidates[HiringMarket::CandidateIndex(row, own)] : 0;
+    if (const i32 p = MatchingCandidate(row)) ShowCandidate(row, p);
+    else ShowNoCandidate();
 }
 
 void OfficeScreen::HireCandidate() {
@@ -236,7 +242,9 @@ void OfficeScreen::HireCandidate() {
     const i32 own = g_ownSlot.companyCopy;
     const i32 p = currentPerson;
     // Only a person still on the market, onto a workplace that is there.
-    if (!item || !v.currentMap || !IsCompanySlot(own) || !IsPersonIndex(p) || g_persons[p].company != 0) return;
+    if (!item || !v.currentMap || !IsCompanySlot(own) || !IsPersonIndex(p) ||
+        g_persons[p].company != 0)
+        return;
     Character* c = g_characterPool.Allocate();
     if (!c) return;
     c->person = static_cast<u16>(p);
@@ -246,7 +254,8 @@ void OfficeScreen::HireCandidate() {
 
     const u32 seat = v.highlightedSeat;
     const bool desk = !item->IsPlainItem();
-    const u8 corner = desk ? kDeskCorner : kCornerByDirection[item->direction <= 4 ? item->direction : 0];
+    const u8 corner = desk ? kDeskCorner
+                           : kCornerByDirection[item->direction <= 4 ? item->direction : 0];
     c->PlaceAt(static_cast<u8>(v.highlightCellX), static_cast<u8>(v.highlightCellY), corner);
     c->CutWalk();
     c->workplace = c->oldWorkplace = item;
@@ -282,18 +291,30 @@ void OfficeScreen::OpenPersonFile() {
 
     InterPanel& panel = g_interPanel;
     panel.ClearLists();
-    for (Widget* w : {static_cast<Widget*>(&captionName), static_cast<Widget*>(&captionSpeciality),
-                      static_cast<Widget*>(&captionMind), static_cast<Widget*>(&captionMoral),
-                      static_cast<Widget*>(&captionSkill), static_cast<Widget*>(&nameLabel),
-                      static_cast<Widget*>(&specialityLabels[0]), static_cast<Widget*>(&specialityLabels[1]),
-                      static_cast<Widget*>(&mindLabels[0]), static_cast<Widget*>(&mindLabels[1]),
-                      static_cast<Widget*>(&moralLabel), static_cast<Widget*>(&fieldBacking),
-                      static_cast<Widget*>(&skillGauge), static_cast<Widget*>(&portrait),
-                      static_cast<Widget*>(&personFileTitle), static_cast<Widget*>(&captionSalary),
-                      static_cast<Widget*>(&salaryField), static_cast<Widget*>(&fire),
-                      static_cast<Widget*>(&captionFire), static_cast<Widget*>(&salaryError),
-                      static_cast<Widget*>(&salaryDown), static_cast<Widget*>(&salaryUp),
-                      static_cast<Widget*>(&confirm), static_cast<Widget*>(&cancel)})
+    for (Widget* w : {static_cast<Widget*>(&captionName),
+                      static_cast<Widget*>(&captionSpeciality),
+                      static_cast<Widget*>(&captionMind),
+                      static_cast<Widget*>(&captionMoral),
+                      static_cast<Widget*>(&captionSkill),
+                      static_cast<Widget*>(&nameLabel),
+                      static_cast<Widget*>(&specialityLabels[0]),
+                      static_cast<Widget*>(&specialityLabels[1]),
+                      static_cast<Widget*>(&mindLabels[0]),
+                      static_cast<Widget*>(&mindLabels[1]),
+                      static_cast<Widget*>(&moralLabel),
+                      static_cast<Widget*>(&fieldBacking),
+                      static_cast<Widget*>(&skillGauge),
+                      static_cast<Widget*>(&portrait),
+                      static_cast<Widget*>(&personFileTitle),
+                      static_cast<Widget*>(&captionSalary),
+                      static_cast<Widget*>(&salaryField),
+                      static_cast<Widget*>(&fire),
+                      static_cast<Widget*>(&captionFire),
+                      static_cast<Widget*>(&salaryError),
+                      static_cast<Widget*>(&salaryDown),
+                      static_cast<Widget*>(&salaryUp),
+                      static_cast<Widget*>(&confirm),
+                      static_cast<Widget*>(&cancel)})
         panel.AddWidget(w);
     confirm.SetCommand(kSetSalary, 0, 0, 0);
     cancel.SetCommand(kCancel, 0, 0, 0);

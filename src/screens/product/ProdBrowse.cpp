@@ -43,7 +43,8 @@ i32 StepInList(const ComponentCatalogue& catalogue, i32 start, i32 direction, i3
     for (i32 n = 0; n < kMaxSteps; ++n) {
         id = Wrap(id + step);
         const Component& c = catalogue[id];
-        if (c.category == category && StatusInList(c.status[company], list) && c.firstMonth <= month)
+        if (c.category == category && StatusInList(c.status[company], list) &&
+            c.firstMonth <= month)
             return id;
     }
     return 0;

@@ -26,8 +26,7 @@ i32 ComponentLevelOf(const ComponentCatalogue& catalogue, i32 id, i32 company);
 
 // From `start` itself forward, 39 wrapping to 1, once round the catalogue: the first id of the
 // category whose status for the company is in the list. A start outside 1..39 starts at 1.
-i32 FindInList(const ComponentCatalogue& catalogue, i32 start, i32 category, i32 list,
-               i32 company);
+i32 FindInList(const ComponentCatalogue& catalogue, i32 start, i32 category, i32 list, i32 company);
 
 // Steps of one id (direction -1 or +1, wrapping between 1 and 39) away from `start`, at most
 // 50 of them, to the first id of the category whose status is in the list and which is offered

@@ -42,7 +42,8 @@ void SetMoney(TextLabel& label, f32 value, u32 style) {
     char digits[64];
     const int n = std::snprintf(digits, sizeof digits, "%.2f", static_cast<double>(value));
     label.Clear();
-    if (n > 0) label.SetAmount(digits, static_cast<u32>(std::min<int>(n, sizeof digits - 1)), 0, style);
+    if (n > 0)
+        label.SetAmount(digits, static_cast<u32>(std::min<int>(n, sizeof digits - 1)), 0, style);
 }
 
 void SetPlain(TextLabel& label, f32 value) {
@@ -75,7 +76,9 @@ const Component* ShownComponent() {
 
 // The texts of a component, empty for an id outside the catalogue.
 const char* NameOf(i32 id) { return IsCatalogueId(id) ? g_productTexts.componentNames[id] : ""; }
-const char* AvailabilityOf(i32 id) { return IsCatalogueId(id) ? g_productTexts.availabilityTexts[id] : ""; }
+const char* AvailabilityOf(i32 id) {
+    return IsCatalogueId(id) ? g_productTexts.availabilityTexts[id] : "";
+}
 const char* DescriptionOf(i32 id, int line) {
     return IsCatalogueId(id) ? g_productTexts.descriptions[id][line] : "";
 }
@@ -98,9 +101,8 @@ void ProdScreen::SetPage(Page shown) {
          slot);
     for (TextLabel& l : slotDescription) l.SetShown(slot ? kShown : kHidden);
     Show({&listCaptions[0], &listCaptions[1], &listButtons[0], &listButtons[1], &listBracket,
-          &namePointer, &browserNameCaption, &browserName, &previous, &next,
-          &browserStatusCaption, &browserStatus, &browserDescriptionCaption, &browserLevelCaption,
-          &browserLevel, &cancel},
+          &namePointer, &browserNameCaption, &browserName, &previous, &next, &browserStatusCaption,
+          &browserStatus, &browserDescriptionCaption, &browserLevelCaption, &browserLevel, &cancel},
          browser);
     for (TextLabel& l : browserDescription) l.SetShown(browser ? kShown : kHidden);
     // Only a component still to be researched takes a level here; only one available shows
@@ -136,7 +138,8 @@ void ProdScreen::ShowOverviewTexts() {
 void ProdScreen::ShowOverview() {
     SetPage(Page::Overview);
     ShowOverviewTexts();
-    for (int k = 0; k < kProdSlots; ++k) tabs[k].SetCommand(static_cast<u16>(kFirstTab + k), 0, 0, 0);
+    for (int k = 0; k < kProdSlots; ++k)
+        tabs[k].SetCommand(static_cast<u16>(kFirstTab + k), 0, 0, 0);
 }
 
 void ProdScreen::ShowProgress() {
@@ -184,7 +187,8 @@ void ProdScreen::ShowSlotPage() {
     case kStatusAvailable: SetLabel(slotStatus, AvailabilityOf(id)); break;
     default: SetLabel(slotStatus, kWrongStatus); break;
     }
-    for (int i = 0; i < kProdDescriptionLines; ++i) SetLabel(slotDescription[i], DescriptionOf(id, i));
+    for (int i = 0; i < kProdDescriptionLines; ++i)
+        SetLabel(slotDescription[i], DescriptionOf(id, i));
     ShowLevel();
     if (const Component* c = ShownComponent()) SetPlain(slotCost, c->unitCost);
     else slotCost.Clear();
@@ -208,7 +212,8 @@ void ProdScreen::ShowBrowser() {
     const i32 id = g_prodComponent;
     SetLabel(browserName, NameOf(id));
     ShowLevel();
-    for (int i = 0; i < kProdDescriptionLines; ++i) SetLabel(browserDescription[i], DescriptionOf(id, i));
+    for (int i = 0; i < kProdDescriptionLines; ++i)
+        SetLabel(browserDescription[i], DescriptionOf(id, i));
     Enable(listButtons[0], true);
     Enable(listButtons[1], true);
     browserStatus.Clear();
@@ -316,9 +321,7 @@ void ProdScreen::HandleEvent(const UiEvent* event) {
     if (AnswerHelpOrLostSession(*event, kHelpVoice)) return;
     switch (id) {
     case kBack:
-    case kBackToo:
-        AnswerBack(*event);
-        return;
+    case kBackToo: AnswerBack(*event); return;
     // A held step repeats with whatever kind its button last posted.
     case kPrevious:
     case kNext:
@@ -341,10 +344,12 @@ void ProdScreen::HandleEvent(const UiEvent* event) {
         break;
     case kChange: ShowBrowser(); break;
     case kListToResearch:
-        Browse(FindInList(g_components, g_prodComponent, g_prodSlot, kProdListToResearch, OwnCompany()));
+        Browse(FindInList(g_components, g_prodComponent, g_prodSlot, kProdListToResearch,
+                          OwnCompany()));
         break;
     case kListInResearch:
-        Browse(FindInList(g_components, g_prodComponent, g_prodSlot, kProdListInResearch, OwnCompany()));
+        Browse(FindInList(g_components, g_prodComponent, g_prodSlot, kProdListInResearch,
+                          OwnCompany()));
         break;
     case kLevelDown:
     case kLevelUp:

@@ -280,8 +280,8 @@ void ProdScreen::Leave() {
     RemoveAllWidgets();
     focus = nullptr;
     hovered = nullptr;
-    for (SpriteWidget* s : {&listBracket, &namePointer, &nameBacking, &levelBacking, &companyPicture,
-                            &slotPicture})
+    for (SpriteWidget* s :
+         {&listBracket, &namePointer, &nameBacking, &levelBacking, &companyPicture, &slotPicture})
         s->Unload();
 }
 

@@ -68,8 +68,8 @@ i32 TruncateToI32(f32 value) {
     return static_cast<i32>(value);
 }
 
-void DrawPictureWidgetsAndCursor(Screen& screen, const char* picture, bool& reported, u8& redrawCountdown,
-                                 CursorTrack& track) {
+void DrawPictureWidgetsAndCursor(Screen& screen, const char* picture, bool& reported,
+                                 u8& redrawCountdown, CursorTrack& track) {
     Display& d = g_display;
     RestoreLostPicture();
     if (!g_backgroundLoaded) {

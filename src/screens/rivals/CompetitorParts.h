@@ -32,7 +32,7 @@ i32 TruncateToI32(f32 value);
 
 // The frame of these screens: the picture (read again when the buffer was lost or it is not
 // loaded, tried at every frame until it reads) copied whole, then the widgets and the pointer.
-void DrawPictureWidgetsAndCursor(class Screen& screen, const char* picture, bool& reported, u8& redrawCountdown,
-                                 CursorTrack& track);
+void DrawPictureWidgetsAndCursor(class Screen& screen, const char* picture, bool& reported,
+                                 u8& redrawCountdown, CursorTrack& track);
 
 }  // namespace competitor

@@ -57,7 +57,9 @@ f32 Regional(const f32 (&v)[kRegionCount], i32 tab) {
 // The fillers of the pages that follow the tab.
 f32 FillMarketingA(const Product& p, i32 tab) { return Regional(p.scoreMarketingA, tab); }
 f32 FillMarketingB(const Product& p, i32 tab) { return Regional(p.scoreMarketingB, tab); }
-f32 FillDistributionBudget(const Product& p, i32 tab) { return Regional(p.scoreDistributionBudget, tab); }
+f32 FillDistributionBudget(const Product& p, i32 tab) {
+    return Regional(p.scoreDistributionBudget, tab);
+}
 f32 FillDistribution(const Product& p, i32 tab) { return Regional(p.scoreDistribution, tab); }
 f32 FillShare(const Product& p, i32 tab) { return Regional(p.marketShare, tab) * 100.0f; }
 
@@ -132,8 +134,8 @@ void GNetworkScreen::BuildWidgets() {
     AddWidget(&inbox);
     for (i32 t = 0; t < kNetworkTabCount; ++t) {
         Button& tab = tabs[t];
-        PlaceButton(tab, static_cast<u16>(kFirstTabFrame + 4 * t), static_cast<u16>(kTabX + kTabPitch * t),
-                    kTabY, kTabCommand);
+        PlaceButton(tab, static_cast<u16>(kFirstTabFrame + 4 * t),
+                    static_cast<u16>(kTabX + kTabPitch * t), kTabY, kTabCommand);
         tab.event.extra = static_cast<u32>(t);
         AddWidget(&tab);
     }
@@ -160,11 +162,12 @@ void GNetworkScreen::BuildWidgets() {
         const u16 dy = static_cast<u16>(kRowPitch * k);
         row.slot = slot;
         const i32 look = CompanyLookOf(slot);
-        PlaceButton(row.picture, static_cast<u16>(kFirstPictureFrame + 4 * (look < 0 ? 0 : look)), 222,
-                    static_cast<u16>(231 + dy), kPictureCommand, static_cast<u32>(slot));
+        PlaceButton(row.picture, static_cast<u16>(kFirstPictureFrame + 4 * (look < 0 ? 0 : look)),
+                    222, static_cast<u16>(231 + dy), kPictureCommand, static_cast<u32>(slot));
         // A look past the pictures shows none; the name still opens the site.
         if (look < 0) row.picture.shown = kHidden;
-        PlaceLabel(row.name, kFont, 278, static_cast<u16>(244 + dy), 399, static_cast<u16>(270 + dy));
+        PlaceLabel(row.name, kFont, 278, static_cast<u16>(244 + dy), 399,
+                   static_cast<u16>(270 + dy));
         const char* name = g_companies[slot].name;
         ShowText(row.name, name, competitor::NameLength(name, Company::kNameSize));
         row.nameZone.Place(260, static_cast<u16>(244 + dy), 399, static_cast<u16>(270 + dy),
@@ -187,7 +190,8 @@ void GNetworkScreen::FillGauges() {
         GNetworkRow& row = rows[k];
         if (row.slot < kFirstCompanySlot || row.slot > kLastCompanySlot) continue;
         bool percent = false;
-        const i32 value = NetworkIndicator(g_products[row.slot], g_gNetworkPage, g_gNetworkTab, percent);
+        const i32 value =
+            NetworkIndicator(g_products[row.slot], g_gNetworkPage, g_gNetworkTab, percent);
         row.gauge.SetValue(value, percent ? 0 : 1);
     }
 }
@@ -195,7 +199,8 @@ void GNetworkScreen::FillGauges() {
 void GNetworkScreen::Draw() {
     FillGauges();
     target = &g_display.backBuffer;
-    competitor::DrawPictureWidgetsAndCursor(*this, kBackground, backgroundReported_, redrawCountdown, cursor_);
+    competitor::DrawPictureWidgetsAndCursor(*this, kBackground, backgroundReported_,
+                                            redrawCountdown, cursor_);
 
     if (g_game.month != g_gNetworkMonth) {
         g_gNetworkMonth = g_game.month;
@@ -207,9 +212,7 @@ void GNetworkScreen::Draw() {
 void GNetworkScreen::HandleEvent(const UiEvent* event) {
     if (AnswerHelpOrLostSession(*event, kHelpVoice)) return;
     switch (event->id) {
-    case kBackCommand:
-        AnswerBack(*event);
-        return;
+    case kBackCommand: AnswerBack(*event); return;
     case kInboxCommand:
         if (SpeakOnRightClick(*event, kInboxVoice)) g_eventQueue.DropPending();
         else LeaveWithClick(GameScreen::Inbox, true, true);
@@ -239,12 +242,14 @@ void GNetworkScreen::HandleEvent(const UiEvent* event) {
         ShowTabs();
         return;
     case kNextCommand:
-        g_gNetworkPage = g_gNetworkPage >= kIndicatorPages - 1 || g_gNetworkPage < 0 ? 0 : g_gNetworkPage + 1;
+        g_gNetworkPage =
+            g_gNetworkPage >= kIndicatorPages - 1 || g_gNetworkPage < 0 ? 0 : g_gNetworkPage + 1;
         ShowTitle();
         return;
     case kPreviousCommand:
-        g_gNetworkPage = g_gNetworkPage <= 0 || g_gNetworkPage >= kIndicatorPages ? kIndicatorPages - 1
-                                                                                 : g_gNetworkPage - 1;
+        g_gNetworkPage = g_gNetworkPage <= 0 || g_gNetworkPage >= kIndicatorPages
+                             ? kIndicatorPages - 1
+                             : g_gNetworkPage - 1;
         ShowTitle();
         return;
     default: return;

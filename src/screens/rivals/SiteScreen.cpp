@@ -99,7 +99,8 @@ void ShowAmount(TextLabel& label, f32 value, u32 mode) {
     // Room for the widest f32 printed with two decimals.
     char digits[64];
     const int n = std::snprintf(digits, sizeof digits, "%.2f", static_cast<double>(value));
-    if (n > 0 && n < static_cast<int>(sizeof digits)) label.SetAmount(digits, static_cast<u32>(n), 0, mode);
+    if (n > 0 && n < static_cast<int>(sizeof digits))
+        label.SetAmount(digits, static_cast<u32>(n), 0, mode);
 }
 
 }  // namespace
@@ -111,7 +112,8 @@ u32 SiteAddress(const char* name, u32 nameSize, char* out, u32 outSize) {
     while (end > first && name[end - 1] == ' ') --end;
     const int n = std::snprintf(out, outSize, "WWW.%.*s.COM", static_cast<int>(end - first),
                                 name ? name + first : "");
-    const u32 length = n < 0 ? 0 : (static_cast<u32>(n) < outSize ? static_cast<u32>(n) : outSize - 1);
+    const u32 length = n < 0 ? 0
+                             : (static_cast<u32>(n) < outSize ? static_cast<u32>(n) : outSize - 1);
     for (u32 i = 0; i < length; ++i)
         if (out[i] >= 'a' && out[i] <= 'z') out[i] = static_cast<char>(out[i] - 'a' + 'A');
     return length;
@@ -218,12 +220,13 @@ void SiteScreen::ShowPageFrame() {
     AddWidget(&networkButtons[0]);
     AddWidget(&networkButtons[1]);
     for (i32 i = 0; i < kSiteTabs; ++i) {
-        PlaceButton(tabButtons[i], kTabs[i].frame, kTabs[i].buttonX, kTabs[i].buttonY, kTabs[i].command);
+        PlaceButton(tabButtons[i], kTabs[i].frame, kTabs[i].buttonX, kTabs[i].buttonY,
+                    kTabs[i].command);
         AddWidget(&tabButtons[i]);
     }
     for (i32 i = 0; i < kSiteTabs; ++i) {
-        PlaceLabel(tabCaptions[i], kCaptionFont, kTabs[i].captionX, kTabs[i].captionY, kTabs[i].zoneRight,
-                   kTabs[i].zoneBottom);
+        PlaceLabel(tabCaptions[i], kCaptionFont, kTabs[i].captionX, kTabs[i].captionY,
+                   kTabs[i].zoneRight, kTabs[i].zoneBottom);
         ShowLine(tabCaptions[i], g_siteTexts.tabCaptions[i]);
         AddWidget(&tabCaptions[i]);
     }
@@ -247,7 +250,8 @@ void SiteScreen::ShowProductsPage() {
     if (!onSale) {
         onSale = IsCompanyActive(c);
         for (i32 r = 0; r < kRegionCount && onSale; ++r)
-            onSale = product.marketingBudgetA[r] + product.marketingBudgetB[r] + product.price[r] != 0.0f;
+            onSale = product.marketingBudgetA[r] + product.marketingBudgetB[r] + product.price[r] !=
+                     0.0f;
     }
     PlaceLabel(heading, kCaptionFont, 275, 328, 520, 343);
     if (!onSale) {
@@ -273,7 +277,8 @@ void SiteScreen::ShowProductsPage() {
         PlaceLabel(componentNames[i], kValueFont, 302, kComponentNameY[i], 520,
                    static_cast<u16>(kComponentNameY[i] + 15));
         const i32 id = product.componentIds[i];
-        const char* name = id >= 1 && id < kComponentTextIds ? g_productTexts.componentNames[id] : "";
+        const char* name = id >= 1 && id < kComponentTextIds ? g_productTexts.componentNames[id]
+                                                             : "";
         ShowText(componentNames[i], name, static_cast<u32>(strnlen(name, kComponentNameShown)));
         AddWidget(&componentNames[i]);
     }
@@ -294,7 +299,8 @@ void SiteScreen::ShowFiguresPage() {
     // clang-format on
     for (i32 i = 0; i < kSiteFigures; ++i) {
         const u16 x = kFigureCaptionX[i], y = kFigureCaptionY[i];
-        PlaceLabel(figureCaptions[i], kSmallFont, x, y, static_cast<u16>(x + 170), static_cast<u16>(y + 15));
+        PlaceLabel(figureCaptions[i], kSmallFont, x, y, static_cast<u16>(x + 170),
+                   static_cast<u16>(y + 15));
         ShowLine(figureCaptions[i], g_siteTexts.figureCaptions[i]);
         AddWidget(&figureCaptions[i]);
         PlaceLabel(figureValues[i], kValueFont, static_cast<u16>(x + 15), static_cast<u16>(y + 20),
@@ -332,8 +338,8 @@ void SiteScreen::Send() {
     // Only a mail the other machine kept leaves the form: a refused one stays for another try.
     const PlayerMailResult result = SendPlayerMail(slot, text);
     if (result != PlayerMailResult::Sent) {
-        std::fprintf(stderr, "larkmoor: the mail to company %d was not sent (%s)\n", static_cast<int>(slot),
-                     NotSentReason(result));
+        std::fprintf(stderr, "larkmoor: the mail to company %d was not sent (%s)\n",
+                     static_cast<int>(slot), NotSentReason(result));
         const char* shown = NotSentNotice(result);
         ShowText(refusal, shown, static_cast<u32>(std::strlen(shown)));
         return;
@@ -345,16 +351,10 @@ void SiteScreen::Send() {
 void SiteScreen::HandleEvent(const UiEvent* event) {
     if (AnswerHelpOrLostSession(*event, kHelpVoice)) return;
     switch (event->id) {
-    case kBackCommand:
-        AnswerBack(*event);
-        return;
+    case kBackCommand: AnswerBack(*event); return;
     // These two leave at any click, the right one too.
-    case kNetworkCommand:
-        LeaveWithClick(GameScreen::Network, true);
-        return;
-    case kInboxCommand:
-        LeaveWithClick(GameScreen::Inbox, true);
-        return;
+    case kNetworkCommand: LeaveWithClick(GameScreen::Network, true); return;
+    case kInboxCommand: LeaveWithClick(GameScreen::Inbox, true); return;
     case kProductsCommand:
     case kMailCommand:
     case kFiguresCommand:
@@ -375,7 +375,8 @@ void SiteScreen::Draw() {
     Surface& back = g_display.backBuffer;
     target = &back;
     ColourFill(back, 0);
-    competitor::DrawPictureWidgetsAndCursor(*this, kBackground, backgroundReported_, redrawCountdown, cursor_);
+    competitor::DrawPictureWidgetsAndCursor(*this, kBackground, backgroundReported_,
+                                            redrawCountdown, cursor_);
 }
 
 void SiteScreen::Leave() {

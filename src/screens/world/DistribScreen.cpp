@@ -32,19 +32,22 @@ constinit DistribScreen g_distribScreens[5] = {DistribScreen(0), DistribScreen(1
 
 Screen& DistribScreenOf(i32 region) { return g_distribScreens[IsRegion(region) ? region : 0]; }
 
-void ShowDistrib(i32 region, bool dropPending) { g_app.SwitchScreen(&DistribScreenOf(region), dropPending); }
+void ShowDistrib(i32 region, bool dropPending) {
+    g_app.SwitchScreen(&DistribScreenOf(region), dropPending);
+}
 
 constinit DistribWidgets g_distribWidgets;
 
 namespace {
 
 constexpr const char* kTextFile = "distrid.src";
-constexpr const char* kBackgrounds[kRegionCount] = {"z_Distrib0.tga", "z_Distrib1.tga", "z_Distrib2.tga",
-                                                    "z_Distrib3.tga", "z_Distrib5.tga"};
+constexpr const char* kBackgrounds[kRegionCount] = {"z_Distrib0.tga", "z_Distrib1.tga",
+                                                    "z_Distrib2.tga", "z_Distrib3.tga",
+                                                    "z_Distrib5.tga"};
 constexpr const char* kMurmur = "5.wav";
-constexpr i32 kTitleFont = 26;    // "T_PDA_T"
-constexpr i32 kCaptionFont = 0;   // "DefaultFont"
-constexpr i32 kTextFont = 24;     // "T_PDA_D1"
+constexpr i32 kTitleFont = 26;   // "T_PDA_T"
+constexpr i32 kCaptionFont = 0;  // "DefaultFont"
+constexpr i32 kTextFont = 24;    // "T_PDA_D1"
 constexpr i32 kPortraitFrame = 4;
 constexpr i32 kMapVoice = 53, kHelpVoice = 30, kFormVoice = 31;
 constexpr i32 kGuideSpotX = 300, kGuideSpotY = 500;
@@ -75,7 +78,8 @@ int ShowingRegions(const Rect& covered, ClipRegion (&out)[3]) {
     int n = 0;
     out[n++] = ClipRegion{0, 0, Display::kWidth, top};
     if (top < kBarTop) out[n++] = ClipRegion{0, top, covered.left, kBarTop};
-    if (covered.left > kBarRight) out[n++] = ClipRegion{kBarRight, kBarTop, covered.left, Display::kHeight};
+    if (covered.left > kBarRight)
+        out[n++] = ClipRegion{kBarRight, kBarTop, covered.left, Display::kHeight};
     return n;
 }
 
@@ -89,7 +93,8 @@ struct TierStands {
     int first, count;
     i32 frames[3];
 };
-constexpr TierStands kTiers[5] = {{0, 0, {}}, {0, 1, {9}}, {1, 2, {2, 3}}, {3, 2, {0, 0}}, {5, 3, {5, 5, 5}}};
+constexpr TierStands kTiers[5] = {
+    {0, 0, {}}, {0, 1, {9}}, {1, 2, {2, 3}}, {3, 2, {0, 0}}, {5, 3, {5, 5, 5}}};
 
 // The diagnostic of a short text file is given once a run, not by each of the five screens.
 constinit bool g_textsReported = false;
@@ -154,7 +159,8 @@ void ConstructDistribScreens() {
 void DistribScreen::LoadTexts() {
     Screen::LoadTexts();
     DistribWidgets& w = g_distribWidgets;
-    TextLabel* const order[6] = {&w.title, &w.shareCaption, &w.budgetCaption, &w.line1, &w.line2, &w.block};
+    TextLabel* const order[6] = {&w.title, &w.shareCaption, &w.budgetCaption,
+                                 &w.line1, &w.line2,        &w.block};
     for (TextLabel* l : order) {
         l->Clear();
         l->shown = kShown;
@@ -171,14 +177,16 @@ void DistribScreen::LoadTexts() {
     }
     std::fclose(f);
     if (read < 6 && !g_textsReported) {
-        std::fprintf(stderr, "larkmoor: %s holds %d of its 6 lines; the rest stay empty\n", kTextFile, read);
+        std::fprintf(stderr, "larkmoor: %s holds %d of its 6 lines; the rest stay empty\n",
+                     kTextFile, read);
         g_textsReported = true;
     }
 }
 
 void DistribScreen::LoadBackground() {
     // A picture that cannot be read leaves the one the buffer held.
-    if (IsRegion(region)) LoadScreenPicture(kBackgrounds[region], backgroundReported_, PictureMiss::KeepUntilEnter);
+    if (IsRegion(region))
+        LoadScreenPicture(kBackgrounds[region], backgroundReported_, PictureMiss::KeepUntilEnter);
     else g_backgroundLoaded = 1;
     ++g_backgroundDrawings;
 }
@@ -272,13 +280,16 @@ void DistribScreen::Enter() {
     w.stepper.SetShown(kShown);
     w.stepper.SetCommand(kStepperCommand);
     const Product* own = OwnProduct();
-    w.stepper.SetValue(own && IsRegion(region) ? Truncated(own->retailerShare[region], 0, 100) : 0, 0);
+    w.stepper.SetValue(own && IsRegion(region) ? Truncated(own->retailerShare[region], 0, 100) : 0,
+                       0);
     // The field is its box, the backing's 108 by 22 pixels under the caption.
     PlaceLabel(w.budget, kTextFont, 457, 458, 560, 479, 0);
     w.budget.mode = kInputDigits;
     w.budget.editState = kEditIdle;
     char digits[16];
-    const i32 budget = own && IsRegion(region) ? Truncated(own->distributionBudget[region], INT32_MIN, INT32_MAX) : 0;
+    const i32 budget = own && IsRegion(region)
+                           ? Truncated(own->distributionBudget[region], INT32_MIN, INT32_MAX)
+                           : 0;
     const int n = std::snprintf(digits, sizeof digits, "%i", static_cast<int>(budget));
     w.budget.SetNumber(digits, static_cast<u32>(n));
     w.fieldBacking.Load("widget05", kDataRoot);
@@ -293,12 +304,13 @@ void DistribScreen::Enter() {
     panel.SetOwnerScreen(this);
     panel.markerRows[2] = 397;
     panel.ClearLists();
-    for (Widget* widget : {static_cast<Widget*>(&w.title), static_cast<Widget*>(&w.portrait),
-                           static_cast<Widget*>(&w.line1), static_cast<Widget*>(&w.line2),
-                           static_cast<Widget*>(&w.block), static_cast<Widget*>(&w.fieldBacking),
-                           static_cast<Widget*>(&w.shareCaption), static_cast<Widget*>(&w.budgetCaption),
-                           static_cast<Widget*>(&w.stepper), static_cast<Widget*>(&w.budget),
-                           static_cast<Widget*>(&w.confirm), static_cast<Widget*>(&w.cancel)})
+    for (Widget* widget :
+         {static_cast<Widget*>(&w.title), static_cast<Widget*>(&w.portrait),
+          static_cast<Widget*>(&w.line1), static_cast<Widget*>(&w.line2),
+          static_cast<Widget*>(&w.block), static_cast<Widget*>(&w.fieldBacking),
+          static_cast<Widget*>(&w.shareCaption), static_cast<Widget*>(&w.budgetCaption),
+          static_cast<Widget*>(&w.stepper), static_cast<Widget*>(&w.budget),
+          static_cast<Widget*>(&w.confirm), static_cast<Widget*>(&w.cancel)})
         panel.AddWidget(widget);
     panel.BuildLists();
     for (TextLabel* l : {&w.title, &w.shareCaption, &w.budgetCaption, &w.line1, &w.line2, &w.block,
@@ -349,8 +361,10 @@ void DistribScreen::FillShelves() {
         const TierStands& t = kTiers[tier];
         const int nth = reached[tier]++;
         if (nth >= t.count) {
-            std::fprintf(stderr, "larkmoor: company %d is one tier-%d company too many in region %d; no stand\n",
-                         static_cast<int>(k), static_cast<int>(tier), static_cast<int>(r));
+            std::fprintf(
+                stderr,
+                "larkmoor: company %d is one tier-%d company too many in region %d; no stand\n",
+                static_cast<int>(k), static_cast<int>(tier), static_cast<int>(r));
             continue;
         }
         const i32 look = CompanyLookOf(k);
@@ -483,18 +497,13 @@ void DistribScreen::HandleEvent(const UiEvent* event) {
         crowd.guide.PushWaypoint(kWaypointTurn, 0, 0);
         g_interPanel.SlideIn();
         return;
-    case kStepperCommand:
-        Step(event);
-        return;
-    case kConfirmCommand:
-        Confirm();
-        return;
+    case kStepperCommand: Step(event); return;
+    case kConfirmCommand: Confirm(); return;
     case kCancelCommand:
         PlayEffectSound(kEffectChannel, kEffectCancel);
         crowd.guide.PushWaypoint(kWaypointWalk, kGuideExitX, kGuideExitY);
         g_interPanel.SlideOut();
         return;
-    default:
-        return;
+    default: return;
     }
 }

@@ -33,23 +33,17 @@ constinit Button g_mapBackButton;
 constinit Button g_mapHelpButton;
 
 const MapZoneInfo kMapZones[kMapZoneCount] = {
-    {699, 0, 0, 800, 600},
-    {700, 344, 266, 516, 354},
-    {701, 408, 354, 522, 458}, {701, 443, 107, 710, 222}, {701, 443, 177, 681, 316},
-    {701, 413, 192, 525, 242}, {701, 646, 80, 799, 200},  {701, 175, 290, 316, 528},
-    {702, 0, 85, 181, 317},    {702, 180, 75, 213, 288},  {702, 212, 129, 255, 289},
-    {703, 323, 129, 424, 260},
-    {704, 705, 194, 799, 457}, {704, 609, 311, 704, 439},
-    {705, 0, 350, 144, 450},
+    {699, 0, 0, 800, 600},     {700, 344, 266, 516, 354}, {701, 408, 354, 522, 458},
+    {701, 443, 107, 710, 222}, {701, 443, 177, 681, 316}, {701, 413, 192, 525, 242},
+    {701, 646, 80, 799, 200},  {701, 175, 290, 316, 528}, {702, 0, 85, 181, 317},
+    {702, 180, 75, 213, 288},  {702, 212, 129, 255, 289}, {703, 323, 129, 424, 260},
+    {704, 705, 194, 799, 457}, {704, 609, 311, 704, 439}, {705, 0, 350, 144, 450},
 };
 
 const MapContinentInfo kMapContinents[6] = {
-    {700, 1, 3, {0, 1}, {340, 152}, {69, 270}, 51},
-    {701, 1, 3, {0, 1}, {340, 152}, {69, 270}, 51},
-    {702, 2, 1, {2, -1}, {0, 0}, {61, 0}, 48},
-    {703, 3, 0, {3, -1}, {205, 0}, {66, 0}, 49},
-    {704, 4, 2, {4, -1}, {594, 0}, {181, 0}, 50},
-    {705, 5, 4, {5, -1}, {1, 0}, {255, 0}, 52},
+    {700, 1, 3, {0, 1}, {340, 152}, {69, 270}, 51}, {701, 1, 3, {0, 1}, {340, 152}, {69, 270}, 51},
+    {702, 2, 1, {2, -1}, {0, 0}, {61, 0}, 48},      {703, 3, 0, {3, -1}, {205, 0}, {66, 0}, 49},
+    {704, 4, 2, {4, -1}, {594, 0}, {181, 0}, 50},   {705, 5, 4, {5, -1}, {1, 0}, {255, 0}, 52},
 };
 
 namespace {
@@ -67,7 +61,7 @@ struct MarkerOrigin {
     i32 x, y;
 };
 constexpr MarkerOrigin kMarkerOrigins[4] = {{338, 188}, {100, 200}, {680, 380}, {400, 300}};
-constexpr MarkerOrigin kInternetMarkers[8] = {{66, 458}, {89, 458},  {112, 458}, {132, 458},
+constexpr MarkerOrigin kInternetMarkers[8] = {{66, 458}, {89, 458}, {112, 458}, {132, 458},
                                               {57, 482}, {79, 482}, {104, 482}, {127, 482}};
 
 const MapContinentInfo* ContinentOf(u16 command) {
@@ -198,29 +192,22 @@ void MapScreen::HandleEvent(const UiEvent* event) {
         PlayEffectSound(kEffectChannel, kEffectItem);
         g_mouseCursor.shape = kShapeBrowse;
         return;
-    default:
-        break;
+    default: break;
     }
     if (const MapContinentInfo* c = ContinentOf(event->id)) OnContinent(*c, event);
 }
 
 void MapScreen::OnContinent(const MapContinentInfo& c, const UiEvent* event) {
     switch (event->kind) {
-    case kEventRightButton:
-        PlayNewsVoice(c.voice);
-        return;
-    case kEventEntered:
-        g_mapHoverRegion = c.hover;
-        return;
+    case kEventRightButton: PlayNewsVoice(c.voice); return;
+    case kEventEntered: g_mapHoverRegion = c.hover; return;
     case kEventLeft:
         g_mapHoverRegion = 0;
         redrawCountdown = kRedrawFrames;
         return;
     case kEventPressed:
-    case kEventHeld:
-        break;
-    default:
-        return;
+    case kEventHeld: break;
+    default: return;
     }
     if (g_mouseCursor.shape == kShapeBrowse) {
         PlayLeaveClick();
@@ -268,12 +255,16 @@ void MapScreen::Draw() {
     Restore(cursorX, cursorY, cursor.lastWidth, cursor.lastHeight);
 
     g_clipRect = kWholeScreen;
-    if (g_mapHoverRegion >= 1 && g_mapHoverRegion <= 5 && g_continentsBank.loaded && g_continentsImage.loaded) {
+    if (g_mapHoverRegion >= 1 && g_mapHoverRegion <= 5 && g_continentsBank.loaded &&
+        g_continentsImage.loaded) {
         for (const MapContinentInfo& c : kMapContinents) {
             if (c.hover != g_mapHoverRegion) continue;
             for (int j = 0; j < 2; ++j) {
-                const SpriteFrame* f = c.frames[j] >= 0 ? g_continentsBank.Frame(static_cast<u32>(c.frames[j])) : nullptr;
-                if (f) DrawRuns(back, g_continentsImage, *f, c.x[j], c.y[j], RunStyle::Keyed, false);
+                const SpriteFrame* f = c.frames[j] >= 0
+                                           ? g_continentsBank.Frame(static_cast<u32>(c.frames[j]))
+                                           : nullptr;
+                if (f)
+                    DrawRuns(back, g_continentsImage, *f, c.x[j], c.y[j], RunStyle::Keyed, false);
             }
             break;
         }

@@ -25,8 +25,8 @@ struct MapZoneInfo {
 // A continent by its command 700..705: hover code, sales region, highlight frames, voice.
 struct MapContinentInfo {
     u16 command;
-    i32 hover;   // 1..5
-    i32 region;  // 0..4
+    i32 hover;      // 1..5
+    i32 region;     // 0..4
     i32 frames[2];  // continents frames; -1 for none
     i32 x[2], y[2];
     i32 voice;

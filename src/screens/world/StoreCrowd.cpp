@@ -25,7 +25,8 @@ constexpr i32 kMinDwellGap = 5;
 
 // floor(k x r / 32767) with the fraction held below 1, so it lies in 0..k - 1 even for 32767.
 i32 Part(i32 r, i32 k) {
-    const i32 v = static_cast<i32>(static_cast<std::int64_t>(std::clamp(r, 0, kRandMax)) * k / kRandMax);
+    const i32 v =
+        static_cast<i32>(static_cast<std::int64_t>(std::clamp(r, 0, kRandMax)) * k / kRandMax);
     return std::min(v, k - 1);
 }
 
@@ -209,11 +210,14 @@ void DrawWalkerSprite(Surface* target, StoreWalker* walker, const Rect& hidden, 
     if (f->width == 0 || f->height == 0) return;
 
     const std::int64_t top = static_cast<std::int64_t>(walker->y) - f->hotY;
-    const std::int64_t left = static_cast<std::int64_t>(walker->x) - (walker->mirrored ? f->advance : f->hotX);
+    const std::int64_t left = static_cast<std::int64_t>(walker->x) -
+                              (walker->mirrored ? f->advance : f->hotX);
     // Far outside the screen: no box test could overflow on it.
     if (top < -100000 || top > 100000 || left < -100000 || left > 100000) return;
     const i32 l = static_cast<i32>(left), t = static_cast<i32>(top);
-    if (l >= hidden.left && t >= hidden.top && l + f->width <= hidden.right && t + f->height <= hidden.bottom) return;
+    if (l >= hidden.left && t >= hidden.top && l + f->width <= hidden.right &&
+        t + f->height <= hidden.bottom)
+        return;
     ClipRegion region = ClipToSurface(g_clipRect, *target);
     const int result = region.Clip(l, t, l + f->width, t + f->height);
     if (result == kClipOutside) return;

@@ -46,8 +46,8 @@ void AddSalesRevenue(const ProductTable& products, CompanyTable& companies) {
     for (i32 k = 0; k < kSlotCount; ++k) {
         const Product& p = products[k];
         for (i32 r = 0; r < kRegionCount; ++r)
-            companies[k].monthRevenue +=
-                (1.0f - p.retailerShare[r] * 0.01f) * p.price[r] * p.unitsSold[r];
+            companies[k].monthRevenue += (1.0f - p.retailerShare[r] * 0.01f) * p.price[r] *
+                                         p.unitsSold[r];
     }
 }
 
@@ -164,8 +164,8 @@ void DailyCompanyUpdate(CompanyTable& companies, const PersonTable& persons,
         if (!IsSlot(p.company)) continue;
         Company& c = companies[p.company];
         for (i32 r = 0; r < kRegionCount; ++r)
-            c.expenseEstimate +=
-                p.marketingBudgetA[r] + p.marketingBudgetB[r] + p.distributionBudget[r];
+            c.expenseEstimate += p.marketingBudgetA[r] + p.marketingBudgetB[r] +
+                                 p.distributionBudget[r];
         c.expenseEstimate += p.monthlyDevCharge;
     }
     for (Company& c : companies) c.expenseEstimate += c.monthlyInstalments;

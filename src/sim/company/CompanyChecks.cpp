@@ -5,7 +5,7 @@
 namespace {
 
 struct HoldingLimit {
-    f32 holdingPercent;  // at or below this
+    f32 holdingPercent;    // at or below this
     f32 meanSharePercent;  // out when the mean share is below this
 };
 constexpr HoldingLimit kHoldingLimits[] = {{31.0f, 20.0f}, {22.0f, 25.0f}, {11.0f, 35.0f}};
@@ -57,10 +57,8 @@ void MarkBankruptCompetitors(CompanyTable& companies, ComponentAvailability& boa
     for (i32 k = kFirstRivalSlot; k <= kLastCompanySlot; ++k) {
         Company& c = companies[k];
         if (IsOtherPlayersCompany(c, k, ownSlot)) continue;
-        if (c.cash < 0.0f)
-            PutOut(c, board);
-        else
-            c.failingMonths = 0;
+        if (c.cash < 0.0f) PutOut(c, board);
+        else c.failingMonths = 0;
     }
 }
 

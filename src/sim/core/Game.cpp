@@ -94,5 +94,6 @@ void Game::StartClock() {
 }
 
 bool Game::ClockRunningNow() const {
-    return std::atomic_ref<i32>(const_cast<i32&>(clockRunning)).load(std::memory_order_acquire) != 0;
+    return std::atomic_ref<i32>(const_cast<i32&>(clockRunning)).load(std::memory_order_acquire) !=
+           0;
 }

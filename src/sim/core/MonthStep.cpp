@@ -93,14 +93,10 @@ constexpr i32 kPlannerStartMonths = 6;
 
 bool ShouldRun(StepWhen when, const Game& game) {
     switch (when) {
-        case StepWhen::Always:
-            return true;
-        case StepWhen::AfterFirstMonthStep:
-            return g_monthStepDone != 0;
-        case StepWhen::PlannerChain:
-            return game.monthsElapsed > kPlannerStartMonths;
-        case StepWhen::PlannerEarly:
-            return game.monthsElapsed <= kPlannerStartMonths;
+    case StepWhen::Always: return true;
+    case StepWhen::AfterFirstMonthStep: return g_monthStepDone != 0;
+    case StepWhen::PlannerChain: return game.monthsElapsed > kPlannerStartMonths;
+    case StepWhen::PlannerEarly: return game.monthsElapsed <= kPlannerStartMonths;
     }
     return false;
 }

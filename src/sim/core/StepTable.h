@@ -29,4 +29,3 @@ extern void (*g_simTrace)(const char* step);
 inline void TraceStep(const char* step) {
     if (g_simTrace) g_simTrace(step);
 }
-

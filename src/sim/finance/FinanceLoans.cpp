@@ -96,16 +96,11 @@ void FinanceMarket::QuoteLoanRate(f32 amount, i32 slot, const CompanyTable& comp
     // Each whole multiple of the credit base costs one rate step more; five or more is refused.
     // A ratio that is not a number is refused too.
     i32 step = -1;
-    if (ratio < 1.0f)
-        step = 0;
-    else if (ratio < 2.0f)
-        step = 1;
-    else if (ratio < 3.0f)
-        step = 2;
-    else if (ratio < 4.0f)
-        step = 3;
-    else if (ratio < 5.0f)
-        step = 4;
+    if (ratio < 1.0f) step = 0;
+    else if (ratio < 2.0f) step = 1;
+    else if (ratio < 3.0f) step = 2;
+    else if (ratio < 4.0f) step = 3;
+    else if (ratio < 5.0f) step = 4;
     quotedRate = step < 0 ? kRefusedRate : rateSteps[step] - rating[slot];
 }
 

@@ -80,7 +80,7 @@ void FinanceMarket::MonthlyUpdate(CompanyTable& companies) {
         if (marketIndex < 1000.0f) value *= 0.4f;
         if (marketIndex > 2000.0f) value *= 1.4f;
         sharePrice[c] = value * 0.0000005f;
-        company.shareValue =
-            static_cast<f32>(company.listed) * sharePrice[c] * marketIndex * 0.0001f;
+        company.shareValue = static_cast<f32>(company.listed) * sharePrice[c] * marketIndex *
+                             0.0001f;
     }
 }

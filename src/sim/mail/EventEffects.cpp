@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr i32 kEventDayRange = 21;      // days 0..21
-constexpr i32 kRollRange = 100;         // per cent
-constexpr i32 kActiveMonthsRange = 6;   // a temporary effect lasts 0..6 more months
+constexpr i32 kEventDayRange = 21;     // days 0..21
+constexpr i32 kRollRange = 100;        // per cent
+constexpr i32 kActiveMonthsRange = 6;  // a temporary effect lasts 0..6 more months
 
 // The first event of the month (the book is in month order), or kEventCount.
 i32 FirstEventOfMonth(const EventTable& events, i32 monthsElapsed) {
@@ -35,7 +35,7 @@ bool RankPasses(i32 rank, const ScenarioEvent& e) {
 void TestCondition(ScenarioEvent& e, const ScenarioEvent& header) {
     const i32 row = ConditionRow(e.condition);
     if (row < 0) return;  // 113, 114 and unknown codes never pass
-    const i32 (&ranks)[kSlotCount] = header.rankTable[row];
+    const i32(&ranks)[kSlotCount] = header.rankTable[row];
     if (e.slot1Only == 0) {
         for (i32 c = 0; c < kSlotCount; ++c)
             if (RankPasses(ranks[c], e)) e.appliesTo[c] = 1;
@@ -47,27 +47,26 @@ void TestCondition(ScenarioEvent& e, const ScenarioEvent& header) {
 // The company multiplier an effect kind works on, or null for a kind that has none.
 f32* CompanyMultiplier(ScenarioEvent& header, i32 kind, i32 slot) {
     switch (kind) {
-        case 101: return &header.multiplier101[slot];
-        case 102: return &header.multiplier102[slot];
-        case 103: return &header.multiplier103[slot];
-        case 104: return &header.multiplier104[slot];
-        case 105: return &header.multiplier105[slot];
-        case 106: return &header.multiplier106[slot];
-        case 107:
-        case 108:
-        case 109:
-        case 110: return &header.multiplier107To110[slot][kind - 107];
-        case 111: return &header.multiplier111[slot];
-        case 112: return &header.multiplier112[slot];
-        case 116: return &header.multiplier116[slot];
-        default: return nullptr;
+    case 101: return &header.multiplier101[slot];
+    case 102: return &header.multiplier102[slot];
+    case 103: return &header.multiplier103[slot];
+    case 104: return &header.multiplier104[slot];
+    case 105: return &header.multiplier105[slot];
+    case 106: return &header.multiplier106[slot];
+    case 107:
+    case 108:
+    case 109:
+    case 110: return &header.multiplier107To110[slot][kind - 107];
+    case 111: return &header.multiplier111[slot];
+    case 112: return &header.multiplier112[slot];
+    case 116: return &header.multiplier116[slot];
+    default: return nullptr;
     }
 }
 
 // Multiplies (or, undoing, divides) a figure the month step recomputes before it is read again.
 void Scale(f32& value, f32 factor, bool undo) {
-    if (!undo)
-        value *= factor;
+    if (!undo) value *= factor;
     else if (factor != 0.0f)  // nothing to divide back out of a figure set to 0
         value /= factor;
 }
@@ -81,8 +80,7 @@ void ForTargetRegions(const ScenarioEvent& e, Fn&& fn) {
     }
 }
 
-void ApplyEffect(ScenarioEvent& header, const ScenarioEvent& e, const EventTargets& t,
-                 bool undo) {
+void ApplyEffect(ScenarioEvent& header, const ScenarioEvent& e, const EventTargets& t, bool undo) {
     const i32 kind = e.effectKind;
     const f32 f = e.factor;
     if (kind >= kEffectFirstSeries && kind <= kEffectLastSeries) {
@@ -114,10 +112,8 @@ i32 FreeActiveEntry(const ScenarioEvent& header) {
 
 void Wake(EventTable& events, const ScenarioEvent& e) {
     i32 woken = -1;
-    if (e.answer == 1)
-        woken = e.wokenOnAccept;
-    else if (e.answer == -1)
-        woken = e.wokenOnRefuse;
+    if (e.answer == 1) woken = e.wokenOnAccept;
+    else if (e.answer == -1) woken = e.wokenOnRefuse;
     // The book may name no event at all.
     if (IsEventIndex(woken)) events[woken].dormant = 0;
 }

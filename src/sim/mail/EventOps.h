@@ -23,7 +23,7 @@ constexpr bool IsConditionCode(i32 code) { return code >= 101 && code <= 116; }
 i32 ConditionRow(i32 code);
 
 enum EventEffect : i32 {
-    kEffectFirstSeries = 1,   // 1..12: the sales model's weight series k - 1
+    kEffectFirstSeries = 1,  // 1..12: the sales model's weight series k - 1
     kEffectLastSeries = 12,
     kEffectLoanRates = 13,
     kEffectMarketIndex = 14,

@@ -47,17 +47,17 @@ f32 Criterion(i32 row, i32 slot, const ProductTable& products, const Person& fir
               const CompanyTable& companies) {
     const Product& p = products[slot];
     switch (row) {
-        case kRowRevenue: return companies[slot].monthRevenue;
-        case kRowMarketingB: return Sum(p.scoreMarketingB);
-        case kRowPrice: return MeanPrice(p);
-        case kRowDistributionBudget: return Sum(p.scoreDistributionBudget);
-        case kRowDistribution: return Sum(p.scoreDistribution);
-        case kRowQuality: return p.scoreQuality;
-        case kRowDept30: return p.scoreDept30[0];
-        case kRowShare: return Sum(p.marketShare);
-        case kRowMood: return firstPerson.companyMoodModifier[slot];
-        case kRowAppeal: return Sum(p.appeal);
-        default: return p.scoreComponent[row - kRowFirstComponent];
+    case kRowRevenue: return companies[slot].monthRevenue;
+    case kRowMarketingB: return Sum(p.scoreMarketingB);
+    case kRowPrice: return MeanPrice(p);
+    case kRowDistributionBudget: return Sum(p.scoreDistributionBudget);
+    case kRowDistribution: return Sum(p.scoreDistribution);
+    case kRowQuality: return p.scoreQuality;
+    case kRowDept30: return p.scoreDept30[0];
+    case kRowShare: return Sum(p.marketShare);
+    case kRowMood: return firstPerson.companyMoodModifier[slot];
+    case kRowAppeal: return Sum(p.appeal);
+    default: return p.scoreComponent[row - kRowFirstComponent];
     }
 }
 
@@ -73,7 +73,7 @@ i32 ConditionRow(i32 code) {
 void ComputeEventTables(ScenarioEvent& header, const ProductTable& products,
                         const Person& firstPerson, const CompanyTable& companies) {
     for (i32 row = 0; row < kRowsUsed; ++row) {
-        i32 (&ranks)[kSlotCount] = header.rankTable[row];
+        i32(&ranks)[kSlotCount] = header.rankTable[row];
         for (i32& r : ranks) r = 0;
         f32 values[kSlotCount] = {};
         for (i32 c = kFirstCompanySlot; c <= kLastCompanySlot; ++c)

@@ -31,7 +31,6 @@ MailRecord& BuildMail(const MailRecord& prepared, const Game& game, const char* 
     return scratch;
 }
 
-
 void Announce(const MailRecord& mail, i32 sound) {
     g_mailStore.Notify(mail.id, sound);
     g_mailInbox.SortByDate();

@@ -21,9 +21,9 @@ enum MailKind : u8 {
 
 // The arrival sounds of MailStore::Notify.
 enum MailSound : i32 {
-    kMailSoundNew = 0,    // "9.wav"
-    kMailSoundTek = 1,    // "7.wav"
-    kMailSoundTest = 2,   // "8.wav"
+    kMailSoundNew = 0,   // "9.wav"
+    kMailSoundTek = 1,   // "7.wav"
+    kMailSoundTest = 2,  // "8.wav"
 };
 
 struct MailRecord {

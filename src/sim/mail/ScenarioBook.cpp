@@ -63,10 +63,8 @@ public:
 
 private:
     bool Take(bool read) {
-        if (read)
-            ++got_;
-        else
-            ok_ = false;
+        if (read) ++got_;
+        else ok_ = false;
         return read;
     }
 
@@ -80,13 +78,12 @@ bool ReadRecord(RecordReader& in, BookRecord& r) {
     return in.Number(&r.id) && in.Number(&r.monthIndex) &&
            in.Text(r.subject, sizeof r.subject, "subject") &&
            in.Text(r.shortText, sizeof r.shortText, "short text") &&
-           in.Text(r.body, sizeof r.body, "body") && in.Number(&r.kind) &&
-           in.Number(&r.senderA) && in.Number(&r.senderB) && in.Number(&r.number) &&
-           in.Number(&r.dormant) && in.Number(&r.slot1Only) && in.Number(&r.targetRegion) &&
-           in.Number(&r.probability) && in.Number(&r.condition) && in.Number(&r.threshold) &&
-           in.Number(&r.comparison) && in.Number(&r.effectKind) && in.Number(&r.factor) &&
-           in.Number(&r.wokenOnAccept) && in.Number(&r.wokenOnRefuse) && in.Number(&r.months) &&
-           in.Number(&r.answer);
+           in.Text(r.body, sizeof r.body, "body") && in.Number(&r.kind) && in.Number(&r.senderA) &&
+           in.Number(&r.senderB) && in.Number(&r.number) && in.Number(&r.dormant) &&
+           in.Number(&r.slot1Only) && in.Number(&r.targetRegion) && in.Number(&r.probability) &&
+           in.Number(&r.condition) && in.Number(&r.threshold) && in.Number(&r.comparison) &&
+           in.Number(&r.effectKind) && in.Number(&r.factor) && in.Number(&r.wokenOnAccept) &&
+           in.Number(&r.wokenOnRefuse) && in.Number(&r.months) && in.Number(&r.answer);
 }
 
 void Warn(const char* name, i32 k, const char* what) {
@@ -191,8 +188,8 @@ i32 ReadScenarioBook(TabFile& file, MailStore& store, ScenarioEvent (&events)[kE
             break;
         }
         if (k >= kEventCount) {
-            std::fprintf(stderr, "larkmoor: %s: more than %d records; the rest is not read\n",
-                         name, kEventCount);
+            std::fprintf(stderr, "larkmoor: %s: more than %d records; the rest is not read\n", name,
+                         kEventCount);
             break;
         }
         if (in.cut()) {
@@ -229,6 +226,7 @@ i32 LoadScenarioBook(i32 productLine) {
     const i32 read = g_mailStore.ReadBook(file, name);
     g_mailInbox.SortByDate();
     file.Close();
-    if (read == 0) std::fprintf(stderr, "larkmoor: %s holds no record; the game has no scenario\n", name);
+    if (read == 0)
+        std::fprintf(stderr, "larkmoor: %s holds no record; the game has no scenario\n", name);
     return read;
 }

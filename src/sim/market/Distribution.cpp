@@ -80,12 +80,9 @@ void ResearchTable::ComputeCosts(Product (&products)[kSlotCount],
             const f32 lo = kBudgetFloorPerWork * w;
             const f32 hi = kBudgetCeilingPerWork * w;
             const f32 budget = product.distributionBudget[r];
-            if (budget > hi)
-                product.distributionEffect[r] = kBudgetCeilingPerWork * w * w;
-            else if (budget < lo)
-                product.distributionEffect[r] = budget;
-            else
-                product.distributionEffect[r] = w * budget;
+            if (budget > hi) product.distributionEffect[r] = kBudgetCeilingPerWork * w * w;
+            else if (budget < lo) product.distributionEffect[r] = budget;
+            else product.distributionEffect[r] = w * budget;
         }
     }
 }

@@ -35,14 +35,10 @@ void MarketDefinition::SetCurve(const CurvePoint (&p)[kCurvePoints], u32 criteri
     for (i32 i = 0; i < end; ++i) {
         const f32 x = static_cast<f32>(i);
         f32 y;
-        if (x < p[1].x)
-            y = LineAt(p[0], p[1], x);
-        else if (x < p[2].x)
-            y = LineAt(p[1], p[2], x);
-        else if (x < p[3].x)
-            y = LineAt(p[2], p[3], x);
-        else
-            y = LineAt(p[3], p[4], x);
+        if (x < p[1].x) y = LineAt(p[0], p[1], x);
+        else if (x < p[2].x) y = LineAt(p[1], p[2], x);
+        else if (x < p[3].x) y = LineAt(p[2], p[3], x);
+        else y = LineAt(p[3], p[4], x);
         Curve(block, i) = y;
     }
 }
@@ -56,12 +52,9 @@ void MarketDefinition::SetCurveScaled(const CurvePeriod (&a)[kCurvePeriods], u32
             const f32 month = static_cast<f32>(m);
             // The last period only ends the series; its multipliers are never used.
             i32 period = 3;
-            if (month < a[1].month)
-                period = 0;
-            else if (month < a[2].month)
-                period = 1;
-            else if (month < a[3].month)
-                period = 2;
+            if (month < a[1].month) period = 0;
+            else if (month < a[2].month) period = 1;
+            else if (month < a[3].month) period = 2;
             const f32 multiplier = a[period].multiplier[r];
             for (i32 b = first; b < kBlocks; ++b) Series(b, r, m) = multiplier * Curve(b, m);
         }

@@ -115,8 +115,7 @@ void MarketFieldTable::ScaleProducts(ProductTable& products) const {
             const f32 v = p.retailerShare[r];
             if (v >= 25.0f && v < 35.0f)
                 p.unitsSold[r] = ((v - 25.0f) * 5.0f + 50.0f) * p.unitsSold[r] * 0.01f;
-            else if (v < 25.0f)
-                p.unitsSold[r] = p.unitsSold[r] * 0.5f;
+            else if (v < 25.0f) p.unitsSold[r] = p.unitsSold[r] * 0.5f;
         }
     }
 }

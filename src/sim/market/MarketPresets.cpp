@@ -109,15 +109,9 @@ void SetNetMarketPresetSetTopBoxes() { ApplyPreset(kSetTopBoxes); }
 
 bool SetNetMarketPreset(i32 productLine) {
     switch (productLine) {
-        case 0:
-            SetNetMarketPresetPhones();
-            return true;
-        case 1:
-            SetNetMarketPresetConsoles();
-            return true;
-        case 2:
-            SetNetMarketPresetSetTopBoxes();
-            return true;
+    case 0: SetNetMarketPresetPhones(); return true;
+    case 1: SetNetMarketPresetConsoles(); return true;
+    case 2: SetNetMarketPresetSetTopBoxes(); return true;
     }
     return false;
 }

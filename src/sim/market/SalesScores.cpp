@@ -90,8 +90,18 @@ struct Recall {
 };
 
 enum Step : int {
-    kStepMarketingA, kStepMarketingB, kStepBudget, kStepStrength, kStepShare, kStepDept30,
-    kStepComponents, kStepPriceInverse, kStepPrice, kStepMarketingA100, kStepMarketingB100, kSteps
+    kStepMarketingA,
+    kStepMarketingB,
+    kStepBudget,
+    kStepStrength,
+    kStepShare,
+    kStepDept30,
+    kStepComponents,
+    kStepPriceInverse,
+    kStepPrice,
+    kStepMarketingA100,
+    kStepMarketingB100,
+    kSteps
 };
 
 struct Recalls {
@@ -101,7 +111,8 @@ struct Recalls {
     // The recalls of this thread, all forgotten when `m`'s map constants are not the last call's.
     static Recalls& For(const SalesModel& m) {
         thread_local Recalls r;
-        const f32 now[6] = {m.lowBreak, m.highBreak, m.lowScoreA, m.highScoreA, m.lowScoreB, m.highScoreB};
+        const f32 now[6] = {m.lowBreak,   m.highBreak, m.lowScoreA,
+                            m.highScoreA, m.lowScoreB, m.highScoreB};
         if (std::memcmp(now, r.constants, sizeof now) != 0) {
             for (auto& step : r.steps)
                 for (Recall& slot : step) slot.held = false;
@@ -115,7 +126,8 @@ struct Recalls {
 // every product 0), then through the curve where there is one, into `to`; `from` and `to` may be
 // the same. Returns the set of products that may not be +0 afterwards.
 template <typename From, typename To>
-u32 Score(Recall (&recall)[kSlotCount], u32 live, From from, To to, f32 scale, const ScoreCurve* curve) {
+u32 Score(Recall (&recall)[kSlotCount], u32 live, From from, To to, f32 scale,
+          const ScoreCurve* curve) {
     F4 best[2] = {};
     ForEach(live, [&](int k) {
         F4 v[2];
@@ -137,7 +149,7 @@ u32 Score(Recall (&recall)[kSlotCount], u32 live, From from, To to, f32 scale, c
         }
         F4 v[2];
         Load(from(k), v);
-        recall[k].Get(v, best, v, [&](F4 (&out)[2]) {
+        recall[k].Get(v, best, v, [&](F4(&out)[2]) {
             const F4 q0 = v[0] * scale / best[0], q1 = v[1] * scale / best[1];
             out[0] = none0 ? F4{} : q0;
             out[1] = none1 ? F4{} : q1;
@@ -161,7 +173,7 @@ void ScorePrices(Recall (&inverses)[kSlotCount], Recall (&recall)[kSlotCount], u
     ForEach(live, [&](int k) {
         F4 v[2], inverse[2];
         Load(from(k), v);
-        inverses[k].Get(v, none, inverse, [&](F4 (&out)[2]) {
+        inverses[k].Get(v, none, inverse, [&](F4(&out)[2]) {
             for (int h = 0; h < 2; ++h) out[h] = 1.0f / v[h];
         });
         for (int h = 0; h < 2; ++h)
@@ -179,7 +191,7 @@ void ScorePrices(Recall (&inverses)[kSlotCount], Recall (&recall)[kSlotCount], u
         }
         F4 v[2];
         Load(from(k), v);
-        recall[k].Get(v, cheapest, v, [&](F4 (&out)[2]) {
+        recall[k].Get(v, cheapest, v, [&](F4(&out)[2]) {
             for (int h = 0; h < 2; ++h) {
                 const F4 d = cheapest[h] * v[h], score = 1.0f / d;
                 out[h] = (v[h] > 0.0f) & (d != 0.0f) ? score : F4{};
@@ -193,9 +205,14 @@ void ScorePrices(Recall (&inverses)[kSlotCount], Recall (&recall)[kSlotCount], u
 }  // namespace
 
 ScoreCurve::ScoreCurve(const SalesModel& m, f32 l, f32 h)
-    : lowBreak(m.lowBreak), highBreak(m.highBreak), low(l), midScale(h - l),
-      midSpan(m.highBreak - m.lowBreak), midBase((m.highBreak * l - h * m.lowBreak) / midSpan),
-      topScale(100.0f - h), topSpan(1.0f - m.highBreak),
+    : lowBreak(m.lowBreak),
+      highBreak(m.highBreak),
+      low(l),
+      midScale(h - l),
+      midSpan(m.highBreak - m.lowBreak),
+      midBase((m.highBreak * l - h * m.lowBreak) / midSpan),
+      topScale(100.0f - h),
+      topSpan(1.0f - m.highBreak),
       topBase((h - m.highBreak * 100.0f) / topSpan) {
     ScoreLanes zero{};
     Apply(zero);
@@ -234,12 +251,11 @@ void SalesModel::ComputeDemand(const SalesModel& source, SalesModel& target) con
         for (i32 r = 0; r < kRegionCount; ++r) {
             const f32 v = source.weights[j][r];
             f32& out = target.weights[j][r];
-            if (v <= 6.0f)
-                out = lowScoreA * v / lowBreak * 0.01f;
+            if (v <= 6.0f) out = lowScoreA * v / lowBreak * 0.01f;
             else if (v <= 14.0f)
-                out =
-                    20.0f * (highBreak * lowScoreA * 0.01f - highScoreA * lowBreak * 0.01f) / span +
-                    (highScoreA - lowScoreA) * 0.01f * v / span;
+                out = 20.0f * (highBreak * lowScoreA * 0.01f - highScoreA * lowBreak * 0.01f) /
+                          span +
+                      (highScoreA - lowScoreA) * 0.01f * v / span;
             else if (v <= 20.0f)
                 out = 20.0f * (highScoreA * 0.01f - highBreak) / top +
                       (1.0f - highScoreA * 0.01f) * v / top;
@@ -253,10 +269,14 @@ void SalesModel::ComputeSales(ProductTable& p, const ProductTable& q, i32) const
     const auto kind = [&p](f32(Product::*field)[kRegionCount]) {
         return [&p, field](i32 k) { return Regions(p[k].*field); };
     };
-    const auto inputs = [&p](i32 k) { return Five<f32>{p[k].componentPerformance, &p[k].testResult}; };
+    const auto inputs = [&p](i32 k) {
+        return Five<f32>{p[k].componentPerformance, &p[k].testResult};
+    };
     const auto scores = [&p](i32 k) { return Five<f32>{p[k].scoreComponent, &p[k].scoreQuality}; };
-    const auto marketingA = kind(&Product::scoreMarketingA), marketingB = kind(&Product::scoreMarketingB);
-    const auto budget = kind(&Product::scoreDistributionBudget), strength = kind(&Product::scoreDistribution);
+    const auto marketingA = kind(&Product::scoreMarketingA),
+               marketingB = kind(&Product::scoreMarketingB);
+    const auto budget = kind(&Product::scoreDistributionBudget),
+               strength = kind(&Product::scoreDistribution);
     const auto share = kind(&Product::scoreShare), dept30 = kind(&Product::scoreDept30);
     const auto price = kind(&Product::scorePrice);
 
@@ -267,17 +287,18 @@ void SalesModel::ComputeSales(ProductTable& p, const ProductTable& q, i32) const
         return Score(recalls.steps[step], live, from, to, 1.0f, &curve);
     };
     const ScoreCurve a(*this, lowScoreA, highScoreA), b(*this, lowScoreB, highScoreB);
-    score(kStepStrength, LiveOf(kind(&Product::distributionStrength)), kind(&Product::distributionStrength),
-          strength, a);
-    score(kStepBudget, LiveOf(kind(&Product::distributionEffect)), kind(&Product::distributionEffect), budget, b);
+    score(kStepStrength, LiveOf(kind(&Product::distributionStrength)),
+          kind(&Product::distributionStrength), strength, a);
+    score(kStepBudget, LiveOf(kind(&Product::distributionEffect)),
+          kind(&Product::distributionEffect), budget, b);
     u32 liveA = score(kStepMarketingA, LiveOf(kind(&Product::effectMarketingA)),
                       kind(&Product::effectMarketingA), marketingA, a);
     u32 liveB = score(kStepMarketingB, LiveOf(kind(&Product::effectMarketingB)),
                       kind(&Product::effectMarketingB), marketingB, a);
     score(kStepDept30, LiveOf(kind(&Product::dept30Work)), kind(&Product::dept30Work), dept30, a);
     score(kStepShare, LiveOf(kind(&Product::marketShare)), kind(&Product::marketShare), share, a);
-    ScorePrices(recalls.steps[kStepPriceInverse], recalls.steps[kStepPrice], LiveOf(kind(&Product::price)),
-                kind(&Product::price), price, b);
+    ScorePrices(recalls.steps[kStepPriceInverse], recalls.steps[kStepPrice],
+                LiveOf(kind(&Product::price)), kind(&Product::price), price, b);
     score(kStepComponents, LiveOf(inputs), inputs, scores, a);
 
     // 4: a trial keeps a quarter of the marketing it had before. The month step passes the same
@@ -307,8 +328,8 @@ void SalesModel::ApplyDefaults(ProductTable& products, const CompanyTable&) cons
     F4 w[kWeightSeries][2];
     for (i32 j = 0; j < kWeightSeries; ++j) Load(Regions(weights[j]), w[j]);
     for (Product& p : products) {
-        const f32 components =
-            p.scoreComponent[0] + p.scoreComponent[1] + p.scoreComponent[2] + p.scoreComponent[3];
+        const f32 components = p.scoreComponent[0] + p.scoreComponent[1] + p.scoreComponent[2] +
+                               p.scoreComponent[3];
         F4 appeal[2] = {};
         if (components > 0.0f) {
             F4 mA[2], mB[2], price[2], budget[2], strength[2], share[2], active[2];

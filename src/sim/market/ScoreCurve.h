@@ -27,5 +27,5 @@ struct ScoreCurve {
     f32 lowBreak, highBreak, low;
     f32 midScale, midSpan, midBase;  // (H - L) x v / span, after (hB L - H lB) / span
     f32 topScale, topSpan, topBase;  // (100 - H) x v / (1 - hB), after (H - hB 100) / (1 - hB)
-    bool keepsClear = false;          // +0 maps to +0, as it does for any L >= 0
+    bool keepsClear = false;         // +0 maps to +0, as it does for any L >= 0
 };

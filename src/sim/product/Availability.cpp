@@ -26,7 +26,7 @@ void ComponentAvailability::Clear(const Person& pool) {
     const VisitedPersonRange range = VisitedPersons(pool);
     if (!IsPersonEntry(range.first)) return;
     const i32 end = std::min(range.end, kPersonEntries);
-    for (i32 (*block)[kPersonEntries] : {&sendToSpot, &backToDesk, &left})
+    for (i32(*block)[kPersonEntries] : {&sendToSpot, &backToDesk, &left})
         if (end > range.first) std::fill(*block + range.first, *block + end, 0);
 }
 
@@ -44,8 +44,7 @@ void ComponentAvailability::Update(const Product (&products)[kSlotCount],
             ++ready;
         }
         // A released product (latch 2) whose new design gets ready is flagged again.
-        if (product.inDevelopment && ready == kCategoryCount &&
-            testLatch[k] != kReadyForTesting) {
+        if (product.inDevelopment && ready == kCategoryCount && testLatch[k] != kReadyForTesting) {
             testReady[k] = 1;
             testLatch[k] = kReadyForTesting;
         }

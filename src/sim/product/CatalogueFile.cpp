@@ -82,8 +82,8 @@ i32 ReadComponentRecords(TabFile& file, i32 productLine, ComponentCatalogue& cat
                          fault);
             continue;
         }
-        if (AddComponent(catalogue, r.category, r.minimum, r.maximum, r.unitCost, r.researchCost,
-                         i, r.firstMonth, r.level, r.status, r.previewModelId) != 0)
+        if (AddComponent(catalogue, r.category, r.minimum, r.maximum, r.unitCost, r.researchCost, i,
+                         r.firstMonth, r.level, r.status, r.previewModelId) != 0)
             ++added;
     }
     return added;
@@ -106,7 +106,8 @@ i32 LoadComponentCatalogue(i32 productLine, ComponentCatalogue& catalogue) {
     const i32 added = ReadComponentRecords(file, productLine, catalogue, name);
     file.Close();
     if (added == 0)
-        std::fprintf(stderr, "larkmoor: %s holds no component; the component catalogue stays empty\n",
+        std::fprintf(stderr,
+                     "larkmoor: %s holds no component; the component catalogue stays empty\n",
                      name);
     return added;
 }

@@ -52,12 +52,10 @@ void ComputeComponentProgress(ComponentCatalogue& catalogue) {
         for (i32 s = 0; s < kSlotCount; ++s) {
             const f32 done = c.currentValue[s] - c.minimum;
             const f32 span = c.targetValue[s] - c.minimum;
-            if (c.currentValue[s] <= c.minimum)
-                c.progress[s] = 0.0f;
+            if (c.currentValue[s] <= c.minimum) c.progress[s] = 0.0f;
             else if (span <= 0.0f)
                 c.progress[s] = 1.0f;  // a target at the minimum is reached by any value above it
-            else
-                c.progress[s] = done / span;
+            else c.progress[s] = done / span;
         }
     }
 }

@@ -26,9 +26,9 @@ bool Contains(const i32 (&ids)[N], i32 id) {
 
 bool IsPreviewModelIdKnown(i32 productLine, i32 previewModelId) {
     switch (productLine) {
-        case 0: return Contains(kPhoneIds, previewModelId);
-        case 1: return Contains(kConsoleIds, previewModelId);
-        case 2: return Contains(kSetTopIds, previewModelId);
-        default: return false;
+    case 0: return Contains(kPhoneIds, previewModelId);
+    case 1: return Contains(kConsoleIds, previewModelId);
+    case 2: return Contains(kSetTopIds, previewModelId);
+    default: return false;
     }
 }

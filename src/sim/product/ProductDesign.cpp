@@ -94,8 +94,7 @@ f32 ComputeProductDevelopmentCost(const ProductTable& products,
         const i32 s = comp->status[c];
         if (s == kStatusNotResearched) cost += comp->researchCost * 1000.0f;
         if (s < kStatusDeveloped)
-            cost += (comp->maximum - comp->minimum) * static_cast<f32>(comp->level[c]) *
-                    333.33334f;
+            cost += (comp->maximum - comp->minimum) * static_cast<f32>(comp->level[c]) * 333.33334f;
     }
     return cost;
 }

@@ -42,8 +42,8 @@ f32 TrialResult(const SearchInputs& in, ProductTable& trial, SalesModel& model, 
     Product& t = trial[k];
     const f32 quality = QualitySum(live);
     for (i32 r = 0; r < kRegionCount; ++r) {
-        t.effectMarketingA[r] =
-            live.effectMarketingA[r] * 0.25f + Square(amount * s.shareA[k][r]) * kEffectScale;
+        t.effectMarketingA[r] = live.effectMarketingA[r] * 0.25f +
+                                Square(amount * s.shareA[k][r]) * kEffectScale;
         t.effectMarketingB[r] = live.effectMarketingB[r] * 0.2f +
                                 Square(amount * s.shareB[k][r]) * quality * kEffectScale;
         t.distributionStrength[r] = (base.marketShare[r] + 0.001f) * amount * s.shareD[k][r] *
@@ -151,8 +151,8 @@ void CompetitorSpending::Evaluate(i32 m, const ProductTable& trialProducts, Comp
         Product& p = products[k];
         const f32 quality = QualitySum(p);
         for (i32 r = 0; r < kRegionCount; ++r) {
-            p.effectMarketingA[r] =
-                p.effectMarketingA[r] * 0.25f + Square(amount * shareA[k][r]) * e * kEffectScale;
+            p.effectMarketingA[r] = p.effectMarketingA[r] * 0.25f +
+                                    Square(amount * shareA[k][r]) * e * kEffectScale;
             p.effectMarketingB[r] = p.effectMarketingB[r] * 0.2f +
                                     Square(amount * shareB[k][r]) * quality * e * kEffectScale;
             p.distributionStrength[r] = (p.marketShare[r] + 0.001f) * amount * shareD[k][r] *

@@ -77,7 +77,8 @@ void HiringMarket::DrawCandidates(const Person (&persons)[kPersonRecords], Perso
             const i32 p = candidates[CandidateIndex(row, c)];
             if (p == 0) continue;
             for (i32 later = row + 1; later < kListedRows; ++later)
-                if (candidates[CandidateIndex(later, c)] == p) candidates[CandidateIndex(later, c)] = 0;
+                if (candidates[CandidateIndex(later, c)] == p)
+                    candidates[CandidateIndex(later, c)] = 0;
         }
     }
 }

@@ -15,9 +15,9 @@ struct Group {
 };
 
 constexpr Group kGroups[] = {
-    {kSpecResearch, 0, 20},  {kSpecDevelopment, 0, 20}, {kSpecMarketing, 1, 50},
-    {kSpecDistribution, 1, 50}, {kSpec30, 0, 50},        {kSpecFinance, 2, 50},
-    {kSpecRecruiting, 2, 80}, {kSpecProduction, 1, 30},  {kSpecManagement, 2, 90},
+    {kSpecResearch, 0, 20},     {kSpecDevelopment, 0, 20}, {kSpecMarketing, 1, 50},
+    {kSpecDistribution, 1, 50}, {kSpec30, 0, 50},          {kSpecFinance, 2, 50},
+    {kSpecRecruiting, 2, 80},   {kSpecProduction, 1, 30},  {kSpecManagement, 2, 90},
 };
 
 i32 PoolSize(i32 level) {
@@ -72,11 +72,14 @@ void DrawCharacter(Person& p) {
     }
     p.mind = RandomInt(7) + 100;
     switch (p.mind) {
-        case 100: case 104: p.look = 8; break;
-        case 101: case 102: p.look = 4; break;
-        case 103: case 105: p.look = 14; break;
-        case 106: p.look = 5; break;
-        default: break;  // 107 keeps the look it had
+    case 100:
+    case 104: p.look = 8; break;
+    case 101:
+    case 102: p.look = 4; break;
+    case 103:
+    case 105: p.look = 14; break;
+    case 106: p.look = 5; break;
+    default: break;  // 107 keeps the look it had
     }
 }
 

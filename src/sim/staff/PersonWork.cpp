@@ -15,8 +15,8 @@ void EndBreak(Person& p, Company (&companies)[kSlotCount]) {
 
 }  // namespace
 
-bool AssignPerson(Person (&persons)[kPersonRecords], i32 p, i32 department, i32 workplace,
-                  i32 task, i32 region, Workplace (&workplaces)[kWorkplaceCount],
+bool AssignPerson(Person (&persons)[kPersonRecords], i32 p, i32 department, i32 workplace, i32 task,
+                  i32 region, Workplace (&workplaces)[kWorkplaceCount],
                   Company (&companies)[kSlotCount]) {
     if (!IsPersonIndex(p) || !IsRegion(region)) return false;
     if (workplace != kNoWorkplace && !IsWorkplaceIndex(workplace)) return false;

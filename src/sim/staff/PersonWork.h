@@ -10,7 +10,6 @@ struct Company;
 // region; a person on a break comes off it, and a real workplace gets p as its occupant. Refused,
 // changing nothing, for a p that names no person, a workplace outside the table that is not
 // kNoWorkplace, or a region outside 0..4.
-bool AssignPerson(Person (&persons)[kPersonRecords], i32 p, i32 department, i32 workplace,
-                  i32 task, i32 region, Workplace (&workplaces)[kWorkplaceCount],
+bool AssignPerson(Person (&persons)[kPersonRecords], i32 p, i32 department, i32 workplace, i32 task,
+                  i32 region, Workplace (&workplaces)[kWorkplaceCount],
                   Company (&companies)[kSlotCount]);
-

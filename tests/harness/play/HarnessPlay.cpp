@@ -53,7 +53,8 @@ std::atomic<bool> g_sessionEnded{false};
 
 unsigned long long NowMs() {
     return static_cast<unsigned long long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count());
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch())
+            .count());
 }
 
 void Say(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -161,7 +162,8 @@ public:
         } else if (cmd == "wait-screen" && in >> cmd) {
             if (!(in >> a)) a = kDefaultWaitMs;
             const std::string name = cmd;
-            return WaitFor("screen " + name, a, [&] { return name == ScreenName(g_app.layers[0]); });
+            return WaitFor("screen " + name, a,
+                           [&] { return name == ScreenName(g_app.layers[0]); });
         } else if (cmd == "wait-sessions" && in >> b) {
             if (!(in >> a)) a = kDefaultWaitMs;
             return WaitFor("sessions", a, [&] { return g_sessionRowCount >= b; });
@@ -247,7 +249,8 @@ private:
         std::lock_guard<std::recursive_mutex> hold(g_netLock);
         for (i32 i = 0; i < g_mailInbox.count; ++i) {
             const MailRecord* m = g_mailInbox.GetRecord(i);
-            if (m && m->kind == kMailEmail && std::strncmp(m->subject, "mail from ", 10) == 0) return m;
+            if (m && m->kind == kMailEmail && std::strncmp(m->subject, "mail from ", 10) == 0)
+                return m;
         }
         return nullptr;
     }
@@ -255,10 +258,12 @@ private:
     void Status() {
         std::lock_guard<std::recursive_mutex> hold(g_netLock);
         std::string active;
-        for (i32 s = kFirstCompanySlot; s <= kLastCompanySlot; ++s) active += g_companies[s].active ? '1' : '0';
+        for (i32 s = kFirstCompanySlot; s <= kLastCompanySlot; ++s)
+            active += g_companies[s].active ? '1' : '0';
         Say("own %d", g_ownSlot.company);
         Say("active %s", active.c_str());
-        Say("host %d", g_netSession.HostPlayerId() != 0 && g_netSession.HostPlayerId() == g_netSession.ownPlayerId);
+        Say("host %d", g_netSession.HostPlayerId() != 0 &&
+                           g_netSession.HostPlayerId() == g_netSession.ownPlayerId);
     }
 
     void Check() {
@@ -343,7 +348,8 @@ int main(int argc, char** argv) {
         const bool value = i + 1 < argc;
         if (!std::strcmp(argv[i], "--ini") && value) ini = argv[++i];
         else if (!std::strcmp(argv[i], "--home") && value) home = argv[++i];
-        else if (!std::strcmp(argv[i], "--time") && value) time = std::strtol(argv[++i], nullptr, 10);
+        else if (!std::strcmp(argv[i], "--time") && value)
+            time = std::strtol(argv[++i], nullptr, 10);
         else if (!script) script = argv[i];
         else return Usage();
     }

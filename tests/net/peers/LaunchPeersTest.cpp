@@ -195,7 +195,8 @@ TEST_F(LaunchPeers, AHostileHostIsRefusedAtEachPhaseThenItsHonestLaunchPlays) {
     for (int s = 4; s <= 8; ++s) rest += Block(0, 0, Details("0", "0 0 0 0", "", ""));
     ASSERT_EQ(rest.size(), 7u * 53);
     g.Send(h, "send 0 5 1 " + Block(9, 1, hostDetails) + rest);
-    for (const int w : {a, b}) EXPECT_TRUE(Refused(w, "5 from 1: block 1 not the host")) << g.Log(w);
+    for (const int w : {a, b})
+        EXPECT_TRUE(Refused(w, "5 from 1: block 1 not the host")) << g.Log(w);
     EXPECT_TRUE(Refused(a, "0 from 1: slot outside 2..n"));
     EXPECT_TRUE(Refused(a, "0 from 1: twice"));
     g.Send(h, "send 0 5 1 " + Block(1, 1, hostDetails) + rest);
@@ -229,9 +230,11 @@ TEST_F(LaunchPeers, APlayerLeavingDuringTheLaunchFailsEveryMachineWithinTwoSecon
         EXPECT_LE(failed - left, 2000) << g.Log(w);
         EXPECT_EQ(g.CountPrefix(w, "slot "), 0) << g.Log(w);
     }
-    EXPECT_TRUE(g.Expect(h, "network: the launch failed: a player left during the launch", 0)) << g.Log(h);
+    EXPECT_TRUE(g.Expect(h, "network: the launch failed: a player left during the launch", 0))
+        << g.Log(h);
     for (const int w : {a, b})
-        EXPECT_TRUE(g.Expect(w, "network: the launch failed: the host's launch failed", 0)) << g.Log(w);
+        EXPECT_TRUE(g.Expect(w, "network: the launch failed: the host's launch failed", 0))
+            << g.Log(w);
 }
 
 // A game launch from a host that is well formed but that no machine could play.
@@ -241,7 +244,8 @@ struct Inconsistent {
     int strangerAt;  // an active block with an id nobody has in this slot, or 0
 };
 
-class InconsistentLaunch : public LaunchPeers, public ::testing::WithParamInterface<Inconsistent> {};
+class InconsistentLaunch : public LaunchPeers,
+                           public ::testing::WithParamInterface<Inconsistent> {};
 
 TEST_P(InconsistentLaunch, FailsTheJoinerWithItsLineAndNothingTaken) {
     const Inconsistent& c = GetParam();
@@ -291,8 +295,8 @@ INSTANTIATE_TEST_SUITE_P(
 // input, keep their companies as launched (the host gives none either, so its company stays
 // too).
 TEST_F(LaunchPeers, ThreeMachinesPlayAWholeGameWithMailBetweenEveryPairEveryMonth) {
-    const int h = Whole({"--time", "1000", "--net", "host", "--port", "0", "--players", "3", "--line", "1",
-                         "--idle", "--mail"},
+    const int h = Whole({"--time", "1000", "--net", "host", "--port", "0", "--players", "3",
+                         "--line", "1", "--idle", "--mail"},
                         true);
     ASSERT_TRUE(g.ExpectPrefix(h, "port ", port, kWaitMs)) << g.Log(h);
     const int a = Whole({"--time", "2001", "--net", "join", "--addr", "127.0.0.1:" + port, "--name",

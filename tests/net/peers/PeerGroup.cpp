@@ -30,8 +30,7 @@ int MsLeft(Clock::time_point end) {
 }  // namespace
 
 std::int64_t MonotonicMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               Clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch())
         .count();
 }
 
@@ -181,8 +180,8 @@ bool PeerGroup::ExpectPrefix(int peer, const std::string& prefix, std::string& r
     return NextPrefix(peer, prefix, 0, rest, timeoutMs);
 }
 
-bool PeerGroup::NextPrefix(int peer, const std::string& prefix, std::size_t from,
-                           std::string& rest, int timeoutMs) {
+bool PeerGroup::NextPrefix(int peer, const std::string& prefix, std::size_t from, std::string& rest,
+                           int timeoutMs) {
     const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         const std::vector<std::string>& lines = peers_[peer].lines;

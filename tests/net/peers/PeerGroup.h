@@ -36,8 +36,7 @@ public:
     // Waits until `peer` printed `line` (at any time so far).
     bool Expect(int peer, const std::string& line, int timeoutMs = 1000);
     // Waits for a line that begins with `prefix`; gives the rest of it.
-    bool ExpectPrefix(int peer, const std::string& prefix, std::string& rest,
-                      int timeoutMs = 1000);
+    bool ExpectPrefix(int peer, const std::string& prefix, std::string& rest, int timeoutMs = 1000);
     // Reads what every peer prints for `ms`.
     void Pump(int ms);
     // Reads until `done` holds; false if it did not within `timeoutMs`.

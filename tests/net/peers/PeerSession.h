@@ -43,9 +43,8 @@ protected:
     // A joiner; it expects to be given `id`.
     int Join(const std::string& player, int id, const std::string& timeout = kLinkTimeout,
              const std::string& port = "") {
-        const int j =
-            g.Start(With({"join", "--port", port.empty() ? port_ : port, "--player", player},
-                         timeout));
+        const int j = g.Start(
+            With({"join", "--port", port.empty() ? port_ : port, "--player", player}, timeout));
         EXPECT_GE(j, 0);
         if (j < 0) return -1;
         EXPECT_TRUE(g.Expect(j, "joined", 5000)) << g.Log(j);
@@ -60,8 +59,9 @@ protected:
         for (int i = 0; i < n; ++i)
             for (int id = 1; id <= n; ++id)
                 if (id != i + 1) {
-                    EXPECT_TRUE(g.Expect(m[i], "created " + std::to_string(id) + " " +
-                                                   (id == 1 ? "H" : "P" + std::to_string(id)),
+                    EXPECT_TRUE(g.Expect(m[i],
+                                         "created " + std::to_string(id) + " " +
+                                             (id == 1 ? "H" : "P" + std::to_string(id)),
                                          3000))
                         << g.Log(m[i]);
                 }
@@ -115,8 +115,9 @@ protected:
 
     // A join with the session's id, past the enumeration, so the host itself must answer.
     std::string ForcedJoinResult() {
-        const int j = g.Start(With(
-            {"join", "--port", port_, "--instance", instance_, "--player", "Late"}, kLinkTimeout));
+        const int j =
+            g.Start(With({"join", "--port", port_, "--instance", instance_, "--player", "Late"},
+                         kLinkTimeout));
         std::string result;
         if (j < 0 || !g.ExpectPrefix(j, "join", result)) return "no answer";
         return result;

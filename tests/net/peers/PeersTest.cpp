@@ -128,11 +128,11 @@ TEST_F(Peers, AnOversizedOrMalformedPacketDropsItsLinkAndReachesNoOne) {
     const struct {
         const char* command;
     } cases[] = {
-        {"big 1 40000"},   // a message of 40,000 bytes
-        {"rawu 1 0b41"},   // a message sent unreliably
-        {"rawc 1 0b41"},   // a message on another channel
-        {"raw 1 ee00"},    // no such packet
-        {"raw 1 0902"},    // a player whose name is cut short
+        {"big 1 40000"},  // a message of 40,000 bytes
+        {"rawu 1 0b41"},  // a message sent unreliably
+        {"rawc 1 0b41"},  // a message on another channel
+        {"raw 1 ee00"},   // no such packet
+        {"raw 1 0902"},   // a player whose name is cut short
     };
     int id = 2;
     for (const auto& c : cases) {
@@ -205,13 +205,15 @@ TEST_F(Peers, EightMachinesBurstingToAllLoseNothingAndDropNoLink) {
         bool slowReader;  // one game reads nothing for a second: its full queue holds all back
     };
     int expected = 0;  // the messages each machine has got by the end of a round
-    for (const Round r : {Round{2000, 100, false}, Round{200, 30000, false}, Round{1000, 100, true}}) {
+    for (const Round r :
+         {Round{2000, 100, false}, Round{200, 30000, false}, Round{1000, 100, true}}) {
         SCOPED_TRACE(std::to_string(r.count) + " of " + std::to_string(r.size));
         std::vector<std::size_t> from(m.size());
         for (std::size_t i = 0; i < m.size(); ++i) from[i] = g.Lines(m[i]).size();
         const std::int64_t start = MonotonicMs();
         if (r.slowReader) g.Send(m[7], "hold 1000");
-        for (int p : m) g.Send(p, "burst 0 " + std::to_string(r.count) + " " + std::to_string(r.size));
+        for (int p : m)
+            g.Send(p, "burst 0 " + std::to_string(r.count) + " " + std::to_string(r.size));
         expected += 7 * r.count;
         ASSERT_TRUE(g.WaitUntil(
             [&] {
@@ -229,7 +231,8 @@ TEST_F(Peers, EightMachinesBurstingToAllLoseNothingAndDropNoLink) {
                 int next = 0;
                 for (std::size_t k = from[i]; k < lines.size(); ++k) {
                     if (lines[k].rfind(prefix, 0) != 0) continue;
-                    ASSERT_EQ(lines[k], prefix + std::to_string(next) + " ~" + std::to_string(r.size))
+                    ASSERT_EQ(lines[k],
+                              prefix + std::to_string(next) + " ~" + std::to_string(r.size))
                         << "at " << i << " from " << s;
                     ++next;
                     end = std::max(end, g.Times(m[i])[k]);
@@ -239,10 +242,11 @@ TEST_F(Peers, EightMachinesBurstingToAllLoseNothingAndDropNoLink) {
         }
         const double seconds = static_cast<double>(end - start) / 1000.0;
         const double messages = 8.0 * 7.0 * r.count;
-        std::printf("8 machines, %d messages of %d bytes each to all%s: %.2f s, %.0f messages/s, "
-                    "%.1f MB/s delivered\n",
-                    r.count, r.size, r.slowReader ? ", one reading nothing for 1 s" : "",
-                    seconds, messages / seconds, messages * r.size / seconds / 1e6);
+        std::printf(
+            "8 machines, %d messages of %d bytes each to all%s: %.2f s, %.0f messages/s, "
+            "%.1f MB/s delivered\n",
+            r.count, r.size, r.slowReader ? ", one reading nothing for 1 s" : "", seconds,
+            messages / seconds, messages * r.size / seconds / 1e6);
     }
     ExpectUndisturbed(m);
 }
@@ -270,7 +274,10 @@ TEST_F(Peers, AConnectionFloodKeepsNoHonestMachineOut) {
     const int h = Host("H", kDefaultTimeout);
     nettest::ConnectAttempt attempt;
     ASSERT_TRUE(nettest::CaptureAttempt(
-        [&](std::uint16_t at) { g.Start({"enum", "--port", std::to_string(at)}); }, attempt, 3000));
+        [&](std::uint16_t at) {
+            g.Start({"enum", "--port", std::to_string(at)});
+        },
+        attempt, 3000));
     const std::uint16_t port = static_cast<std::uint16_t>(std::stoi(port_));
 
     // An enumeration and a join, from the start of the process to "joined".
@@ -315,12 +322,12 @@ TEST_F(Peers, AConnectionFloodKeepsNoHonestMachineOut) {
     ASSERT_GT(heapBefore, 0);
     EXPECT_LT(heapAfter - heapBefore, 1 << 20);
     const std::uint64_t sent = here.Sent() + there.Sent();
-    std::printf("%llu connection attempts in %.1f s (%.0f a second, from %d sockets); join "
-                "before %lld ms, during %lld and %lld ms; host heap %lld -> %lld bytes\n",
-                static_cast<unsigned long long>(sent), seconds, sent / seconds,
-                here.Sockets() + there.Sockets(), static_cast<long long>(usual),
-                static_cast<long long>(during), static_cast<long long>(later), heapBefore,
-                heapAfter);
+    std::printf(
+        "%llu connection attempts in %.1f s (%.0f a second, from %d sockets); join "
+        "before %lld ms, during %lld and %lld ms; host heap %lld -> %lld bytes\n",
+        static_cast<unsigned long long>(sent), seconds, sent / seconds,
+        here.Sockets() + there.Sockets(), static_cast<long long>(usual),
+        static_cast<long long>(during), static_cast<long long>(later), heapBefore, heapAfter);
     EXPECT_GT(sent, 10000u);
 
     // The session goes on as before.

@@ -111,10 +111,11 @@ TEST_P(PausedUnderBursts, NobodyIsCutOffAndNothingIsLost) {
         EXPECT_EQ("players" + rest, everyone) << g.Log(peer);
     }
     ExpectUndisturbed(m);
-    std::printf("%s of machine %d for %d ms (time-out %s ms) amid 8 x %d messages to all: all "
-                "delivered %.2f s after the pause began\n",
-                p.how, p.victim + 1, p.ms, kTimeout.c_str(), kCount,
-                static_cast<double>(end - start) / 1000.0);
+    std::printf(
+        "%s of machine %d for %d ms (time-out %s ms) amid 8 x %d messages to all: all "
+        "delivered %.2f s after the pause began\n",
+        p.how, p.victim + 1, p.ms, kTimeout.c_str(), kCount,
+        static_cast<double>(end - start) / 1000.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pauses, PausedUnderBursts,
@@ -141,12 +142,15 @@ TEST_F(Pressure, UnansweredAttemptsFromFiftyAddressesKeepNoOneOut) {
     ASSERT_FALSE(HasFailure());
     nettest::ConnectAttempt attempt;
     ASSERT_TRUE(nettest::CaptureAttempt(
-        [&](std::uint16_t at) { g.Start({"enum", "--port", std::to_string(at)}); }, attempt, 3000));
+        [&](std::uint16_t at) {
+            g.Start({"enum", "--port", std::to_string(at)});
+        },
+        attempt, 3000));
     for (int p : m) g.Send(p, "tick 10");
 
     const std::int64_t start = MonotonicMs();
-    nettest::ConnectFlood flood(attempt, static_cast<std::uint16_t>(std::stoi(port_)), addresses,
-                                1, 1000);
+    nettest::ConnectFlood flood(attempt, static_cast<std::uint16_t>(std::stoi(port_)), addresses, 1,
+                                1000);
     std::vector<int> joiners;
     std::vector<std::int64_t> enums, joins;
     for (int round = 0; round < 4; ++round) {
@@ -175,10 +179,11 @@ TEST_F(Pressure, UnansweredAttemptsFromFiftyAddressesKeepNoOneOut) {
     std::string times;
     for (std::size_t i = 0; i < enums.size(); ++i)
         times += " " + std::to_string(enums[i]) + "/" + std::to_string(joins[i]);
-    std::printf("%llu unanswered attempts from %zu addresses in %.1f s (%.0f a second); "
-                "enumeration/join in ms, process start included:%s\n",
-                static_cast<unsigned long long>(flood.Sent()), addresses.size(), seconds,
-                flood.Sent() / seconds, times.c_str());
+    std::printf(
+        "%llu unanswered attempts from %zu addresses in %.1f s (%.0f a second); "
+        "enumeration/join in ms, process start included:%s\n",
+        static_cast<unsigned long long>(flood.Sent()), addresses.size(), seconds,
+        flood.Sent() / seconds, times.c_str());
 }
 
 // One forged datagram from a joiner's address (an ENet disconnect with the right checksum)

@@ -17,12 +17,13 @@ class LobbyPeers : public Machines<> {
 protected:
     // The set-up for hosting at a free port, the session named `session`.
     void HostTo(int m, const std::string& session) {
-        Send(m, {kCompanyField + "Host Co", kAddressField + "127.0.0.1:0", kOk, "wait-screen RezoSessionScreen",
-                 kSessionField + session, kOk});
+        Send(m, {kCompanyField + "Host Co", kAddressField + "127.0.0.1:0", kOk,
+                 "wait-screen RezoSessionScreen", kSessionField + session, kOk});
     }
     // From the session's name confirmed to the lobby; the session's port.
     std::string OnToLobby(int m) {
-        Send(m, {"wait-screen SelecProdScreen", "port", "press 150 169", kOk, "wait-screen RezoPlayersScreen"});
+        Send(m, {"wait-screen SelecProdScreen", "port", "press 150 169", kOk,
+                 "wait-screen RezoPlayersScreen"});
         std::string port;
         EXPECT_TRUE(g.ExpectPrefix(m, "port ", port, kWaitMs)) << g.Log(m);
         return port;
@@ -34,7 +35,8 @@ TEST_F(LobbyPeers, ASessionNamedWithADigitFirstIsRefusedAtHostingAndTheNextNameI
     HostTo(host, "2001 Cup");
     Send(host, {"frames 10", "mark refused"});
     ASSERT_TRUE(g.Expect(host, "mark refused", kWaitMs)) << g.Log(host);
-    EXPECT_TRUE(g.Expect(host, "larkmoor: the session name \"2001 Cup\" does not begin with a letter", 0))
+    EXPECT_TRUE(
+        g.Expect(host, "larkmoor: the session name \"2001 Cup\" does not begin with a letter", 0))
         << g.Log(host);
     EXPECT_EQ(g.Count(host, "screen SelecProdScreen"), 0) << g.Log(host);
     Send(host, {"dump " + homes.Root() + "/refused.png", kSessionField + "Cup 2001", kOk});
@@ -62,7 +64,8 @@ TEST_F(LobbyPeers, TheJoinersOfALobbyWhoseHostQuitsReachTheErrorScreen) {
     const int alpha = Machine("alpha"), beta = Machine("beta");
     Join(alpha, "Alpha", port, 1);
     Join(beta, "Beta", port, 2);
-    for (int m : {alpha, beta}) ASSERT_TRUE(g.Expect(m, "screen RezoPlayersScreen", kWaitMs)) << g.Log(m);
+    for (int m : {alpha, beta})
+        ASSERT_TRUE(g.Expect(m, "screen RezoPlayersScreen", kWaitMs)) << g.Log(m);
     Send(host, {"wait-players 3", kQuit});
     EXPECT_EQ(g.ExitCode(host, kWaitMs), 0) << g.Log(host);
     const std::int64_t quit = nettest::MonotonicMs();

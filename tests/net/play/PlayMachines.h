@@ -25,7 +25,8 @@ inline const std::string kSessionField = "field 300 180 ";
 class Homes {
 public:
     Homes() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "larkmoor-play-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "larkmoor-play-XXXXXX").string();
         if (mkdtemp(pattern.data())) root_ = pattern;
     }
     ~Homes() {
@@ -50,10 +51,19 @@ private:
 };
 
 // From the set-up screen to the lobby of the session at 127.0.0.1:port, in region 0..3.
-inline std::vector<std::string> JoinCommands(const std::string& name, const std::string& port, int region) {
-    return {kCompanyField + name, kAddressField + "127.0.0.1:" + port, kJoin, kOk,
-            "wait-screen RezoSessionListScreen", "wait-sessions 1", "click 300 176", kOk,
-            "wait-screen RezoZoneScreen", "press 150 " + std::to_string(139 + 15 * region), kOk,
+inline std::vector<std::string> JoinCommands(const std::string& name, const std::string& port,
+                                             int region) {
+    return {kCompanyField + name,
+            kAddressField + "127.0.0.1:" + port,
+            kJoin,
+            kOk,
+            "wait-screen RezoSessionListScreen",
+            "wait-sessions 1",
+            "click 300 176",
+            kOk,
+            "wait-screen RezoZoneScreen",
+            "press 150 " + std::to_string(139 + 15 * region),
+            kOk,
             "wait-screen RezoPlayersScreen"};
 }
 
@@ -68,8 +78,9 @@ protected:
     }
     int Machine(const std::string& name) {
         const std::string home = homes.Make(name);
-        const int m = g.StartProgram(LARKMOOR_HARNESS_PLAY,
-                                     {"--ini", home + "/larkmoor.ini", "--home", home, "--time", "1000", "-"});
+        const int m =
+            g.StartProgram(LARKMOOR_HARNESS_PLAY, {"--ini", home + "/larkmoor.ini", "--home", home,
+                                                   "--time", "1000", "-"});
         EXPECT_GE(m, 0);
         return m;
     }

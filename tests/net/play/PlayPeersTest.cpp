@@ -20,14 +20,15 @@ class PlayPeers : public Machines<::testing::TestWithParam<int>> {};
 
 TEST_P(PlayPeers, ThreeMachinesLaunchPlayAndTwoGoOnWithoutTheHost) {
     const int host = Machine("host");
-    Send(host, {kCompanyField + "Host Co", kAddressField + "127.0.0.1:0", kOk, "wait-screen RezoSessionScreen",
-                kOk, "wait-screen SelecProdScreen", "port", "press 150 169", kOk,
-                "wait-screen RezoPlayersScreen"});
+    Send(host, {kCompanyField + "Host Co", kAddressField + "127.0.0.1:0", kOk,
+                "wait-screen RezoSessionScreen", kOk, "wait-screen SelecProdScreen", "port",
+                "press 150 169", kOk, "wait-screen RezoPlayersScreen"});
     const std::string port = Line(host, "port ");
     const int alpha = Machine("alpha"), beta = Machine("beta");
     Join(alpha, "Alpha", port, 1);
     Join(beta, "Beta", port, 2);
-    for (int m : {host, alpha, beta}) ASSERT_TRUE(g.Expect(m, "screen RezoPlayersScreen", kWaitMs)) << g.Log(m);
+    for (int m : {host, alpha, beta})
+        ASSERT_TRUE(g.Expect(m, "screen RezoPlayersScreen", kWaitMs)) << g.Log(m);
 
     Send(host, {"wait-players 3", "mark launch", kOk, "wait-screen VirtualDeskScreen 60000"});
     for (int m : {alpha, beta}) Send(m, {"wait-screen VirtualDeskScreen 60000"});
@@ -61,7 +62,9 @@ TEST_P(PlayPeers, ThreeMachinesLaunchPlayAndTwoGoOnWithoutTheHost) {
     }
     for (int m : {alpha, beta}) Send(m, {"wait-inactive 1"});
     // The one that holds the session now was told so (event 753).
-    ASSERT_TRUE(g.WaitUntil([&] { return g.Count(alpha, "event 753") + g.Count(beta, "event 753") > 0; }, kWaitMs))
+    ASSERT_TRUE(
+        g.WaitUntil([&] { return g.Count(alpha, "event 753") + g.Count(beta, "event 753") > 0; },
+                    kWaitMs))
         << g.Log(alpha) << g.Log(beta);
     for (int m : {alpha, beta}) Send(m, {"status"});
     int hosts = 0, newHost = -1;
@@ -87,7 +90,8 @@ TEST_P(PlayPeers, ThreeMachinesLaunchPlayAndTwoGoOnWithoutTheHost) {
     const size_t bar = mail.find('|');
     ASSERT_NE(bar, std::string::npos) << mail;
     EXPECT_EQ(mail.substr(0, bar).find_first_not_of(' '), bar - from.size()) << mail;
-    EXPECT_EQ(mail.substr(bar - from.size()), from + "|mail from " + std::string(14 - from.size(), ' ') + from + "|Still here?");
+    EXPECT_EQ(mail.substr(bar - from.size()),
+              from + "|mail from " + std::string(14 - from.size(), ' ') + from + "|Still here?");
 
     for (int m : {alpha, beta}) {
         Send(m, {"end"});
@@ -96,6 +100,8 @@ TEST_P(PlayPeers, ThreeMachinesLaunchPlayAndTwoGoOnWithoutTheHost) {
 }
 
 INSTANTIATE_TEST_SUITE_P(HostEnds, PlayPeers, ::testing::Values(SIGTERM, SIGKILL),
-                         [](const auto& info) { return std::string(info.param == SIGTERM ? "Term" : "Kill"); });
+                         [](const auto& info) {
+                             return std::string(info.param == SIGTERM ? "Term" : "Kill");
+                         });
 
 }  // namespace

@@ -43,7 +43,8 @@ protected:
         for (int r = 0; r < rounds; ++r) {
             for (int i = 0; i < kPeers; ++i) {
                 if (!peers[i]) continue;
-                peers[i]->SendText(host, MailText(2 + i, "mail from Peer", "round " + std::to_string(r)));
+                peers[i]->SendText(host,
+                                   MailText(2 + i, "mail from Peer", "round " + std::to_string(r)));
                 peers[i]->Drain();  // the answers: a full queue would count the peer out
             }
             if (r == rounds / 2 && leaver >= 0 && peers[leaver]) {
@@ -105,7 +106,8 @@ TEST_F(EveryScreen, EachIsDrawnWhilePlayersLeaveAndMailArrives) {
         std::lock_guard<std::recursive_mutex> hold(g_netLock);
         // Each leave is seen, however often its notice came; the others play on.
         if (leaver >= 0) peers[leaver].reset();
-        for (i32 k = 0; k < kPeers; ++k) EXPECT_EQ(g_companies[2 + k].active, peers[k] ? 1 : 0) << k;
+        for (i32 k = 0; k < kPeers; ++k)
+            EXPECT_EQ(g_companies[2 + k].active, peers[k] ? 1 : 0) << k;
         g_playerCount = 8;
     }
     std::lock_guard<std::recursive_mutex> hold(g_netLock);

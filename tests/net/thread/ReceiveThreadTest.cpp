@@ -121,7 +121,8 @@ TEST_F(ReceiveThread, TheHostLeavingEndsTheGameOfItsHeirAndLeavesSlotOneInactive
         if (heir) {
             EXPECT_TRUE(WaitForEvent(753));
         } else {
-            EXPECT_TRUE(WaitUntil([] { return Locked([] { return g_companies[1].active; }) == 0; }));
+            EXPECT_TRUE(
+                WaitUntil([] { return Locked([] { return g_companies[1].active; }) == 0; }));
             nettest::Settle(100);
             EXPECT_TRUE(Delivered().empty());
         }
@@ -142,8 +143,10 @@ TEST_F(ReceiveThread, AMailWaitsForItsAnswerWhichTheReceiveThreadTakes) {
                 p.net->Leave();
                 return;
             }
-            p.SendText(host, "24 " + std::to_string(slot) + " " +
-                                 std::to_string(MailMark(mail.data(), static_cast<u32>(mail.size()))) + " " + how);
+            p.SendText(host,
+                       "24 " + std::to_string(slot) + " " +
+                           std::to_string(MailMark(mail.data(), static_cast<u32>(mail.size()))) +
+                           " " + how);
         });
     };
     std::thread t = answer(a, 2, "1", 3);

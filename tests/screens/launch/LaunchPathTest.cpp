@@ -28,7 +28,8 @@ TEST_F(LaunchPathTest, TheLogoThenLoadingThenTheNetworkSetUp) {
     EXPECT_EQ(h.CurrentScreen(), &g_rezoSetupScreen);
     // The picture the loading screen left in the presented frames.
     ASSERT_EQ(h.platform.frameWidth, 800);
-    EXPECT_TRUE(harness::MatchesGolden565("screens/loading_picture", h.platform.lastFrame.data(), 800, 600, 800));
+    EXPECT_TRUE(harness::MatchesGolden565("screens/loading_picture", h.platform.lastFrame.data(),
+                                          800, 600, 800));
     h.MoveMouse(600, 420);
     h.RunFrames(2);
     EXPECT_TRUE(h.MatchesGolden("screens/network_setup_after_loading"));
@@ -59,8 +60,9 @@ TEST_F(LaunchPathTest, AStartedGameReachesTheDeskAndEveryHotspotLeadsThereAndBac
     const struct {
         int x, y;
         Screen* target;
-    } kHotspots[] = {{300, 260, &g_finaScreen},  {450, 250, &g_mapScreen},   {600, 330, &g_prodScreen},
-                     {115, 240, &g_officeScreen}, {215, 360, &g_inboxScreen}, {455, 460, &g_mainMenuScreen},
+    } kHotspots[] = {{300, 260, &g_finaScreen},  {450, 250, &g_mapScreen},
+                     {600, 330, &g_prodScreen},  {115, 240, &g_officeScreen},
+                     {215, 360, &g_inboxScreen}, {455, 460, &g_mainMenuScreen},
                      {40, 260, &g_marktScreen}};
     for (const auto& spot : kHotspots) {
         h.Click(spot.x, spot.y);

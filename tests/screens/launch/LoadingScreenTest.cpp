@@ -115,9 +115,11 @@ TEST_F(LoadingTest, ShortLongAndMissingTextFiles) {
 }
 
 TEST_F(LoadingTest, AnEmptyOrCutPictureIsNamedOnceAndLoadingGoesOn) {
-    const std::string whole = harness::ReadBytes(std::string(LARKMOOR_SAMPLE_DIR) + "/data/Loading.tga");
+    const std::string whole =
+        harness::ReadBytes(std::string(LARKMOOR_SAMPLE_DIR) + "/data/Loading.tga");
     ASSERT_GT(whole.size(), 1000u);
-    for (const std::string& bytes : {std::string(), whole.substr(0, 18), whole.substr(0, whole.size() / 2)}) {
+    for (const std::string& bytes :
+         {std::string(), whole.substr(0, 18), whole.substr(0, whole.size() / 2)}) {
         SCOPED_TRACE(bytes.size());
         screenfix::DataCopy copy;
         copy.Write("Loading.tga", bytes);
@@ -133,7 +135,9 @@ std::string Le32(i32 v) {
     return std::string{static_cast<char>(u & 0xff), static_cast<char>((u >> 8) & 0xff),
                        static_cast<char>((u >> 16) & 0xff), static_cast<char>(u >> 24)};
 }
-std::string Settings(i32 effects, i32 music, i32 scroll) { return Le32(effects) + Le32(music) + Le32(scroll); }
+std::string Settings(i32 effects, i32 music, i32 scroll) {
+    return Le32(effects) + Le32(music) + Le32(scroll);
+}
 
 TEST_F(LoadingTest, SoundSettingsOfEveryShape) {
     struct Case {
@@ -167,7 +171,9 @@ TEST_F(LoadingTest, SoundSettingsOfEveryShape) {
         EXPECT_EQ(g_musicVolume, c.music);
         EXPECT_EQ(g_scrollSpeed, c.scroll);
         int lines = 0;
-        for (size_t at = err.find("sound.src"); at != std::string::npos; at = err.find("sound.src", at + 1)) ++lines;
+        for (size_t at = err.find("sound.src"); at != std::string::npos;
+             at = err.find("sound.src", at + 1))
+            ++lines;
         EXPECT_EQ(lines, c.lines) << err;
     }
 }

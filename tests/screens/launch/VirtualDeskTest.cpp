@@ -100,7 +100,8 @@ TEST_F(DeskTest, EachHotspotAnimatesSpeaksAndOpensItsScreen) {
             ASSERT_EQ(sprite.frame, k) << "step " << k;
         }
         h.RunFrames(1, c.ms);
-        EXPECT_EQ(sprite.frame, c.command == 7204 ? 0 : last);  // the inbox loops on, the others end
+        EXPECT_EQ(sprite.frame,
+                  c.command == 7204 ? 0 : last);  // the inbox loops on, the others end
 
         MoveTo(c.right + 1, c.bottom);
         EXPECT_EQ(g_deskHelpIndex, 0);

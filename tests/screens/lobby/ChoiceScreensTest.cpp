@@ -25,7 +25,8 @@ protected:
     std::vector<u16> BackBuffer() const {
         std::vector<u16> pixels;
         for (int y = 0; y < Display::kHeight; ++y)
-            pixels.insert(pixels.end(), g_display.backBuffer.Row(y), g_display.backBuffer.Row(y) + Display::kWidth);
+            pixels.insert(pixels.end(), g_display.backBuffer.Row(y),
+                          g_display.backBuffer.Row(y) + Display::kWidth);
         return pixels;
     }
 };
@@ -34,7 +35,9 @@ struct Shown {
     int frame, x, y;
 };
 Shown Of(const SpriteWidget& w) { return {w.anim.frame, w.drawX, w.drawY}; }
-bool operator==(const Shown& a, const Shown& b) { return a.frame == b.frame && a.x == b.x && a.y == b.y; }
+bool operator==(const Shown& a, const Shown& b) {
+    return a.frame == b.frame && a.x == b.x && a.y == b.y;
+}
 std::ostream& operator<<(std::ostream& o, const Shown& s) {
     return o << "frame " << s.frame << " at " << s.x << ", " << s.y;
 }
@@ -90,8 +93,10 @@ TEST_F(ChoiceScreens, EachRowAndMapAreaChoosesItsLineOrRegionWithItsPictureAndAr
         EXPECT_EQ(g_selecRegion, c.region);
         EXPECT_EQ(Of(s.picture), c.picture);
         EXPECT_EQ(Of(s.regions.map), c.map);
-        for (i32 j = 0; j < SelecProdScreen::kLines; ++j) EXPECT_EQ(s.lineArrows[j].shown != 0, j == c.line) << j;
-        for (i32 r = 0; r < kChoiceRegions; ++r) EXPECT_EQ(s.regions.arrows[r].shown != 0, r == c.region) << r;
+        for (i32 j = 0; j < SelecProdScreen::kLines; ++j)
+            EXPECT_EQ(s.lineArrows[j].shown != 0, j == c.line) << j;
+        for (i32 r = 0; r < kChoiceRegions; ++r)
+            EXPECT_EQ(s.regions.arrows[r].shown != 0, r == c.region) << r;
         EXPECT_EQ(Text(s.lineDescription), s.lineDescriptions[c.line]);
         EXPECT_EQ(Text(s.regions.description), s.regions.descriptions[c.region]);
     }
@@ -126,8 +131,9 @@ TEST_F(ChoiceScreens, TheRegionScreenChoosesOnItsMapAHundredPixelsHigherAndKeeps
         i32 region;
         Shown map;
     } cases[] = {
-        {ZoneRegionRow(2), 2, {3, 661, 262}}, {{470, 280}, 1, {2, 427, 224}}, {{525, 350}, 3, {0, 486, 225}},
-        {{580, 270}, 0, {1, 494, 209}},       {{700, 260}, 3, {0, 486, 225}}, {ZoneRegionRow(2), 2, {3, 661, 262}},
+        {ZoneRegionRow(2), 2, {3, 661, 262}}, {{470, 280}, 1, {2, 427, 224}},
+        {{525, 350}, 3, {0, 486, 225}},       {{580, 270}, 0, {1, 494, 209}},
+        {{700, 260}, 3, {0, 486, 225}},       {ZoneRegionRow(2), 2, {3, 661, 262}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.region);
@@ -158,7 +164,8 @@ TEST_F(ChoiceScreens, AProductLineConfirmWithoutASessionLeadsToTheErrorScreen) {
 TEST_F(ChoiceScreens, StartTextsAreCutToTheirFieldsAndAShortFileLeavesTheRestEmpty) {
     const std::string longLine(400, 'x');
     std::string file;
-    for (int i = 1; i <= 18; ++i) file += (i == 11 || i == 15 ? longLine : "Line " + std::to_string(i)) + "\r\n";
+    for (int i = 1; i <= 18; ++i)
+        file += (i == 11 || i == 15 ? longLine : "Line " + std::to_string(i)) + "\r\n";
     const struct {
         std::string bytes;
         std::string lineDescription, regionDescription, lastRegionName;

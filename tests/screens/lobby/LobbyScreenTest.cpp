@@ -107,7 +107,8 @@ TEST_F(Lobby, ALaunchThatFailsShowsTheErrorScreen) {
 }
 
 // By its button (true) or with the window closed.
-class ErrorScreenEnd : public netscreens::NetScreenTest, public ::testing::WithParamInterface<bool> {};
+class ErrorScreenEnd : public netscreens::NetScreenTest,
+                       public ::testing::WithParamInterface<bool> {};
 
 TEST_P(ErrorScreenEnd, WithCodeOne) {
     g_app.SwitchScreen(&g_rezoErrorScreen, true);

@@ -70,9 +70,12 @@ TEST_F(NetArt, TheSpritesFitWhereTheScreensDrawThemAndTheHighlightsCoverTheirAre
 // The lines a label's text takes, laid out as it draws.
 int LinesOf(const TextLabel& label) {
     int lines = 0;
-    LayOutWrapped(*label.font, label.text, label.length, label.right - label.left,
-                  [](void* n, const TextRun& run) { *static_cast<int*>(n) = std::max(*static_cast<int*>(n), run.line + 1); },
-                  &lines);
+    LayOutWrapped(
+        *label.font, label.text, label.length, label.right - label.left,
+        [](void* n, const TextRun& run) {
+            *static_cast<int*>(n) = std::max(*static_cast<int*>(n), run.line + 1);
+        },
+        &lines);
     return lines;
 }
 
@@ -81,32 +84,37 @@ TEST_F(NetArt, TheStartTextsAreAllThereAndEachDescriptionFitsItsBox) {
     SelecProdScreen& s = g_selecProdScreen;
     EXPECT_STRNE(s.lineHeadingText, "");
     EXPECT_STRNE(s.regions.headingText, "");
-    for (const char* t : {s.lineNameTexts[0], s.lineNameTexts[2], s.regions.nameTexts[3], s.lineDescriptions[3]})
+    for (const char* t :
+         {s.lineNameTexts[0], s.lineNameTexts[2], s.regions.nameTexts[3], s.lineDescriptions[3]})
         EXPECT_STRNE(t, "");
     const i32 lineHeight = s.lineDescription.font->Frame(0)->height;
     for (i32 line = 0; line < SelecProdScreen::kLines; ++line) {
         SCOPED_TRACE(line);
         ShowText(s.lineDescription, s.lineDescriptions[line]);
-        EXPECT_LE(LinesOf(s.lineDescription) * lineHeight, s.lineDescription.bottom - s.lineDescription.top);
+        EXPECT_LE(LinesOf(s.lineDescription) * lineHeight,
+                  s.lineDescription.bottom - s.lineDescription.top);
     }
     for (i32 r = 0; r < kChoiceRegions; ++r) {
         SCOPED_TRACE(r);
         EXPECT_STREQ(s.regions.descriptions[r], g_rezoZoneScreen.regions.descriptions[r]);
         ShowText(s.regions.description, s.regions.descriptions[r]);
-        EXPECT_LE(LinesOf(s.regions.description) * lineHeight, s.regions.description.bottom - s.regions.description.top);
+        EXPECT_LE(LinesOf(s.regions.description) * lineHeight,
+                  s.regions.description.bottom - s.regions.description.top);
     }
 }
 
 std::vector<u16> BackBuffer() {
     std::vector<u16> pixels;
     for (int y = 0; y < Display::kHeight; ++y)
-        pixels.insert(pixels.end(), g_display.backBuffer.Row(y), g_display.backBuffer.Row(y) + Display::kWidth);
+        pixels.insert(pixels.end(), g_display.backBuffer.Row(y),
+                      g_display.backBuffer.Row(y) + Display::kWidth);
     return pixels;
 }
 
 TEST_F(NetArt, AfterADisplaySwitchEachScreenReadsItsOwnBackgroundAgain) {
-    for (Screen* s : {static_cast<Screen*>(&g_rezoSetupScreen), static_cast<Screen*>(&g_rezoErrorScreen),
-                      static_cast<Screen*>(&g_selecProdScreen)}) {
+    for (Screen* s :
+         {static_cast<Screen*>(&g_rezoSetupScreen), static_cast<Screen*>(&g_rezoErrorScreen),
+          static_cast<Screen*>(&g_selecProdScreen)}) {
         SCOPED_TRACE(static_cast<RezoScreen*>(s)->Background());
         g_app.SwitchScreen(s, true);
         h.MoveMouse(790, 590);

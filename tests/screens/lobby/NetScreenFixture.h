@@ -98,6 +98,8 @@ protected:
     harness::GameHarness h;
 };
 
-inline std::string Text(const TextLabel& label) { return label.text ? std::string(label.text, label.length) : ""; }
+inline std::string Text(const TextLabel& label) {
+    return label.text ? std::string(label.text, label.length) : "";
+}
 
 }  // namespace netscreens

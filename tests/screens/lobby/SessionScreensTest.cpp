@@ -21,7 +21,8 @@ NetName* FindSessions() {
     ++g_enumerations;
     for (int i = 0; i < kNetListSize; ++i) {
         std::memset(g_sessionNames[i], 0, kNetNameLength);
-        if (i < static_cast<int>(g_found.size())) std::strncpy(g_sessionNames[i], g_found[i].c_str(), kNetNameLength - 1);
+        if (i < static_cast<int>(g_found.size()))
+            std::strncpy(g_sessionNames[i], g_found[i].c_str(), kNetNameLength - 1);
     }
     return g_sessionNames;
 }
@@ -56,7 +57,8 @@ TEST_F(SessionScreens, TheDefaultNameHostsMySessionAndLeadsToTheProductLine) {
     LoopPeer seeker(kNetApplicationId);
     plat::NetSessionInfo found[2];
     int count = 0;
-    ASSERT_EQ(seeker.net->EnumSessions({plat::kLoopbackHost, port}, kNetApplicationId, found, 2, count),
+    ASSERT_EQ(seeker.net->EnumSessions({plat::kLoopbackHost, port}, kNetApplicationId, found, 2,
+                                       count),
               plat::NetStatus::Ok);
     ASSERT_EQ(count, 1);
     EXPECT_STREQ(found[0].name, "My Session");
@@ -92,8 +94,8 @@ TEST_F(SessionScreens, ANameNoJoinerCouldListIsRefusedOnTheScreenAndAnotherHosts
     LoopPeer seeker(kNetApplicationId);
     plat::NetSessionInfo found[2];
     int count = 0;
-    ASSERT_EQ(seeker.net->EnumSessions({plat::kLoopbackHost, g_netSession.BoundPort()}, kNetApplicationId,
-                                       found, 2, count),
+    ASSERT_EQ(seeker.net->EnumSessions({plat::kLoopbackHost, g_netSession.BoundPort()},
+                                       kNetApplicationId, found, 2, count),
               plat::NetStatus::Ok);
     ASSERT_EQ(count, 1);
     EXPECT_STREQ(found[0].name, "Cup 2001");
@@ -124,7 +126,8 @@ TEST_F(SessionScreens, TheRowsShowTheNamesUntilTheFirstThatIsNotOneAtMostFifteen
         EXPECT_EQ(g_sessionRowCount, c.rows);
         EXPECT_EQ(ShownRows(), c.rows);
         if (c.rows) {
-            EXPECT_EQ(Text(g_rezoSessionListScreen.rows[c.rows - 1]), c.found[static_cast<size_t>(c.rows) - 1]);
+            EXPECT_EQ(Text(g_rezoSessionListScreen.rows[c.rows - 1]),
+                      c.found[static_cast<size_t>(c.rows) - 1]);
         }
         EXPECT_EQ(g_rezoSessionListScreen.join.state, kStateDisabled);
     }
@@ -207,8 +210,10 @@ TEST_F(SessionScreens, JoiningAListedSessionLeadsToTheRegionAndAFullOneToTheErro
             ASSERT_EQ(joinOne(), plat::NetStatus::Ok);
         }
         ClickAt(kOkButton);
-        EXPECT_EQ(h.CurrentScreen(), full ? static_cast<Screen*>(&g_rezoErrorScreen) : &g_rezoZoneScreen);
-        EXPECT_FALSE(RunWindowTimer(RezoSessionListScreen::kTimerId));  // joining stopped the refresh
+        EXPECT_EQ(h.CurrentScreen(),
+                  full ? static_cast<Screen*>(&g_rezoErrorScreen) : &g_rezoZoneScreen);
+        EXPECT_FALSE(
+            RunWindowTimer(RezoSessionListScreen::kTimerId));  // joining stopped the refresh
         g_netSession.Destroy();
         g_netSession.Construct();
     }

@@ -27,7 +27,8 @@ NetName* OfferConnections() {
     NetName* names = g_netSession.EnumConnections();
     for (int i = 0; i < kNetListSize; ++i) {
         std::memset(names[i], 0, kNetNameLength);
-        if (i < static_cast<int>(g_offered.size())) std::strncpy(names[i], g_offered[i].c_str(), kNetNameLength - 1);
+        if (i < static_cast<int>(g_offered.size()))
+            std::strncpy(names[i], g_offered[i].c_str(), kNetNameLength - 1);
     }
     g_netEnumCount = static_cast<i32>(g_offered.size());
     return names;
@@ -42,13 +43,21 @@ TEST_F(SetupScreen, ItShowsTheSecondOfSeveralConnectionsAndStepsRoundThem) {
         std::vector<bool> address;
     };
     const Case cases[] = {
-        {{"Modem link", "Internet TCP/IP", "Serial cable", "9 party line", "Never shown"}, 3,
-         {"Internet TCP/IP", "Serial cable", "Modem link", "serial cable", "internet tcp/ip", "modem link"},
+        {{"Modem link", "Internet TCP/IP", "Serial cable", "9 party line", "Never shown"},
+         3,
+         {"Internet TCP/IP", "Serial cable", "Modem link", "serial cable", "internet tcp/ip",
+          "modem link"},
          {true, false, false, false, true, false}},
-        {{"Internet TCP/IP"}, 1, {"Internet TCP/IP", "internet tcp/ip", "internet tcp/ip", "internet tcp/ip",
-                                  "internet tcp/ip", "internet tcp/ip"}, {true, true, true, true, true, true}},
+        {{"Internet TCP/IP"},
+         1,
+         {"Internet TCP/IP", "internet tcp/ip", "internet tcp/ip", "internet tcp/ip",
+          "internet tcp/ip", "internet tcp/ip"},
+         {true, true, true, true, true, true}},
         // Nothing usable: the first is the only one tried, and no name shows.
-        {{"", "Internet TCP/IP"}, 0, {"", "", "", "", "", ""}, {false, false, false, false, false, false}},
+        {{"", "Internet TCP/IP"},
+         0,
+         {"", "", "", "", "", ""},
+         {false, false, false, false, false, false}},
         {{"#1 link"}, 0, {"", "", "", "", "", ""}, {false, false, false, false, false, false}},
     };
     for (const Case& c : cases) {

@@ -23,7 +23,9 @@ protected:
         g_app.SwitchScreen(&g_inboxScreen, true);
         h().RunFrames(1, 0);
     }
-    static std::string Text(const TextLabel& l) { return l.text ? std::string(l.text, l.length) : ""; }
+    static std::string Text(const TextLabel& l) {
+        return l.text ? std::string(l.text, l.length) : "";
+    }
     void Scroll(u32 extra, int times = 1) {
         const UiEvent e = Event(InboxScreen::kScrollCommand, kEventReleased, 0, extra);
         for (int i = 0; i < times; ++i) g_inboxScreen.HandleEvent(&e);
@@ -39,7 +41,8 @@ TEST_F(Inbox, TheIconAndFontFollowTheKindAndTheReadState) {
                   {31, true, 152}, {39, false, 172}, {41, true, 144}, {49, false, 164},
                   {51, true, 160}, {59, false, 180}, {20, true, -1},  {60, false, -1},
                   {10, true, -1}};
-    for (const auto& c : kCases) EXPECT_EQ(InboxIconFrame(c.kind, c.unread), c.frame) << int(c.kind);
+    for (const auto& c : kCases)
+        EXPECT_EQ(InboxIconFrame(c.kind, c.unread), c.frame) << int(c.kind);
 
     MailRecord* news = Deliver({1, 31, 0, 0, 2001});
     MailRecord* read = Deliver({2, 51, 0, 0, 2001});
@@ -132,7 +135,8 @@ TEST_F(Inbox, AWriterThreadUnderTheLockWhileFramesRunListsEveryIdOnce) {
     std::thread writer([] {
         for (u32 id = 1; id <= kMails; ++id) {
             std::lock_guard<std::recursive_mutex> hold(g_netLock);
-            Deliver({id, 51, static_cast<i32>(id % 22), static_cast<i32>(id % 12), 2001 + static_cast<i32>(id % 3)});
+            Deliver({id, 51, static_cast<i32>(id % 22), static_cast<i32>(id % 12),
+                     2001 + static_cast<i32>(id % 3)});
         }
     });
     for (int i = 0; i < 200; ++i) h().RunFrames(1, 0);
@@ -189,7 +193,8 @@ TEST_F(Inbox, WhereEachCommandLeads) {
     Open();
     Scroll(ScrollBar::kExtraDown, 4);
     const i32 value = g_inboxScrollBar.value;
-    g_eventQueue.PostFields(InboxScreen::kRowCommand, 0, kEventReleased, 0, g_inboxRows[1].zone.event.extra);
+    g_eventQueue.PostFields(InboxScreen::kRowCommand, 0, kEventReleased, 0,
+                            g_inboxRows[1].zone.event.extra);
     g_eventQueue.PostFields(MessgScreen::kBackCommand, 0, kEventReleased, 0, 0);
     h().RunFrames(3, 0);
     ASSERT_EQ(h().CurrentScreen(), &g_messgScreen);

@@ -83,7 +83,8 @@ TEST_F(MailPath, FromTheDeskThroughEveryPageAndBack) {
         if (g_currentMail == before) break;
     }
     EXPECT_TRUE(accepted);
-    for (int page : {4, 5, 6, 7, 8, 9, 10, 11, 18, 21, 31, 42, 51}) EXPECT_TRUE(seen.count(page)) << page;
+    for (int page : {4, 5, 6, 7, 8, 9, 10, 11, 18, 21, 31, 42, 51})
+        EXPECT_TRUE(seen.count(page)) << page;
     EXPECT_EQ(g_messgScreen.pageKind, kPageResearch);  // the initial report is the oldest
 
     // Back to a video page, played full screen; a click ends it in the inbox.

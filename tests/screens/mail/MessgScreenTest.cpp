@@ -49,7 +49,7 @@ TEST_F(Reader, EachKindHasItsPageAndItsCommands) {
     const struct {
         u8 kind, page;
         std::set<int> more;
-    // clang-format off
+        // clang-format off
     } kCases[] = {
         {21, 4, {}}, {11, 5, {}}, {15, 6, {}}, {14, 7, {}}, {16, 8, {}}, {32, 9, {900, 901, 902}},
         {12, 10, {}}, {31, 11, {900, 901, 902}}, {18, 18, {}},
@@ -252,7 +252,7 @@ TEST_F(Reader, SenderLines) {
         const char* sender;
         bool offer;
         std::string line;
-    // clang-format off
+        // clang-format off
     } kCases[] = {
         {"1", false, "From: " + partner}, {"12", false, "From: " + partner},
         {"0", false, fallback},           {"Bd", false, "From: Bd"},
@@ -293,8 +293,8 @@ TEST_F(Reader, WhereEachCommandLeads) {
 
     // Right clicks speak and stay.
     Read(mail);
-    for (u16 id : {MessgScreen::kBackCommand, MessgScreen::kReturnCommand, MessgScreen::kInboxCommand,
-                   MessgScreen::kNetworkCommand})
+    for (u16 id : {MessgScreen::kBackCommand, MessgScreen::kReturnCommand,
+                   MessgScreen::kInboxCommand, MessgScreen::kNetworkCommand})
         Send(id, kEventRightButton);
     h().RunFrames(1, 0);
     EXPECT_EQ(h().CurrentScreen(), &g_messgScreen);

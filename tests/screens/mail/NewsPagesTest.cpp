@@ -77,7 +77,7 @@ TEST_F(News, EachOutletsPage) {
         bool titleWrap;
         Box shortText;  // font 0: none
         Box body;       // font 0: none
-    // clang-format off
+        // clang-format off
     } kPages[] = {
         {21, true, 90, 19, false, 0, 0, {10, 228, 137, 463, 172}, true, {9, 228, 175, 463, 210}, kNo},
         {11, true, 80, 0, true, 0, 62, {12, 28, 18, 452, 26}, false, kNo, {11, 28, 232, 463, 799}},
@@ -125,7 +125,8 @@ TEST_F(News, EachOutletsPage) {
 TEST_F(News, ShortTextsOfOneCharacterOrLessAreLeftOut) {
     for (const char* text : {"", "0", "ab"}) {
         ReadNews(14, "62", text);
-        EXPECT_EQ(InView(&g_messgScreen.pageLabels[1]), std::strlen(text) > 1) << '"' << text << '"';
+        EXPECT_EQ(InView(&g_messgScreen.pageLabels[1]), std::strlen(text) > 1)
+            << '"' << text << '"';
     }
 }
 
@@ -169,11 +170,12 @@ TEST_F(News, TextAndPicturesStayInsideThePage) {
     copy.OwnFolder("News");
     // A picture wider than the page, of one colour.
     const u16 red = 0xF800 | 0x0020;
-    ASSERT_TRUE(mkdata::WriteSpriteSet(copy.Data() + "/News", "wide", {mkdata::SpriteArt(470, 100, red)}));
+    ASSERT_TRUE(
+        mkdata::WriteSpriteSet(copy.Data() + "/News", "wide", {mkdata::SpriteArt(470, 100, red)}));
     // A default sender as long as its field allows.
     std::string email = std::string(35, 'W') + "\r\n";
-    email += harness::ReadBytes(LARKMOOR_SAMPLE_DIR "/data/email.src").substr(
-        harness::ReadBytes(LARKMOOR_SAMPLE_DIR "/data/email.src").find('\n') + 1);
+    email += harness::ReadBytes(LARKMOOR_SAMPLE_DIR "/data/email.src")
+                 .substr(harness::ReadBytes(LARKMOOR_SAMPLE_DIR "/data/email.src").find('\n') + 1);
     copy.Write("email.src", email);
     copy.Use();
     const u32 line = static_cast<u32>(g_game.productLine);
@@ -265,8 +267,11 @@ TEST_F(News, TheBooksNameArtThatFitsTheirPages) {
     const struct {
         u8 kind;
         int x, y, w, h;
-    } kPlaces[] = {{11, 0, 62, 462, 170}, {15, 0, 24, 170, 240}, {14, 10, 10, 228, 236},
-                   {16, 0, 12, 462, 181}, {18, 0, 12, 462, 181}};
+    } kPlaces[] = {{11, 0, 62, 462, 170},
+                   {15, 0, 24, 170, 240},
+                   {14, 10, 10, 228, 236},
+                   {16, 0, 12, 462, 181},
+                   {18, 0, 12, 462, 181}};
     std::set<int> kinds;
     for (i32 line = 0; line < 3; ++line) {
         mailfix::ClearMail();
@@ -309,13 +314,14 @@ Laid LayOut(const TextLabel& l) {
         Laid* out;
         decltype(width)* measure;
     } c{&out, &width};
-    LayOutWrapped(*l.font, l.text, l.length, static_cast<i32>(l.right) - l.left,
-                  [](void* p, const TextRun& run) {
-                      auto* c = static_cast<Context*>(p);
-                      c->out->lines = std::max(c->out->lines, run.line + 1);
-                      c->out->widest = std::max(c->out->widest, run.x + (*c->measure)(run.start, run.count));
-                  },
-                  &c);
+    LayOutWrapped(
+        *l.font, l.text, l.length, static_cast<i32>(l.right) - l.left,
+        [](void* p, const TextRun& run) {
+            auto* c = static_cast<Context*>(p);
+            c->out->lines = std::max(c->out->lines, run.line + 1);
+            c->out->widest = std::max(c->out->widest, run.x + (*c->measure)(run.start, run.count));
+        },
+        &c);
     return out;
 }
 
@@ -327,7 +333,8 @@ TEST_F(News, TheBooksHeadlinesAndShortTextsFitTheirBoxes) {
         for (i32 i = 0; i < g_mailStore.count; ++i) {
             MailRecord& mail = g_mailStore.records[i];
             const u8 page = MessageKindToPage(mail.kind);
-            if (page < kPageNewsBbq || page > kPageNewsWr2 || page == kPageNewsVideo || page == kPageNewsVideoBbq)
+            if (page < kPageNewsBbq || page > kPageNewsWr2 || page == kPageNewsVideo ||
+                page == kPageNewsVideoBbq)
                 continue;
             SCOPED_TRACE(std::string(mail.subject) + " / " + mail.shortText);
             Read(&mail);
@@ -340,7 +347,8 @@ TEST_F(News, TheBooksHeadlinesAndShortTextsFitTheirBoxes) {
                 EXPECT_LE(l->left + laid.widest, Display::kPanelWidth);
                 EXPECT_LE(laid.widest, l->right - l->left + 1);
                 if (l->wrap) {
-                    EXPECT_LE(laid.lines * blank->height, l->bottom - l->top + 3) << laid.lines << " lines";
+                    EXPECT_LE(laid.lines * blank->height, l->bottom - l->top + 3)
+                        << laid.lines << " lines";
                 }
             }
         }
@@ -376,9 +384,9 @@ TEST_F(Reports, EachSlotKeepsAtMostItsShareOfItsFile) {
     EXPECT_EQ(std::strlen(g_researchReports[0]), 0u);
     EXPECT_EQ(std::string(g_researchReports[1]), long1500.substr(0, 1200));
     EXPECT_EQ(std::string(g_researchReports[2]), long1500.substr(0, 1200));
-    EXPECT_EQ(std::strlen(g_researchReports[3]), 0u);  // partnerships is missing
+    EXPECT_EQ(std::strlen(g_researchReports[3]), 0u);            // partnerships is missing
     EXPECT_EQ(std::string(g_researchReports[4]), "a\r\nb\r\n");  // read as it is
-    EXPECT_STREQ(g_researchCaptions[1], "kept");  // no "initialreport2.src"
+    EXPECT_STREQ(g_researchCaptions[1], "kept");                 // no "initialreport2.src"
     EXPECT_STREQ(ResearchReportFile(2, 14), "RI3_hidden.src");
     EXPECT_STREQ(ResearchReportFile(0, 11), "RI1_rivalA.src");
     EXPECT_EQ(ResearchReportFile(3, 1), nullptr);
@@ -390,7 +398,9 @@ TEST_F(Reports, TheSecondCaptionIsTheLinesLine) {
     testing::internal::CaptureStderr();
     for (i32 line = 0; line < 3; ++line) {
         LoadResearchReports(line);
-        EXPECT_STREQ(g_researchCaptions[1], line == 0 ? "Phones" : line == 1 ? "Consoles" : "Boxes");
+        EXPECT_STREQ(g_researchCaptions[1], line == 0   ? "Phones"
+                                            : line == 1 ? "Consoles"
+                                                        : "Boxes");
     }
     Write("initialreport2.src", "Phones only\r\n");
     LoadResearchReports(2);

@@ -32,7 +32,9 @@ bool PlayedEffect(const plat::NullAudio& audio, int voice, const char* file) {
     return false;
 }
 
-std::string TextOf(const TextLabel& l) { return l.text ? std::string(l.text, l.length) : std::string(); }
+std::string TextOf(const TextLabel& l) {
+    return l.text ? std::string(l.text, l.length) : std::string();
+}
 
 std::string Hex(const std::string& bytes) {
     std::string out;
@@ -100,10 +102,10 @@ protected:
 struct MenuCase {
     const char* what;
     i32 host, gameOver;
-    int x, y;          // a point of the item
-    int item;          // 0-based
-    bool lights;       // takes the lit font while pointed at
-    Screen* next;      // after a click; null: the menu stays
+    int x, y;      // a point of the item
+    int item;      // 0-based
+    bool lights;   // takes the lit font while pointed at
+    Screen* next;  // after a click; null: the menu stays
 };
 
 TEST_F(MenuTest, EachItemAnswersOnlyWhereItMay) {
@@ -190,8 +192,9 @@ TEST_F(MenuTest, TheMenuCopiesItsBackgroundForThreeFramesThenOnlyUnderTheCursor)
 
     // The options, the game over and the credits copy it every frame.
     g_gameOverScreen.reason = 0;
-    for (Screen* s : {static_cast<Screen*>(&g_menuConfigScreen), static_cast<Screen*>(&g_creditsScreen),
-                      static_cast<Screen*>(&g_gameOverScreen)}) {
+    for (Screen* s :
+         {static_cast<Screen*>(&g_menuConfigScreen), static_cast<Screen*>(&g_creditsScreen),
+          static_cast<Screen*>(&g_gameOverScreen)}) {
         Open(s);
         EXPECT_EQ(WholeCopies(h(), 5), std::vector<bool>(5, true));
     }
@@ -208,7 +211,9 @@ TEST_F(MenuTest, AMissingBackgroundIsTriedEachFrameAndReportedOnce) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(Pixel(700, 100), 0);
     size_t lines = 0;
-    for (size_t at = err.find("z_menu.tga"); at != std::string::npos; at = err.find("z_menu.tga", at + 1)) ++lines;
+    for (size_t at = err.find("z_menu.tga"); at != std::string::npos;
+         at = err.find("z_menu.tga", at + 1))
+        ++lines;
     EXPECT_EQ(lines, 1u) << err;
 }
 
@@ -270,10 +275,10 @@ TEST_F(MenuTest, TheGaugeStepsAndItsLevelStaysWithinItsRange) {
         u32 extra, data;
         i32 after;
     } kCases[] = {
-        {-3400, 15, 1, 0, 16},     {-3400, 15, 2, 0, 14},        {-3400, 15, 1, 100, 19},
-        {-3400, 15, 2, 100, 11},   {-80, 98, 1, 100, 100},       {-3920, 2, 2, 100, 0},
-        {-4000, 0, 2, 0, 0},       {0, 100, 1, 0, 100},          {-10000, 0, 1, 0, 1},
-        {INT_MAX, 100, 1, 100, 100}, {INT_MIN, 0, 2, 0, 0},      {-3439, 15, 1, 0, 16},
+        {-3400, 15, 1, 0, 16},       {-3400, 15, 2, 0, 14},  {-3400, 15, 1, 100, 19},
+        {-3400, 15, 2, 100, 11},     {-80, 98, 1, 100, 100}, {-3920, 2, 2, 100, 0},
+        {-4000, 0, 2, 0, 0},         {0, 100, 1, 0, 100},    {-10000, 0, 1, 0, 1},
+        {INT_MAX, 100, 1, 100, 100}, {INT_MIN, 0, 2, 0, 0},  {-3439, 15, 1, 0, 16},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.volume);
@@ -293,7 +298,10 @@ TEST_F(MenuTest, TheGaugeStepsAndItsLevelStaysWithinItsRange) {
 TEST_F(MenuTest, TheChoicesShowInTheirFontAndOnlyOkKeepsThem) {
     const auto fonts = [](const TextLabel* labels) {
         std::string f;
-        for (int i = 0; i < 3; ++i) f += labels[i].font == GetTitleBank(29) ? '*' : labels[i].font == GetTitleBank(28) ? '-' : '?';
+        for (int i = 0; i < 3; ++i)
+            f += labels[i].font == GetTitleBank(29)   ? '*'
+                 : labels[i].font == GetTitleBank(28) ? '-'
+                                                      : '?';
         return f;
     };
     ClickAt(400, 420);
@@ -333,7 +341,8 @@ TEST_F(MenuTest, AnOptionsWriteThatFailsKeepsTheOldFileAndTheSettings) {
     // A read-only data directory whose user directory cannot be made (it would lie in a file).
     harness::TempDir other;
     ASSERT_TRUE(harness::WriteBytes(other.Path() + "/file", "x"));
-    g_directories.Set((copy.Data() + "/").c_str(), LARKMOOR_SAMPLE_DIR "/video/", (other.Path() + "/file/user/").c_str());
+    g_directories.Set((copy.Data() + "/").c_str(), LARKMOOR_SAMPLE_DIR "/video/",
+                      (other.Path() + "/file/user/").c_str());
     ForceDirectoryWritable(WritableAnswer::No);
     ClickAt(400, 420);
     h().Hold(kRightArrowX, kArrowY, 2);  // one step
@@ -399,7 +408,8 @@ TEST_F(MenuTest, EachReasonShowsItsMessageSpeaksItsClipAndLeadsOn) {
 
 TEST_F(MenuTest, AShortMessageFileLeavesTheMessageEmpty) {
     copy.Write("GameOver.src", "first\r\nsecond\n");
-    for (const auto& [reason, text] : {std::pair{2, "second"}, std::pair{1, "first"}, std::pair{3, ""}}) {
+    for (const auto& [reason, text] :
+         {std::pair{2, "second"}, std::pair{1, "first"}, std::pair{3, ""}}) {
         g_gameOverScreen.reason = reason;
         Open(&g_gameOverScreen);
         EXPECT_EQ(TextOf(g_gameOverScreen.message), text);
@@ -412,7 +422,8 @@ TEST_F(MenuTest, TheDeskChecksOpenTheGameOverAndTheVideoLeadsToAMenuWithoutTheDe
     g_game.month = 0;
     g_game.monthsElapsed = 60;
     for (i32 s = kFirstCompanySlot; s <= kLastCompanySlot; ++s)
-        for (f32& share : g_products[s].marketShare) share = s == g_ownSlot.companyCopy ? 0.3f : 0.1f;
+        for (f32& share : g_products[s].marketShare)
+            share = s == g_ownSlot.companyCopy ? 0.3f : 0.1f;
     Open(&g_virtualDeskScreen);
     g_deskAnyStaffActive = nullptr;
     ASSERT_EQ(h().CurrentScreen(), &g_gameOverScreen);

@@ -30,11 +30,11 @@ struct RangeCase {
 
 TEST(FinaRange, EndsAndScaleFollowTheSpread) {
     const RangeCase cases[] = {
-        {10.5f, 10.5f, 12, 8},        // no spread: margins of 2, truncated
-        {0.0f, 100.0f, 110, -10},     // a tenth of the spread
-        {-3.7f, 0.3f, 2, -5},         // a spread of exactly 4 still takes the margins of 2
+        {10.5f, 10.5f, 12, 8},     // no spread: margins of 2, truncated
+        {0.0f, 100.0f, 110, -10},  // a tenth of the spread
+        {-3.7f, 0.3f, 2, -5},      // a spread of exactly 4 still takes the margins of 2
         {-3.7f, -1.0f, 1, -5},
-        {0.0f, 4.0001f, 4, 0},        // just over 4: a tenth, 0.40001
+        {0.0f, 4.0001f, 4, 0},                         // just over 4: a tenth, 0.40001
         {3.0e9f, 3.2e9f, 3220000000LL, 2980000000LL},  // past the i32 range
     };
     for (const RangeCase& c : cases) {
@@ -89,7 +89,9 @@ protected:
         g_game.year = d.year;
     }
 
-    static std::string Text(const TextLabel& l) { return l.text ? std::string(l.text, l.length) : ""; }
+    static std::string Text(const TextLabel& l) {
+        return l.text ? std::string(l.text, l.length) : "";
+    }
     static int Wide(const TextLabel& l) { return TextWidthOf(l); }
     static std::string Amount(double value, u32 width, u32 style) {
         TextLabel l;
@@ -116,7 +118,7 @@ struct BuildCase {
 
 TEST_F(ChartsTest, ABuildReadsTheLastMonthsAndDatesThem) {
     const BuildCase cases[] = {
-        {1, 1, 0, 1, 1},    {13, 13, 0, 1, 13}, {20, 13, 7, 8, 20},
+        {1, 1, 0, 1, 1},      {13, 13, 0, 1, 13},   {20, 13, 7, 8, 20},
         {59, 13, 46, 47, 59}, {60, 13, 46, 47, 59},  // 59 was never recorded: as at 59
     };
     for (i32 own : {1, 8}) {
@@ -124,7 +126,8 @@ TEST_F(ChartsTest, ABuildReadsTheLastMonthsAndDatesThem) {
         FillHistory(own);
         g_companies[own].listed = 1;
         for (const BuildCase& c : cases) {
-            SCOPED_TRACE("own slot " + std::to_string(own) + ", months " + std::to_string(c.months));
+            SCOPED_TRACE("own slot " + std::to_string(own) + ", months " +
+                         std::to_string(c.months));
             SetMonths(c.months);
             FinaScreen& s = g_finaScreen;
             s.BuildCharts();
@@ -155,7 +158,9 @@ TEST_F(ChartsTest, ABuildReadsTheLastMonthsAndDatesThem) {
                 // dates of the charts on their right.
                 EXPECT_GT(last.left, firsts[chart]->left + Wide(*firsts[chart]));
                 EXPECT_LE(last.left + Wide(last), Display::kWidth);
-                const TextLabel* right = chart == 0 ? &s.chartB[3] : chart == 3 ? &s.chartC[3] : nullptr;
+                const TextLabel* right = chart == 0   ? &s.chartB[3]
+                                         : chart == 3 ? &s.chartC[3]
+                                                      : nullptr;
                 if (right) {
                     EXPECT_LT(last.left + Wide(last), right->left);
                 }
@@ -165,7 +170,8 @@ TEST_F(ChartsTest, ABuildReadsTheLastMonthsAndDatesThem) {
                 if (std::find(std::begin(lasts), std::end(lasts), l) != std::end(lasts)) continue;
                 EXPECT_EQ(l->shown, kShown) << i;
             }
-            for (const TextLabel* l : {&s.shareTop, &s.shareBottom, &s.shareLast}) EXPECT_EQ(l->shown, kShown);
+            for (const TextLabel* l : {&s.shareTop, &s.shareBottom, &s.shareLast})
+                EXPECT_EQ(l->shown, kShown);
         }
         // With no month elapsed every label is hidden and the points stay.
         SetMonths(0);
@@ -221,7 +227,7 @@ TEST_F(ChartsTest, ASeriesWithAValueThatIsNotFiniteIsNeitherDrawnNorLabelled) {
     EXPECT_EQ(s.chartA[1].shown, kHidden);
     EXPECT_EQ(s.chartA[2].shown, kShown);
     EXPECT_EQ(s.ranges[FinaScreen::kRangeA].top, 1014);  // 1001..1013 alone
-    EXPECT_EQ(s.chartB[3].shown, kShown);  // the dates stay
+    EXPECT_EQ(s.chartB[3].shown, kShown);                // the dates stay
 }
 
 TEST_F(ChartsTest, ShareLabelsJoinTheScreenOnceAndOnEveryVisitWithSharePoints) {
@@ -274,8 +280,8 @@ TEST_F(ChartsTest, DrawJoinsThePointsAsTheLinePrimitiveDoes) {
     for (FinaScreen::Series series : {FinaScreen::kRevenue, FinaScreen::kResult}) {
         const u16(&ramp)[256] = series == FinaScreen::kResult ? s.redRamp : s.greenRamp;
         for (i32 i = 0; i + 1 < s.pointCount; ++i)
-            DrawGradientLine(expected, s.pointX[series][i], s.pointY[series][i], s.pointX[series][i + 1],
-                             s.pointY[series][i + 1], ramp);
+            DrawGradientLine(expected, s.pointX[series][i], s.pointY[series][i],
+                             s.pointX[series][i + 1], s.pointY[series][i + 1], ramp);
     }
     // Chart A's inside holds nothing but its two lines.
     int differing = 0, lit = 0;
@@ -308,10 +314,12 @@ TEST_F(ChartsTest, TheHostsLaunchSetUpEmptiesTheChartsAndTheFirstFrameBuildsAgai
     h.MoveMouse(360, 280);
     h.RunFrames(2);
     EXPECT_EQ(g_finaScreen.chartMonths, 0);
-    for (i32 i = 0; i < FinaScreen::kChartLabelCount; ++i) EXPECT_EQ(g_finaScreen.ChartLabel(i)->shown, kHidden);
+    for (i32 i = 0; i < FinaScreen::kChartLabelCount; ++i)
+        EXPECT_EQ(g_finaScreen.ChartLabel(i)->shown, kHidden);
     int lit = 0;
     for (int y = 54; y <= 241; ++y)
-        for (int x = 85; x <= 325; ++x) lit += screenfix::Pixel(x, y) != g_display.backBuf.Row(y)[x];
+        for (int x = 85; x <= 325; ++x)
+            lit += screenfix::Pixel(x, y) != g_display.backBuf.Row(y)[x];
     EXPECT_EQ(lit, 0);
 }
 

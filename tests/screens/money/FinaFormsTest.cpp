@@ -288,9 +288,10 @@ TEST_F(FormsTest, SteppersStopAtWhatIsOfferedAndAtOnePercentHeld) {
             }
         } else {
             EXPECT_EQ(Text(s.offer), std::to_string(c.offered) + " %");
-            const std::string amount = c.stepper > 0
-                                           ? Money(m.offerValue[kOwn] / m.offerFraction[kOwn] * c.stepper * 0.01f)
-                                           : " ";
+            const std::string amount =
+                c.stepper > 0
+                    ? Money(m.offerValue[kOwn] / m.offerFraction[kOwn] * c.stepper * 0.01f)
+                    : " ";
             EXPECT_EQ(Text(s.investorsAmount), amount);
         }
     }
@@ -300,7 +301,8 @@ TEST_F(FormsTest, OnlyAListedOrLargeCompanyIsOfferedTheStockMarket) {
     FinaScreen& s = g_finaScreen;
     Company& c = g_companies[kOwn];
     for (const auto& [revenue, listed, eligible] :
-         {std::tuple{8000000.0f, 0, false}, std::tuple{8000001.0f, 0, true}, std::tuple{0.0f, 1, true}}) {
+         {std::tuple{8000000.0f, 0, false}, std::tuple{8000001.0f, 0, true},
+          std::tuple{0.0f, 1, true}}) {
         SCOPED_TRACE(std::to_string(revenue) + (listed ? " listed" : ""));
         c.monthRevenue = revenue;
         c.listed = listed;
@@ -309,7 +311,8 @@ TEST_F(FormsTest, OnlyAListedOrLargeCompanyIsOfferedTheStockMarket) {
         EXPECT_EQ(s.stockStepper.shown, shown);
         EXPECT_EQ(s.stockStepper.rightArrow.shown, shown);
         EXPECT_EQ(s.stockHolding.shown, shown);
-        for (const TextLabel* l : {&s.stockCaption, &s.stockPercentCaption, &s.stockHoldingCaption, &s.proceedsCaption})
+        for (const TextLabel* l :
+             {&s.stockCaption, &s.stockPercentCaption, &s.stockHoldingCaption, &s.proceedsCaption})
             EXPECT_EQ(l->shown, shown);
         EXPECT_EQ(s.formTexts[FinaScreen::kStockForm].note.shown, listed ? kHidden : kShown);
         EXPECT_EQ(s.proceeds.shown, kHidden);
@@ -414,13 +417,15 @@ TEST_F(FormsTest, MissingArtIsLeftOutAndTheBackgroundTriedEveryFrame) {
     h.RunFrames(20, 20);
     const std::string err = testing::internal::GetCapturedStderr();
     size_t reports = 0;
-    for (size_t at = err.find("z_Fina"); at != std::string::npos; at = err.find("z_Fina", at + 1)) ++reports;
+    for (size_t at = err.find("z_Fina"); at != std::string::npos; at = err.find("z_Fina", at + 1))
+        ++reports;
     EXPECT_EQ(reports, 1u) << err;
     EXPECT_EQ(g_finaScreen.portrait.loaded, 0);
     EXPECT_EQ(g_finaScreen.fieldPicture.loaded, 0);
     EXPECT_EQ(screenfix::Pixel(200, 150), 0);  // black, not the desk's picture
     EXPECT_EQ(g_interPanel.state, InterPanel::kOpen);
-    std::filesystem::create_symlink(LARKMOOR_SAMPLE_DIR "/data/z_Fina.tga", copy.Data() + "/z_Fina.tga");
+    std::filesystem::create_symlink(LARKMOOR_SAMPLE_DIR "/data/z_Fina.tga",
+                                    copy.Data() + "/z_Fina.tga");
     h.RunFrames(1);
     EXPECT_EQ(g_backgroundLoaded, 1);
     EXPECT_NE(screenfix::Pixel(200, 150), 0);

@@ -84,7 +84,8 @@ struct ShownCase {
     const char* what;
     std::vector<Figures> figures;
     f32 bmin, bmax, pmin, pmax;
-    std::vector<std::pair<i32, std::pair<int, int>>> points;  // slot -> icon point, (-1, -1) not shown
+    std::vector<std::pair<i32, std::pair<int, int>>>
+        points;  // slot -> icon point, (-1, -1) not shown
 };
 
 TEST_F(MarktTest, TheShownCompaniesSetTheRangesAndTheirIconsStandOnTheChart) {
@@ -172,17 +173,18 @@ struct BudgetCase {
 
 TEST_F(MarktTest, BudgetAndPriceStepsKeepTheSplitAndStopAtNothing) {
     const BudgetCase cases[] = {
-        {1100, 0, 0, 0, 500, 500},          // no budget yet: an even split
+        {1100, 0, 0, 0, 500, 500},  // no budget yet: an even split
         {1100, 300, 100, 0, 1050, 350},
         {1100, 300, 100, 100, 45300, 15100},  // a repeat adds 60,000
-        {1101, 250, 250, 0, 0, 0},          // 500 down from 500: nothing left
+        {1101, 250, 250, 0, 0, 0},            // 500 down from 500: nothing left
         {1101, 3000, 1000, 0, 2250, 750},
-        {1101, 0, 500, 0, 0, 0},            // the second budget would fall below 0
+        {1101, 0, 500, 0, 0, 0},  // the second budget would fall below 0
         {1101, 30000, 90000, 100, 15000, 45000},
     };
     Product& p = g_products[kOwn];
     for (const BudgetCase& c : cases) {
-        SCOPED_TRACE(std::to_string(c.command) + " from " + std::to_string(c.a) + ", " + std::to_string(c.b));
+        SCOPED_TRACE(std::to_string(c.command) + " from " + std::to_string(c.a) + ", " +
+                     std::to_string(c.b));
         p.marketingBudgetA[0] = c.a;
         p.marketingBudgetB[0] = c.b;
         Send(c.command, kEventReleased, c.data);
@@ -198,11 +200,15 @@ TEST_F(MarktTest, BudgetAndPriceStepsKeepTheSplitAndStopAtNothing) {
     Send(MarktScreen::kPriceDown, kEventReleased, 100);
     EXPECT_EQ(p.price[0], 0);
     // Only region 0's figures moved.
-    for (i32 r = 1; r < kRegionCount; ++r) EXPECT_EQ(p.marketingBudgetA[r] + p.marketingBudgetB[r] + p.price[r], 0);
+    for (i32 r = 1; r < kRegionCount; ++r)
+        EXPECT_EQ(p.marketingBudgetA[r] + p.marketingBudgetB[r] + p.price[r], 0);
 }
 
 TEST_F(MarktTest, PreviousAndNextGoRoundTheShownCompanies) {
-    Set({{2, true, true, 1, 0, 0}, {kOwn, true, true, 1, 0, 0}, {5, true, true, 1, 0, 0}, {8, true, true, 0, 0, 1}});
+    Set({{2, true, true, 1, 0, 0},
+         {kOwn, true, true, 1, 0, 0},
+         {5, true, true, 1, 0, 0},
+         {8, true, true, 0, 0, 1}});
     const struct {
         i32 from, next, previous;
     } cases[] = {{-1, 2, 8}, {2, 3, 8}, {3, 5, 2}, {5, 8, 3}, {8, 2, 5}, {4, 5, 3}, {1, 2, 8}};
@@ -242,7 +248,8 @@ TEST_F(MarktTest, ARivalSelectedCanBeReadButNotChanged) {
         EXPECT_EQ(p.marketingBudgetA[0] + p.marketingBudgetB[0], slot == kOwn ? 5000 : 4000);
         EXPECT_EQ(p.price[0], slot == kOwn ? 90 : 70);
     }
-    for (const Button* b : {&s.priceUp, &s.priceDown, &s.budgetUp, &s.budgetDown}) EXPECT_EQ(b->state, kStateDisabled);
+    for (const Button* b : {&s.priceUp, &s.priceDown, &s.budgetUp, &s.budgetDown})
+        EXPECT_EQ(b->state, kStateDisabled);
     for (const JaugeStepper* g : {&s.firstGauge, &s.secondGauge}) {
         EXPECT_EQ(g->rightArrow.state, kStateDisabled);
         EXPECT_EQ(g->leftArrow.state, kStateDisabled);
@@ -264,7 +271,7 @@ TEST_F(MarktTest, TheSplitStaysWithin0And100AndConfirmSharesTheTotal) {
     EXPECT_EQ(g_marktSplit, 80);
     for (int i = 0; i < 10; ++i) Send(MarktScreen::kFirstGauge, 0, 100, 1);
     EXPECT_EQ(g_marktSplit, 100);
-    EXPECT_EQ(g_marktShownCompany, -1);  // the controls are decided again
+    EXPECT_EQ(g_marktShownCompany, -1);        // the controls are decided again
     Send(MarktScreen::kSecondGauge, 0, 0, 1);  // the second share up by one
     EXPECT_EQ(g_marktSplit, 99);
     for (int i = 0; i < 30; ++i) Send(MarktScreen::kSecondGauge, 0, 100, 1);
@@ -337,7 +344,8 @@ TEST_F(MarktArtTest, MissingArtAndShortTextsLeaveTheirPartsOut) {
     const std::string err = testing::internal::GetCapturedStderr();
     // Tried every frame, reported once.
     size_t count = 0;
-    for (size_t at = err.find("z_markt"); at != std::string::npos; at = err.find("z_markt", at + 1)) ++count;
+    for (size_t at = err.find("z_markt"); at != std::string::npos; at = err.find("z_markt", at + 1))
+        ++count;
     EXPECT_EQ(count, 1u) << err;
     EXPECT_EQ(g_backgroundLoaded, 0);
     EXPECT_EQ(screenfix::Pixel(600, 300), 0);
@@ -345,7 +353,8 @@ TEST_F(MarktArtTest, MissingArtAndShortTextsLeaveTheirPartsOut) {
     EXPECT_EQ(s.zones[0].right, 0);
     // The picture comes back: the next frame shows it.
     std::filesystem::remove(copy.Data() + "/z_markt.tga");
-    std::filesystem::create_symlink(LARKMOOR_SAMPLE_DIR "/data/z_markt.tga", copy.Data() + "/z_markt.tga");
+    std::filesystem::create_symlink(LARKMOOR_SAMPLE_DIR "/data/z_markt.tga",
+                                    copy.Data() + "/z_markt.tga");
     h.RunFrames(1);
     EXPECT_EQ(g_backgroundLoaded, 1);
 }

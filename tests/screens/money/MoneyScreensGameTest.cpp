@@ -66,7 +66,8 @@ protected:
             g_products[slot] = products_[slot];
         }
         g_financeMarket = finance_;
-        if (h().CurrentScreen() != &g_virtualDeskScreen) g_app.SwitchScreen(&g_virtualDeskScreen, true);
+        if (h().CurrentScreen() != &g_virtualDeskScreen)
+            g_app.SwitchScreen(&g_virtualDeskScreen, true);
         h().RunFrames(2);
     }
 
@@ -100,7 +101,8 @@ TEST_F(MoneyScreensGame, FinanceChartsAndALoanTakenThroughItsForm) {
     Settle();
     ASSERT_EQ(g_interPanel.state, InterPanel::kOpen);
     // Half of what the bank lends, in whole thousands.
-    const std::int64_t amount = static_cast<std::int64_t>(g_financeMarket.creditLimit / 2000.0f) * 1000;
+    const std::int64_t amount = static_cast<std::int64_t>(g_financeMarket.creditLimit / 2000.0f) *
+                                1000;
     ASSERT_GE(amount, 10000);
     h().Click(480, 403);
     h().Type(std::string(16, '\b') + std::to_string(amount) + "\r");
@@ -147,7 +149,10 @@ TEST_F(MoneyScreensGame, FinanceChartsAndALoanTakenThroughItsForm) {
 
 TEST_F(MoneyScreensGame, MarketingShowsFourCompaniesAndLetsOnlyTheOwnOneChange) {
     // All four players in region 0, each with budgets and prices of its own.
-    const f32 budgets[4][3] = {{60000, 20000, 180}, {150000, 50000, 240}, {30000, 10000, 120}, {90000, 90000, 300}};
+    const f32 budgets[4][3] = {{60000, 20000, 180},
+                               {150000, 50000, 240},
+                               {30000, 10000, 120},
+                               {90000, 90000, 300}};
     for (i32 slot = 1; slot <= 4; ++slot) {
         g_companies[slot].regionPresent[0] = 1;
         Product& p = g_products[slot];

@@ -34,14 +34,16 @@ protected:
     static i32 Seats(bool kindB) {
         i32 n = 0;
         for (const Desk& d : Open().desks)
-            if (d.slotIndex != kEmptySlot && d.objectType == (kindB ? kTypeOpenSpaceDeskB : kTypeOpenSpaceDeskA))
+            if (d.slotIndex != kEmptySlot &&
+                d.objectType == (kindB ? kTypeOpenSpaceDeskB : kTypeOpenSpaceDeskA))
                 n += d.seatCount;
         return n;
     }
     static i32 Desks(bool kindB) {
         i32 n = 0;
         for (const Desk& d : Open().desks)
-            n += d.slotIndex != kEmptySlot && d.objectType == (kindB ? kTypeOpenSpaceDeskB : kTypeOpenSpaceDeskA);
+            n += d.slotIndex != kEmptySlot &&
+                 d.objectType == (kindB ? kTypeOpenSpaceDeskB : kTypeOpenSpaceDeskA);
         return n;
     }
     // The open-space panel opened, desk change B and A stepped there, and confirmed.
@@ -59,7 +61,8 @@ protected:
 
 TEST_F(OfficeCommands, EdgeZonesScrollByTheirStepAndSetTheirCursor) {
     OfficeMap& m = *V().currentMap;
-    const i32 saved[] = {m.viewPositionX, m.viewPositionY, m.viewCellX, m.viewCellY, m.viewPixelX, m.viewPixelY};
+    const i32 saved[] = {m.viewPositionX, m.viewPositionY, m.viewCellX,
+                         m.viewCellY,     m.viewPixelX,    m.viewPixelY};
     const i32 oldSpeed = g_scrollSpeed;
     g_scrollSpeed = 2;
     g_app.frameTime = 10;  // option 2 and a 10 ms frame: 30 pixels
@@ -68,8 +71,9 @@ TEST_F(OfficeCommands, EdgeZonesScrollByTheirStepAndSetTheirCursor) {
         i32 dx, dy;
         u16 cursor;
     };
-    const Case cases[] = {{200, 0, -30, 140}, {201, 0, 30, 180},  {202, -30, 0, 120}, {203, 30, 0, 160},
-                          {204, -30, -30, 130}, {205, 30, -30, 150}, {206, 30, 30, 170}, {207, -30, 30, 190}};
+    const Case cases[] = {{200, 0, -30, 140}, {201, 0, 30, 180},    {202, -30, 0, 120},
+                          {203, 30, 0, 160},  {204, -30, -30, 130}, {205, 30, -30, 150},
+                          {206, 30, 30, 170}, {207, -30, 30, 190}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         m.viewPositionX = (m.boundMinX + m.boundMaxX) / 2 * 256;
@@ -102,7 +106,8 @@ TEST_F(OfficeCommands, EdgeZonesScrollByTheirStepAndSetTheirCursor) {
     EXPECT_EQ(m.viewPositionY, y);
 
     g_scrollSpeed = oldSpeed;
-    m.viewPositionX = saved[0], m.viewPositionY = saved[1], m.viewCellX = saved[2], m.viewCellY = saved[3];
+    m.viewPositionX = saved[0], m.viewPositionY = saved[1], m.viewCellX = saved[2],
+    m.viewCellY = saved[3];
     m.viewPixelX = saved[4], m.viewPixelY = saved[5];
 }
 
@@ -230,7 +235,7 @@ TEST_F(OfficeCommands, FurnitureIsPaidOnlyWhenPlacedAndRemovedWithoutRefund) {
     ASSERT_NE(added, nullptr);
     EXPECT_TRUE(added->removable);
     EXPECT_NE(V().currentMap->boundMaxX, 0);  // the map was stamped again
-    h().RunFrames(2, 0);  // its click arrives
+    h().RunFrames(2, 0);                      // its click arrives
     EXPECT_EQ(V().highlightedItem, added);
 
     // Removed: gone, not refunded.
@@ -267,8 +272,10 @@ TEST_F(OfficeCommands, PremisesButtonsSwitchMapCodesSoundAndButtons) {
         u8 state2;
     };
     const Case cases[] = {
-        {701, 2, {10, 20, 30}, 52, 3306, kStateDisabled}, {702, 3, {40, 60, 80}, 52, 3306, kStateDisabled},
-        {703, 0, {70, 70, 70}, 324, 4324, kStateNormal},  {704, 1, {0, 90, 0}, 52, 3306, kStateDisabled},
+        {701, 2, {10, 20, 30}, 52, 3306, kStateDisabled},
+        {702, 3, {40, 60, 80}, 52, 3306, kStateDisabled},
+        {703, 0, {70, 70, 70}, 324, 4324, kStateNormal},
+        {704, 1, {0, 90, 0}, 52, 3306, kStateDisabled},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -318,14 +325,15 @@ TEST_F(OfficeCommands, RightClicksPlayTheirVoiceAndDoNothingElse) {
     const struct {
         u16 command;
         int voice;
-    } cases[] = {{333, -1}, {3305, 15}, {3306, 13}, {3309, 14}, {700, 41}, {701, 45}, {702, 46},
-                 {704, 44}, {703, 47}, {4324, 16}, {3307, 11}, {3308, 12}};
+    } cases[] = {{333, -1}, {3305, 15}, {3306, 13}, {3309, 14}, {700, 41},  {701, 45},
+                 {702, 46}, {704, 44},  {703, 47},  {4324, 16}, {3307, 11}, {3308, 12}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
         h().audio.plays.clear();
         Command(c.command, kEventRightButton);
         // The help button's right click only stops the voice.
-        EXPECT_EQ(screenfix::VoicesPlayed(h().audio), c.voice < 0 ? std::vector<int>{} : std::vector<int>{c.voice});
+        EXPECT_EQ(screenfix::VoicesPlayed(h().audio),
+                  c.voice < 0 ? std::vector<int>{} : std::vector<int>{c.voice});
         EXPECT_EQ(h().CurrentScreen(), &g_officeScreen);
         EXPECT_EQ(OfficeScreen::CurrentPremises(), 1);
         EXPECT_EQ(g_interPanel.state, InterPanel::kClosed);
@@ -348,8 +356,9 @@ TEST_F(OfficeCommands, CafeAndDeskSteppersShowTheirLabels) {
         i32 level;
         const char* price;
         const char* second;
-    } cafe[] = {{4311, 0, "10000", "1000"},  {4312, 1, "50000", "5000"},  {4312, 2, "100000", "10000"},
-                {4312, 2, "100000", "10000"}, {4311, 1, "50000", "5000"}, {4311, 0, "10000", "1000"},
+    } cafe[] = {{4311, 0, "10000", "1000"},   {4312, 1, "50000", "5000"},
+                {4312, 2, "100000", "10000"}, {4312, 2, "100000", "10000"},
+                {4311, 1, "50000", "5000"},   {4311, 0, "10000", "1000"},
                 {4311, 0, "10000", "1000"}};
     for (const auto& c : cafe) {
         Command(c.command, kEventHeld);
@@ -370,9 +379,11 @@ TEST_F(OfficeCommands, CafeAndDeskSteppersShowTheirLabels) {
     };
     for (int kind = 0; kind < 2; ++kind) {
         const int row = kind == 0 ? 2 : 6;  // desk B takes kind 0, desk A kind 1
-        EXPECT_NE(Text(S().deskRows[row]).find(money(kWorkplaceKinds[kind].price)), std::string::npos)
+        EXPECT_NE(Text(S().deskRows[row]).find(money(kWorkplaceKinds[kind].price)),
+                  std::string::npos)
             << Text(S().deskRows[row]);
-        EXPECT_NE(Text(S().deskRows[row + 1]).find(money(kWorkplaceKinds[kind].runningCost)), std::string::npos)
+        EXPECT_NE(Text(S().deskRows[row + 1]).find(money(kWorkplaceKinds[kind].runningCost)),
+                  std::string::npos)
             << Text(S().deskRows[row + 1]);
     }
     const std::string plus = S().positivePrefix, minus = S().negativePrefix;
@@ -447,7 +458,8 @@ TEST_F(OfficeCommands, OpenSpaceSeatsAreCutBoughtOneByOneAndStopAtTheFirstRefusa
         for (const Desk& d : Open().desks) {
             if (d.slotIndex == kEmptySlot) continue;
             const MapCell& cell = map.cells[d.layoutCellX][d.layoutCellY + 3];
-            EXPECT_EQ(std::count(std::begin(cell.occupants), std::end(cell.occupants), &d.stock), 1);
+            EXPECT_EQ(std::count(std::begin(cell.occupants), std::end(cell.occupants), &d.stock),
+                      1);
         }
     }
 

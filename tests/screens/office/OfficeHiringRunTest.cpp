@@ -32,7 +32,8 @@ bool AnyEmployedWithoutFigure() {
     for (i32 p = 1; p < kPersonRecords; ++p) {
         if (g_persons[p].company != g_ownSlot.companyCopy) continue;
         bool figure = false;
-        for (const Character& c : g_characterPool.characters) figure = figure || (c.active && c.person == p);
+        for (const Character& c : g_characterPool.characters)
+            figure = figure || (c.active && c.person == p);
         if (!figure) return true;
     }
     return false;

@@ -106,8 +106,10 @@ protected:
         S().HandleEvent(&e);
     }
     void ShowPremises(i32 k) {
-        static constexpr u16 kButton[kPremisesCount] = {OfficeScreen::kPremises0, OfficeScreen::kPremises1,
-                                                        OfficeScreen::kPremises2, OfficeScreen::kPremises3};
+        static constexpr u16 kButton[kPremisesCount] = {OfficeScreen::kPremises0,
+                                                        OfficeScreen::kPremises1,
+                                                        OfficeScreen::kPremises2,
+                                                        OfficeScreen::kPremises3};
         if (h_.CurrentScreen() != &g_officeScreen) {
             V().currentMap = &g_premisesMaps[k];
             V().currentBuilding = &g_buildings[k];
@@ -136,11 +138,13 @@ protected:
                     if (d.slotIndex == kEmptySlot || !d.placed) continue;
                     const u32 seats = d.objectType == kTypeOfficeDesk ? 1 : d.seatCount;
                     for (u32 s = 1; s <= seats; ++s)
-                        if (!d.SeatTaken(s) && !d.SeatInUse(s) && !Taken(&d, s)) out.push_back({&d, s});
+                        if (!d.SeatTaken(s) && !d.SeatInUse(s) && !Taken(&d, s))
+                            out.push_back({&d, s});
                 }
             } else if (r.type != kRoomCentral) {
                 for (OfficeItem& it : r.items)
-                    if (it.slotIndex != kEmptySlot && !it.busy && !it.inUse && !it.user && !Taken(&it, 0))
+                    if (it.slotIndex != kEmptySlot && !it.busy && !it.inUse && !it.user &&
+                        !Taken(&it, 0))
                         out.push_back({&it, 0});
             }
         }
@@ -157,7 +161,8 @@ protected:
         for (i32 p = 1; p < kPersonRecords; ++p) {
             if (g_persons[p].company != 0) continue;
             bool figure = false;
-            for (const Character& c : g_characterPool.characters) figure = figure || (c.active && c.person == p);
+            for (const Character& c : g_characterPool.characters)
+                figure = figure || (c.active && c.person == p);
             if (!figure) free.push_back(p);
         }
         return free.empty() ? 0 : free[static_cast<size_t>(Pick(static_cast<int>(free.size())))];
@@ -221,19 +226,23 @@ protected:
     void Underpay() {
         std::vector<Character*> all;
         for (Character& c : g_characterPool.characters)
-            if (c.active && IsPersonIndex(c.person) && g_persons[c.person].company == own_) all.push_back(&c);
+            if (c.active && IsPersonIndex(c.person) && g_persons[c.person].company == own_)
+                all.push_back(&c);
         if (!all.empty())
-            g_persons[all[static_cast<size_t>(Pick(static_cast<int>(all.size())))]->person].salary = 100.0f;
+            g_persons[all[static_cast<size_t>(Pick(static_cast<int>(all.size())))]->person].salary =
+                100.0f;
     }
     // A placed item (or a free office desk) highlighted and another like it added beside the
     // others.
     void AddFurniture(i32 k) {
         std::vector<Place> items;
         for (const Place& p : FreePlaces(k))
-            if (!p.item->IsPlainItem() && static_cast<Desk*>(p.item)->objectType == kTypeOfficeDesk) items.push_back(p);
+            if (!p.item->IsPlainItem() && static_cast<Desk*>(p.item)->objectType == kTypeOfficeDesk)
+                items.push_back(p);
         for (Room& r : g_buildings[k].rooms)
             for (OfficeItem& it : r.items)
-                if (!r.UsesDesks() && r.type != kRoomCentral && it.slotIndex != kEmptySlot) items.push_back({&it, 0});
+                if (!r.UsesDesks() && r.type != kRoomCentral && it.slotIndex != kEmptySlot)
+                    items.push_back({&it, 0});
         if (items.empty()) return;
         ShowPremises(k);
         Command(OfficeScreen::kDeselect);
@@ -259,12 +268,15 @@ protected:
         int n = 0;
         for (Room& r : g_buildings[k].rooms)
             for (u32 i = 0; i < kRoomSlots; ++i)
-                n += (r.UsesDesks() ? r.desks[i].slotIndex : r.items[i].slotIndex) != kEmptySlot ? 1 : 0;
+                n += (r.UsesDesks() ? r.desks[i].slotIndex : r.items[i].slotIndex) != kEmptySlot
+                         ? 1
+                         : 0;
         return n;
     }
     static int Seats() {
         int n = 0;
-        for (const Desk& d : g_openSpaceRoom->desks) n += d.slotIndex != kEmptySlot ? d.seatCount : 0;
+        for (const Desk& d : g_openSpaceRoom->desks)
+            n += d.slotIndex != kEmptySlot ? d.seatCount : 0;
         return n;
     }
     // The open-space panel: seats of kind B and A added or removed, and confirmed.
@@ -326,18 +338,21 @@ protected:
             const i32 k = static_cast<i32>(spot->building - g_buildings);
             const u32 i = spot->building->SpotIndex(spot);
             ASSERT_TRUE(k >= 0 && k < kPremisesCount && i < kSpotsPerBuilding) << Where();
-            ASSERT_EQ(holders[k][i], nullptr) << Where() << "premises " << k << " spot " << i << " held twice";
+            ASSERT_EQ(holders[k][i], nullptr)
+                << Where() << "premises " << k << " spot " << i << " held twice";
             holders[k][i] = &c;
-            ASSERT_FALSE(spot->free) << Where() << "person " << c.person << " at a spot it has not reserved";
+            ASSERT_FALSE(spot->free)
+                << Where() << "person " << c.person << " at a spot it has not reserved";
         }
         for (i32 k = 0; k < kPremisesCount; ++k)
             for (int i = 0; i < kSpotsPerBuilding; ++i) {
                 const BuildingSpot& s = g_buildings[k].spots[i];
                 if (s.free) continue;
-                ASSERT_NE(holders[k][i], nullptr)
-                    << Where() << "premises " << k << " spot " << i << " reserved, but nobody stands or walks there";
+                ASSERT_NE(holders[k][i], nullptr) << Where() << "premises " << k << " spot " << i
+                                                  << " reserved, but nobody stands or walks there";
                 ASSERT_TRUE(!s.user || s.user == holders[k][i])
-                    << Where() << "premises " << k << " spot " << i << " names another person than its holder";
+                    << Where() << "premises " << k << " spot " << i
+                    << " names another person than its holder";
             }
     }
     void CheckSeats() {
@@ -350,10 +365,12 @@ protected:
             const Desk& d = static_cast<const Desk&>(*c.workplace);
             ASSERT_TRUE(d.slotIndex != kEmptySlot && c.seat >= 1 && c.seat <= d.seatCount)
                 << Where() << "person " << c.person << " works at a seat that is gone";
-            ASSERT_EQ(d.SeatedCharacter(c.seat), &c) << Where() << "a desk does not know who sits at it";
+            ASSERT_EQ(d.SeatedCharacter(c.seat), &c)
+                << Where() << "a desk does not know who sits at it";
         }
         std::sort(held_.begin(), held_.end());
-        ASSERT_EQ(std::adjacent_find(held_.begin(), held_.end()), held_.end()) << Where() << "a seat held twice";
+        ASSERT_EQ(std::adjacent_find(held_.begin(), held_.end()), held_.end())
+            << Where() << "a seat held twice";
         for (i32 k = 0; k < kPremisesCount; ++k)
             for (Room& r : g_buildings[k].rooms) {
                 if (!r.UsesDesks()) continue;
@@ -377,12 +394,14 @@ protected:
                 continue;
             }
             ASSERT_NE(c.map, nullptr) << Where();
-            ASSERT_TRUE(OfficeMap::InMap(c.cellX, c.cellY)) << Where() << "person " << c.person << " off the map";
+            ASSERT_TRUE(OfficeMap::InMap(c.cellX, c.cellY))
+                << Where() << "person " << c.person << " off the map";
             ASSERT_TRUE(WalkGrid::Inside(c.subCellX, c.subCellY))
                 << Where() << "person " << c.person << " off the grid";
             ASSERT_GT(c.orderCount, 0) << Where() << "person " << c.person << " has nothing to do";
             ASSERT_TRUE(c.map->HasOccupant(c.cellX, c.cellY, &c))
-                << Where() << "person " << c.person << " is not in its cell's list: neither drawn nor clickable";
+                << Where() << "person " << c.person
+                << " is not in its cell's list: neither drawn nor clickable";
             ASSERT_TRUE(c.bank && c.bank->image && c.bank->Frame(c.frame))
                 << Where() << "person " << c.person << " has no picture to be drawn with";
             Watch& w = watch_[i];
@@ -398,28 +417,30 @@ protected:
             }
             if (!blocked) w.blockedSince = now;
             ASSERT_FALSE(walking && now - w.since > kStillMs)
-                << Where() << "person " << c.person << " still for " << now - w.since << " ms at sub-cell ("
-                << c.subCellX << ", " << c.subCellY << "), walking to (" << c.walkTargetX << ", " << c.walkTargetY
-                << ")" << Describe(c);
+                << Where() << "person " << c.person << " still for " << now - w.since
+                << " ms at sub-cell (" << c.subCellX << ", " << c.subCellY << "), walking to ("
+                << c.walkTargetX << ", " << c.walkTargetY << ")" << Describe(c);
             ASSERT_FALSE(now - w.blockedSince > kStillMs)
-                << Where() << "person " << c.person << " on a blocked sub-cell (" << c.subCellX << ", " << c.subCellY
-                << ") for " << now - w.blockedSince << " ms" << Describe(c);
+                << Where() << "person " << c.person << " on a blocked sub-cell (" << c.subCellX
+                << ", " << c.subCellY << ") for " << now - w.blockedSince << " ms" << Describe(c);
         }
     }
     static std::string Describe(const Character& c) {
-        std::string s = " [dir " + std::to_string(c.direction) + " phase " + std::to_string(c.stepPhaseX) + "," +
-                        std::to_string(c.stepPhaseY) + " target " + std::to_string(c.stepTargetX) + "," +
+        std::string s = " [dir " + std::to_string(c.direction) + " phase " +
+                        std::to_string(c.stepPhaseX) + "," + std::to_string(c.stepPhaseY) +
+                        " target " + std::to_string(c.stepTargetX) + "," +
                         std::to_string(c.stepTargetY) + " orders";
         for (int i = 0; i < c.orderCount; ++i)
             s += " " + std::to_string(c.orders[i].kind) + (c.orders[i].started ? "s" : "") + "(" +
                  std::to_string(c.orders[i].x) + "," + std::to_string(c.orders[i].y) + ")";
-        s += " map " + std::to_string(c.map - g_premisesMaps) + " onBreak " + std::to_string(c.onBreak) + "]";
+        s += " map " + std::to_string(c.map - g_premisesMaps) + " onBreak " +
+             std::to_string(c.onBreak) + "]";
         return s;
     }
     std::string Where() const {
-        return "frame " + std::to_string(tally_.frames) + ", day " + std::to_string(tally_.days) + " (" +
-               std::to_string(tally_.hires) + " hires, " + std::to_string(tally_.quits) + " quits, " +
-               std::to_string(tally_.firings) + " firings): ";
+        return "frame " + std::to_string(tally_.frames) + ", day " + std::to_string(tally_.days) +
+               " (" + std::to_string(tally_.hires) + " hires, " + std::to_string(tally_.quits) +
+               " quits, " + std::to_string(tally_.firings) + " firings): ";
     }
 
     struct Watch {
@@ -465,11 +486,12 @@ TEST_P(OfficeLongRun, MonthsOfAFullOfficeKeepEverySpotSeatAndFigureSound) {
     for (const Character& c : g_characterPool.characters)
         held += c.active && c.workplace && dynamic_cast<const BuildingSpot*>(c.workplace) ? 1 : 0;
     // For the record: what the run did, and the spots free and held at its end.
-    std::printf("seed %u: %d frames, %d days, %d hires, %d firings, %d quits, %d redirects, %d sends to the counter, "
-                "%d seat changes, %d pieces added, %d removed; %d figures; spots %d free, %d held, of %d\n",
-                GetParam(), tally_.frames, tally_.days, tally_.hires, tally_.firings, tally_.quits, tally_.redirects,
-                tally_.counter, tally_.seatChanges, tally_.added, tally_.removed, Active(), freeSpots, held,
-                kPremisesCount * kSpotsPerBuilding);
+    std::printf(
+        "seed %u: %d frames, %d days, %d hires, %d firings, %d quits, %d redirects, %d sends to the counter, "
+        "%d seat changes, %d pieces added, %d removed; %d figures; spots %d free, %d held, of %d\n",
+        GetParam(), tally_.frames, tally_.days, tally_.hires, tally_.firings, tally_.quits,
+        tally_.redirects, tally_.counter, tally_.seatChanges, tally_.added, tally_.removed,
+        Active(), freeSpots, held, kPremisesCount * kSpotsPerBuilding);
     EXPECT_EQ(freeSpots + held, kPremisesCount * kSpotsPerBuilding);
 }
 

@@ -34,7 +34,9 @@
 
 namespace {
 
-std::string Text(const TextLabel& l) { return l.text && l.length ? std::string(l.text, l.length) : ""; }
+std::string Text(const TextLabel& l) {
+    return l.text && l.length ? std::string(l.text, l.length) : "";
+}
 
 // A wave of `bytes` bytes of sound, so a play tells which file it was.
 std::string Wave(unsigned bytes) {
@@ -44,7 +46,8 @@ std::string Wave(unsigned bytes) {
     std::string s = "RIFF";
     put(s, 36 + bytes, 4);
     s += "WAVEfmt ";
-    put(s, 16, 4), put(s, 1, 2), put(s, 1, 2), put(s, 11025, 4), put(s, 11025, 4), put(s, 1, 2), put(s, 8, 2);
+    put(s, 16, 4), put(s, 1, 2), put(s, 1, 2), put(s, 11025, 4), put(s, 11025, 4), put(s, 1, 2),
+        put(s, 8, 2);
     s += "data";
     put(s, bytes, 4);
     s.append(bytes, static_cast<char>(0x80));
@@ -58,7 +61,8 @@ protected:
         ForceDirectoryWritable(WritableAnswer::Yes);
         copy_ = std::make_unique<screenfix::DataCopy>();
         copy_->OwnFolder("Sound");
-        for (int n = 13; n <= 28; ++n) copy_->Write("Sound/" + std::to_string(n) + ".wav", Wave(kAmbientBytes + n));
+        for (int n = 13; n <= 28; ++n)
+            copy_->Write("Sound/" + std::to_string(n) + ".wav", Wave(kAmbientBytes + n));
         h_ = std::make_unique<harness::GameHarness>();
         copy_->Use();
         ASSERT_TRUE(h_->Launch());
@@ -121,7 +125,9 @@ TEST_F(OfficeScreenTest, TextLinesGoIntoTheirSlotsCutShortOrMissing) {
         std::string bytes;
         std::vector<std::string> slots;
     } kCases[] = {
-        {"each kind of line", true, a29 + "\n" + std::string(40, 'b') + "\ncrlf\r\n" + c28 + "\r\n" + d29 + "\r\n",
+        {"each kind of line",
+         true,
+         a29 + "\n" + std::string(40, 'b') + "\ncrlf\r\n" + c28 + "\r\n" + d29 + "\r\n",
          {a29, std::string(29, 'b'), "crlf\r", c28 + "\r", d29}},
         {"a short file", true, "one\ntwo\n", {"one", "two", "", "", ""}},
         {"a missing file", false, "", {"", "", "", "", ""}},
@@ -135,7 +141,8 @@ TEST_F(OfficeScreenTest, TextLinesGoIntoTheirSlotsCutShortOrMissing) {
         testing::internal::CaptureStderr();
         S().LoadTexts();
         const std::string err = testing::internal::GetCapturedStderr();
-        for (int i = 0; i < kMoralLines; ++i) EXPECT_EQ(std::string(S().moralTexts[i]), c.slots[i]) << i;
+        for (int i = 0; i < kMoralLines; ++i)
+            EXPECT_EQ(std::string(S().moralTexts[i]), c.slots[i]) << i;
         // A file that is not whole is named.
         EXPECT_EQ(err.find("Moral.src") != std::string::npos, c.slots[4].empty());
     }
@@ -148,7 +155,9 @@ TEST_F(OfficeScreenTest, EachFileFillsItsTablesAndLabelsInOrder) {
     std::string cv, staff;
     for (int i = 1; i <= 13; ++i) cv += "cv" + std::to_string(i) + "\n";
     for (int i = 1; i <= 26; ++i)
-        staff += (i == 18 || i == 19 ? std::string(25, i == 18 ? 'p' : 'n') : "s" + std::to_string(i)) + "\n";
+        staff +=
+            (i == 18 || i == 19 ? std::string(25, i == 18 ? 'p' : 'n') : "s" + std::to_string(i)) +
+            "\n";
     own.Write("CV.src", cv);
     own.Write("Staff.src", staff);
     own.Write("TeamNames.src", "Ashby\nBrook\n");
@@ -158,14 +167,18 @@ TEST_F(OfficeScreenTest, EachFileFillsItsTablesAndLabelsInOrder) {
     copy_->Use();
 
     const OfficeScreen& s = S();
-    const TextLabel* const captions[] = {&s.noCandidate,  &s.candidateTitle, &s.captionName,        &s.captionSpeciality,
-                                         &s.captionMind,  &s.captionMoral,   &s.captionSkill,       &s.captionAskedSalary,
-                                         &s.personFileTitle, &s.captionSalary, &s.unshownCaption,   &s.captionFire,
+    const TextLabel* const captions[] = {&s.noCandidate,     &s.candidateTitle,
+                                         &s.captionName,     &s.captionSpeciality,
+                                         &s.captionMind,     &s.captionMoral,
+                                         &s.captionSkill,    &s.captionAskedSalary,
+                                         &s.personFileTitle, &s.captionSalary,
+                                         &s.unshownCaption,  &s.captionFire,
                                          &s.salaryError};
     for (int i = 0; i < 13; ++i) EXPECT_EQ(Text(*captions[i]), "cv" + std::to_string(i + 1)) << i;
     EXPECT_EQ(s.salaryError.shown, kHidden);
     EXPECT_EQ(Text(s.openSpaceTitle), "s1");
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(std::string(s.cafeLevelNames[k]), "s" + std::to_string(k + 2));
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(std::string(s.cafeLevelNames[k]), "s" + std::to_string(k + 2));
     EXPECT_EQ(Text(s.cafeRows[0]), "s5");
     EXPECT_EQ(Text(s.cafeRows[1]), "s4");  // the chosen level's name over line 6
     EXPECT_EQ(Text(s.cafeRows[3]), "s8");
@@ -220,7 +233,8 @@ TEST_F(OfficeScreenTest, EnterListsTheWidgetsInTheirOrderAndSetsThePanelByPremis
     };
     // clang-format on
     for (const auto& c : kCases) {
-        SCOPED_TRACE(testing::Message() << "premises " << c.premises << ", ready " << c.productReady);
+        SCOPED_TRACE(testing::Message()
+                     << "premises " << c.premises << ", ready " << c.productReady);
         g_game.productReady = c.productReady;
         ShowPremises(c.premises);
         ASSERT_EQ(s.widgetCount, std::size(expected));
@@ -259,8 +273,9 @@ TEST_F(OfficeScreenTest, ASelectionLeftFromTheLastVisitIsShownAsNone) {
     EXPECT_EQ(g_officeView.selectedCharacter, nullptr);
     EXPECT_EQ(c->selected, 0);
     EXPECT_FALSE(g_premisesMaps[1].cells[81][76].HasOccupant(&c->marker));
-    for (const Widget* w : {static_cast<const Widget*>(&S().barBackground), static_cast<const Widget*>(&S().infoLine1),
-                            static_cast<const Widget*>(&S().skillFill)})
+    for (const Widget* w :
+         {static_cast<const Widget*>(&S().barBackground),
+          static_cast<const Widget*>(&S().infoLine1), static_cast<const Widget*>(&S().skillFill)})
         EXPECT_EQ(w->shown, kHidden);
 }
 
@@ -380,11 +395,13 @@ TEST_F(OfficeScreenTest, AnItemShowsItsTaskNamesAndTheRemoveButtonByItsFlag) {
 }
 
 TEST_F(OfficeScreenTest, APersonShowsItsNameAndASkillFillCutFromTheRight) {
-    const f32 nan = std::numeric_limits<f32>::quiet_NaN(), inf = std::numeric_limits<f32>::infinity();
+    const f32 nan = std::numeric_limits<f32>::quiet_NaN(),
+              inf = std::numeric_limits<f32>::infinity();
     const struct {
         f32 skill;
         u16 cut;
-    } kSkills[] = {{0, 82}, {50, 32}, {82, 0}, {90, 0}, {-5, 87}, {nan, 82}, {inf, 82}, {-inf, 82}, {81.9f, 0}};
+    } kSkills[] = {{0, 82},   {50, 32},  {82, 0},    {90, 0},   {-5, 87},
+                   {nan, 82}, {inf, 82}, {-inf, 82}, {81.9f, 0}};
     Character* c = g_characterPool.Allocate();
     ASSERT_NE(c, nullptr);
     c->person = 30;
@@ -438,8 +455,9 @@ TEST_F(OfficeScreenTest, APersonShowsItsNameAndASkillFillCutFromTheRight) {
 TEST_F(OfficeScreenTest, TheCafeArtIsLoadedForANewLevelOnly) {
     // The pixels of a set, to tell which level the Cafe0 set holds.
     auto pixels = [](const SpriteImage& image) {
-        return image.loaded && image.data ? std::vector<u16>(image.data.get(), image.data.get() + image.size)
-                                          : std::vector<u16>{};
+        return image.loaded && image.data
+                   ? std::vector<u16>(image.data.get(), image.data.get() + image.size)
+                   : std::vector<u16>{};
     };
     auto art = [&](const char* name) {
         SpriteWidget w;
@@ -528,7 +546,8 @@ TEST_F(OfficeScreenTest, AMissingSoundIsSilentReportedOnceAndThePlaylistGoesOn) 
     EXPECT_EQ(Ambient(), (std::vector<int>{22, 23}));
     EXPECT_EQ(g_ambientIndex, 6);
     size_t reports = 0;
-    for (size_t at = err.find("21.wav"); at != std::string::npos; at = err.find("21.wav", at + 1)) ++reports;
+    for (size_t at = err.find("21.wav"); at != std::string::npos; at = err.find("21.wav", at + 1))
+        ++reports;
     EXPECT_EQ(reports, 1u);
     copy_->Write("Sound/21.wav", Wave(kAmbientBytes + 21));
 }

@@ -51,7 +51,8 @@ protected:
                 const BuildingSpot& s = g_buildings[k].spots[i];
                 if (s.free) continue;
                 EXPECT_TRUE(s.user && s.user->active && s.user->workplace == &s)
-                    << "premises " << k << " spot " << i << " reserved, but nobody is there or on the way";
+                    << "premises " << k << " spot " << i
+                    << " reserved, but nobody is there or on the way";
             }
     }
     // A figure at work on the premises' first research station, sent to the counter and walking to
@@ -89,7 +90,8 @@ public:
         ASSERT_NE(spot, nullptr);
         ASSERT_TRUE(c->HasOrder(kOrderWalk));
         // Onto the test desk, or onto the next research station.
-        OfficeItem* target = toDesk ? static_cast<OfficeItem*>(&g_buildings[1].rooms[2].desks[0]) : PlacedItem(1, 1);
+        OfficeItem* target = toDesk ? static_cast<OfficeItem*>(&g_buildings[1].rooms[2].desks[0])
+                                    : PlacedItem(1, 1);
         ASSERT_NE(target, nullptr);
         ClickItem(*target, toDesk ? 1 : 0);
         ASSERT_EQ(c->workplace, target);
@@ -176,7 +178,8 @@ public:
         OfficeMap& map = g_premisesMaps[0];
         // Outside the room's walls, east of the seat in its row or south of it in its column, where
         // a shrunken open space leaves its people: every exit blocked.
-        const u16 sx = sameRow ? static_cast<u16>(tx + 40) : tx, sy = sameRow ? ty : static_cast<u16>(ty + 40);
+        const u16 sx = sameRow ? static_cast<u16>(tx + 40) : tx,
+                  sy = sameRow ? ty : static_cast<u16>(ty + 40);
         ASSERT_TRUE(map.walk.IsBlocked(sx, sy));
         Character* c = g_characterPool.Allocate();
         ASSERT_NE(c, nullptr);
@@ -193,7 +196,8 @@ public:
         ASSERT_TRUE(c->HasOrder(kOrderWalk));
         // Twenty sub-cells and more at 384 ms each.
         Frames(1200);
-        EXPECT_TRUE(c->HasOrder(kOrderUse)) << "still at (" << c->subCellX << ", " << c->subCellY << ")";
+        EXPECT_TRUE(c->HasOrder(kOrderUse))
+            << "still at (" << c->subCellX << ", " << c->subCellY << ")";
         EXPECT_EQ(desk.SeatedCharacter(1), c);
     }
 
@@ -208,7 +212,8 @@ public:
         ASSERT_FALSE(map.walk.IsBlocked(2 * cx - 2, 2 * cy));
         AnimatedSprite crowd[kCellOccupants];
         MapCell& cell = map.cells[cx][cy];
-        while (cell.occupantCount < kCellOccupants) map.AddOccupant(cx, cy, &crowd[cell.occupantCount]);
+        while (cell.occupantCount < kCellOccupants)
+            map.AddOccupant(cx, cy, &crowd[cell.occupantCount]);
         Character* c = g_characterPool.Allocate();
         ASSERT_NE(c, nullptr);
         c->person = 18;
@@ -224,9 +229,11 @@ public:
         // A click on the figure where the view draws it selects it.
         const SpriteFrame* f = c->bank->Frame(c->frame);
         ASSERT_NE(f, nullptr);
-        const i32 ax = map.CellScreenX(cx, cy) + 128 + c->x, ay = map.CellScreenY(cx, cy) + 128 + c->y;
+        const i32 ax = map.CellScreenX(cx, cy) + 128 + c->x,
+                  ay = map.CellScreenY(cx, cy) + 128 + c->y;
         const i32 left = FrameLeft(*f, ax, c->mirrored != 0), top = ay - f->hotY;
-        ASSERT_TRUE(left > 0 && left + f->width < 800 && top > 0 && top + f->height < 540) << "not in view";
+        ASSERT_TRUE(left > 0 && left + f->width < 800 && top > 0 && top + f->height < 540)
+            << "not in view";
         h().Click(left + f->width / 2, top + f->height / 2);
         EXPECT_EQ(V().selectedCharacter, c);
         for (AnimatedSprite& s : crowd) map.RemoveOccupant(cx, cy, &s);
@@ -244,9 +251,10 @@ public:
         // The bottom-right corner where the right edge ran over it, then the lines where two
         // zones meet, then the middle of edges.
         const Point points[] = {
-            {785, 560, 1, 1, 170}, {785, 540, 1, 1, 170}, {785, 575, 1, 1, 170}, {799, 589, 1, 1, 170},
-            {785, 539, 1, 0, 160}, {785, 30, 1, 0, 160},  {770, 15, 1, -1, 150}, {769, 15, 0, -1, 140},
-            {30, 15, 0, -1, 140},  {29, 29, -1, -1, 130}, {400, 29, 0, -1, 140}, {400, 595, 0, 1, 180},
+            {785, 560, 1, 1, 170}, {785, 540, 1, 1, 170}, {785, 575, 1, 1, 170},
+            {799, 589, 1, 1, 170}, {785, 539, 1, 0, 160}, {785, 30, 1, 0, 160},
+            {770, 15, 1, -1, 150}, {769, 15, 0, -1, 140}, {30, 15, 0, -1, 140},
+            {29, 29, -1, -1, 130}, {400, 29, 0, -1, 140}, {400, 595, 0, 1, 180},
             {1, 300, -1, 0, 120},  {785, 300, 1, 0, 160},
         };
         for (const Point& p : points) {
@@ -273,14 +281,20 @@ TEST_P(OfficeSoundness, Holds) { GetParam().run(); }
 INSTANTIATE_TEST_SUITE_P(
     Faults, OfficeSoundness,
     testing::Values(
-        Case{"SpotOfAFigureClickedOntoAnItemOnItsWayThere", [] { OfficeSoundness::RedirectedOnItsWay(false); }},
-        Case{"SpotOfAFigureClickedOntoADeskOnItsWayThere", [] { OfficeSoundness::RedirectedOnItsWay(true); }},
-        Case{"SpotsOfAPersonWhoQuitsAsItChoosesItsNextSpot", [] { OfficeSoundness::LeavesChoosingItsNextSpot(false); }},
-        Case{"SpotsOfAPersonFiredAsItChoosesItsNextSpot", [] { OfficeSoundness::LeavesChoosingItsNextSpot(true); }},
+        Case{"SpotOfAFigureClickedOntoAnItemOnItsWayThere",
+             [] { OfficeSoundness::RedirectedOnItsWay(false); }},
+        Case{"SpotOfAFigureClickedOntoADeskOnItsWayThere",
+             [] { OfficeSoundness::RedirectedOnItsWay(true); }},
+        Case{"SpotsOfAPersonWhoQuitsAsItChoosesItsNextSpot",
+             [] { OfficeSoundness::LeavesChoosingItsNextSpot(false); }},
+        Case{"SpotsOfAPersonFiredAsItChoosesItsNextSpot",
+             [] { OfficeSoundness::LeavesChoosingItsNextSpot(true); }},
         Case{"ASeatRemovedWithNoSpotFreeThenAddedBackHoldsOnePerson",
              OfficeSoundness::SeatRemovedWithNoSpotThenAddedBack},
-        Case{"AFigureWalledInInItsTargetsRowArrives", [] { OfficeSoundness::WalledInInItsTargetsLine(true); }},
-        Case{"AFigureWalledInInItsTargetsColumnArrives", [] { OfficeSoundness::WalledInInItsTargetsLine(false); }},
+        Case{"AFigureWalledInInItsTargetsRowArrives",
+             [] { OfficeSoundness::WalledInInItsTargetsLine(true); }},
+        Case{"AFigureWalledInInItsTargetsColumnArrives",
+             [] { OfficeSoundness::WalledInInItsTargetsLine(false); }},
         Case{"AFigureWalkingIntoACellOfSixIsDrawnAndClickable", OfficeSoundness::IntoACellOfSix},
         Case{"EveryPointOfTheScreenEdgeScrollsTheWayOfItsZone", OfficeSoundness::EdgePointsScroll}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });

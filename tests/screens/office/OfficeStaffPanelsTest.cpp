@@ -37,7 +37,9 @@ protected:
         Command(OfficeScreen::kPersonFile);
         return c;
     }
-    static void SetField(const char* digits) { S().salaryField.SetNumber(digits, static_cast<u32>(std::strlen(digits))); }
+    static void SetField(const char* digits) {
+        S().salaryField.SetNumber(digits, static_cast<u32>(std::strlen(digits)));
+    }
 };
 
 // ---- The candidate list.
@@ -72,7 +74,8 @@ TEST_F(OfficeStaffPanels, BrowsingVisitsTheMatchingRowsBothWaysAndWraps) {
 
 TEST_F(OfficeStaffPanels, NoCandidateShowsTheMessageClosedByEveryCancel) {
     Candidates({});
-    for (u16 cancel : {OfficeScreen::kCancel, OfficeScreen::kOpenSpaceCancel, OfficeScreen::kProductCancel}) {
+    for (u16 cancel :
+         {OfficeScreen::kCancel, OfficeScreen::kOpenSpaceCancel, OfficeScreen::kProductCancel}) {
         SCOPED_TRACE(cancel);
         h().RunFrames(30, 20);
         ASSERT_EQ(g_interPanel.state, InterPanel::kClosed);
@@ -99,9 +102,7 @@ TEST_F(OfficeStaffPanels, TheCardShowsTheTextsAndFaceOfItsCodes) {
         EXPECT_EQ(Text(S().specialityLabels[0]), S().specialityTexts[code / 5]) << code;
         EXPECT_EQ(Text(S().specialityLabels[1]), S().specialityTexts[code / 5 + 1]) << code;
     }
-    const struct {
-        i32 portrait, pair;
-    } minds[] = {{0, 0}, {24, 24}, {25, 24}};
+    const struct { i32 portrait, pair; } minds[] = {{0, 0}, {24, 24}, {25, 24}};
     for (const auto& m : minds) {
         p.portrait = m.portrait;
         S().FillPersonCard(40);
@@ -132,8 +133,9 @@ TEST_F(OfficeStaffPanels, TheCardShowsTheTextsAndFaceOfItsCodes) {
     p.moodState = 3;
     p.surname = 400;
     S().FillPersonCard(40);
-    for (const TextLabel* l : {&S().specialityLabels[0], &S().specialityLabels[1], &S().mindLabels[0],
-                               &S().mindLabels[1], &S().moralLabel, &S().nameLabel})
+    for (const TextLabel* l :
+         {&S().specialityLabels[0], &S().specialityLabels[1], &S().mindLabels[0],
+          &S().mindLabels[1], &S().moralLabel, &S().nameLabel})
         EXPECT_EQ(Text(*l), "");
     S().FillPersonCard(0);
     EXPECT_EQ(S().portrait.shown, kHidden);
@@ -146,7 +148,8 @@ TEST(OfficeStaffLooks, LookCodesGiveTheWalkingLooks) {
     const struct {
         i32 code;
         u8 look;
-    } cases[] = {{0, 0}, {1, 0}, {2, 2}, {3, 1}, {8, 5}, {14, 6}, {15, 7}, {7, 7}, {16, 0}, {-1, 0}, {1000, 0}};
+    } cases[] = {{0, 0},  {1, 0}, {2, 2},  {3, 1},  {8, 5},   {14, 6},
+                 {15, 7}, {7, 7}, {16, 0}, {-1, 0}, {1000, 0}};
     for (const auto& c : cases) EXPECT_EQ(WalkingLookOf(c.code), c.look) << c.code;
 }
 
@@ -237,8 +240,8 @@ TEST_F(OfficeStaffPanels, SalaryStepsHoldTheFloorAndSaturate) {
         const char* field;
         u16 command;
         i32 result;
-    } cases[] = {{"10500", 2100, 10000}, {"10000", 2100, 10000}, {"10000", 2101, 11000},
-                 {"2147483000", 2101, INT32_MAX}, {"", 2101, 1000}, {"", 2100, 10000}};
+    } cases[] = {{"10500", 2100, 10000},          {"10000", 2100, 10000}, {"10000", 2101, 11000},
+                 {"2147483000", 2101, INT32_MAX}, {"", 2101, 1000},       {"", 2100, 10000}};
     for (const auto& c : cases) {
         SetField(c.field);
         Command(c.command, kEventHeld);
@@ -320,7 +323,8 @@ TEST_F(OfficeStaffPanels, PanelsOpenedManyTimesKeepEveryListAsItWas) {
     const Screen* lists[] = {&S(), &g_interPanel.openList, &g_interPanel.closedList};
     for (const Screen* list : lists) {
         int desk = 0;
-        for (u16 i = 0; i < list->widgetCount; ++i) desk += list->widgets[i] == &S().deskButton ? 1 : 0;
+        for (u16 i = 0; i < list->widgetCount; ++i)
+            desk += list->widgets[i] == &S().deskButton ? 1 : 0;
         EXPECT_EQ(desk, 1);
     }
 }

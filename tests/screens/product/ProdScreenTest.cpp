@@ -57,7 +57,9 @@ void Command(u16 id, u32 kind = kEventReleased) {
     g_prodScreen.HandleEvent(&e);
 }
 
-std::string Text(const TextLabel& label) { return label.text ? std::string(label.text, label.length) : ""; }
+std::string Text(const TextLabel& label) {
+    return label.text ? std::string(label.text, label.length) : "";
+}
 
 // The meshes of the scene list from its head.
 std::vector<int> SceneMeshes() {
@@ -113,8 +115,8 @@ struct Entry {
     i32 id, category, status, level, month;
 };
 constexpr Entry kCatalogue[] = {
-    {1, 1, 2, 1, 0},  {2, 1, 1, 1, 0},   {5, 1, 2, 2, 0},  {9, 1, 3, 3, 0},   {12, 1, 1, 2, 5},
-    {20, 0, 1, 1, 0}, {30, 1, 0, 1, 0},  {38, 1, 3, 1, 5}, {39, 1, 2, 3, 0},
+    {1, 1, 2, 1, 0},  {2, 1, 1, 1, 0},  {5, 1, 2, 2, 0},  {9, 1, 3, 3, 0},  {12, 1, 1, 2, 5},
+    {20, 0, 1, 1, 0}, {30, 1, 0, 1, 0}, {38, 1, 3, 1, 5}, {39, 1, 2, 3, 0},
 };
 
 void UseCatalogue(i32 own) {
@@ -144,17 +146,17 @@ TEST_F(ProdTest, BrowserWalksTheSlotsListsFromTheShownComponent) {
         // The list buttons search from the start itself, round the catalogue.
         {1, 1, 2, 1001, 0, 2, 1, 1},
         {1, 3, 3, 1001, 0, 12, 1, 2},
-        {1, 1, 13, 1001, 0, 2, 1, 1},   // 39 wraps to 1
+        {1, 1, 13, 1001, 0, 2, 1, 1},  // 39 wraps to 1
         {1, 2, 5, 1002, 0, 5, 2, 2},
         {1, 1, 10, 1002, 0, 38, 3, 1},
         // The steps move off the start and skip what is not offered yet.
         {1, 2, 5, 1005, 0, 9, 3, 3},
         {1, 3, 9, 1005, 0, 39, 2, 3},
         {1, 3, 9, 1005, 5, 38, 3, 1},
-        {1, 2, 39, 1005, 0, 1, 2, 1},   // 39 to 1
-        {1, 2, 1, 1004, 0, 39, 2, 3},   // 1 to 39
+        {1, 2, 39, 1005, 0, 1, 2, 1},  // 39 to 1
+        {1, 2, 1, 1004, 0, 39, 2, 3},  // 1 to 39
         {1, 1, 12, 1004, 0, 2, 1, 1},
-        {1, 1, 2, 1005, 0, 2, 1, 1},    // round to itself
+        {1, 1, 2, 1005, 0, 2, 1, 1},  // round to itself
         // Nothing qualifies: nothing changes.
         {3, 1, 2, 1005, 0, 2, 1, kUnset},
         {3, 2, 2, 1004, 9, 2, 2, kUnset},
@@ -162,8 +164,9 @@ TEST_F(ProdTest, BrowserWalksTheSlotsListsFromTheShownComponent) {
         {3, 2, 2, 1002, 0, 2, 2, kUnset},
     };
     for (const auto& c : kCases) {
-        SCOPED_TRACE(testing::Message() << "slot " << c.slot << " list " << c.list << " from " << c.start
-                                        << " command " << c.command << " month " << c.month);
+        SCOPED_TRACE(testing::Message()
+                     << "slot " << c.slot << " list " << c.list << " from " << c.start
+                     << " command " << c.command << " month " << c.month);
         g_prodSlot = c.slot;
         g_prodComponent = c.start;
         g_prodListMode = c.list;
@@ -187,7 +190,8 @@ TEST_F(ProdTest, BrowserWalksTheSlotsListsFromTheShownComponent) {
 TEST_F(ProdTest, InstallPutsTheComponentIntoItsSlotAndRestartsDevelopment) {
     EnterFromDesk();
     Product& p = g_products[own];
-    const i32 design[4] = {p.componentIds[0], p.componentIds[1], p.componentIds[2], p.componentIds[3]};
+    const i32 design[4] = {p.componentIds[0], p.componentIds[1], p.componentIds[2],
+                           p.componentIds[3]};
     // Another component of slot 1 in each list.
     i32 other = 0;
     for (i32 id = 1; id <= kLastComponentId && !other; ++id)
@@ -248,9 +252,10 @@ TEST_F(ProdTest, InstallPutsTheComponentIntoItsSlotAndRestartsDevelopment) {
 TEST_F(ProdTest, ThePreviewShowsTheWholeProductOrTheSlots) {
     const PixelFormat format = PixelFormatOf(g_display.backBuffer);
     // Phones: the complete phone of the display in slot 1.
-    for (const auto& [display, meshes] : {std::pair{20, std::vector<int>{13}}, std::pair{18, std::vector<int>{12}},
-                                          std::pair{19, std::vector<int>{11}}, std::pair{21, std::vector<int>{10}},
-                                          std::pair{14, std::vector<int>{}}}) {
+    for (const auto& [display, meshes] :
+         {std::pair{20, std::vector<int>{13}}, std::pair{18, std::vector<int>{12}},
+          std::pair{19, std::vector<int>{11}}, std::pair{21, std::vector<int>{10}},
+          std::pair{14, std::vector<int>{}}}) {
         g_previewSlots[1].modelId = display;
         ShowWholeProduct(0);
         EXPECT_EQ(SceneMeshes(), meshes) << display;
@@ -396,7 +401,9 @@ TEST_F(ProdBadDataTest, WhatIsMissingIsNamedOnceAndEveryCommandStillWorks) {
     EnterFromDesk();
     const std::string said = testing::internal::GetCapturedStderr();
     size_t lines = 0;
-    for (size_t at = said.find("z_prod.tga"); at != std::string::npos; at = said.find("z_prod.tga", at + 1)) ++lines;
+    for (size_t at = said.find("z_prod.tga"); at != std::string::npos;
+         at = said.find("z_prod.tga", at + 1))
+        ++lines;
     EXPECT_EQ(lines, 1u) << said;
     EXPECT_NE(said.find("compos0.gfx"), std::string::npos);
     EXPECT_NE(said.find("widget09.gfx"), std::string::npos);
@@ -434,7 +441,8 @@ TEST_P(ProdLineTest, TheWalkFromTheDeskThroughEveryPage) {
     h.audio.plays.clear();
     h.RightClick(TabX(1), kTabY);
     h.RunFrames(2);
-    EXPECT_EQ(screenfix::VoicesPlayed(h.audio), line == 2 ? std::vector<int>{} : std::vector<int>{g_prodTabVoices[1]});
+    EXPECT_EQ(screenfix::VoicesPlayed(h.audio),
+              line == 2 ? std::vector<int>{} : std::vector<int>{g_prodTabVoices[1]});
     EXPECT_EQ(g_prodTabVoices[1], (std::vector<i32>{35, 38, -1})[line]);
 
     h.audio.plays.clear();
@@ -482,20 +490,26 @@ TEST_P(ProdLineTest, EveryComponentsTextsFitTheirLinesInsideThePage) {
     // The page's sheet ends at x 765; its labels end before it.
     constexpr int kPageRight = 762;
     ProdScreen& s = g_prodScreen;
-    for (const TextLabel* l : {&s.slotName, &s.slotStatus, &s.browserName, &s.browserStatus, &s.slotDescription[0],
-                               &s.browserDescription[0]})
+    for (const TextLabel* l : {&s.slotName, &s.slotStatus, &s.browserName, &s.browserStatus,
+                               &s.slotDescription[0], &s.browserDescription[0]})
         EXPECT_LE(l->right, kPageRight);
     for (int id = 1; id < kComponentTextIds; ++id) {
         SCOPED_TRACE(id);
         const auto& t = g_productTexts;
-        EXPECT_LE(Wide(s.slotName, t.componentNames[id]), s.slotName.right - s.slotName.left) << t.componentNames[id];
-        EXPECT_LE(Wide(s.browserName, t.componentNames[id]), s.browserName.right - s.browserName.left);
-        EXPECT_LE(Wide(s.slotStatus, t.availabilityTexts[id]), s.slotStatus.right - s.slotStatus.left);
+        EXPECT_LE(Wide(s.slotName, t.componentNames[id]), s.slotName.right - s.slotName.left)
+            << t.componentNames[id];
+        EXPECT_LE(Wide(s.browserName, t.componentNames[id]),
+                  s.browserName.right - s.browserName.left);
+        EXPECT_LE(Wide(s.slotStatus, t.availabilityTexts[id]),
+                  s.slotStatus.right - s.slotStatus.left);
         for (int i = 0; i < kProdDescriptionLines; ++i) {
             const char* line = t.descriptions[id][i];
             // One line each: a wrapped line would print over the next.
-            EXPECT_LE(Wide(s.slotDescription[i], line), s.slotDescription[i].right - s.slotDescription[i].left) << line;
-            EXPECT_LE(Wide(s.browserDescription[i], line), s.browserDescription[i].right - s.browserDescription[i].left)
+            EXPECT_LE(Wide(s.slotDescription[i], line),
+                      s.slotDescription[i].right - s.slotDescription[i].left)
+                << line;
+            EXPECT_LE(Wide(s.browserDescription[i], line),
+                      s.browserDescription[i].right - s.browserDescription[i].left)
                 << line;
         }
     }

@@ -55,7 +55,7 @@ TEST_F(NetworkPath, FromTheInboxToASiteAndAMailToAnotherMachine) {
     h().RunFrames(2, 0);
     EXPECT_TRUE(h().MatchesGolden("screens/network_advertising_region_0"));
 
-    Press(557, 146);  // the all-regions tab
+    Press(557, 146);                              // the all-regions tab
     for (int i = 0; i < 5; ++i) Press(179, 212);  // next, to the market share
     EXPECT_EQ(g_gNetworkTab, 5);
     EXPECT_EQ(g_gNetworkPage, 5);
@@ -100,8 +100,8 @@ TEST_F(NetworkPath, FromTheInboxToASiteAndAMailToAnotherMachine) {
     }
     const std::string subject = "mail from " + std::string(g_companies[1].name);
     EXPECT_EQ(TextsFrom(peer, g_netSession.ownPlayerId),
-              std::vector<std::string>{"22 1 " + std::to_string(subject.size()) + " 27  " + subject +
-                                       "Shall we talk about prices?"});
+              std::vector<std::string>{"22 1 " + std::to_string(subject.size()) + " 27  " +
+                                       subject + "Shall we talk about prices?"});
     EXPECT_EQ(g_siteScreen.page, SiteScreen::Page::Products);
 
     // Back to the network, to the inbox from the network's button again, and to the desk.

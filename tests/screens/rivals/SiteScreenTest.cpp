@@ -14,8 +14,8 @@
 
 namespace {
 
-using nettest::LoopPeer;
 using netfix::TextsFrom;
+using nettest::LoopPeer;
 
 class Site : public netfix::NetworkGame {
 protected:
@@ -61,7 +61,8 @@ TEST_F(Site, TheProductsPageOfTheOwnCompanyAndOfRivals) {
     g_products[1].componentIds[1] = 0;
     g_products[1].componentIds[2] = 40;
     g_products[1].componentIds[3] = -1;
-    std::snprintf(g_productTexts.componentNames[3], kTextLength, "%s", std::string(40, 'n').c_str());
+    std::snprintf(g_productTexts.componentNames[3], kTextLength, "%s",
+                  std::string(40, 'n').c_str());
     for (int r = 0; r < 5; ++r) g_products[1].price[r] = 0.0f;
     // The own site shows its product, on sale or not.
     OpenSite(1);
@@ -266,7 +267,8 @@ TEST_F(SiteMail, WhatArrivesAtTheOtherMachine) {
         netfix::MailAnswers answers(*b, own(), 4, 1);
         Send(SiteScreen::kSendCommand);
     }
-    EXPECT_EQ(TextsFrom(*b, own()), std::vector<std::string>{"22 2 14 248 mail from TARN" + longest});
+    EXPECT_EQ(TextsFrom(*b, own()),
+              std::vector<std::string>{"22 2 14 248 mail from TARN" + longest});
     EXPECT_EQ(TextsFrom(*a, own(), 2, 50).size(), 2u);
 }
 
@@ -283,7 +285,8 @@ TEST_F(SiteMail, AMailTheOtherMachineDidNotKeepOrOverTheLimitStaysInTheForm) {
     EXPECT_EQ(g_siteScreen.page, SiteScreen::Page::Mail);
     EXPECT_EQ(Body(), "refused");
     EXPECT_EQ(Refusal(), "Not sent: the other machine refused it");
-    EXPECT_LE(TextWidthOf(g_siteScreen.refusal), g_siteScreen.refusal.right - g_siteScreen.refusal.left);
+    EXPECT_LE(TextWidthOf(g_siteScreen.refusal),
+              g_siteScreen.refusal.right - g_siteScreen.refusal.left);
 
     // Nine more kept make ten within the minute: the eleventh is not even sent.
     for (int i = 0; i < 9; ++i) {
@@ -296,11 +299,13 @@ TEST_F(SiteMail, AMailTheOtherMachineDidNotKeepOrOverTheLimitStaysInTheForm) {
     testing::internal::CaptureStderr();
     Send(SiteScreen::kSendCommand);
     err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("not sent (ten mails went there within the last minute)"), std::string::npos) << err;
+    EXPECT_NE(err.find("not sent (ten mails went there within the last minute)"), std::string::npos)
+        << err;
     EXPECT_EQ(g_siteScreen.page, SiteScreen::Page::Mail);
     EXPECT_EQ(Body(), "one too many");
     EXPECT_EQ(Refusal(), "Not sent: ten went there this minute");
-    EXPECT_LE(TextWidthOf(g_siteScreen.refusal), g_siteScreen.refusal.right - g_siteScreen.refusal.left);
+    EXPECT_LE(TextWidthOf(g_siteScreen.refusal),
+              g_siteScreen.refusal.right - g_siteScreen.refusal.left);
     EXPECT_EQ(TextsFrom(*a, own(), 11, 100).size(), 10u);
     // Another player is not held back.
     Write(4, "to b");
@@ -327,7 +332,8 @@ TEST_F(SiteMail, AMailThatCannotGoKeepsItsText) {
     // The form says so, within the room beside "Send".
     EXPECT_EQ(Refusal(), "Not sent: no player runs this company");
     EXPECT_TRUE(Shows(g_siteScreen.refusal));
-    EXPECT_LE(TextWidthOf(g_siteScreen.refusal), g_siteScreen.refusal.right - g_siteScreen.refusal.left);
+    EXPECT_LE(TextWidthOf(g_siteScreen.refusal),
+              g_siteScreen.refusal.right - g_siteScreen.refusal.left);
     EXPECT_LT(g_siteScreen.refusal.right, g_siteScreen.sendLabel.left);
     {
         std::lock_guard<std::recursive_mutex> hold(g_netLock);

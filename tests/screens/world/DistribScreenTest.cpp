@@ -63,7 +63,8 @@ TEST(DistribShelves, BoxesAreSharedByScoreAndBadScoresCountAsNone) {
         std::vector<i32> expected;
         for (int k = 0; k < 8; ++k) {
             EXPECT_EQ(s.boxCounts[k], c.counts[k]) << "slot " << k + 1;
-            expected.insert(expected.end(), static_cast<size_t>(c.counts[k]), k);  // slot k + 1 has look k
+            expected.insert(expected.end(), static_cast<size_t>(c.counts[k]),
+                            k);  // slot k + 1 has look k
         }
         expected.resize(kShelfPlaces, kEmptyShelfPlace);
         EXPECT_EQ(owners, expected);
@@ -183,7 +184,8 @@ protected:
     static bool Played(int voice, const char* file) {
         const int slot = EffectSlotOf(file);
         for (const auto& p : h_->audio.plays)
-            if (p.voice == voice && slot >= 0 && p.bytes == g_effectSounds[slot].Size()) return true;
+            if (p.voice == voice && slot >= 0 && p.bytes == g_effectSounds[slot].Size())
+                return true;
         return false;
     }
 
@@ -287,8 +289,10 @@ TEST_F(DistribScreenTest, ConfirmWritesThisRegionOfTheOwnProductOnlyAndCancelNot
     for (int k = 1; k <= 8; ++k)
         for (int r = 0; r < kRegionCount; ++r) {
             const bool mine = k == 1 && r == kRegion;
-            EXPECT_FLOAT_EQ(g_products[k].retailerShare[r], mine ? 11.0f : 10.0f + static_cast<f32>(r));
-            EXPECT_FLOAT_EQ(g_products[k].distributionBudget[r], mine ? 123.0f : 500.0f + static_cast<f32>(k));
+            EXPECT_FLOAT_EQ(g_products[k].retailerShare[r],
+                            mine ? 11.0f : 10.0f + static_cast<f32>(r));
+            EXPECT_FLOAT_EQ(g_products[k].distributionBudget[r],
+                            mine ? 123.0f : 500.0f + static_cast<f32>(k));
         }
 
     // An emptied field writes 0.
@@ -355,7 +359,8 @@ TEST_F(DistribScreenTest, TheWaysOutKeepOrDropTheEventsThatFollow) {
     // Right clicks on the buttons only speak.
     Enter();
     h_->audio.plays.clear();
-    for (u16 id : {DistribScreen::kDeskCommand, DistribScreen::kMapCommand, DistribScreen::kHelpCommand})
+    for (u16 id :
+         {DistribScreen::kDeskCommand, DistribScreen::kMapCommand, DistribScreen::kHelpCommand})
         g_eventQueue.PostFields(id, 0, kEventRightButton, 0, 0);
     h_->RunFrames(2);
     EXPECT_EQ(h_->CurrentScreen(), &g_distribScreens[kRegion]);
@@ -416,7 +421,8 @@ TEST(StoreBadData, EachBadFileIsNamedOnceAndLeavesItsPlaceAsItWas) {
         g_app.SwitchScreen(&g_distribScreens[region], true);
         h.RunFrames(3);
         const std::string entering = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(Occurrences(entering, region == 0 ? "z_Distrib0.tga" : "z_Distrib1.tga"), 1) << entering;
+        EXPECT_EQ(Occurrences(entering, region == 0 ? "z_Distrib0.tga" : "z_Distrib1.tga"), 1)
+            << entering;
         EXPECT_EQ(Occurrences(entering, "pboites"), 1) << entering;
         // The picture before, with no boxes drawn into it: the first shelf place included.
         EXPECT_EQ(g_display.backBuf.Row(300)[400], mark);

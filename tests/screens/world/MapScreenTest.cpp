@@ -49,7 +49,9 @@ protected:
             g_calls.push_back("add " + std::to_string(frame) + " " + std::to_string(type));
             return g_roomTakesItem;
         };
-        g_simHooks.rebuildPremises = [](i32 p) { g_calls.push_back("rebuild " + std::to_string(p)); };
+        g_simHooks.rebuildPremises = [](i32 p) {
+            g_calls.push_back("rebuild " + std::to_string(p));
+        };
         h_->MoveMouse(300, 40);  // the sea
         g_app.SwitchScreen(&g_mapScreen, true);
         h_->RunFrames(3);
@@ -58,7 +60,8 @@ protected:
     static bool Played(int voice, const char* file) {
         const int slot = EffectSlotOf(file);
         for (const auto& p : h_->audio.plays)
-            if (p.voice == voice && slot >= 0 && p.bytes == g_effectSounds[slot].Size()) return true;
+            if (p.voice == voice && slot >= 0 && p.bytes == g_effectSounds[slot].Size())
+                return true;
         return false;
     }
     // The first drawn pixel of a highlight frame, where it lands on the screen.
@@ -92,13 +95,15 @@ TEST_F(MapScreenTest, EachZoneHoversLightsSpeaksAndOpensItsRegion) {
         int frame, x, y;
     };
     const std::vector<Light> lights[6] = {
-        {}, {{0, 340, 69}, {1, 152, 270}}, {{2, 0, 61}}, {{3, 205, 66}}, {{4, 594, 181}}, {{5, 1, 255}}};
+        {},           {{0, 340, 69}, {1, 152, 270}}, {{2, 0, 61}}, {{3, 205, 66}}, {{4, 594, 181}},
+        {{5, 1, 255}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
         h_->MoveMouse(c.x, c.y);
         h_->RunFrames(3);
         EXPECT_EQ(g_mapHoverRegion, c.hover);
-        for (const Light& l : lights[c.hover]) EXPECT_TRUE(HighlightShows(l.frame, l.x, l.y)) << l.frame;
+        for (const Light& l : lights[c.hover])
+            EXPECT_TRUE(HighlightShows(l.frame, l.x, l.y)) << l.frame;
 
         h_->audio.plays.clear();
         h_->RightClick(c.x, c.y);
@@ -138,7 +143,7 @@ TEST_F(MapScreenTest, ARegionIsBoughtOnceWithItsOfficeAndAFullRoomStillCharges) 
         h_->audio.plays.clear();
         h_->Hold(c.x, c.y, 8);  // a press and its held events
         h_->RunFrames(2);
-        h_->Click(c.x, c.y);    // and a second click
+        h_->Click(c.x, c.y);  // and a second click
         h_->RunFrames(2);
         EXPECT_EQ(g_companies[1].regionPresent[c.region], 1);
         EXPECT_FLOAT_EQ(g_companies[1].cash, 4000000.0f);
@@ -191,8 +196,8 @@ TEST_F(MapScreenTest, TheCursorModesSwitchOnlyAsTheyShould) {
 TEST_F(MapScreenTest, MarkersStandAtTheirPlacesAndGoWithTheirCompany) {
     const struct {
         int region, k, x, y;
-    } places[] = {{0, 0, 338, 188}, {1, 5, 120, 220}, {2, 3, 740, 380}, {3, 7, 460, 320}, {4, 4, 57, 482},
-                  {4, 3, 132, 458}};
+    } places[] = {{0, 0, 338, 188}, {1, 5, 120, 220}, {2, 3, 740, 380},
+                  {3, 7, 460, 320}, {4, 4, 57, 482},  {4, 3, 132, 458}};
     for (const auto& p : places) {
         i32 x, y;
         MapMarkerPlace(p.region, p.k, x, y);
@@ -244,7 +249,8 @@ TEST_F(MapScreenTest, TheCursorIsWipedAtTheScreensCorners) {
     h_->MoveMouse(300, 40);
     h_->RunFrames(3);
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) ASSERT_EQ(Pixel(x, y), g_display.backBuf.Row(y)[x]) << x << ", " << y;
+        for (int x = 0; x < 8; ++x)
+            ASSERT_EQ(Pixel(x, y), g_display.backBuf.Row(y)[x]) << x << ", " << y;
     g_mouseCursor.shape = MouseCursor::kShapeArrow;
 }
 

@@ -37,8 +37,8 @@ std::vector<std::uint64_t> StoreFrames(bool compose) {
     g_app.SwitchScreen(&g_distribScreens[0], true);
     DistribScreen& s = g_distribScreens[0];
     // Customers set off across the panel's left edge, its top and the bar's corner.
-    const i32 starts[][4] = {{300, 60, 4000, 600}, {420, 300, -4000, 0}, {350, 560, 600, 40},
-                             {380, 590, -50, -300}, {700, 90, -10, 500}, {100, 570, 4000, 30}};
+    const i32 starts[][4] = {{300, 60, 4000, 600},  {420, 300, -4000, 0}, {350, 560, 600, 40},
+                             {380, 590, -50, -300}, {700, 90, -10, 500},  {100, 570, 4000, 30}};
     int i = 0;
     for (const auto& st : starts) {
         StoreWalker& w = s.crowd.walkers[i++];
@@ -54,7 +54,8 @@ std::vector<std::uint64_t> StoreFrames(bool compose) {
             std::uint64_t hash = 1469598103934665603ull;
             const Surface& back = g_display.backBuffer;
             for (int y = 0; y < back.BitsHeight(); ++y)
-                for (int x = 0; x < back.BitsWidth(); ++x) hash = (hash ^ back.Row(y)[x]) * 1099511628211ull;
+                for (int x = 0; x < back.BitsWidth(); ++x)
+                    hash = (hash ^ back.Row(y)[x]) * 1099511628211ull;
             frames.push_back(hash);
         }
     };

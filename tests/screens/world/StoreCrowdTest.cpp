@@ -226,8 +226,9 @@ TEST_F(Walkers, TheLargestDrawStaysInsideEachRange) {
     EXPECT_EQ(r.x, -40 - 2 * 11);
     EXPECT_EQ(r.y, P25 + 11 + 20);
     const std::vector<std::pair<i32, i32>> expected = {
-        {40 * 4, 0}, {2 * P25 - 2 * Y1, Y1}, {50, 0}, {P25 - Q, (P25 + Q) / 2}, {500, 320 + 39},
-        {2 * R5 - 2 * Y3, Y3}, {50, 0}, {340, 400 + 39}, {2 * R5 + 1260, 630}};
+        {40 * 4, 0},         {2 * P25 - 2 * Y1, Y1}, {50, 0}, {P25 - Q, (P25 + Q) / 2},
+        {500, 320 + 39},     {2 * R5 - 2 * Y3, Y3},  {50, 0}, {340, 400 + 39},
+        {2 * R5 + 1260, 630}};
     for (int i = 0; i < 9; ++i) {
         EXPECT_EQ(r.waypoints[i].x, expected[static_cast<size_t>(i)].first) << i;
         EXPECT_EQ(r.waypoints[i].y, expected[static_cast<size_t>(i)].second) << i;
@@ -311,9 +312,10 @@ TEST_F(Walkers, TheCrowdDrawsByTheFiguresTopEdges) {
     const struct {
         i32 y;
         SpriteBank* bank;
-    } figures[StoreCrowd::kWalkers] = {{300, &tall.bank}, {150, &flat.bank}, {205, &tall.bank}, {120, &none},
-                                       {400, &flat.bank}, {50, &flat.bank},  {260, &tall.bank}, {90, &none},
-                                       {500, &tall.bank}, {130, &flat.bank}};
+    } figures[StoreCrowd::kWalkers] = {{300, &tall.bank}, {150, &flat.bank}, {205, &tall.bank},
+                                       {120, &none},      {400, &flat.bank}, {50, &flat.bank},
+                                       {260, &tall.bank}, {90, &none},       {500, &tall.bank},
+                                       {130, &flat.bank}};
     for (int i = 0; i < StoreCrowd::kWalkers; ++i) {
         crowd.walkers[i].y = figures[i].y;
         crowd.walkers[i].bank = figures[i].bank;
@@ -322,7 +324,8 @@ TEST_F(Walkers, TheCrowdDrawsByTheFiguresTopEdges) {
     }
     crowd.Update();
     std::vector<int> order;
-    for (int i = 0; i < StoreCrowd::kWalkers; ++i) order.push_back(static_cast<int>(crowd.order[i] - crowd.walkers));
+    for (int i = 0; i < StoreCrowd::kWalkers; ++i)
+        order.push_back(static_cast<int>(crowd.order[i] - crowd.walkers));
     // Keys: 200, 140, 105, 120, 390, 40, 160, 90, 400, 120.
     EXPECT_EQ(order[0], 5);
     EXPECT_EQ(order[1], 7);

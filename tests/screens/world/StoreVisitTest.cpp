@@ -33,7 +33,9 @@ TEST(StoreVisit, FromTheDeskThroughTheMapIntoAStoreAndBack) {
         g_officeCalls.push_back("add " + std::to_string(frame) + " " + std::to_string(type));
         return true;
     };
-    g_simHooks.rebuildPremises = [](i32 p) { g_officeCalls.push_back("rebuild " + std::to_string(p)); };
+    g_simHooks.rebuildPremises = [](i32 p) {
+        g_officeCalls.push_back("rebuild " + std::to_string(p));
+    };
     ASSERT_EQ(h.CurrentScreen(), &g_virtualDeskScreen);
 
     h.Click(450, 250);  // the globe on the desk

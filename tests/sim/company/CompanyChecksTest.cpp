@@ -37,15 +37,15 @@ TEST_F(CompanyChecks, CashTest) {
         bool out;
     };
     const Case cases[] = {
-        {-10.0f, 0.0f, 0, 3, true},               // both limits are 0: out at once
-        {-50000.0f, 100000.0f, 0, 0, false},      // exactly -0.5 x revenue passes
+        {-10.0f, 0.0f, 0, 3, true},           // both limits are 0: out at once
+        {-50000.0f, 100000.0f, 0, 0, false},  // exactly -0.5 x revenue passes
         {-50001.0f, 100000.0f, 0, 1, false},
         {-60000.0f, 100000.0f, 1, 2, false},
-        {-60000.0f, 100000.0f, 2, 3, true},       // the third failing month
-        {-200000.0f, 100000.0f, 0, 1, false},     // exactly -2 x revenue is not below it
+        {-60000.0f, 100000.0f, 2, 3, true},    // the third failing month
+        {-200000.0f, 100000.0f, 0, 1, false},  // exactly -2 x revenue is not below it
         {-200001.0f, 100000.0f, 0, 3, true},
         {-250000.0f, 100000.0f, 0, 3, true},
-        {5.0f, 0.0f, 2, 0, false},                // a good month starts the count again
+        {5.0f, 0.0f, 2, 0, false},  // a good month starts the count again
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.cash << " " << k.revenue << " " << k.failingBefore);
@@ -68,15 +68,9 @@ TEST_F(CompanyChecks, HoldingTestsCompareTheMeanShareInPercent) {
         bool out;
     };
     const Case cases[] = {
-        {31.0f, 0.2f, false},    // a mean of exactly 20 %
-        {31.0f, 0.199f, true},
-        {31.1f, 0.199f, false},
-        {22.0f, 0.249f, true},
-        {22.0f, 0.25f, false},
-        {11.0f, 0.349f, true},
-        {11.0f, 0.35f, false},
-        {0.0f, 0.5f, false},
-        {100.0f, 0.0f, false},
+        {31.0f, 0.2f, false},  // a mean of exactly 20 %
+        {31.0f, 0.199f, true}, {31.1f, 0.199f, false}, {22.0f, 0.249f, true}, {22.0f, 0.25f, false},
+        {11.0f, 0.349f, true}, {11.0f, 0.35f, false},  {0.0f, 0.5f, false},   {100.0f, 0.0f, false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.holding << " " << k.share);

@@ -157,8 +157,8 @@ TEST_F(NewGame, TheBookWaitsInTheStoreAndTheInboxHoldsOnlyTheInitialReport) {
     EXPECT_EQ(hookCalls, (std::vector<std::string>{"mail sound 0"}));
 
     // The prepared mails from their templates, the event days drawn.
-    for (const MailRecord* m : {&g_accountingMail, &g_testReadyMail, &g_quitMail, &g_tekReadyMail,
-                                &g_devReadyMail}) {
+    for (const MailRecord* m :
+         {&g_accountingMail, &g_testReadyMail, &g_quitMail, &g_tekReadyMail, &g_devReadyMail}) {
         EXPECT_NE(m->subject[0], '\0');
         EXPECT_EQ(m->id, kPreparedMailId);
     }
@@ -240,8 +240,8 @@ TEST_F(NewGame, NewNetworkGameShowsTheDesignAndFurnishesTheRegions) {
         want.push_back("preview " + std::to_string(slot) + " " +
                        std::to_string(g_components[id].previewModelId));
     }
-    for (const char* call : {"show preview 1", "item 4 10", "rebuild 2", "item 7 13", "rebuild 2",
-                             "inbox screen"})
+    for (const char* call :
+         {"show preview 1", "item 4 10", "rebuild 2", "item 7 13", "rebuild 2", "inbox screen"})
         want.push_back(call);
     EXPECT_EQ(calls, want);
 }
@@ -293,7 +293,8 @@ TEST_F(NewGame, AJoiningMachineResetsTheOfficeInOrderAndTheLastGamesLooks) {
     ResetScreensForNewGame();
     EXPECT_EQ(calls, (std::vector<std::string>{"furniture", "office screen", "character pool",
                                                "side panel"}));
-    for (i32 slot = 1; slot <= kCompanyLookCount; ++slot) EXPECT_EQ(CompanyLookOf(slot), slot - 1) << slot;
+    for (i32 slot = 1; slot <= kCompanyLookCount; ++slot)
+        EXPECT_EQ(CompanyLookOf(slot), slot - 1) << slot;
 }
 
 TEST(ScrollSpeed, KeepsOnlyTheThreeOptions) {

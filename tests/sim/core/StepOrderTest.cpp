@@ -122,8 +122,7 @@ Names MonthStepTrace(bool firstOfRun, i32 monthsElapsed) {
         if (std::string(row.name) == "planner") {
             if (monthsElapsed > 6)
                 out.insert(out.end(), kPlannerChain.begin(), kPlannerChain.end());
-            else
-                out.push_back("CompetitorPlanner::ScheduleLaunches");
+            else out.push_back("CompetitorPlanner::ScheduleLaunches");
         } else {
             out.push_back(row.name);
         }

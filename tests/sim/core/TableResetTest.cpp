@@ -207,10 +207,9 @@ TEST_F(TableReset, Products) {
 }
 
 void ExpectPersonReset(const Person& p) {
-    for (i32 v : {p.reservedWord, p.number,    p.company,   p.workCompany, p.task,
-                  p.department,   p.specialty, p.region,    p.moodState,   p.onBreak,
-                  p.portrait,     p.surname,   p.firstName, p.female,      p.mind,
-                  p.look,         p.breakDay,  p.breakDays, p.breakTaken})
+    for (i32 v : {p.reservedWord, p.number, p.company, p.workCompany, p.task, p.department,
+                  p.specialty, p.region, p.moodState, p.onBreak, p.portrait, p.surname, p.firstName,
+                  p.female, p.mind, p.look, p.breakDay, p.breakDays, p.breakTaken})
         EXPECT_EQ(v, 0);
     // Workplace 0 is a real one.
     EXPECT_EQ(p.workplace, kNoWorkplace);

@@ -35,8 +35,12 @@ bool Spawn(Game& g) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, g.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
-    std::vector<std::string> args = {LARKMOOR_WHOLEGAME, "--ini", LARKMOOR_SAMPLE_DIR "/larkmoor.ini",
-                                     "--line", std::to_string(g.line), "--time",
+    std::vector<std::string> args = {LARKMOOR_WHOLEGAME,
+                                     "--ini",
+                                     LARKMOOR_SAMPLE_DIR "/larkmoor.ini",
+                                     "--line",
+                                     std::to_string(g.line),
+                                     "--time",
                                      std::to_string(g.time)};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());

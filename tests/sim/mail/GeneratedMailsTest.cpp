@@ -78,10 +78,8 @@ TEST_F(GeneratedMails, AFullBoardSendsItsMailsInOrder) {
         const char* body;
     };
     const Expected expected[] = {
-        {640, "Researched: Part5", "tek"},
-        {641, "Researched: Part17", "tek"},
-        {642, "Developed: Part9", "dev"},
-        {643, "Ready for testing", "test"},
+        {640, "Researched: Part5", "tek"}, {641, "Researched: Part17", "tek"},
+        {642, "Developed: Part9", "dev"},  {643, "Ready for testing", "test"},
         {644, "Accounts", "acc"},
     };
     ASSERT_EQ(g_mailStore.count, 5);
@@ -102,10 +100,9 @@ TEST_F(GeneratedMails, AFullBoardSendsItsMailsInOrder) {
     }
     EXPECT_EQ(g_nextMessageId, 645u);
     EXPECT_EQ(g_currentMailId, 644u);
-    EXPECT_EQ(hookCalls,
-              (Strings{"mail sound 1", "mail sound 1", "highlight 2", "mail sound 0",
-                       "test desks working", "mail sound 2", "highlight 0", "highlight 1",
-                       "highlight 2", "highlight 3", "mail sound 0"}));
+    EXPECT_EQ(hookCalls, (Strings{"mail sound 1", "mail sound 1", "highlight 2", "mail sound 0",
+                                  "test desks working", "mail sound 2", "highlight 0",
+                                  "highlight 1", "highlight 2", "highlight 3", "mail sound 0"}));
     EXPECT_EQ(g_game.productReady, 1);
     EXPECT_EQ(Researched(5, 2) + Researched(17, 2) + Developed(9, 2), 0);
     EXPECT_EQ(g_componentAvailability.testReady[2], 0);
@@ -148,13 +145,15 @@ TEST_F(GeneratedMails, AMailTheFullStoreRefusesIsNeitherListedNorAnnounced) {
     g_componentAvailability.testReady[2] = 1;
     testing::internal::CaptureStderr();
     SendGeneratedMails(g_game, g_componentAvailability, g_components, 2);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("full of unread mail"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("full of unread mail"),
+              std::string::npos);
     EXPECT_EQ(g_mailStore.count, kMailCapacity);
     EXPECT_EQ(g_mailInbox.count, 0);
     EXPECT_EQ(g_currentMailId, 0u);
     // The product is ready all the same; only its mail is not there to tell it.
     EXPECT_EQ(g_game.productReady, 1);
-    for (const std::string& call : hookCalls) EXPECT_EQ(call.find("mail sound"), std::string::npos) << call;
+    for (const std::string& call : hookCalls)
+        EXPECT_EQ(call.find("mail sound"), std::string::npos) << call;
 
     // Once a mail has been read, the next one takes its place.
     g_mailStore.records[7].unread = 0;
@@ -198,7 +197,7 @@ TEST_F(OfferExpiry, AnOpenOfferExpiresOnceItsMonthIsOverByMoreThanOne) {
         {11, 2001, 11, 2001, 0},
         {11, 2001, 0, 2002, -1},  // December's offer in January: the year is later
         {10, 2001, 0, 2002, -1},
-        {3, 2002, 11, 2001, 0},   // dated later than today
+        {3, 2002, 11, 2001, 0},  // dated later than today
     };
     for (const auto& c : cases) {
         g_mailStore.Clear();
@@ -259,8 +258,8 @@ protected:
 TEST_F(MailTemplates, LinesGoWholeIntoTheirFieldsCutToSize) {
     Write("TekReady.src", std::string(40, 'n') + "\r\nResearched\r\nThe body\r\n");
     Write("Quit.src", "I quit\r\nGoodbye");
-    ASSERT_TRUE(LoadMailTemplate("TekReady.src", MailTemplateLayout::SenderSubjectBody,
-                                 g_tekReadyMail));
+    ASSERT_TRUE(
+        LoadMailTemplate("TekReady.src", MailTemplateLayout::SenderSubjectBody, g_tekReadyMail));
     EXPECT_EQ(std::string(g_tekReadyMail.sender), std::string(MailRecord::kSenderSize - 1, 'n'));
     EXPECT_STREQ(g_tekReadyMail.subject, "Researched");
     EXPECT_STREQ(g_tekReadyMail.body, "The body");
@@ -276,8 +275,8 @@ TEST_F(MailTemplates, LinesGoWholeIntoTheirFieldsCutToSize) {
     EXPECT_STREQ(g_quitMail.body, "Goodbye");
     EXPECT_STREQ(g_quitMail.sender, "toto");
 
-    EXPECT_FALSE(LoadMailTemplate("DevReady.src", MailTemplateLayout::SenderSubjectBody,
-                                  g_devReadyMail));
+    EXPECT_FALSE(
+        LoadMailTemplate("DevReady.src", MailTemplateLayout::SenderSubjectBody, g_devReadyMail));
     EXPECT_STREQ(g_devReadyMail.subject, "");
     EXPECT_EQ(g_devReadyMail.id, kPreparedMailId);
 }

@@ -75,11 +75,11 @@ protected:
 TEST_F(FullStore, RoomIsMadeFromTheOldestReadMailOnlyAndAFullStoreOfUnreadMailRefuses) {
     struct Case {
         const char* what;
-        i32 stored;                  // mails before
+        i32 stored;  // mails before
         std::vector<u32> read;
-        u32 offer;                   // a read offer in place of this id, its event still open
-        bool kept;                   // the arriving mail is stored, listed and announced
-        u32 dropped;                 // the mail that made room, or 0
+        u32 offer;    // a read offer in place of this id, its event still open
+        bool kept;    // the arriving mail is stored, listed and announced
+        u32 dropped;  // the mail that made room, or 0
         i32 countAfter;
     };
     const Case cases[] = {
@@ -282,12 +282,12 @@ protected:
 };
 
 TEST_F(Delivery, TwoMailsDueTheSameDayAreBothDelivered) {
-    Book(0, 101, 2, 0, true);   // a past month: only moves the cursor
+    Book(0, 101, 2, 0, true);  // a past month: only moves the cursor
     Book(1, 102, 3, 5, true);
     Book(2, 103, 3, 9, false);  // not scheduled
     Book(3, 104, 3, 5, true);
-    Book(4, 105, 3, 6, true);   // its day has not come
-    Book(5, 106, 4, 0, true);   // next month: the search stops here
+    Book(4, 105, 3, 6, true);  // its day has not come
+    Book(5, 106, 4, 0, true);  // next month: the search stops here
     hookCalls.clear();
 
     EXPECT_EQ(g_mailStore.DeliverDue(g_events, 5, 3), 1);

@@ -32,9 +32,10 @@ struct Rec {
                 months = "0", answer = "0";
 
     std::string Line(const char* end = "\n") const {
-        return mkdata::TabRecord({id, month, subject, shortText, body, kind, a, b, number,
-                                  dormant, slot1, region, probability, condition, threshold,
-                                  comparison, effect, factor, accept, refuse, months, answer},
+        return mkdata::TabRecord({id,          month,     subject,   shortText,  body,   kind,
+                                  a,           b,         number,    dormant,    slot1,  region,
+                                  probability, condition, threshold, comparison, effect, factor,
+                                  accept,      refuse,    months,    answer},
                                  false, end);
     }
 };

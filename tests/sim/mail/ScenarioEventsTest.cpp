@@ -53,9 +53,15 @@ TEST_F(Events, RanksGoFromEightDownTheLowerSlotWinningTies) {
               (std::vector<i32>{0, 6, 8, 5, 0, 0, 4, 7, 3}));
 
     // Prices: the lowest mean of the prices that are set ranks first; none set is a mean of 0.
-    const f32 prices[kSlotCount][kRegionCount] = {
-        {}, {10, 0, 30, 0, 0}, {15, 15, 0, 0, 0}, {}, {5e7f, 0, 0, 0, 0},
-        {9, 9, 9, 9, 9}, {2e7f, 0, 0, 0, 0}, {25, 0, 0, 0, 0}, {19, 0, 0, 0, 0}};
+    const f32 prices[kSlotCount][kRegionCount] = {{},
+                                                  {10, 0, 30, 0, 0},
+                                                  {15, 15, 0, 0, 0},
+                                                  {},
+                                                  {5e7f, 0, 0, 0, 0},
+                                                  {9, 9, 9, 9, 9},
+                                                  {2e7f, 0, 0, 0, 0},
+                                                  {25, 0, 0, 0, 0},
+                                                  {19, 0, 0, 0, 0}};
     for (i32 c = 0; c < kSlotCount; ++c)
         for (i32 r = 0; r < kRegionCount; ++r) g_products[c].price[r] = prices[c][r];
     g_persons[0].companyMoodModifier[5] = 2.0f;
@@ -71,10 +77,10 @@ TEST_F(Events, RanksGoFromEightDownTheLowerSlotWinningTies) {
 
 TEST_F(Events, ScheduledByTheRollAndFlaggedByTheCondition) {
     ParkTheRest(0);
-    Event(0, 3, 0.0f);          // roll 0: scheduled even at probability 0
-    Event(1, 3, 0.0f);          // roll 1: not
-    Event(2, 3, 100.0f);        // the highest roll, 100
-    Event(3, 3, 100.0f).dormant = 1;  // never rolls
+    Event(0, 3, 0.0f);                           // roll 0: scheduled even at probability 0
+    Event(1, 3, 0.0f);                           // roll 1: not
+    Event(2, 3, 100.0f);                         // the highest roll, 100
+    Event(3, 3, 100.0f).dormant = 1;             // never rolls
     ScenarioEvent& ranked = Event(4, 3, 40.0f);  // roll 50: not scheduled, still flagged
     ranked.condition = 101;
     ranked.threshold = 7;
@@ -156,8 +162,7 @@ TEST_F(Events, EffectsActOnTheFlaggedCompaniesAndAreUndone) {
     EXPECT_FLOAT_EQ(h.multiplier107To110[4][1], 2.0f);
     EXPECT_FLOAT_EQ(h.addend115[2], -0.5f);
     EXPECT_FLOAT_EQ(g_financeMarket.rateSteps[0], firstRate * 2.0f);
-    EXPECT_EQ(std::vector<i32>(h.activeList, h.activeList + 5),
-              (std::vector<i32>{1, 3, 4, 5, 0}));
+    EXPECT_EQ(std::vector<i32>(h.activeList, h.activeList + 5), (std::vector<i32>{1, 3, 4, 5, 0}));
     EXPECT_EQ(temp.months, 2);
     EXPECT_EQ(mood.months, 0);
 

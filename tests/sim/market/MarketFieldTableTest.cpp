@@ -127,8 +127,9 @@ TEST_F(FieldTable, NothingToShareLeavesEveryFigureAtZero) {
         const char* what;
         f32 appeal, demand, stock;
     };
-    const Case cases[] = {
-        {"no appeal", 0, 10000, kAmple}, {"no demand", 5, 0, kAmple}, {"no stock", 5, 10000, 0}};
+    const Case cases[] = {{"no appeal", 0, 10000, kAmple},
+                          {"no demand", 5, 0, kAmple},
+                          {"no stock", 5, 10000, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (i32 k = 0; k < kSlotCount; ++k) Offer(ps[k], c.stock, c.appeal, c.appeal);

@@ -62,8 +62,8 @@ std::uint32_t Bits(f32 v) {
 }
 
 // The scores as the steps give them one value at a time.
-void PlainNormalise(ProductTable& p, f32 (Product::*in)[kRegionCount], f32 (Product::*out)[kRegionCount],
-                    i32 r, f32 scale) {
+void PlainNormalise(ProductTable& p, f32 (Product::*in)[kRegionCount],
+                    f32 (Product::*out)[kRegionCount], i32 r, f32 scale) {
     f32 best = 0.0f;
     for (const Product& x : p)
         if ((x.*in)[r] > best) best = (x.*in)[r];
@@ -90,7 +90,8 @@ void PlainComputeSales(const SalesModel& m, ProductTable& p, const ProductTable&
         f32 best = 0.0f;
         for (const Product& x : p)
             if (x.componentPerformance[j] > best) best = x.componentPerformance[j];
-        for (Product& x : p) x.scoreComponent[j] = best == 0.0f ? 0.0f : x.componentPerformance[j] / best;
+        for (Product& x : p)
+            x.scoreComponent[j] = best == 0.0f ? 0.0f : x.componentPerformance[j] / best;
     }
     f32 best = 0.0f;
     for (const Product& x : p)
@@ -111,8 +112,10 @@ void PlainComputeSales(const SalesModel& m, ProductTable& p, const ProductTable&
     }
     for (i32 k = 0; k < kSlotCount; ++k)
         for (i32 r = 0; r < kRegionCount; ++r) {
-            p[k].scoreMarketingA[r] = 0.25f * q[k].scoreMarketingA[r] + 0.75f * p[k].scoreMarketingA[r];
-            p[k].scoreMarketingB[r] = 0.25f * q[k].scoreMarketingB[r] + 0.75f * p[k].scoreMarketingB[r];
+            p[k].scoreMarketingA[r] = 0.25f * q[k].scoreMarketingA[r] +
+                                      0.75f * p[k].scoreMarketingA[r];
+            p[k].scoreMarketingB[r] = 0.25f * q[k].scoreMarketingB[r] +
+                                      0.75f * p[k].scoreMarketingB[r];
         }
     for (i32 r = 0; r < kRegionCount; ++r) {
         PlainNormalise(p, &Product::scoreMarketingA, &Product::scoreMarketingA, r, 100.0f);
@@ -123,16 +126,19 @@ void PlainComputeSales(const SalesModel& m, ProductTable& p, const ProductTable&
 void PlainApplyDefaults(const SalesModel& m, ProductTable& products) {
     const f32(&w)[kWeightSeries][kRegionCount] = m.weights;
     for (Product& p : products) {
-        const f32 c = p.scoreComponent[0] + p.scoreComponent[1] + p.scoreComponent[2] + p.scoreComponent[3];
+        const f32 c = p.scoreComponent[0] + p.scoreComponent[1] + p.scoreComponent[2] +
+                      p.scoreComponent[3];
         for (i32 r = 0; r < kRegionCount; ++r) {
-            p.appeal[r] = c > 0.0f ? (w[0][r] * p.scoreMarketingA[r] + w[1][r] * p.scoreMarketingB[r] +
-                                      4.0f * w[2][r] * p.scorePrice[r] + w[3][r] * p.scoreDistributionBudget[r] +
-                                      w[4][r] * p.scoreDistribution[r] + w[6][r] * p.scoreComponent[0] +
-                                      w[7][r] * p.scoreComponent[1] + w[8][r] * p.scoreComponent[2] +
-                                      w[9][r] * p.scoreComponent[3] + w[10][r] * p.scoreDept30[0] +
-                                      w[11][r] * p.scoreShare[r]) *
-                                         static_cast<f32>(p.regionActive[r])
-                                   : 0.0f;
+            p.appeal[r] = c > 0.0f
+                              ? (w[0][r] * p.scoreMarketingA[r] + w[1][r] * p.scoreMarketingB[r] +
+                                 4.0f * w[2][r] * p.scorePrice[r] +
+                                 w[3][r] * p.scoreDistributionBudget[r] +
+                                 w[4][r] * p.scoreDistribution[r] + w[6][r] * p.scoreComponent[0] +
+                                 w[7][r] * p.scoreComponent[1] + w[8][r] * p.scoreComponent[2] +
+                                 w[9][r] * p.scoreComponent[3] + w[10][r] * p.scoreDept30[0] +
+                                 w[11][r] * p.scoreShare[r]) *
+                                    static_cast<f32>(p.regionActive[r])
+                              : 0.0f;
             p.regionActive[r] = 0;
         }
     }
@@ -162,8 +168,9 @@ void RandomProducts(Random& r, ProductTable& p) {
 std::vector<std::uint32_t> Scores(const ProductTable& p) {
     std::vector<std::uint32_t> out;
     for (const Product& x : p) {
-        for (const f32* field : {x.scoreMarketingA, x.scoreMarketingB, x.scoreDistributionBudget,
-                                 x.scoreDistribution, x.scoreShare, x.scoreDept30, x.scorePrice, x.appeal})
+        for (const f32* field :
+             {x.scoreMarketingA, x.scoreMarketingB, x.scoreDistributionBudget, x.scoreDistribution,
+              x.scoreShare, x.scoreDept30, x.scorePrice, x.appeal})
             for (i32 k = 0; k < kRegionCount; ++k) out.push_back(Bits(field[k]));
         for (f32 c : x.scoreComponent) out.push_back(Bits(c));
         out.push_back(Bits(x.scoreQuality));
@@ -209,7 +216,8 @@ TEST_F(SalesBits, ScoresAndAppealAreThoseOfTheStepByStepComputation) {
     m.Reset();
     for (int trial = 0; trial < 300; ++trial) {
         for (auto& series : m.weights)
-            for (f32& w : series) w = r.Next(4) ? static_cast<f32>(r.Next(2000)) / 100.0f : r.Value(20.0f);
+            for (f32& w : series)
+                w = r.Next(4) ? static_cast<f32>(r.Next(2000)) / 100.0f : r.Value(20.0f);
         // Now and then a model whose map A moves +0, so no product can be passed over.
         m.lowScoreA = trial % 25 == 24 ? -10.0f : 50.0f;
         static Product p[kSlotCount], q[kSlotCount], want[kSlotCount], previous[kSlotCount];
@@ -266,7 +274,8 @@ TEST_F(SalesBits, TheDailyEstimateAddsEachCompanysCostsInTheirOrder) {
     for (int trial = 0; trial < 40; ++trial) {
         SetGeneratedPersonCount(g_personPool, static_cast<i32>(r.Next(kPersonRecords + 20)));
         for (Person& p : g_persons) {
-            p.company = r.Next(10) == 0 ? static_cast<i32>(r.Next(20)) - 5 : static_cast<i32>(r.Next(kSlotCount));
+            p.company = r.Next(10) == 0 ? static_cast<i32>(r.Next(20)) - 5
+                                        : static_cast<i32>(r.Next(kSlotCount));
             p.salary = r.Finite(5000.0f);
         }
         for (Workplace& w : g_workplaces) {
@@ -297,14 +306,16 @@ TEST_F(SalesBits, TheDailyEstimateAddsEachCompanysCostsInTheirOrder) {
         for (const Product& p : g_products) {
             if (!IsSlot(p.company)) continue;
             for (i32 j = 0; j < kRegionCount; ++j)
-                want[p.company] += p.marketingBudgetA[j] + p.marketingBudgetB[j] + p.distributionBudget[j];
+                want[p.company] += p.marketingBudgetA[j] + p.marketingBudgetB[j] +
+                                   p.distributionBudget[j];
             want[p.company] += p.monthlyDevCharge;
         }
         for (i32 k = 0; k < kSlotCount; ++k) want[k] += g_companies[k].monthlyInstalments;
 
         DailyCompanyUpdate(g_companies, g_persons, g_workplaces, g_products, g_personPool);
         for (i32 k = 0; k < kSlotCount; ++k) {
-            ASSERT_EQ(Bits(g_companies[k].expenseEstimate), Bits(want[k])) << "trial " << trial << " company " << k;
+            ASSERT_EQ(Bits(g_companies[k].expenseEstimate), Bits(want[k]))
+                << "trial " << trial << " company " << k;
         }
     }
 }

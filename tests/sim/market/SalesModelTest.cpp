@@ -55,9 +55,8 @@ TEST_F(Sales, TrialWeightsAreTheLiveOnesThroughMapAScaledToTwenty) {
     struct Case {
         f32 live, trial;
     };
-    const Case cases[] = {
-        {0, 0},   {3, 5},   {6, 10},  {10, 13},
-        {14, 16}, {17, 18}, {20, 20}, {25, 7}};  // above 20 the trial weight stays as it was
+    const Case cases[] = {{0, 0},   {3, 5},   {6, 10}, {10, 13}, {14, 16},
+                          {17, 18}, {20, 20}, {25, 7}};  // above 20 the trial weight stays as it was
     SalesModel trial;
     trial.Reset();
     for (const Case& c : cases) {

@@ -109,9 +109,9 @@ TEST_F(Catalogue, AtMost39RecordsAreRead) {
 TEST_F(Catalogue, InvalidRecordsAreRefusedAndTheirSlotsStayEmpty) {
     const std::string good = Record("1", "0");
     const std::string bad[] = {
-        Record("4", "0"),           Record("-1", "0"),          Record("0", "4"),
-        Record("0", "4.5"),       Record("0", "0", "1", "4"), Record("0", "0", "1", "-1"),
-        Record("0", "0", "57"),     Record("0", "0", "-1"),     Record("0", "0", "35"),
+        Record("4", "0"),       Record("-1", "0"),          Record("0", "4"),
+        Record("0", "4.5"),     Record("0", "0", "1", "4"), Record("0", "0", "1", "-1"),
+        Record("0", "0", "57"), Record("0", "0", "-1"),     Record("0", "0", "35"),
         Record("1e10", "0"),
     };
     for (const std::string& b : bad) {
@@ -176,8 +176,8 @@ TEST_F(GeneratedCatalogue, EachLineReadsWholeWithItsStartingDesign) {
         i32 line;
         i32 start[kCategoryCount];
     };
-    for (const Case& k : {Case{0, {16, 21, 25, 28}}, Case{1, {15, 20, 24, 28}},
-                          Case{2, {4, 8, 16, 21}}}) {
+    for (const Case& k :
+         {Case{0, {16, 21, 25, 28}}, Case{1, {15, 20, 24, 28}}, Case{2, {4, 8, 16, 21}}}) {
         SCOPED_TRACE(k.line);
         ASSERT_EQ(LoadComponentCatalogue(k.line, g_components), 39);
         i32 perCategory[kCategoryCount] = {};
@@ -238,11 +238,10 @@ TEST_F(ComponentLevels, Progress) {
         f32 current, target, progress;
     };
     const Case cases[] = {
-        {30.0f, 50.0f, 0.0f},  // at the minimum
-        {20.0f, 50.0f, 0.0f},  // below it
-        {40.0f, 50.0f, 0.5f},
-        {50.0f, 50.0f, 1.0f},  // the target reached
-        {35.0f, 30.0f, 1.0f},  // a target at the minimum: finite
+        {30.0f, 50.0f, 0.0f},                        // at the minimum
+        {20.0f, 50.0f, 0.0f},                        // below it
+        {40.0f, 50.0f, 0.5f}, {50.0f, 50.0f, 1.0f},  // the target reached
+        {35.0f, 30.0f, 1.0f},                        // a target at the minimum: finite
         {30.0f, 30.0f, 0.0f},
     };
     for (const Case& k : cases) {

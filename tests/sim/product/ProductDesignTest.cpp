@@ -162,8 +162,7 @@ TEST_F(ProductDesign, LaunchingTheOwnProductSellsTheOldStockAndReleasesTheDesign
     EXPECT_EQ(g_products[3].onMarket, 1);
     EXPECT_EQ(g_products[3].inDevelopment, 0);
     EXPECT_EQ(g_componentAvailability.testLatch[3], 2);
-    EXPECT_EQ(hookCalls,
-              (std::vector<std::string>{"open-space seats working", "test desks idle"}));
+    EXPECT_EQ(hookCalls, (std::vector<std::string>{"open-space seats working", "test desks idle"}));
 }
 
 TEST_F(ProductDesign, CopyProductsTakesWholeRecords) {

@@ -22,7 +22,9 @@ protected:
         for (i32& row : market.candidates) row = 0;
     }
 
-    i32 Row(i32 row, i32 c) const { return market.candidates[HiringMarket::CandidateIndex(row, c)]; }
+    i32 Row(i32 row, i32 c) const {
+        return market.candidates[HiringMarket::CandidateIndex(row, c)];
+    }
     i32& Row(i32 row, i32 c) { return market.candidates[HiringMarket::CandidateIndex(row, c)]; }
 
     i32 FilledRows(i32 c) const {

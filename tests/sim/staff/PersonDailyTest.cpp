@@ -137,10 +137,8 @@ TEST_F(PersonDaily, BreaksStartOnTheBreakDayWhileTheCompanyHasRoom) {
         bool sent;
     };
     const Case cases[] = {
-        {"13 away", 1, 13, 0, 5, true},
-        {"14 away", 1, 14, 0, 5, false},
-        {"another day", 1, 0, 0, 4, false},
-        {"already away", 1, 0, 1, 5, false},
+        {"13 away", 1, 13, 0, 5, true},     {"14 away", 1, 14, 0, 5, false},
+        {"another day", 1, 0, 0, 4, false}, {"already away", 1, 0, 1, 5, false},
         {"no employer", 0, 0, 0, 5, false},
     };
     for (const Case& c : cases) {

@@ -101,7 +101,7 @@ TEST_F(PersonGeneration, TheLevelGivesThePoolSize) {
     struct Case {
         i32 level, n;
     };
-    const Case cases[] = {{1, 150}, {2, 300}, {3, 300}, {4, 450}, {5, 450},
+    const Case cases[] = {{1, 150}, {2, 300}, {3, 300}, {4, 450},  {5, 450},
                           {6, 600}, {8, 600}, {0, 150}, {-3, 150}, {9, 600}};
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
@@ -166,7 +166,8 @@ TEST_F(PersonGeneration, EachFieldTakesItsOwnDrawInOrder) {
     RandomScript script;
     script.Draw(5, 20).Add(0, 149);  // break days
     // Person 1: woman, t = 10, u = 7, personality 1, portrait 4, surname 123, first name 45.
-    script.Draw(19, 100).Draw(10, 21).Draw(7, 11).Draw(3, 5).Draw(4, 5).Draw(123, 400).Draw(45, 150);
+    script.Draw(19, 100).Draw(10, 21).Draw(7, 11).Draw(3, 5).Draw(4, 5).Draw(123, 400).Draw(45,
+                                                                                            150);
     script.Add(0, 149 * 7);
     script.Draw(3, 7).Add(0, 149);  // minds: person 1's is 103
     script.Start();
@@ -188,8 +189,8 @@ TEST_F(PersonGeneration, EachFieldTakesItsOwnDrawInOrder) {
 }
 
 TEST_F(PersonGeneration, TheMindGivesTheLook) {
-    for (i32 mind : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 100, 101,
-                     102, 103, 104, 105, 106, 107}) {
+    for (i32 mind : {1,  2,  3,  4,  5,  6,   7,   8,   9,   10,  11,  12,  13, 14,
+                     15, 16, 17, 18, 19, 100, 101, 102, 103, 104, 105, 106, 107}) {
         SCOPED_TRACE("mind " + std::to_string(mind));
         g_game.Reset();
         const bool woman = mind >= 100;

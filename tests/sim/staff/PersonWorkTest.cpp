@@ -49,9 +49,8 @@ TEST_F(PersonWork, AssignPersonRefusesIndicesOutsideTheTables) {
         i32 p, workplace, region;
     };
     const Case cases[] = {
-        {"the header", 0, 3, 0},         {"past the table", 601, 3, 0},
-        {"negative person", -1, 3, 0},   {"workplace 160", 4, 160, 0},
-        {"workplace -2", 4, -2, 0},      {"region 5", 4, 3, 5},
+        {"the header", 0, 3, 0},      {"past the table", 601, 3, 0}, {"negative person", -1, 3, 0},
+        {"workplace 160", 4, 160, 0}, {"workplace -2", 4, -2, 0},    {"region 5", 4, 3, 5},
         {"region -1", 4, 3, -1},
     };
     Employ(4, 1);
@@ -124,10 +123,9 @@ TEST_F(PersonWork, PortraitCodesGiveFramesOfTheBank) {
     struct Case {
         i32 code, frame;
     };
-    const Case cases[] = {{7, 7},    {1, 1},    {8, 8},     {9, 12},   {17, 20}, {18, 24},
-                          {19, 25},  {100, 0},  {101, 9},   {103, 11}, {104, 21}, {106, 23},
-                          {107, 23}, {0, 0},    {25, 25},   {26, 0},   {261, 5},  {300, 0},
-                          {-1, 0}};
+    const Case cases[] = {{7, 7},   {1, 1},   {8, 8},    {9, 12},   {17, 20},  {18, 24},  {19, 25},
+                          {100, 0}, {101, 9}, {103, 11}, {104, 21}, {106, 23}, {107, 23}, {0, 0},
+                          {25, 25}, {26, 0},  {261, 5},  {300, 0},  {-1, 0}};
     for (const Case& c : cases) EXPECT_EQ(PortraitFrame(c.code), c.frame) << "code " << c.code;
 
     // Men's and women's codes share no face, and together they show every frame.
