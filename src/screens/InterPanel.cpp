@@ -53,12 +53,6 @@ void AddOnce(Screen* screen, Widget* widget) {
     if (screen && !Lists(*screen, widget)) screen->AddWidget(widget);
 }
 
-void SetLabel(TextLabel& label, const char* text) {
-    const u32 n = static_cast<u32>(std::strlen(text));
-    if (n) label.SetText(text, n);
-    else label.Clear();
-}
-
 }  // namespace
 
 int FormatThousands(f32 value, char* out, int outSize) {
@@ -71,7 +65,7 @@ int FormatThousands(f32 value, char* out, int outSize) {
 }
 
 void InterPanel::SetStartValues() {
-    SetLabel(mailLine, " ");
+    SetLabelText(mailLine, " ");
     markerRows[0] = 0;
     g_panelImage.loaded = 0;
     slideOffset = 0;
@@ -101,7 +95,7 @@ void InterPanel::Init() {
     if (m >= 0 && m < kMonthCount) {
         char name[kMonthNameSize] = {};
         std::memcpy(name, g_monthNames[m], 3);
-        SetLabel(monthLabel, name);
+        SetLabelText(monthLabel, name);
     }
     yearLabel.SetFont(kInfoFont);
     yearLabel.SetOrigin(722, 102);
@@ -196,7 +190,7 @@ void InterPanel::BuildLists() {
                       static_cast<Widget*>(&cashLabel), static_cast<Widget*>(&expenseLabel),
                       static_cast<Widget*>(&mailLine), static_cast<Widget*>(&dayDial)})
         closedList.AddWidget(w);
-    SetLabel(mailLine, " ");
+    SetLabelText(mailLine, " ");
     PlaceLabel(mailLine, kInfoFont, 63, 570, 315, 590);
 }
 
@@ -338,16 +332,16 @@ void InterPanel::Draw() {
     if (game.month >= 0 && game.month < kMonthCount) {
         char name[kMonthNameSize] = {};
         std::memcpy(name, g_monthNames[game.month], 3);
-        SetLabel(monthLabel, name);
+        SetLabelText(monthLabel, name);
     }
     std::snprintf(text, sizeof text, "%i", static_cast<int>(game.year));
-    SetLabel(yearLabel, text);
+    SetLabelText(yearLabel, text);
     const i32 own = g_ownSlot.companyCopy;
     const Company* company = IsSlot(own) ? &g_companies[own] : nullptr;
     FormatThousands(company ? company->cash : 0.0f, text, sizeof text);
-    SetLabel(cashLabel, text);
+    SetLabelText(cashLabel, text);
     FormatThousands(company ? company->expenseEstimate : 0.0f, text, sizeof text);
-    SetLabel(expenseLabel, text);
+    SetLabelText(expenseLabel, text);
 
     const i32 o = slideOffset;
     switch (state) {

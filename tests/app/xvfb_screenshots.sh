@@ -14,25 +14,6 @@ GAME=$1 SAMPLE=$2 PLAY=$3 OUT=$4
 need import
 mkdir -p "$OUT" || exit 1
 
-near() {  # near X Y R G B: the pixel is within 40 of that colour in each channel
-  read -r r g b <<<"$(pixel "$1" "$2")"
-  [ -n "${r:-}" ] || return 1
-  for d in $((r - $3)) $((g - $4)) $((b - $5)); do [ "${d#-}" -le 40 ] || return 1; done
-}
-wait_for() {
-  local n=$1; shift
-  for _ in $(seq "$n"); do "$@" && return 0; kill -0 "$pid" 2>/dev/null || return 1; sleep 0.1; done
-  return 1
-}
-# The game reads the buttons once a frame: each press is held for a few frames.
-press() { xdotool mousemove "$1" "$2"; sleep 0.15; xdotool mousedown 1; sleep 0.2; }
-click() { press "$1" "$2"; xdotool mouseup 1; sleep 0.3; }
-field() {
-  click "$1" "$2"
-  for _ in $(seq 24); do xdotool key BackSpace; done
-  xdotool type --delay 40 "$3"
-  sleep 0.3
-}
 # The pointer out of the way, a moment for the frame, then the picture.
 shot() {
   xdotool mousemove "${2:-790}" "${3:-300}"
@@ -66,66 +47,17 @@ hire_open() {
 }
 hire() { click "$1" "$2"; sleep 0.4; candidates; hire_open; }
 
-ok_face() { near 735 530 150 70 150; }
-desk() { near 240 470 135 97 57 && near 600 100 82 109 106; }
+# The set-up, the lobby and the desk as host_to_desk reaches them.
+picture() {
+  case $1 in
+    desk) shot desk 790 590 ;;
+    *) shot "$1" ;;
+  esac
+}
 
-cd "$SAMPLE" || exit 1
-joiner=
-trap '[ -n "$joiner" ] && kill -9 "$joiner" 2>/dev/null; rm -rf "$work"' EXIT
-start_game
-xdotool windowfocus "$win" 2>/dev/null
-wait_for 400 ok_face || fail "no set-up screen after the logo"
-field 300 180 "Lark Labs"
-field 360 435 "127.0.0.1:0"
-shot setup
-click 735 540
-sleep 1
-click 735 540
-port=
-for _ in $(seq 100); do
-  port=$(sed -n 's/.*hosting the session ".*" at [0-9.]*:\([0-9]*\)$/\1/p' "$work/stderr" | tail -1)
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || fail "the host printed no address"
-# Game consoles: their product design has four slots.
-sleep 1
-press 150 169; xdotool mouseup 1; sleep 0.3
-click 735 540
-
-jhome=$work/joiner
-mkdir -p "$jhome"
-cat larkmoor.ini >"$jhome/larkmoor.ini"
-echo "NetTimeout=3000" >>"$jhome/larkmoor.ini"
-cat >"$work/join.txt" <<EOF
-field 300 180 Joiner
-field 360 435 127.0.0.1:$port
-click 268 524
-click 735 540
-wait-screen RezoSessionListScreen
-wait-sessions 1
-click 300 176
-click 735 540
-wait-screen RezoZoneScreen
-press 150 154
-click 735 540
-wait-screen RezoPlayersScreen
-wait-screen VirtualDeskScreen 60000
-frames 30
-end
-EOF
-"$PLAY" --ini "$jhome/larkmoor.ini" --home "$jhome" --time 1000 "$work/join.txt" >"$work/joiner.out" 2>"$work/joiner.err" &
-joiner=$!
-for _ in $(seq 300); do grep -q 'screen RezoPlayersScreen' "$work/joiner.out" && break; sleep 0.1; done
-grep -q 'screen RezoPlayersScreen' "$work/joiner.out" || fail "the second machine did not reach the lobby"
-sleep 1
-shot lobby
-click 735 540
-wait_for 600 desk || fail "the launch did not reach the desk"
+host_to_desk "Lark Labs"
 wait "$joiner"
 joiner=
-sleep 1
-shot desk 790 590
 
 # Premises 1, over the research room: its four stations, each given a candidate if the market
 # has one.

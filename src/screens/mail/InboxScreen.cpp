@@ -9,6 +9,7 @@
 #include "screens/ButtonPlace.h"
 #include "screens/ScreenCommands.h"
 #include "screens/CursorTrack.h"
+#include "screens/LabelText.h"
 #include "screens/ScreenPicture.h"
 #include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
@@ -67,12 +68,6 @@ constexpr IconFrames kIcons[] = {
     {11, 148, 168}, {21, 156, 176}, {31, 152, 172}, {41, 144, 164}, {51, 160, 180},
 };
 
-void SetLabel(TextLabel& label, const char* text) {
-    const u32 n = static_cast<u32>(std::strlen(text));
-    if (n) label.SetText(text, n);
-    else label.Clear();
-}
-
 // How many bytes of the text fit `width` pixels of the label's font.
 u32 FittingLength(const TextLabel& label, const char* text, u32 n) {
     const SpriteBank* font = label.font;
@@ -111,18 +106,18 @@ void ShowRow(InboxRow& row, int i, const MailRecord& mail) {
                       : static_cast<u32>(sizeof mail.subject - 1);
     const u32 shown = FittingLength(row.subject, mail.subject, n);
     if (shown) row.subject.SetText(mail.subject, shown);
-    else SetLabel(row.subject, " ");
+    else SetLabelText(row.subject, " ");
 
     char date[24];
     FormatInboxDate(mail.month, mail.year, date, sizeof date);
-    SetLabel(row.date, date);
+    SetLabelText(row.date, date);
 }
 
 void HideRow(InboxRow& row) {
     row.icon.shown = kHidden;
     row.zone.left = row.zone.top = row.zone.right = row.zone.bottom = kOffScreen;
-    SetLabel(row.subject, " ");
-    SetLabel(row.date, " ");
+    SetLabelText(row.subject, " ");
+    SetLabelText(row.date, " ");
 }
 
 bool g_pictureReported = false;
