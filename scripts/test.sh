@@ -7,11 +7,12 @@
 #    SDL_mixer (the video, the sound, the display) and the media tests run under valgrind's
 #    memcheck, which fails on any invalid read or write.
 # The shuffle's seed changes from run to run and is printed; LARKMOOR_SHUFFLE_SEED=N repeats one.
+# JOBS=N sets how many builds and tests run at once (the processor count by default).
 # Logs of the Release pass are in build/bench/test-logs/.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/deps.sh"
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 
 cmake -S "$top" -B "$top/build/test" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLARKMOOR_SANITIZE=ON
 cmake --build "$top/build/test" -j "$jobs"
