@@ -91,7 +91,7 @@ double CopyNs() {
 // first, then each other one it has), its pixels per second, and its time against a copy of as
 // many pixels measured in the same run (BM_PlainCopy's).
 template <typename Fill>
-void TimeFill(benchmark::State& state, Fill fill) {
+void TimeFill(benchmark::State& state, Fill fill, std::int64_t pixels = kTrianglePixels) {
     const SpanIsa isa = static_cast<SpanIsa>(state.range(0));
     const SpanIsa was = CurrentSpanIsa();
     if (!UseSpanIsa(isa)) {
@@ -105,9 +105,9 @@ void TimeFill(benchmark::State& state, Fill fill) {
     for (auto _ : state) fills.Time([&] { fill(target); });
     const double ns = fills.MedianNs();
     UseSpanIsa(was);
-    state.SetItemsProcessed(state.iterations() * kTrianglePixels);
-    state.counters["Gpixel_per_s"] = static_cast<double>(kTrianglePixels) / ns;
-    state.counters["vs_copy"] = ns / copy;
+    state.SetItemsProcessed(state.iterations() * pixels);
+    state.counters["Gpixel_per_s"] = static_cast<double>(pixels) / ns;
+    state.counters["vs_copy"] = ns / copy * static_cast<double>(kTrianglePixels) / pixels;
 }
 
 void SpanSets(benchmark::internal::Benchmark* b) {
@@ -136,6 +136,38 @@ void BM_FillLitTextured(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_FillLitTextured)->Apply(SpanSets)->Unit(benchmark::kMicrosecond);
+
+// The preview's lit faces are small: its spans are a few pixels to a few dozen long (most of its
+// pixels lie in spans of 8 to 63), where the large triangle's run to 320. Here 500 triangles
+// with legs of 16 pixels over the same rectangle, spans of 16 down to 1.
+constexpr int kSmallLeg = 16;
+template <typename Fill>
+void EachSmallTriangle(Fill fill) {
+    for (int y = 50; y + kSmallLeg <= 450; y += kSmallLeg)
+        for (int x = 40; x + kSmallLeg <= 360; x += kSmallLeg) {
+            const f32 fx = static_cast<f32>(x), fy = static_cast<f32>(y);
+            fill(Vector3{fx, fy, 0}, Vector3{fx + kSmallLeg, fy, 0},
+                 Vector3{fx, fy + kSmallLeg, 0});
+        }
+}
+
+void BM_FillLitSmall(benchmark::State& state) {
+    static const std::vector<u16> tex = Pattern(), env = Pattern();
+    const auto draw = [](const FillTarget& target) {
+        EachSmallTriangle([&](const Vector3& a, const Vector3& b, const Vector3& c) {
+            RasterizeLitTexturedTriangle(tex.data(), env.data(), target, a, b, c, {0, 0},
+                                         {40 << 16, 0}, {0, 40 << 16}, {60 << 16, 60 << 16},
+                                         {90 << 16, 60 << 16}, {60 << 16, 90 << 16});
+        });
+    };
+    // The pixels drawn, counted once: the textures' sums are never 0 here.
+    std::vector<u16> screen(kW * kH, 0);
+    draw(FillTarget{screen.data(), kW, kW, kH});
+    std::int64_t pixels = 0;
+    for (u16 p : screen) pixels += p != 0;
+    TimeFill(state, draw, pixels);
+}
+BENCHMARK(BM_FillLitSmall)->Apply(SpanSets)->Unit(benchmark::kMicrosecond);
 
 // The same pixel count copied row by row (320 x 200) from a texture-sized source.
 void BM_PlainCopy(benchmark::State& state) {
