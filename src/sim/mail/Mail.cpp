@@ -82,8 +82,7 @@ void MailRecord::CopyFrom(const MailRecord& source) {
 
 void MailStore::Construct() {
     // Also the records a count set from outside names.
-    const i32 n = held < 0 || held > kMailCapacity ? kMailCapacity
-                                                   : std::max(held, Counted(count));
+    const i32 n = held < 0 || held > kMailCapacity ? kMailCapacity : std::max(held, Counted(count));
     for (i32 i = 0; i < n; ++i) records[i].Construct();
     deliveryCursor = 0;
     count = 0;
