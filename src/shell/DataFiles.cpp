@@ -312,7 +312,8 @@ int ReadLine(std::FILE* file, char* buffer, int bufferSize) {
     if (!buffer) bufferSize = 0;
     int stored = 0;
     if (file) {
-        for (int c = std::getc(file); c != EOF && c != 10 && c != 255; c = std::getc(file))
+        // The caller's file, read by no other thread meanwhile: no lock taken for each byte.
+        for (int c = getc_unlocked(file); c != EOF && c != 10 && c != 255; c = getc_unlocked(file))
             if (stored < bufferSize - 1) buffer[stored++] = static_cast<char>(c);
     }
     if (bufferSize > 0) buffer[stored] = '\0';

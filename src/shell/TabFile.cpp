@@ -53,7 +53,7 @@ bool TabFile::TryReadFloat(f32* value) {
         open = 0;
         return false;
     }
-    if (std::getc(file) == EOF) {
+    if (getc_unlocked(file) == EOF) {
         open = 0;
         std::fclose(file);
         file = nullptr;
@@ -88,8 +88,9 @@ i32 TabFile::ReadField(char* dest, i32 size) {
     char field[kFieldSize];
     i32 length = 0;
     bool ended = !file;
+    // The file is this reader's alone: no lock taken for each byte.
     while (!ended) {
-        const int c = std::getc(file);
+        const int c = getc_unlocked(file);
         if (c == EOF) {
             ended = true;
             break;

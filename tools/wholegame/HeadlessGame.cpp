@@ -6,6 +6,7 @@
 #include "office/Building.h"
 #include "office/CharacterPool.h"
 #include "office/OfficeMap.h"
+#include "office/OfficeView.h"
 #include "office/Premises.h"
 #include "sim/company/Company.h"
 #include "sim/core/NewGame.h"
@@ -145,6 +146,8 @@ Session::~Session() {
 void SkipPreviewArt() {
     g_simHooks.loadProductTypeData = [](i32 line) { LoadComponentTexts(line, g_productTexts); };
     g_simHooks.showPreviewSlots = nullptr;
+    // Nor the cafe counter's art a new game's office loads: the office keeps its level alone.
+    g_officeScreenHooks.loadCafeGraphics = nullptr;
 }
 
 void FixRandomTime(u32 seconds) {

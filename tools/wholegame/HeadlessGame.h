@@ -32,7 +32,8 @@ private:
 };
 
 // For a game that draws nothing, from now on until the session ends: the product preview's
-// meshes and pictures are not read (its texts, which the mails quote, still are).
+// meshes and pictures are not read (its texts, which the mails quote, still are), nor the office's
+// cafe counter art.
 void SkipPreviewArt();
 
 struct GameOptions {

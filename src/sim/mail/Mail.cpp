@@ -1,5 +1,6 @@
 #include "sim/mail/Mail.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -80,9 +81,12 @@ void MailRecord::CopyFrom(const MailRecord& source) {
 }
 
 void MailStore::Construct() {
-    for (MailRecord& r : records) r.Construct();
+    // Also the records a count set from outside names.
+    const i32 n = held < 0 || held > kMailCapacity ? kMailCapacity : std::max(held, Counted(count));
+    for (i32 i = 0; i < n; ++i) records[i].Construct();
     deliveryCursor = 0;
     count = 0;
+    held = 0;
 }
 
 bool MailStore::Append(const MailRecord& record) {
@@ -100,6 +104,7 @@ bool MailStore::Append(const MailRecord& record) {
     // A slot reused after a new game must not keep the last game's delivered word.
     slot.delivered = record.delivered;
     ++count;
+    if (count > held) held = count;
     return true;
 }
 

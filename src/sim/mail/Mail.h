@@ -91,6 +91,9 @@ struct MailStore {
     i32 deliveryCursor;  // the first scenario event (and book record) the delivery examines
     MailRecord records[kMailCapacity];
     i32 count;  // 0..255
+    // The most records held since the construction: those past it are still as constructed, so
+    // the next construction leaves them (and their pages) alone.
+    i32 held;
 };
 
 // The inbox: ids, newest first once sorted. An id may have no record (a mail read from a file or

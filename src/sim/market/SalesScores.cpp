@@ -107,16 +107,23 @@ enum Step : int {
 struct Recalls {
     Recall steps[kSteps][kSlotCount];
     f32 constants[6] = {};
+    // Maps A and B, which are made of those constants alone.
+    ScoreCurve a, b;
+    bool built = false;
 
-    // The recalls of this thread, all forgotten when `m`'s map constants are not the last call's.
+    // The recalls of this thread, all forgotten (and the maps made again) when `m`'s map
+    // constants are not the last call's.
     static Recalls& For(const SalesModel& m) {
         thread_local Recalls r;
         const f32 now[6] = {m.lowBreak,   m.highBreak, m.lowScoreA,
                             m.highScoreA, m.lowScoreB, m.highScoreB};
-        if (std::memcmp(now, r.constants, sizeof now) != 0) {
+        if (!r.built || std::memcmp(now, r.constants, sizeof now) != 0) {
             for (auto& step : r.steps)
                 for (Recall& slot : step) slot.held = false;
             std::memcpy(r.constants, now, sizeof now);
+            r.a = ScoreCurve(m, m.lowScoreA, m.highScoreA);
+            r.b = ScoreCurve(m, m.lowScoreB, m.highScoreB);
+            r.built = true;
         }
         return r;
     }
@@ -286,7 +293,7 @@ void SalesModel::ComputeSales(ProductTable& p, const ProductTable& q, i32) const
     const auto score = [&](Step step, u32 live, auto from, auto to, const ScoreCurve& curve) {
         return Score(recalls.steps[step], live, from, to, 1.0f, &curve);
     };
-    const ScoreCurve a(*this, lowScoreA, highScoreA), b(*this, lowScoreB, highScoreB);
+    const ScoreCurve &a = recalls.a, &b = recalls.b;
     score(kStepStrength, LiveOf(kind(&Product::distributionStrength)),
           kind(&Product::distributionStrength), strength, a);
     score(kStepBudget, LiveOf(kind(&Product::distributionEffect)),

@@ -11,6 +11,8 @@ typedef f32 ScoreLanes __attribute__((vector_size(16)));
 struct ScoreCurve {
     // The map of the model with L and H its values at the breakpoints.
     ScoreCurve(const SalesModel& model, f32 low, f32 high);
+    // No map yet: only to be assigned one.
+    ScoreCurve() = default;
 
     void Apply(ScoreLanes& v) const {
         const ScoreLanes zero{};

@@ -21,12 +21,11 @@ void SetPersonFlag(i32 (&block)[ComponentAvailability::kPersonEntries], const Pe
     if (ComponentAvailability::IsPersonEntry(p.number)) block[p.number] = 1;
 }
 
+// -2 below -8, -1 below -2, 0 up to 2, 1 below 9, else 2 (NaN too). Counted rather than
+// branched: the moods of a day fall every way, and each branch would be a guess.
 i32 MoodBand(f32 mood) {
-    if (mood < -8.0f) return -2;
-    if (mood < -2.0f) return -1;
-    if (mood <= 2.0f) return 0;
-    if (mood < 9.0f) return 1;
-    return 2;
+    return static_cast<i32>(!(mood < -8.0f)) + static_cast<i32>(!(mood < -2.0f)) +
+           static_cast<i32>(!(mood <= 2.0f)) + static_cast<i32>(!(mood < 9.0f)) - 2;
 }
 
 // The longer the mood is down, the longer the break; a mood between 7 and 8 ends none.
@@ -45,12 +44,15 @@ f32 Mood(const Person& p, const Person& header, const Company (&companies)[kSlot
     const f32 modifier = IsSlot(c) ? header.companyMoodModifier[c] : 0.0f;
     const f32 cafe = IsSlot(c) ? companies[c].cafeLevel : 0.0f;
     f32 mood = modifier - gap + p.personality + cafe;
+    // The terms a person lacks are taken as x - (+0) and x + (-0), which leave every x as it
+    // was, so the sums need no branches.
     const i32 match = p.department - p.specialty;
-    if (!(match >= 0 && match <= 5 && p.department != kDeptNoWorkplace)) mood -= 3.0f;
-    if ((p.department == kDeptDevelopment || p.department == kDeptTesting) &&
-        p.specialty == kSpecDevelopment)
-        mood += 3.0f;
-    if (!p.onBreak) mood -= 2.0f * static_cast<f32>(p.breakTaken);
+    const bool matches = match >= 0 && match <= 5 && p.department != kDeptNoWorkplace;
+    mood -= matches ? 0.0f : 3.0f;
+    const bool developer = (p.department == kDeptDevelopment || p.department == kDeptTesting) &&
+                           p.specialty == kSpecDevelopment;
+    mood += developer ? 3.0f : -0.0f;
+    mood -= p.onBreak ? 0.0f : 2.0f * static_cast<f32>(p.breakTaken);
     return mood;
 }
 
