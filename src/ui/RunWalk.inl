@@ -16,7 +16,6 @@ inline __attribute__((always_inline)) void WalkRows(const SpriteFrame& f, const 
     for (i32 r = 0; r < cut.top; ++r) rec += 2 + rec[1];
     u8* out = reinterpret_cast<u8*>(dest);
     if (lo == 0 && hi == w) {
-        constexpr std::uintptr_t kAhead = 16;
         // Rows whole, the common case: FrameFits keeps every run inside the box.
         for (i32 r = cut.top; r < last; ++r, out += pitch) {
             const i32 skip = rec[0], count = rec[1];
@@ -24,13 +23,14 @@ inline __attribute__((always_inline)) void WalkRows(const SpriteFrame& f, const 
             rec += 2 + count;
             u16* row = reinterpret_cast<u16*>(out);
             if constexpr (kPrefetch) {
-                // The rows below are most likely not in the cache yet (a screen's surfaces
-                // outgrow it), and a run that takes long leaves too few rows in flight to hide
-                // that: they are asked for ahead. A prefetch never faults, so one past the
-                // surface's end costs nothing.
-                const std::uintptr_t ahead = reinterpret_cast<std::uintptr_t>(out) + kAhead * pitch;
-                __builtin_prefetch(reinterpret_cast<const void*>(ahead + 2 * skip), 1);
-                __builtin_prefetch(reinterpret_cast<const void*>(ahead + 2 * (skip + count) - 2), 1);
+                // The processor follows the rows of one box down by itself, but finds the next
+                // box cold; frames are mostly drawn left to right (tiles, maps, text), so this
+                // row of the box to the right is asked for now: its first 128 bytes, what a
+                // 64-pixel row takes. A prefetch never faults, so one past the surface's end
+                // costs nothing.
+                const u8* next = out + 2 * w;
+                __builtin_prefetch(next, 1);
+                __builtin_prefetch(next + 64, 1);
             }
             if (count > 0) run(row + (kMirror ? w - skip - count : skip), px, count);
         }
