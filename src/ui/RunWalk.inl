@@ -15,6 +15,27 @@ inline __attribute__((always_inline)) void WalkRows(const SpriteFrame& f, const 
     const u16* rec = data + f.offset / 2;
     for (i32 r = 0; r < cut.top; ++r) rec += 2 + rec[1];
     u8* out = reinterpret_cast<u8*>(dest);
+    // The processor follows the rows of one box down by itself, but finds the next box cold;
+    // frames are mostly drawn left to right (tiles, maps, text), so each row of the box to the
+    // right is asked for with this one: its first 128 bytes, what a 64-pixel row takes. A
+    // prefetch never faults, so one past the surface's end costs nothing.
+    const auto askRight = [w](const u8* row) {
+        if constexpr (kPrefetch) {
+            __builtin_prefetch(row + 2 * w, 1);
+            __builtin_prefetch(row + 2 * w + 64, 1);
+        }
+    };
+    if (f.fitWhole && lo == 0 && hi == w) {
+        // Every row one run across the box (FrameFits found it so): the records sit a fixed
+        // step apart and need not be read.
+        const std::size_t step = 2 + static_cast<std::size_t>(w);
+        const u8* end = out + static_cast<std::size_t>(last - cut.top) * pitch;
+        for (const u16* px = rec + 2; out != end; px += step, out += pitch) {
+            askRight(out);
+            run(reinterpret_cast<u16*>(out), px, w);
+        }
+        return;
+    }
     if (lo == 0 && hi == w) {
         // Rows whole, the common case: FrameFits keeps every run inside the box.
         for (i32 r = cut.top; r < last; ++r, out += pitch) {
@@ -22,16 +43,7 @@ inline __attribute__((always_inline)) void WalkRows(const SpriteFrame& f, const 
             const u16* px = rec + 2;
             rec += 2 + count;
             u16* row = reinterpret_cast<u16*>(out);
-            if constexpr (kPrefetch) {
-                // The processor follows the rows of one box down by itself, but finds the next
-                // box cold; frames are mostly drawn left to right (tiles, maps, text), so this
-                // row of the box to the right is asked for now: its first 128 bytes, what a
-                // 64-pixel row takes. A prefetch never faults, so one past the surface's end
-                // costs nothing.
-                const u8* next = out + 2 * w;
-                __builtin_prefetch(next, 1);
-                __builtin_prefetch(next + 64, 1);
-            }
+            askRight(out);
             if (count > 0) run(row + (kMirror ? w - skip - count : skip), px, count);
         }
         return;
