@@ -125,8 +125,8 @@ LK_INLINE void Blocks(u16* d, const u16* p, i32 n, const Block& block) {
     const i32 whole = n - n % kL;
     if (whole == n) {
         i32 at = 0;
-        // Four blocks a step where a block takes more than its load and store: the loop's own
-        // work per block then shows (a plain forward copy hides it behind its stores).
+        // Four blocks a step where a block does more than move pixels, so that a 64-pixel row
+        // takes no loop; a forward copy was measured no faster for it.
         if constexpr (Block::kReadsDest || kMirror)
             for (; at + 4 * kL <= n; at += 4 * kL)
 #pragma GCC unroll 4
