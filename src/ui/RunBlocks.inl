@@ -160,12 +160,14 @@ struct Runner {
 template <Mode kMode, bool kMirror>
 void Rows(const SpriteFrame& f, const u16* data, u16* dest, u32 pitch, const RunCut& cut,
           const Surface& s) {
+    // Shadows and reversals take long enough per row to want the rows below fetched ahead.
+    constexpr bool kAhead = kMirror || kMode == Mode::Shadowed;
     if constexpr (kMode == Mode::Copy)
-        WalkRows<kMirror, Runner<kMirror, CopyPixel>, true>(f, data, dest, pitch, cut, {CopyPixel{}});
+        WalkRows<kMirror, Runner<kMirror, CopyPixel>, kAhead>(f, data, dest, pitch, cut, {CopyPixel{}});
     else if constexpr (kMode == Mode::Keyed)
-        WalkRows<kMirror, Runner<kMirror, KeyedPixel>, true>(f, data, dest, pitch, cut, {Keyed(s)});
+        WalkRows<kMirror, Runner<kMirror, KeyedPixel>, kAhead>(f, data, dest, pitch, cut, {Keyed(s)});
     else
-        WalkRows<kMirror, Runner<kMirror, ShadowedPixel>, true>(f, data, dest, pitch, cut, {Shadowed(s)});
+        WalkRows<kMirror, Runner<kMirror, ShadowedPixel>, kAhead>(f, data, dest, pitch, cut, {Shadowed(s)});
 }
 
 constexpr RowsSet kSet{{{&Rows<Mode::Copy, false>, &Rows<Mode::Copy, true>},

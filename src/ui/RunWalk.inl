@@ -15,14 +15,15 @@ inline __attribute__((always_inline)) void WalkRows(const SpriteFrame& f, const 
     const u16* rec = data + f.offset / 2;
     for (i32 r = 0; r < cut.top; ++r) rec += 2 + rec[1];
     u8* out = reinterpret_cast<u8*>(dest);
-    // The processor follows the rows of one box down by itself, but finds the next box cold;
-    // frames are mostly drawn left to right (tiles, maps, text), so each row of the box to the
-    // right is asked for with this one: its first 128 bytes, what a 64-pixel row takes. A
-    // prefetch never faults, so one past the surface's end costs nothing.
-    const auto askRight = [w](const u8* row) {
+    // The rows below are most likely not in the cache yet (a screen's surfaces outgrow it), and
+    // a run that takes long leaves too few rows in flight to hide that: they are asked for
+    // ahead. A prefetch never faults, so one past the surface's end costs nothing.
+    const auto askAhead = [pitch](const u8* row, i32 skip, i32 count) {
         if constexpr (kPrefetch) {
-            __builtin_prefetch(row + 2 * w, 1);
-            __builtin_prefetch(row + 2 * w + 64, 1);
+            constexpr std::uintptr_t kAhead = 16;
+            const std::uintptr_t ahead = reinterpret_cast<std::uintptr_t>(row) + kAhead * pitch;
+            __builtin_prefetch(reinterpret_cast<const void*>(ahead + 2 * skip), 1);
+            __builtin_prefetch(reinterpret_cast<const void*>(ahead + 2 * (skip + count) - 2), 1);
         }
     };
     if (f.fitWhole && lo == 0 && hi == w) {
@@ -31,7 +32,7 @@ inline __attribute__((always_inline)) void WalkRows(const SpriteFrame& f, const 
         const std::size_t step = 2 + static_cast<std::size_t>(w);
         const u8* end = out + static_cast<std::size_t>(last - cut.top) * pitch;
         for (const u16* px = rec + 2; out != end; px += step, out += pitch) {
-            askRight(out);
+            askAhead(out, 0, w);
             run(reinterpret_cast<u16*>(out), px, w);
         }
         return;
@@ -43,7 +44,7 @@ inline __attribute__((always_inline)) void WalkRows(const SpriteFrame& f, const 
             const u16* px = rec + 2;
             rec += 2 + count;
             u16* row = reinterpret_cast<u16*>(out);
-            askRight(out);
+            askAhead(out, skip, count);
             if (count > 0) run(row + (kMirror ? w - skip - count : skip), px, count);
         }
         return;
