@@ -53,13 +53,10 @@ struct Art {
     }
 };
 
-// Nanoseconds of one full-screen copy between two surfaces of the screen's size (the median).
-double CopyNs() {
-    Surface from, to;
-    from.Create(kScreenW, kScreenH);
-    to.Create(kScreenW, kScreenH);
-    return benchframes::CopyNs(from, to);
-}
+// The frames and the copy take turns in spells of this many, the first few of each spell not
+// timed: each is measured in its own steady state (the other's surfaces have pushed its own out
+// of the caches), and both at the same times, as the load on the machine comes and goes.
+constexpr int kSpell = 32, kSettle = 2;
 
 // Sprites tile the whole screen, the last column and row cut by its edges: 13 x 10 = 130.
 void SpriteFrameOfArt(benchmark::State& state, RunStyle style, bool mirrored, bool shadows) {
@@ -71,21 +68,30 @@ void SpriteFrameOfArt(benchmark::State& state, RunStyle style, bool mirrored, bo
         state.SkipWithError("the processor lacks this instruction set");
         return;
     }
-    Surface screen;
+    Surface screen, from, to;
     screen.Create(kScreenW, kScreenH);
+    from.Create(kScreenW, kScreenH);
+    to.Create(kScreenW, kScreenH);
     g_clipRect = ClipRegion{0, 0, kScreenW, kScreenH};
-    const double copy = CopyNs();
     int sprites = 0;
-    benchframes::Durations frames;
-    for (auto _ : state)
-        frames.Time([&] {
-            sprites = 0;
-            for (int y = 0; y < kScreenH; y += kSize)
-                for (int x = 0; x < kScreenW; x += kSize, ++sprites)
-                    DrawRuns(screen, art.image, art.frame, x, y, style, mirrored);
-            benchmark::DoNotOptimize(screen.Bits());
-        });
-    const double frame = frames.MedianNs();
+    const auto draw = [&] {
+        sprites = 0;
+        for (int y = 0; y < kScreenH; y += kSize)
+            for (int x = 0; x < kScreenW; x += kSize, ++sprites)
+                DrawRuns(screen, art.image, art.frame, x, y, style, mirrored);
+        benchmark::DoNotOptimize(screen.Bits());
+    };
+    const auto copyOnce = [&] { BlitWhole(from, to); };
+    benchframes::Durations frames, copies;
+    int turn = 0;
+    for (auto _ : state) {
+        if (turn % kSpell == 0)
+            for (int i = 0; i < kSettle + kSpell; ++i)
+                i < kSettle ? copyOnce() : copies.Time(copyOnce);
+        turn % kSpell < kSettle ? draw() : frames.Time(draw);
+        ++turn;
+    }
+    const double frame = frames.MedianNs(), copy = copies.MedianNs();
     UseRunIsa(was);
     state.counters["sprites_per_frame"] = sprites;
     state.counters["copy_us"] = copy / 1000.0;

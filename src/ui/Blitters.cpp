@@ -81,12 +81,15 @@ bool FrameFits(const SpriteFrame& frame, const SpriteImage& image) {
     const u32 size = image.size;
     u32 at = frame.offset / 2;
     if (at > size) return false;
+    bool whole = true;
     for (u32 r = 0; r < frame.height; ++r) {
         if (size - at < 2) return false;
         const u32 skip = data[at], count = data[at + 1];
         if (skip + count > frame.width || count > size - at - 2) return false;
+        whole = whole && count == frame.width;
         at += 2 + count;
     }
+    frame.fitWhole = whole;
     frame.fitSerial = image.serial;
     frame.fitOffset = frame.offset;
     frame.fitWidth = frame.width;

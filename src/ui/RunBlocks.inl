@@ -124,7 +124,15 @@ LK_INLINE void Blocks(u16* d, const u16* p, i32 n, const Block& block) {
     constexpr i32 kL = L::kLanes;
     const i32 whole = n - n % kL;
     if (whole == n) {
-        for (i32 at = 0; at < n; at += kL) L::Store(d + at, BlockAt<L, kMirror>(d, p, n, at, block));
+        i32 at = 0;
+        // Four blocks a step where a block does more than move pixels, so that a 64-pixel row
+        // takes no loop; a forward copy was measured no faster for it.
+        if constexpr (Block::kReadsDest || kMirror)
+            for (; at + 4 * kL <= n; at += 4 * kL)
+#pragma GCC unroll 4
+                for (i32 u = 0; u < 4; ++u)
+                    L::Store(d + at + u * kL, BlockAt<L, kMirror>(d, p, n, at + u * kL, block));
+        for (; at < n; at += kL) L::Store(d + at, BlockAt<L, kMirror>(d, p, n, at, block));
         return;
     }
     const typename L::V last = BlockAt<L, kMirror>(d, p, n, n - kL, block);

@@ -15,23 +15,36 @@ inline __attribute__((always_inline)) void WalkRows(const SpriteFrame& f, const 
     const u16* rec = data + f.offset / 2;
     for (i32 r = 0; r < cut.top; ++r) rec += 2 + rec[1];
     u8* out = reinterpret_cast<u8*>(dest);
+    // The rows below are most likely not in the cache yet (a screen's surfaces outgrow it), and
+    // a run that takes long leaves too few rows in flight to hide that: they are asked for
+    // ahead. A prefetch never faults, so one past the surface's end costs nothing.
+    const auto askAhead = [pitch](const u8* row, i32 skip, i32 count) {
+        if constexpr (kPrefetch) {
+            constexpr std::uintptr_t kAhead = 16;
+            const std::uintptr_t ahead = reinterpret_cast<std::uintptr_t>(row) + kAhead * pitch;
+            __builtin_prefetch(reinterpret_cast<const void*>(ahead + 2 * skip), 1);
+            __builtin_prefetch(reinterpret_cast<const void*>(ahead + 2 * (skip + count) - 2), 1);
+        }
+    };
+    if (f.fitWhole && lo == 0 && hi == w) {
+        // Every row one run across the box (FrameFits found it so): the records sit a fixed
+        // step apart and need not be read.
+        const std::size_t step = 2 + static_cast<std::size_t>(w);
+        const u8* end = out + static_cast<std::size_t>(last - cut.top) * pitch;
+        for (const u16* px = rec + 2; out != end; px += step, out += pitch) {
+            askAhead(out, 0, w);
+            run(reinterpret_cast<u16*>(out), px, w);
+        }
+        return;
+    }
     if (lo == 0 && hi == w) {
-        constexpr std::uintptr_t kAhead = 16;
         // Rows whole, the common case: FrameFits keeps every run inside the box.
         for (i32 r = cut.top; r < last; ++r, out += pitch) {
             const i32 skip = rec[0], count = rec[1];
             const u16* px = rec + 2;
             rec += 2 + count;
             u16* row = reinterpret_cast<u16*>(out);
-            if constexpr (kPrefetch) {
-                // The rows below are most likely not in the cache yet (a screen's surfaces
-                // outgrow it), and a run that takes long leaves too few rows in flight to hide
-                // that: they are asked for ahead. A prefetch never faults, so one past the
-                // surface's end costs nothing.
-                const std::uintptr_t ahead = reinterpret_cast<std::uintptr_t>(out) + kAhead * pitch;
-                __builtin_prefetch(reinterpret_cast<const void*>(ahead + 2 * skip), 1);
-                __builtin_prefetch(reinterpret_cast<const void*>(ahead + 2 * (skip + count) - 2), 1);
-            }
+            askAhead(out, skip, count);
             if (count > 0) run(row + (kMirror ? w - skip - count : skip), px, count);
         }
         return;

@@ -30,6 +30,9 @@ struct SpriteFrame {
     mutable u32 fitOffset = 0;
     mutable u16 fitWidth = 0;
     mutable u16 fitHeight = 0;
+    // Whether every row it then had was a single run across the whole box: such rows are
+    // walked without reading their records.
+    mutable bool fitWhole = false;
 };
 
 class SpriteBank : public Resource {

@@ -49,16 +49,17 @@ private:
     ClipRegion clip_;
 };
 
-// A frame `width` wide: rows of every kind (empty, whole, short, long, skipping), pixels mostly
-// colours with key and shadow colours among them.
+// A frame `width` wide: rows of every kind (empty, whole, short, long, skipping), or with `whole`
+// every row across the whole box; pixels mostly colours with key and shadow colours among them.
 struct Art {
     SpriteImage image;
     SpriteFrame frame;
-    Art(Random& r, u16 width, u16 height, const Surface& surface) {
+    Art(Random& r, u16 width, u16 height, const Surface& surface, bool whole = false) {
         std::vector<u16> words;
         for (u16 y = 0; y < height; ++y) {
-            const u16 skip = static_cast<u16>(y == 0 ? 0 : r.Next(width));
-            const u16 count = static_cast<u16>(y == 1 ? width - skip : r.Next(width - skip + 1u));
+            const u16 skip = static_cast<u16>(y == 0 || whole ? 0 : r.Next(width));
+            const u16 count =
+                static_cast<u16>(y == 1 || whole ? width - skip : r.Next(width - skip + 1u));
             words.push_back(skip);
             words.push_back(count);
             for (u16 i = 0; i < count; ++i) {
@@ -96,28 +97,82 @@ TEST_F(RunIsas, EveryVectorSetDrawsThePlainSetsPixels) {
     for (const PixelMasks& masks : {kRgb565, kRgb555}) {
         Surface format;
         format.Create(1, 1, masks);
-        for (u16 width : widths) {
-            const Art art(r, width, 9, format);
-            // Whole, and cut at each side and at two at once (the surface is 97 x 13).
-            const std::pair<i32, i32> places[] = {{2, 2}, {-3, 1}, {97 - width + 2, 3}, {5, -4},
-                                                  {1, 8}, {-5, 9}, {97 - width, 4},     {0, 0}};
-            for (const auto& [x, y] : places)
-                for (RunStyle style : {RunStyle::Opaque, RunStyle::Keyed, RunStyle::Shadowed})
-                    for (bool mirrored : {false, true}) {
-                        g_clipRect = ClipRegion{0, 0, 97, 13};
-                        const std::vector<u16> plain =
-                            Drawn(RunIsa::Plain, masks, art, x, y, style, mirrored);
-                        for (RunIsa isa : VectorSets()) {
+        for (u16 width : widths)
+            for (bool whole : {false, true}) {
+                const Art art(r, width, 9, format, whole);
+                // Whole, and cut at each side and at two at once (the surface is 97 x 13).
+                const std::pair<i32, i32> places[] = {{2, 2}, {-3, 1}, {97 - width + 2, 3}, {5, -4},
+                                                      {1, 8}, {-5, 9}, {97 - width, 4},     {0, 0}};
+                for (const auto& [x, y] : places)
+                    for (RunStyle style : {RunStyle::Opaque, RunStyle::Keyed, RunStyle::Shadowed})
+                        for (bool mirrored : {false, true}) {
                             g_clipRect = ClipRegion{0, 0, 97, 13};
-                            EXPECT_EQ(Drawn(isa, masks, art, x, y, style, mirrored), plain)
-                                << "set " << static_cast<int>(isa) << " width " << width << " at "
-                                << x << "," << y << " style " << static_cast<int>(style)
-                                << " mirrored " << mirrored << " 555 "
-                                << (masks.red == kRgb555.red);
+                            const std::vector<u16> plain =
+                                Drawn(RunIsa::Plain, masks, art, x, y, style, mirrored);
+                            for (RunIsa isa : VectorSets()) {
+                                g_clipRect = ClipRegion{0, 0, 97, 13};
+                                EXPECT_EQ(Drawn(isa, masks, art, x, y, style, mirrored), plain)
+                                    << "set " << static_cast<int>(isa) << " width " << width
+                                    << " at " << x << "," << y << " style "
+                                    << static_cast<int>(style) << " mirrored " << mirrored
+                                    << " 555 " << (masks.red == kRgb555.red) << " whole " << whole;
+                            }
                         }
-                    }
-        }
+            }
     }
+}
+
+// Frames whose rows all cross the whole box are walked without their records; what such a frame
+// draws is checked against its words here, in every set, and again after its image changes to
+// rows that do not (the walk must not keep the shortcut of the old content).
+TEST_F(RunIsas, WholeRowFramesDrawTheirWordsAndNotStaleOnes) {
+    std::vector<RunIsa> sets = VectorSets();
+    sets.push_back(RunIsa::Plain);
+    constexpr u16 kW = 37, kH = 5;
+    for (RunIsa isa : sets)
+        for (bool mirrored : {false, true}) {
+            std::vector<u16> words;
+            for (u16 y = 0; y < kH; ++y) {
+                words.push_back(0);
+                words.push_back(kW);
+                for (u16 x = 0; x < kW; ++x) words.push_back(static_cast<u16>(100 * y + x + 1));
+            }
+            SpriteImage image;
+            SetImage(image, words);
+            image.Renew();
+            const SpriteFrame frame = Frame(kW, kH);
+            ASSERT_TRUE(UseRunIsa(isa));
+            Surface s;
+            s.Create(40, 6);
+            const auto expect = [&](const std::vector<u16>& w) {
+                Surface want;
+                want.Create(40, 6);
+                for (u32 at = 0, y = 0; y < kH; ++y) {
+                    const u16 skip = w[at], count = w[at + 1];
+                    for (u16 i = 0; i < count; ++i) {
+                        const u16 col = static_cast<u16>(skip + i);
+                        want.Row(static_cast<int>(y) + 1)[1 + (mirrored ? kW - 1 - col : col)] =
+                            w[at + 2 + i];
+                    }
+                    at += 2u + count;
+                }
+                return Pixels(want);
+            };
+            g_clipRect = ClipRegion{0, 0, 40, 6};
+            DrawRuns(s, image, frame, 1, 1, RunStyle::Opaque, mirrored);
+            EXPECT_EQ(Pixels(s), expect(words)) << "set " << static_cast<int>(isa);
+            // The same frame, its image now with a row that skips and stops short.
+            words[1] = static_cast<u16>(kW - 10);
+            words[0] = 4;
+            words.erase(words.begin() + 2 + (kW - 10), words.begin() + 2 + kW);
+            SetImage(image, words);
+            image.Renew();
+            Surface t;
+            t.Create(40, 6);
+            g_clipRect = ClipRegion{0, 0, 40, 6};
+            DrawRuns(t, image, frame, 1, 1, RunStyle::Opaque, mirrored);
+            EXPECT_EQ(Pixels(t), expect(words)) << "set " << static_cast<int>(isa) << " renewed";
+        }
 }
 
 TEST_F(RunIsas, TheNamedBlittersDrawTheSameWithEverySet) {
