@@ -44,24 +44,39 @@ private:
     std::vector<double> ns_;
 };
 
-// Nanoseconds of one copy of `from` to `to`, the median of many.
-inline double CopyNs(Surface& from, Surface& to) {
-    Durations copies;
-    BlitWhole(from, to);
-    for (int i = 0; i < 2000; ++i) copies.Time([&] { BlitWhole(from, to); });
-    return copies.MedianNs();
+// The frames and the copy take turns in spells of this many, the first few of each spell not
+// timed: each is measured in its own steady state (the other's surfaces have pushed its own out
+// of the caches), and both at the same times, as the load on the machine comes and goes.
+constexpr int kSpell = 32, kSettle = 2;
+
+// Median nanoseconds of `frame` and of `copy`, one frame an iteration of `state`, the copies
+// between them in turns (so an iteration's reported time holds a share of copies: the counters
+// are the figures).
+struct FramesAndCopy {
+    double frameNs, copyNs;
+};
+template <typename Frame, typename Copy>
+FramesAndCopy TimeInTurns(benchmark::State& state, Frame frame, Copy copy) {
+    Durations frames, copies;
+    int turn = 0;
+    for (auto _ : state) {
+        if (turn % kSpell == 0)
+            for (int i = 0; i < kSettle + kSpell; ++i) i < kSettle ? copy() : copies.Time(copy);
+        turn % kSpell < kSettle ? frame() : frames.Time(frame);
+        ++turn;
+    }
+    return {frames.MedianNs(), copies.MedianNs()};
 }
 
-// Nanoseconds of one copy of the whole background to the back buffer.
-inline double CopyNs() { return CopyNs(g_display.backBuf, g_display.backBuffer); }
-
 // Frames of the screen, timed, with their ratio to the background copy as a counter (medians).
+// Each frame starts by copying its background over the back buffer: the copies between frames
+// change nothing it draws.
 inline void TimeFrames(benchmark::State& state, Screen& screen) {
-    const double copy = CopyNs();
-    Durations frames;
-    for (auto _ : state) frames.Time([&] { screen.Draw(); });
-    state.counters["copy_us"] = copy / 1000.0;
-    state.counters["vs_copy"] = frames.MedianNs() / copy;
+    Display& d = g_display;
+    const FramesAndCopy t = TimeInTurns(
+        state, [&] { screen.Draw(); }, [&] { BlitWhole(d.backBuf, d.backBuffer); });
+    state.counters["copy_us"] = t.copyNs / 1000.0;
+    state.counters["vs_copy"] = t.frameNs / t.copyNs;
 }
 
 // The copy alone, as a benchmark of its own beside the frames.

@@ -53,11 +53,6 @@ struct Art {
     }
 };
 
-// The frames and the copy take turns in spells of this many, the first few of each spell not
-// timed: each is measured in its own steady state (the other's surfaces have pushed its own out
-// of the caches), and both at the same times, as the load on the machine comes and goes.
-constexpr int kSpell = 32, kSettle = 2;
-
 // Sprites tile the whole screen, the last column and row cut by its edges: 13 x 10 = 130.
 void SpriteFrameOfArt(benchmark::State& state, RunStyle style, bool mirrored, bool shadows) {
     static Art keyed(false), shadowed(true);
@@ -81,17 +76,9 @@ void SpriteFrameOfArt(benchmark::State& state, RunStyle style, bool mirrored, bo
                 DrawRuns(screen, art.image, art.frame, x, y, style, mirrored);
         benchmark::DoNotOptimize(screen.Bits());
     };
-    const auto copyOnce = [&] { BlitWhole(from, to); };
-    benchframes::Durations frames, copies;
-    int turn = 0;
-    for (auto _ : state) {
-        if (turn % kSpell == 0)
-            for (int i = 0; i < kSettle + kSpell; ++i)
-                i < kSettle ? copyOnce() : copies.Time(copyOnce);
-        turn % kSpell < kSettle ? draw() : frames.Time(draw);
-        ++turn;
-    }
-    const double frame = frames.MedianNs(), copy = copies.MedianNs();
+    const benchframes::FramesAndCopy t =
+        benchframes::TimeInTurns(state, draw, [&] { BlitWhole(from, to); });
+    const double frame = t.frameNs, copy = t.copyNs;
     UseRunIsa(was);
     state.counters["sprites_per_frame"] = sprites;
     state.counters["copy_us"] = copy / 1000.0;
