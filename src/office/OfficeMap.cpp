@@ -32,7 +32,7 @@ void ConstructPremisesMaps() {
 
 u8 WalkGrid::Exit(i32 sx, i32 sy, int exit) const {
     if (!Inside(sx, sy) || exit < 0 || exit > 3) return kExitBlocked;
-    return cells[sx][sy].exit[exit];
+    return (built_[sx] ? cells_[sx][sy] : fill_).exit[exit];
 }
 
 bool WalkGrid::IsBlocked(i32 sx, i32 sy) const {
@@ -41,28 +41,44 @@ bool WalkGrid::IsBlocked(i32 sx, i32 sy) const {
     return true;
 }
 
+WalkCell& WalkGrid::Write(i32 sx, i32 sy) {
+    if (!built_[sx]) {
+        std::fill(std::begin(cells_[sx]), std::end(cells_[sx]), fill_);
+        built_[sx] = true;
+    }
+    return cells_[sx][sy];
+}
+
 void WalkGrid::CloseExit(i32 sx, i32 sy, int exit) {
-    if (Inside(sx, sy) && exit >= 0 && exit <= 3) cells[sx][sy].exit[exit] = kExitBlocked;
+    if (Inside(sx, sy) && exit >= 0 && exit <= 3) Write(sx, sy).exit[exit] = kExitBlocked;
 }
 
 void WalkGrid::OpenExit(i32 sx, i32 sy, int exit) {
-    if (Inside(sx, sy) && exit >= 0 && exit <= 3) cells[sx][sy].exit[exit] = kOpenExits[exit];
+    if (Inside(sx, sy) && exit >= 0 && exit <= 3) Write(sx, sy).exit[exit] = kOpenExits[exit];
 }
 
 void WalkGrid::BlockSubCell(i32 sx, i32 sy) {
-    if (Inside(sx, sy)) std::memset(cells[sx][sy].exit, kExitBlocked, 4);
+    if (Inside(sx, sy)) std::memset(Write(sx, sy).exit, kExitBlocked, 4);
 }
 
 void WalkGrid::OpenSubCell(i32 sx, i32 sy) {
-    if (Inside(sx, sy)) std::memcpy(cells[sx][sy].exit, kOpenExits, 4);
+    if (Inside(sx, sy)) std::memcpy(Write(sx, sy).exit, kOpenExits, 4);
 }
 
 void WalkGrid::OpenAll() {
-    for (auto& column : cells)
-        for (WalkCell& c : column) std::memcpy(c.exit, kOpenExits, 4);
+    std::memcpy(fill_.exit, kOpenExits, 4);
+    std::fill(std::begin(built_), std::end(built_), false);
 }
 
-void WalkGrid::BlockAll() { std::memset(cells, kExitBlocked, sizeof cells); }
+void WalkGrid::BlockAll() {
+    std::memset(fill_.exit, kExitBlocked, 4);
+    std::fill(std::begin(built_), std::end(built_), false);
+}
+
+void WalkGrid::ReadColumn(i32 sx, WalkCell (&out)[kWalkSize]) const {
+    if (built_[sx]) std::copy(std::begin(cells_[sx]), std::end(cells_[sx]), out);
+    else std::fill(std::begin(out), std::end(out), fill_);
+}
 
 // ---- Cells
 

@@ -45,8 +45,12 @@ struct WalkCell {
     u8 exit[4];  // by WalkExit; open when the byte, read as signed, is above 0
 };
 
-// The walk grid, indexed [sub-cell x][sub-cell y].
-struct WalkGrid {
+// The walk grid, indexed [sub-cell x][sub-cell y], built a column at a time when first written:
+// a premises walks on a small part of it, and setting every exit of the four grids (1 MB) would
+// fault in and write every page of them at every start and every new game. A column not built
+// reads as the fill the last OpenAll or BlockAll set.
+class WalkGrid {
+public:
     static bool Inside(i32 sx, i32 sy) {
         return sx >= 0 && sy >= 0 && sx < kWalkSize && sy < kWalkSize;
     }
@@ -63,8 +67,16 @@ struct WalkGrid {
     void OpenSubCell(i32 sx, i32 sy);
     void OpenAll();
     void BlockAll();
+    // Column sx (inside the grid) as read, by sub-cell y.
+    void ReadColumn(i32 sx, WalkCell (&out)[kWalkSize]) const;
 
-    WalkCell cells[kWalkSize][kWalkSize];
+private:
+    // The sub-cell for writing, its column built first.
+    WalkCell& Write(i32 sx, i32 sy);
+
+    WalkCell cells_[kWalkSize][kWalkSize];
+    bool built_[kWalkSize] = {};
+    WalkCell fill_ = {{kDirXPlus, kDirYPlus, kDirYMinus, kDirXMinus}};
 };
 
 // One cell. The layers show a fixed frame of their bank (the map never advances them); a layer
