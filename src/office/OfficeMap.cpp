@@ -155,7 +155,7 @@ void MapCells::Clear(MapCell& c, bool occupantsToo) {
 }
 
 void MapCells::Unbuild() {
-    std::fill(std::begin(built_), std::end(built_), u16{0});
+    std::fill(std::begin(built_), std::end(built_), std::uint64_t{0});
     cleared_ = false;
 }
 
@@ -165,7 +165,7 @@ MapCell& MapCells::Build(i32 x, i32 y) {
         MapCell& c = *new (&At(x, at)) MapCell();
         if (cleared_) Clear(c, true);
     }
-    built_[x] = static_cast<u16>(built_[x] | 1u << run);
+    built_[x] |= std::uint64_t{1} << run;
     return At(x, y);
 }
 

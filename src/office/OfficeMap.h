@@ -118,13 +118,13 @@ inline bool CompareOccupantDepth(const AnimatedSprite* a, const AnimatedSprite* 
     return OccupantDepthKey(a) < OccupantDepthKey(b);
 }
 
-// The 130 x 130 cells of a map, indexed [x][y], built sixteen cells of a column at a time when
+// The 130 x 130 cells of a map, indexed [x][y], built four cells of a column at a time when
 // first reached for writing: a premises uses a few hundred of the cells, and building the whole
 // of the four maps (19 MB) would fault in and write every page of them at every start. A cell
 // not built reads as it would be: constructed, or clear once the map has been cleared.
 class MapCells {
 public:
-    static constexpr i32 kRun = 16;  // cells of a column built together
+    static constexpr i32 kRun = 4;  // cells of a column built together
 
     class Column {
     public:
@@ -180,7 +180,7 @@ private:
     static const MapCell& Blank(bool cleared);
 
     alignas(MapCell) unsigned char storage_[sizeof(MapCell) * kMapCells * kMapCells];
-    u16 built_[kMapCells] = {};  // by column, a bit for each run of cells
+    std::uint64_t built_[kMapCells] = {};  // by column, a bit for each run of cells
     bool cleared_ = false;
 };
 
