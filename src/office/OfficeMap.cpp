@@ -30,9 +30,28 @@ void ConstructPremisesMaps() {
 
 // ---- Walk grid
 
+namespace {
+
+struct FillColumns {
+    WalkCell open[kWalkSize];
+    WalkCell blocked[kWalkSize];
+};
+constexpr FillColumns MakeFillColumns() {
+    FillColumns f{};
+    for (i32 sy = 0; sy < kWalkSize; ++sy)
+        for (int e = 0; e < 4; ++e) {
+            f.open[sy].exit[e] = kOpenExits[e];
+            f.blocked[sy].exit[e] = kExitBlocked;
+        }
+    return f;
+}
+constexpr FillColumns kFillColumns = MakeFillColumns();
+
+}  // namespace
+
 u8 WalkGrid::Exit(i32 sx, i32 sy, int exit) const {
     if (!Inside(sx, sy) || exit < 0 || exit > 3) return kExitBlocked;
-    return (built_[sx] ? cells_[sx][sy] : fill_).exit[exit];
+    return Column(sx)[sy].exit[exit];
 }
 
 bool WalkGrid::IsBlocked(i32 sx, i32 sy) const {
@@ -43,7 +62,7 @@ bool WalkGrid::IsBlocked(i32 sx, i32 sy) const {
 
 WalkCell& WalkGrid::Write(i32 sx, i32 sy) {
     if (!built_[sx]) {
-        std::fill(std::begin(cells_[sx]), std::end(cells_[sx]), fill_);
+        std::copy(fill_, fill_ + kWalkSize, cells_[sx]);
         built_[sx] = true;
     }
     return cells_[sx][sy];
@@ -65,20 +84,14 @@ void WalkGrid::OpenSubCell(i32 sx, i32 sy) {
     if (Inside(sx, sy)) std::memcpy(Write(sx, sy).exit, kOpenExits, 4);
 }
 
-void WalkGrid::OpenAll() {
-    std::memcpy(fill_.exit, kOpenExits, 4);
+void WalkGrid::Fill(const WalkCell* column) {
+    fill_ = column;
     std::fill(std::begin(built_), std::end(built_), false);
 }
 
-void WalkGrid::BlockAll() {
-    std::memset(fill_.exit, kExitBlocked, 4);
-    std::fill(std::begin(built_), std::end(built_), false);
-}
+void WalkGrid::OpenAll() { Fill(kFillColumns.open); }
 
-void WalkGrid::ReadColumn(i32 sx, WalkCell (&out)[kWalkSize]) const {
-    if (built_[sx]) std::copy(std::begin(cells_[sx]), std::end(cells_[sx]), out);
-    else std::fill(std::begin(out), std::end(out), fill_);
-}
+void WalkGrid::BlockAll() { Fill(kFillColumns.blocked); }
 
 // ---- Cells
 

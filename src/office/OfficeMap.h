@@ -51,6 +51,8 @@ struct WalkCell {
 // reads as the fill the last OpenAll or BlockAll set.
 class WalkGrid {
 public:
+    WalkGrid() { OpenAll(); }
+
     static bool Inside(i32 sx, i32 sy) {
         return sx >= 0 && sy >= 0 && sx < kWalkSize && sy < kWalkSize;
     }
@@ -68,15 +70,16 @@ public:
     void OpenAll();
     void BlockAll();
     // Column sx (inside the grid) as read, by sub-cell y.
-    void ReadColumn(i32 sx, WalkCell (&out)[kWalkSize]) const;
+    const WalkCell* Column(i32 sx) const { return built_[sx] ? cells_[sx] : fill_; }
 
 private:
     // The sub-cell for writing, its column built first.
     WalkCell& Write(i32 sx, i32 sy);
+    void Fill(const WalkCell* column);
 
     WalkCell cells_[kWalkSize][kWalkSize];
     bool built_[kWalkSize] = {};
-    WalkCell fill_ = {{kDirXPlus, kDirYPlus, kDirYMinus, kDirXMinus}};
+    const WalkCell* fill_;  // a column not built: all open or all blocked, shared by every grid
 };
 
 // One cell. The layers show a fixed frame of their bank (the map never advances them); a layer
