@@ -30,9 +30,28 @@ void ConstructPremisesMaps() {
 
 // ---- Walk grid
 
+namespace {
+
+struct FillColumns {
+    WalkCell open[kWalkSize];
+    WalkCell blocked[kWalkSize];
+};
+constexpr FillColumns MakeFillColumns() {
+    FillColumns f{};
+    for (i32 sy = 0; sy < kWalkSize; ++sy)
+        for (int e = 0; e < 4; ++e) {
+            f.open[sy].exit[e] = kOpenExits[e];
+            f.blocked[sy].exit[e] = kExitBlocked;
+        }
+    return f;
+}
+constexpr FillColumns kFillColumns = MakeFillColumns();
+
+}  // namespace
+
 u8 WalkGrid::Exit(i32 sx, i32 sy, int exit) const {
     if (!Inside(sx, sy) || exit < 0 || exit > 3) return kExitBlocked;
-    return cells[sx][sy].exit[exit];
+    return Column(sx)[sy].exit[exit];
 }
 
 bool WalkGrid::IsBlocked(i32 sx, i32 sy) const {
@@ -41,28 +60,38 @@ bool WalkGrid::IsBlocked(i32 sx, i32 sy) const {
     return true;
 }
 
+WalkCell& WalkGrid::Write(i32 sx, i32 sy) {
+    if (!built_[sx]) {
+        std::copy(fill_, fill_ + kWalkSize, cells_[sx]);
+        built_[sx] = true;
+    }
+    return cells_[sx][sy];
+}
+
 void WalkGrid::CloseExit(i32 sx, i32 sy, int exit) {
-    if (Inside(sx, sy) && exit >= 0 && exit <= 3) cells[sx][sy].exit[exit] = kExitBlocked;
+    if (Inside(sx, sy) && exit >= 0 && exit <= 3) Write(sx, sy).exit[exit] = kExitBlocked;
 }
 
 void WalkGrid::OpenExit(i32 sx, i32 sy, int exit) {
-    if (Inside(sx, sy) && exit >= 0 && exit <= 3) cells[sx][sy].exit[exit] = kOpenExits[exit];
+    if (Inside(sx, sy) && exit >= 0 && exit <= 3) Write(sx, sy).exit[exit] = kOpenExits[exit];
 }
 
 void WalkGrid::BlockSubCell(i32 sx, i32 sy) {
-    if (Inside(sx, sy)) std::memset(cells[sx][sy].exit, kExitBlocked, 4);
+    if (Inside(sx, sy)) std::memset(Write(sx, sy).exit, kExitBlocked, 4);
 }
 
 void WalkGrid::OpenSubCell(i32 sx, i32 sy) {
-    if (Inside(sx, sy)) std::memcpy(cells[sx][sy].exit, kOpenExits, 4);
+    if (Inside(sx, sy)) std::memcpy(Write(sx, sy).exit, kOpenExits, 4);
 }
 
-void WalkGrid::OpenAll() {
-    for (auto& column : cells)
-        for (WalkCell& c : column) std::memcpy(c.exit, kOpenExits, 4);
+void WalkGrid::Fill(const WalkCell* column) {
+    fill_ = column;
+    std::fill(std::begin(built_), std::end(built_), false);
 }
 
-void WalkGrid::BlockAll() { std::memset(cells, kExitBlocked, sizeof cells); }
+void WalkGrid::OpenAll() { Fill(kFillColumns.open); }
+
+void WalkGrid::BlockAll() { Fill(kFillColumns.blocked); }
 
 // ---- Cells
 
@@ -139,7 +168,7 @@ void MapCells::Clear(MapCell& c, bool occupantsToo) {
 }
 
 void MapCells::Unbuild() {
-    std::fill(std::begin(built_), std::end(built_), u16{0});
+    std::fill(std::begin(built_), std::end(built_), std::uint64_t{0});
     cleared_ = false;
 }
 
@@ -149,7 +178,7 @@ MapCell& MapCells::Build(i32 x, i32 y) {
         MapCell& c = *new (&At(x, at)) MapCell();
         if (cleared_) Clear(c, true);
     }
-    built_[x] = static_cast<u16>(built_[x] | 1u << run);
+    built_[x] |= std::uint64_t{1} << run;
     return At(x, y);
 }
 

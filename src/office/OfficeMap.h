@@ -45,8 +45,14 @@ struct WalkCell {
     u8 exit[4];  // by WalkExit; open when the byte, read as signed, is above 0
 };
 
-// The walk grid, indexed [sub-cell x][sub-cell y].
-struct WalkGrid {
+// The walk grid, indexed [sub-cell x][sub-cell y], built a column at a time when first written:
+// a premises walks on a small part of it, and setting every exit of the four grids (1 MB) would
+// fault in and write every page of them at every start and every new game. A column not built
+// reads as the fill the last OpenAll or BlockAll set.
+class WalkGrid {
+public:
+    WalkGrid() { OpenAll(); }
+
     static bool Inside(i32 sx, i32 sy) {
         return sx >= 0 && sy >= 0 && sx < kWalkSize && sy < kWalkSize;
     }
@@ -63,8 +69,17 @@ struct WalkGrid {
     void OpenSubCell(i32 sx, i32 sy);
     void OpenAll();
     void BlockAll();
+    // Column sx (inside the grid) as read, by sub-cell y.
+    const WalkCell* Column(i32 sx) const { return built_[sx] ? cells_[sx] : fill_; }
 
-    WalkCell cells[kWalkSize][kWalkSize];
+private:
+    // The sub-cell for writing, its column built first.
+    WalkCell& Write(i32 sx, i32 sy);
+    void Fill(const WalkCell* column);
+
+    WalkCell cells_[kWalkSize][kWalkSize];
+    bool built_[kWalkSize] = {};
+    const WalkCell* fill_;  // a column not built: all open or all blocked, shared by every grid
 };
 
 // One cell. The layers show a fixed frame of their bank (the map never advances them); a layer
@@ -106,13 +121,13 @@ inline bool CompareOccupantDepth(const AnimatedSprite* a, const AnimatedSprite* 
     return OccupantDepthKey(a) < OccupantDepthKey(b);
 }
 
-// The 130 x 130 cells of a map, indexed [x][y], built sixteen cells of a column at a time when
+// The 130 x 130 cells of a map, indexed [x][y], built four cells of a column at a time when
 // first reached for writing: a premises uses a few hundred of the cells, and building the whole
 // of the four maps (19 MB) would fault in and write every page of them at every start. A cell
 // not built reads as it would be: constructed, or clear once the map has been cleared.
 class MapCells {
 public:
-    static constexpr i32 kRun = 16;  // cells of a column built together
+    static constexpr i32 kRun = 4;  // cells of a column built together
 
     class Column {
     public:
@@ -168,7 +183,7 @@ private:
     static const MapCell& Blank(bool cleared);
 
     alignas(MapCell) unsigned char storage_[sizeof(MapCell) * kMapCells * kMapCells];
-    u16 built_[kMapCells] = {};  // by column, a bit for each run of cells
+    std::uint64_t built_[kMapCells] = {};  // by column, a bit for each run of cells
     bool cleared_ = false;
 };
 

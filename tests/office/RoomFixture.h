@@ -60,9 +60,13 @@ inline CellLook Look(const OfficeMap& m, i32 cx, i32 cy) {
     return {Show(c.floor), Show(c.leftWall), Show(c.rightWall), TileBlocked(m, cx, cy)};
 }
 
+// Every exit byte of the walk grid, by sub-cell x, then y, then exit.
 inline std::vector<u8> WalkBytes(const OfficeMap& m) {
-    std::vector<u8> bytes(sizeof m.walk.cells);
-    std::memcpy(bytes.data(), m.walk.cells, bytes.size());
+    std::vector<u8> bytes;
+    bytes.reserve(size_t{kWalkSize} * kWalkSize * 4);
+    for (i32 sx = 0; sx < kWalkSize; ++sx)
+        for (i32 sy = 0; sy < kWalkSize; ++sy)
+            for (int e = 0; e < 4; ++e) bytes.push_back(m.walk.Exit(sx, sy, e));
     return bytes;
 }
 

@@ -125,7 +125,8 @@ public:
         if (!g_premisesMaps || !g_buildings) return;
         for (int k = 0; k < kBuildingCount; ++k) {
             for (const ::Room& r : g_buildings[k].rooms) Room(r);
-            Of(g_premisesMaps[k].walk.cells);
+            for (i32 sx = 0; sx < kWalkSize; ++sx)
+                Bytes(g_premisesMaps[k].walk.Column(sx), sizeof(WalkCell) * kWalkSize);
         }
     }
 
