@@ -100,14 +100,14 @@ void Engine::FinishOp(NetStatus result) {
     t.opCv_.notify_all();
 }
 
-void Engine::DrainOutbox() {
+bool Engine::DrainOutbox() {
     // A bounded batch, so that the links are served between batches.
     for (int n = 0; n < 256; ++n) {
         RingHeader h;
         {
             std::lock_guard<std::mutex> lock(t.mu_);
             const RingHeader* front = t.outbox_->Front();
-            if (!front) return;
+            if (!front) return false;
             h = *front;
             t.outbox_->Pop(out, sizeof out);
             if (h.type == kOutData) t.Sent(h.a, h.size - 1);
@@ -143,6 +143,12 @@ void Engine::DrainOutbox() {
             break;
         default: break;
         }
+    }
+    return true;
+}
+
+void Engine::CatchUp() {
+    while (DrainOutbox()) {
     }
 }
 

@@ -82,7 +82,10 @@ struct NetTransport::Engine {
     // Loop steps.
     bool Paused();
     void TakeOp();
-    void DrainOutbox();
+    // Takes a batch of what callers queued; true when more is left.
+    bool DrainOutbox();
+    // Takes all of it: what a stranger is answered follows every call that returned before.
+    void CatchUp();
     void PollLinks();
     void CheckDeadlines();
     void ServeRetired();

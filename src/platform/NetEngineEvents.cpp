@@ -105,6 +105,8 @@ void Engine::OnIncoming(int link, const std::uint8_t* data, std::uint32_t size) 
         std::uint8_t asked[16];
         r.Bytes(asked, 16);
         if (!r.Done()) return Violation(link, "a malformed enumeration");
+        // SetJoinable may have returned before the state reached this thread.
+        if (active && isHost) CatchUp();
         if (active && isHost && std::memcmp(asked, app, 16) == 0) {
             WireWriter w(frame, sizeof frame);
             w.U8(static_cast<std::uint8_t>(Frame::EnumReply));
@@ -125,6 +127,9 @@ void Engine::OnIncoming(int link, const std::uint8_t* data, std::uint32_t size) 
         r.Bytes(askedApp, 16);
         r.Bytes(askedInstance, 16);
         if (!r.Done()) return Violation(link, "a malformed join request");
+        // A join asked after SetJoinable returned is answered by it, though the state may still
+        // wait in the outbox (a network thread that fell behind under load).
+        if (active && isHost) CatchUp();
         std::uint8_t reason = 0;
         if (!active || !isHost || std::memcmp(askedApp, app, 16) != 0 ||
             std::memcmp(askedInstance, instance, 16) != 0)

@@ -72,9 +72,10 @@ public:
     }
 
     // Waits until `count` messages of `type` (and of `who`, the sender or the player, when
-    // non-zero) have come.
+    // non-zero) have come. It ends as soon as they have: the time-out is generous, so that a
+    // loaded machine makes a test slower, not wrong.
     bool WaitFor(plat::NetMessageType type, std::uint32_t who = 0, int count = 1,
-                 int timeoutMs = 1000) {
+                 int timeoutMs = 10000) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         for (;;) {
             Drain();

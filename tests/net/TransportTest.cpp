@@ -185,6 +185,9 @@ TEST(Transport, ANinthMachineAndAJoinAfterClosingAreRefused) {
         ASSERT_EQ(joiners[i].Join(host.Port(), ("P" + std::to_string(i)).c_str()), NetStatus::Ok)
             << i;
     ASSERT_TRUE(joiners[0].WaitFor(NetMessageType::PlayerCreated, joiners[6].id));
+    // A machine that answered the last one's greeting before it took its own player in tells
+    // of the player a moment later.
+    ASSERT_TRUE(joiners[6].WaitFor(NetMessageType::PlayerCreated, 0, 7));
     EXPECT_EQ(joiners[6].PlayerIds().size(), 8u);
 
     std::uint8_t instance[16];
@@ -203,11 +206,34 @@ TEST(Transport, ANinthMachineAndAJoinAfterClosingAreRefused) {
     ASSERT_TRUE(host.WaitFor(NetMessageType::PlayerDestroyed, joiners[6].id));
     EXPECT_EQ(joiners[1].net->SetJoinable(false), NetStatus::NotHost);
     ASSERT_EQ(host.net->SetJoinable(false), NetStatus::Ok);
-    Settle();
     EXPECT_EQ(ninth.JoinInstance(host.Port(), instance, "Ninth"), NetStatus::Refused);
     ASSERT_EQ(host.net->SetJoinable(true), NetStatus::Ok);
-    Settle();
     EXPECT_EQ(ninth.JoinInstance(host.Port(), instance, "Ninth"), NetStatus::Ok);
+}
+
+// A join is answered by the host's last SetJoinable though the host's network thread is behind
+// (a loaded machine): stopped while a long queue of messages and then the state wait, it meets
+// the join before it has taken the state from the queue.
+TEST(Transport, AJoinIsAnsweredByTheLastStateSetThoughTheHostIsBehind) {
+    LoopPeer host, a;
+    plat::NetTransport::Config patient = nettest::FastConfig();
+    patient.joinTimeoutMs = 20000;
+    LoopPeer late(nettest::kApp, patient);
+    ASSERT_TRUE(host.Host("H"));
+    ASSERT_EQ(a.Join(host.Port(), "A"), NetStatus::Ok);
+    ASSERT_TRUE(host.WaitFor(NetMessageType::PlayerCreated, a.id));
+    std::uint8_t instance[16];
+    ASSERT_TRUE(host.net->SessionInstance(instance));
+    for (const bool open : {false, true}) {
+        SCOPED_TRACE(open ? "opened" : "closed");
+        host.net->Pause(500);
+        // More than the network thread takes in one batch.
+        for (int i = 0; i < 1000; ++i) ASSERT_TRUE(host.SendText(a.id, "x"));
+        ASSERT_EQ(host.net->SetJoinable(open), NetStatus::Ok);
+        EXPECT_EQ(late.JoinInstance(host.Port(), instance, nullptr),
+                  open ? NetStatus::Ok : NetStatus::Refused);
+    }
+    EXPECT_TRUE(a.WaitFor(NetMessageType::Data, host.id, 2000));
 }
 
 TEST(Transport, EnumeratingWhereNothingIsHostedIsAnEmptySuccess) {
@@ -408,7 +434,9 @@ TEST(Transport, AFailedJoinLeavesNoWordOfTheHostsPlayer) {
         plat::LinkEvent ev;
         int link = -1;
         bool asked = false;
-        for (int n = 0; n < 100 && !asked && host->Poll(ev, 100); ++n) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!asked && std::chrono::steady_clock::now() < until) {
+            if (!host->Poll(ev, 100)) continue;
             if (ev.type == plat::LinkEventType::Connected) link = ev.link;
             asked = ev.type == plat::LinkEventType::Received && ev.size == 33 &&
                     ev.data[0] == static_cast<std::uint8_t>(Frame::JoinRequest);
