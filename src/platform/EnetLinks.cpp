@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <random>
 
 #include "platform/NetLinks.h"
 #include "platform/NetToken.h"
@@ -117,6 +118,12 @@ public:
         host_->maximumWaitingData = kMaxWaiting;
         host_->checksum = enet_crc32;
         host_->intercept = &EnetLinks::Intercept;
+        // ENet seeds its connection ids with the host's address and the time in seconds. Made
+        // on a thread, whose heap sits on a 64 MB boundary, that address leaves a few bits to
+        // chance: two machines started in the same second now and then drew the same ids, and
+        // the other side took a new link (a host telling a joiner it is out) for a repeat of
+        // the link it held, and dropped it.
+        host_->randomSeed = static_cast<enet_uint32>(std::random_device{}());
         // A backstop under the screening below, which keeps strangers to fewer than this.
         host_->duplicatePeers = kMaxLinks - kMaxStrangers + kStrangersPerHost;
         return true;
