@@ -3,6 +3,7 @@
 // in-process network receive.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -201,6 +202,17 @@ protected:
         b = std::make_unique<LoopPeer>(kNetApplicationId);
         ASSERT_EQ(a->Join(port, "A"), plat::NetStatus::Ok);
         ASSERT_EQ(b->Join(port, "B"), plat::NetStatus::Ok);
+        // Mail goes only to players this machine lists, which a loaded machine does a moment
+        // after the joins return.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (;;) {
+            u32 ids[8];
+            const i32 n = g_netSession.SessionPlayers(ids, 8);
+            const auto listed = [&](u32 id) { return std::find(ids, ids + n, id) != ids + n; };
+            if (listed(a->id) && listed(b->id)) break;
+            ASSERT_LT(std::chrono::steady_clock::now(), end) << "the joiners are never listed";
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         std::lock_guard<std::recursive_mutex> hold(g_netLock);
         // This machine plays slot 2, "TARN"; the others slots 3 and 4.
         g_ownSlot.Set(2);
