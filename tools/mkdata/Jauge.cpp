@@ -1,8 +1,9 @@
 // The gauge art "Jauge" at the data root: for each of the three gauge styles a background
 // trough, a fill 100 pixels wide, a marker for the fill's end and an end piece. The hot spots
 // place the pieces relative to the gauge's corner (X, Y): the trough at (X, Y), the fill at
-// X + 13 (trough width - fill hot x), the marker centred on the fill's end reaching two pixels
-// above and below, the end piece at X + 113.
+// X + 13 (trough width - fill hot x), the marker centred on the fill's end, level with the
+// trough's top (the value's label sits just above it) and reaching two pixels below, the end
+// piece at X + 113.
 #include <vector>
 
 #include "Generator.h"
@@ -48,10 +49,10 @@ SpriteArt Fill(std::uint16_t hue) {
 }
 
 SpriteArt Marker() {
-    SpriteArt a(3, kTroughHeight + 4, ArtColour(Rgb{250, 250, 250}));
-    a.FillRect(1, 0, 1, kTroughHeight + 4, ArtColour(Rgb{60, 60, 70}));
+    SpriteArt a(3, kTroughHeight + 2, ArtColour(Rgb{250, 250, 250}));
+    a.FillRect(1, 0, 1, kTroughHeight + 2, ArtColour(Rgb{60, 60, 70}));
     a.hotX = 1;
-    a.hotY = 2;
+    a.hotY = 0;
     a.mode = 2;
     return a;
 }

@@ -77,7 +77,7 @@ MKDATA_GENERATOR(office_person_texts) {
                                   "wants to be paid well", "gets bored easily"};
     std::vector<std::string> mind;
     for (int m = 0; m < 25; ++m) {
-        mind.push_back(std::string(kinds[m / 5]) + " (mind " + std::to_string(m) + ")");
+        mind.push_back(kinds[m / 5]);
         mind.push_back(notes[m % 5]);
     }
     const std::vector<std::string> moral = {"Very unhappy", "Unhappy", "Content", "Happy",
