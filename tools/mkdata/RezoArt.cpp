@@ -27,8 +27,9 @@ using mkdata::SpriteArt;
 
 constexpr Rgb kPanel{34, 44, 78}, kPanelEdge{120, 140, 200}, kBox{14, 20, 40},
     kBoxEdge{80, 100, 160};
-constexpr Rgb kOcean{30, 70, 120}, kLand{96, 140, 80}, kLandEdge{40, 60, 30},
-    kLandText{235, 240, 220};
+constexpr Rgb kOcean{30, 70, 120}, kLandEdge{40, 60, 30}, kLandText{235, 240, 220};
+// Each region's land in a colour of its own, so that the pieces of one region read as one.
+constexpr Rgb kLandOf[4] = {{150, 128, 76}, {96, 140, 80}, {160, 104, 92}, {80, 128, 132}};
 
 // The map's land, where the product-line screen places its areas (the region screen's are
 // 100 pixels higher): each piece under the areas that choose its region.
@@ -103,7 +104,7 @@ void WorldMap(Picture& p, int dy) {
     p.FillRect(422, 327 + dy, 326, 169, kOcean);
     p.FrameRect(422, 327 + dy, 326, 169, 2, kBoxEdge);
     for (const Land& l : kLands) {
-        FillPolygon(p, LandShape(l, 0, dy), kLand);
+        FillPolygon(p, LandShape(l, 0, dy), kLandOf[l.region]);
         Outline(p, LandShape(l, 0, dy), kLandEdge);
         if (!l.label) continue;
         const int width = l.right - l.left;
