@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "shell/TargetAvx2.h"
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define LK_RUN_VECTORS 1
@@ -43,14 +45,13 @@ namespace sse2 {
 #include "ui/RunBlocks.inl"
 }  // namespace sse2
 
-#pragma GCC push_options
-#pragma GCC target("avx2")
+LK_TARGET_AVX2_BEGIN
 namespace avx2 {
 #define LK_BLOCKS_16 1
 #include "ui/RunBlocks.inl"
 #undef LK_BLOCKS_16
 }  // namespace avx2
-#pragma GCC pop_options
+LK_TARGET_AVX2_END
 #endif
 
 }  // namespace

@@ -18,7 +18,7 @@ inline __attribute__((always_inline)) void WalkRows(const SpriteFrame& f, const 
     // The rows below are most likely not in the cache yet (a screen's surfaces outgrow it), and
     // a run that takes long leaves too few rows in flight to hide that: they are asked for
     // ahead. A prefetch never faults, so one past the surface's end costs nothing.
-    const auto askAhead = [pitch](const u8* row, i32 skip, i32 count) {
+    const auto askAhead = [=](const u8* row, i32 skip, i32 count) {
         if constexpr (kPrefetch) {
             constexpr std::uintptr_t kAhead = 16;
             const std::uintptr_t ahead = reinterpret_cast<std::uintptr_t>(row) + kAhead * pitch;

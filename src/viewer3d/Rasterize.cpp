@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "shell/Surface.h"
+#include "shell/TargetAvx2.h"
 #include "viewer3d/FixedPoint.h"
 
 namespace {
@@ -173,14 +174,13 @@ constexpr int kLanes = 4;
 LK_SPAN_BODY
 }  // namespace sse2
 
-#pragma GCC push_options
-#pragma GCC target("avx2")
+LK_TARGET_AVX2_BEGIN
 namespace avx2 {
 typedef u32 Lanes __attribute__((vector_size(32)));
 constexpr int kLanes = 8;
 LK_SPAN_BODY
 }  // namespace avx2
-#pragma GCC pop_options
+LK_TARGET_AVX2_END
 #undef LK_SPAN_BODY
 #endif
 
