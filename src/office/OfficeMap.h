@@ -184,6 +184,7 @@ private:
 
     alignas(MapCell) unsigned char storage_[sizeof(MapCell) * kMapCells * kMapCells];
     std::uint64_t built_[kMapCells] = {};  // by column, a bit for each run of cells
+    static_assert((kMapCells + kRun - 1) / kRun <= 64, "a column's runs fit its word");
     bool cleared_ = false;
 };
 
