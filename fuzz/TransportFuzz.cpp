@@ -2,10 +2,11 @@
 // a state, then one other machine sends it packets of any bytes. The other machines are plain
 // links that speak the wire format by hand, so they can say anything.
 //
-// Whatever the packets say, they may only change what concerns their sender and the machines it
-// says it cut off: every other player stays listed as it was, nothing about them is queued, and
-// each of them can still send to the machine. A packet no state takes ends the sender's link, so
-// after its packets the sender sends one such and must be cut off.
+// Whatever the packets say, they may only change what concerns their sender and, when the
+// sender is the host, the machines it says are out: every other player stays listed as it was,
+// nothing about them is queued, and each of them can still send to the machine. A packet no
+// state takes ends the link of a stranger and of a member at the host, so after its packets the
+// sender sends one such; a joiner leaves the members' breaches to the host. A CutOff packet goes over a second link from the sender, as the host's notice does.
 //
 // One machine serves every input, as one serves a whole game: each input starts it from no
 // session and ends with its session closed.
@@ -111,6 +112,18 @@ public:
     }
     void Send(const Bytes& b) {
         links_->Send(link_, b.data(), static_cast<std::uint32_t>(b.size()), true, 0);
+    }
+    // Over a second link from this endpoint to `port`, as the host's notice to a machine it cut
+    // off goes.
+    void SendApart(std::uint16_t port, const Bytes& b) {
+        const int link = links_->Connect({plat::kLoopbackHost, port});
+        if (link >= 0) links_->Send(link, b.data(), static_cast<std::uint32_t>(b.size()), true, 0);
+    }
+    // Waits for a packet of `type` on the link, passing over others.
+    bool ReceiveOf(Frame type) {
+        for (Bytes b = Receive(); !b.empty(); b = Receive())
+            if (b[0] == static_cast<std::uint8_t>(type)) return true;
+        return false;
     }
     // Waits until the other side has closed the link.
     bool Gone() { return link_ < 0 || Next(LinkEventType::Disconnected); }
@@ -416,19 +429,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         before = Players(t);
     }
 
-    // The machines the sender says it cut off: every machine cuts them too.
+    // Only the host's word puts a machine out; a member's word is a report to the host, which
+    // on the in-process network still hears every machine named, so the reporter is the one
+    // cut off. A CutOff goes over a second link, as the host's notice does.
     const std::vector<Bytes> packets = Packets(data + 1, size - 1, instance);
+    const bool hostSpeaks = state != kHost && sender == kFromHost;
     std::vector<std::uint32_t> named;
-    for (const Bytes& p : packets)
-        if (p.size() == 5 && p[0] == static_cast<std::uint8_t>(Frame::MemberRemoved))
+    bool cutOffHere = false;
+    for (const Bytes& p : packets) {
+        if (p.size() == 6 && p[0] == static_cast<std::uint8_t>(Frame::MemberRemoved) &&
+            p[5] <= plat::kRemovalMax && hostSpeaks)
             named.push_back(p[1] | p[2] << 8 | p[3] << 16 | static_cast<std::uint32_t>(p[4]) << 24);
+        if (p.size() == 21 && p[0] == static_cast<std::uint8_t>(Frame::CutOff) && hostSpeaks &&
+            std::memcmp(p.data() + 1, instance, 16) == 0 &&
+            (p[17] | p[18] << 8 | p[19] << 16 | static_cast<std::uint32_t>(p[20]) << 24) == ownId)
+            cutOffHere = true;
+    }
     const auto isNamed = [&named](std::uint32_t id) {
         return std::find(named.begin(), named.end(), id) != named.end();
     };
 
-    for (const Bytes& p : packets) from->Send(p);
+    const std::uint16_t machinePort = t.InSession() ? t.BoundAddress().port : 0;
+    for (const Bytes& p : packets) {
+        if (!p.empty() && p[0] == static_cast<std::uint8_t>(Frame::CutOff) && machinePort)
+            from->SendApart(machinePort, p);
+        else from->Send(p);
+    }
     from->Send(Bytes{kRefused});
-    Check(from->Gone(), "a sender of a refused packet was not cut off");
+    // A joiner leaves the host's and the members' breaches to the host; a machine being joined
+    // may be a joiner by now.
+    const bool cut = state == kHost || sender == kFromStranger;
+    if (cut) Check(from->Gone(), "a sender of a refused packet was not cut off");
     if (!joined) {
         host->Close();
         joiner.join();
@@ -449,11 +480,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    // The machine is out only when it was named, or left alone without being the host.
-    const bool mayEnd = isNamed(ownId) || (state != kHost && isNamed(bystanderId));
+    // The machine is out only when the host said so.
+    const bool mayEnd = isNamed(ownId) || cutOffHere;
     std::vector<Got> got = Drain(t);
     if (state != kJoinedNoPlayer && t.InSession() && !isNamed(bystanderId)) {
-        // The one who looked on still reaches the machine.
+        // The one who looked on still reaches the machine, which says it took what it got.
         Bytes hello = FrameOf(Frame::Data);
         hello.push_back('o');
         hello.push_back('k');
@@ -470,6 +501,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
         Check(reached, "a bystander's message was lost");
+        Check(bystander->ReceiveOf(Frame::Taken), "a bystander was not told its message was taken");
     }
     if (!t.InSession()) {
         Check(mayEnd, "one machine's packets ended the session");
@@ -496,7 +528,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     const std::vector<Player> after = Players(t);
-    Check(!Listed(after, fromId), "the cut-off sender is still listed");
+    if (cut) Check(!Listed(after, fromId), "the cut-off sender is still listed");
     for (const Player& p : before) {
         if (concerns(p.id)) continue;
         bool same = false;

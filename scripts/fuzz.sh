@@ -10,6 +10,7 @@
 # replays it.
 #
 # LARKMOOR_FUZZ_BUILD puts the build elsewhere; LARKMOOR_FUZZ_JOBS runs fewer targets at once;
+# JOBS (as for scripts/test.sh) bounds both the build's jobs and the targets run at once;
 # LARKMOOR_FUZZ_PLANTED=1 adds the target with a planted crash that the script's test runs.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,6 +23,9 @@ fi
 build=$(realpath -m "${LARKMOOR_FUZZ_BUILD:-$top/build/fuzz}")
 half=$(( $(nproc) / 2 ))
 [ "$half" -ge 1 ] || half=1
+if [[ ${JOBS:-} =~ ^[0-9]+$ ]] && [ "$JOBS" -ge 1 ] && [ "$JOBS" -lt "$half" ]; then
+  half=$JOBS
+fi
 jobs=${LARKMOOR_FUZZ_JOBS:-$half}
 [ "$jobs" -ge 1 ] && [ "$jobs" -le "$half" ] || jobs=$half
 

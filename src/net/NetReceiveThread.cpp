@@ -86,6 +86,7 @@ void NetPlayerJoined() {
     Hold hold(g_netLock);
     if (g_sessionOpen) g_playerListChanged = 1;
     NetNoteSessionHost();
+    RetryHeldLaunch();
 }
 
 void NetPlayerLeft(u32 id) {
@@ -112,6 +113,9 @@ void NetPlayerLeft(u32 id) {
         if (counted) FailLaunch("a player left during the launch");
     } else if (id == g_protocol.hostId) {
         FailLaunch("the host left");
+    } else {
+        // A held launch that waits for this one's player now cannot be played.
+        RetryHeldLaunch();
     }
 }
 

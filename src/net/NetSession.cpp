@@ -117,6 +117,7 @@ NetName* NetSession::EnumConnections() {
         if (!links) return nullptr;
         plat::NetTransport::Config config;
         config.linkTimeoutMs = NetTimeoutMs();
+        config.playerNewsDelayMs = playerNewsDelayMs;
         transport_ = new plat::NetTransport(links, config);
     }
     g_sessionOpen = 0;
@@ -231,6 +232,8 @@ i32 NetSession::SessionPlayers(u32* ids, i32 capacity) const {
     for (int i = 0; i < count && n < capacity; ++i) ids[n++] = players[i].id;
     return n;
 }
+
+bool NetSession::KnowsMachine(u32 id) const { return transport_ && transport_->KnowsMachine(id); }
 
 i32 NetSession::Send(i32 slot, const char* text, i32) {
     if (!transport_) return kNetFail;

@@ -18,12 +18,18 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 #include <random>
 
 #include "platform/NetLinks.h"
 #include "platform/NetToken.h"
+
+// The connect command written here and the peer fields read here are those of this version.
+#if ENET_VERSION != ENET_VERSION_CREATE(1, 3, 17)
+#error "EnetLinks.cpp works on the internals of ENet 1.3.17: build against that version"
+#endif
 
 namespace plat {
 
@@ -72,9 +78,18 @@ LinkClose CloseOf(enet_uint32 said) {
 
 // A link we closed is let go after this long, answered or not.
 constexpr enet_uint32 kClosingMs = 3000;
-// A stranger's link is given this long, enough for a greeting, before a newer one may push it
-// out; till then newer attempts are refused, which costs nothing.
+// An honest stranger answers the handshake within a round trip and says what it wants at once.
+// One that has not answered the handshake within kHandshakeMs, or said nothing within
+// kStrangerMinMs of it, is let go; so is one pushed out by a newcomer, and either way, unless it
+// spoke, its address (and its address and port) gets a mark. With no room, a newcomer pushes out
+// the stranger whose address has the most marks beyond its own, else one whose time is up, else
+// one picked at random among those that have no fewer marks: a flood of attempts that prove
+// their address and then stay silent earns marks at the rate it comes, and from then on cannot
+// push out a newcomer of fewer marks, nor keep one out.
+constexpr enet_uint32 kHandshakeMs = 250;
 constexpr enet_uint32 kStrangerMinMs = 500;
+// Marks fade, halving every this long.
+constexpr float kMarkHalfLifeMs = 30000.0f;
 constexpr enet_uint32 kSweepMs = 20;
 // A handshake's first guess of the round trip, instead of ENet's 500 ms: a lost datagram of it
 // is sent again soon, which matters most when the other side is flooded. Measured from then on.
@@ -100,6 +115,15 @@ constexpr std::size_t kTokenTrailerSize = 4 + 8;
 
 class EnetLinks;
 thread_local EnetLinks* t_serving = nullptr;  // the endpoint whose host ENet is serving
+
+// A hash of an address and port for the tables below. Addresses of one network differ in their
+// last bytes, the high ones of `host` in network order: every bit is mixed in.
+std::uint32_t Mix(enet_uint32 host, enet_uint16 port) {
+    std::uint32_t h = host ^ (std::uint32_t{port} << 16 | port);
+    h = (h ^ (h >> 16)) * 0x85EBCA6Bu;
+    h = (h ^ (h >> 13)) * 0xC2B2AE35u;
+    return h ^ (h >> 16);
+}
 
 class EnetLinks final : public NetLinks {
 public:
@@ -214,6 +238,21 @@ public:
         enet_peer_timeout(peer, ENET_PEER_TIMEOUT_LIMIT, backstop, backstop);
     }
 
+    std::uint32_t SilentFor(int link) const override {
+        const ENetPeer* peer = Peer(link);
+        if (!peer || peer->state == ENET_PEER_STATE_DISCONNECTED) return 0;
+        const Info& in = info_[link];
+        const enet_uint32 heard = in.known ? in.arrived : in.since;
+        return heard ? ENET_TIME_DIFFERENCE(enet_time_get(), heard) : 0;
+    }
+
+    bool Idle() const override {
+        if (!host_) return true;
+        for (std::size_t i = 0; i < host_->peerCount; ++i)
+            if (host_->peers[i].state != ENET_PEER_STATE_DISCONNECTED) return false;
+        return true;
+    }
+
     bool Poll(LinkEvent& out, std::uint32_t timeoutMs) override {
         ReleaseHeld();
         if (!host_) return false;
@@ -254,6 +293,7 @@ public:
                     enet_packet_destroy(ev.packet);
                     continue;
                 }
+                in.spoke = true;
                 held_ = ev.packet;
                 out = LinkEvent{LinkEventType::Received,
                                 link,
@@ -287,6 +327,7 @@ private:
         bool ours = false;        // opened by us, or admitted to the session
         bool known = false;       // reported Connected
         bool closing = false;     // closed by us: no further event
+        bool spoke = false;       // a packet came on it
         enet_uint32 since = 0;    // first seen, or closing since
         enet_uint32 arrived = 0;  // when it connected, or a datagram last came on it
         std::uint32_t timeoutMs = 0;
@@ -363,6 +404,7 @@ private:
         char where[32];
         FormatNetAddress(PeerAddress(link), where, sizeof where);
         Note("dropped a stranger's link from %s: %s", where, why);
+        if (!info_[link].spoke) Mark(host_->peers[link].address, enet_time_get());
         LetGo(link, LinkClose::Refused);
     }
 
@@ -418,8 +460,10 @@ private:
                 continue;
             }
             if (!in.ours) {
-                if (ENET_TIME_DIFFERENCE(now, in.since) >= kStrangerMs)
-                    Evict(i, "no greeting within its time");
+                const enet_uint32 age = ENET_TIME_DIFFERENCE(now, in.since);
+                if (age >= kStrangerMs) Evict(i, "no greeting within its time");
+                else if (!in.spoke && age >= SilentLimit(i))
+                    Evict(i, in.known ? "nothing said" : "no answer to the handshake");
                 continue;
             }
             if (!in.timeoutMs) continue;
@@ -501,8 +545,7 @@ private:
     // sends: the answer costs a send, the look-up next to nothing. A slot another source took
     // over only means an answer more.
     bool AnsweredLately(const ENetAddress& from, enet_uint32 now) {
-        const std::uint32_t hash = (from.host * 2654435761u) ^ (from.port * 40503u);
-        Answered& a = answered_[(hash >> 16) % kAnsweredSlots];
+        Answered& a = answered_[Mix(from.host, from.port) % kAnsweredSlots];
         if (a.host == from.host && a.port == from.port && a.at &&
             ENET_TIME_DIFFERENCE(now, a.at) < kAnswerEveryMs)
             return true;
@@ -631,11 +674,10 @@ private:
         n = bare;
         host_->receivedDataLength = n;
 
-        int strangers = 0, fromHost = 0, oldest = -1, oldestFromHost = -1;
-        auto older = [&](int a, int b) {
-            return b < 0 || ENET_TIME_LESS(info_[a].since ? info_[a].since : now,
-                                           info_[b].since ? info_[b].since : now);
-        };
+        if (!AttemptChecksumHolds(d, n, header)) return Refuse();
+        const Marks mine = MarksOf(from, now);
+
+        int strangers = 0, fromHost = 0;
         for (int i = 0; i < static_cast<int>(host_->peerCount); ++i) {
             const ENetPeer& p = host_->peers[i];
             if (p.state == ENET_PEER_STATE_DISCONNECTED) continue;
@@ -643,22 +685,14 @@ private:
                 return Refuse();
             if (info_[i].ours) continue;
             ++strangers;
-            if (older(i, oldest)) oldest = i;
-            if (p.address.host == from.host) {
-                ++fromHost;
-                if (older(i, oldestFromHost)) oldestFromHost = i;
-            }
+            fromHost += p.address.host == from.host ? 1 : 0;
         }
-        const int pushed = fromHost >= kStrangersPerHost ? oldestFromHost
-                           : strangers >= kMaxStrangers  ? oldest
-                                                         : -1;
-        if (pushed >= 0 && ENET_TIME_DIFFERENCE(now, info_[pushed].since) < kStrangerMinMs)
-            return Refuse();
-        if (!AttemptChecksumHolds(d, n, header)) return Refuse();
-        if (pushed >= 0)
-            Evict(pushed, pushed == oldestFromHost && fromHost >= kStrangersPerHost
-                              ? "too many from one address"
-                              : "too many strangers at once");
+        const bool perHost = fromHost >= kStrangersPerHost;
+        if (perHost || strangers >= kMaxStrangers) {
+            const int pushed = Displaced(perHost ? &from : nullptr, mine, now);
+            if (pushed < 0) return Refuse();
+            Evict(pushed, perHost ? "too many from one address" : "too many strangers at once");
+        }
         // ENet gives the attempt the first free peer.
         for (int i = 0; i < static_cast<int>(host_->peerCount); ++i) {
             if (host_->peers[i].state != ENET_PEER_STATE_DISCONNECTED) continue;
@@ -670,8 +704,106 @@ private:
         return 0;
     }
 
+    // How often strangers from an address, and from that address and port, were let go without
+    // a word, of late.
+    struct Marks {
+        float host = 0, port = 0;
+    };
+    struct Counted {
+        enet_uint32 host = 0;
+        enet_uint16 port = 0;
+        bool used = false;
+        float count = 0;
+        enet_uint32 at = 0;
+    };
+    static constexpr int kCountedHosts = 256;
+    static constexpr int kCountedPorts = 1024;
+    static constexpr std::uint32_t kProbes = 8;
+
+    // The count kept for `host` (and `port`, unless `byHost`) in `table`, faded to `now`, after
+    // adding `add`; a full neighbourhood gives up its smallest count.
+    static float Count(Counted* table, int size, enet_uint32 host, enet_uint16 port, bool byHost,
+                       enet_uint32 now, float add) {
+        const enet_uint16 key = byHost ? 0 : port;
+        const std::uint32_t hash = Mix(host, key);
+        Counted* found = nullptr;
+        Counted* empty = nullptr;
+        Counted* smallest = nullptr;
+        for (std::uint32_t i = 0; i < kProbes && !found; ++i) {
+            Counted& c = table[(hash + i) % static_cast<std::uint32_t>(size)];
+            if (c.used && c.host == host && c.port == key) found = &c;
+            else if (!c.used) empty = empty ? empty : &c;
+            else if (!smallest || c.count < smallest->count) smallest = &c;
+        }
+        if (!found) {
+            if (add == 0) return 0;
+            found = empty ? empty : smallest;
+            *found = Counted{host, key, true, 0, now};
+        }
+        const float elapsed = static_cast<float>(ENET_TIME_DIFFERENCE(now, found->at));
+        found->count = found->count * std::exp2(-elapsed / kMarkHalfLifeMs) + add;
+        found->at = now;
+        return found->count;
+    }
+
+    void Mark(const ENetAddress& a, enet_uint32 now) {
+        Count(markedHosts_, kCountedHosts, a.host, 0, true, now, 1);
+        Count(markedPorts_, kCountedPorts, a.host, a.port, false, now, 1);
+    }
+    Marks MarksOf(const ENetAddress& a, enet_uint32 now) {
+        return {Count(markedHosts_, kCountedHosts, a.host, 0, true, now, 0),
+                Count(markedPorts_, kCountedPorts, a.host, a.port, false, now, 0)};
+    }
+
+    // How long a stranger's link may go without a word: its handshake answered, or not yet.
+    enet_uint32 SilentLimit(int link) const {
+        return info_[link].known ? kStrangerMinMs : kHandshakeMs;
+    }
+
+    // The stranger's link a newcomer with `mine` marks pushes out (among those from `sameHost`
+    // only, when given), or -1 (see above). One that spoke is kept till its own time is up.
+    int Displaced(const ENetAddress* sameHost, const Marks& mine, enet_uint32 now) {
+        int worst = -1, oldest = -1, picked = -1, alike = 0;
+        enet_uint32 oldestSince = now;
+        float worstBy = 0;
+        for (int i = 0; i < static_cast<int>(host_->peerCount); ++i) {
+            const ENetPeer& p = host_->peers[i];
+            if (p.state == ENET_PEER_STATE_DISCONNECTED || info_[i].ours || info_[i].spoke)
+                continue;
+            if (sameHost && p.address.host != sameHost->host) continue;
+            const Marks theirs = MarksOf(p.address, now);
+            // One more mark at least, by its port or by its address.
+            const float by = std::max(theirs.port - mine.port, theirs.host - mine.host);
+            if (by >= 1.0f && by > worstBy) {
+                worstBy = by;
+                worst = i;
+            }
+            const enet_uint32 since = info_[i].since ? info_[i].since : now;
+            if (ENET_TIME_DIFFERENCE(now, since) >= SilentLimit(i) &&
+                (oldest < 0 || ENET_TIME_LESS(since, oldestSince))) {
+                oldest = i;
+                oldestSince = since;
+            }
+            // No fewer marks, by its port nor by its address: a pick among these, each alike.
+            if (theirs.port > mine.port - 0.5f && theirs.host > mine.host - 0.5f &&
+                Random() % static_cast<std::uint32_t>(++alike) == 0)
+                picked = i;
+        }
+        return worst >= 0 ? worst : oldest >= 0 ? oldest : picked;
+    }
+
+    std::uint32_t Random() {
+        random_ ^= random_ << 13;
+        random_ ^= random_ >> 17;
+        random_ ^= random_ << 5;
+        return random_;
+    }
+
     ENetHost* host_ = nullptr;
     ENetPacket* held_ = nullptr;
+    Counted markedHosts_[kCountedHosts];
+    Counted markedPorts_[kCountedPorts];
+    std::uint32_t random_ = std::random_device{}() | 1;
     Info info_[kMaxLinks];
     struct Lost {
         int link;

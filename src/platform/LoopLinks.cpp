@@ -236,6 +236,15 @@ public:
         }
     }
 
+    bool Idle() const override {
+        std::lock_guard<std::mutex> lock(g_loopMutex);
+        const Endpoint* self = FindSerial(serial_);
+        if (!self) return true;
+        for (const Slot& s : self->slots)
+            if (s.used) return false;
+        return true;
+    }
+
     // Nothing to keep going here: links never time out. Waits as Poll would.
     void Service(std::uint32_t timeoutMs) override {
         std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));

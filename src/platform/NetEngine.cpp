@@ -12,8 +12,8 @@
 namespace plat {
 
 namespace {
-// How long a leaving machine goes on serving its links, so its last packets go out.
-constexpr std::uint32_t kLeaveFlushMs = 150;
+// How long a leaving machine goes on serving its closing links at most, so its goodbyes go out.
+constexpr std::uint32_t kLeaveFlushMs = 1000;
 }  // namespace
 
 using Engine = NetTransport::Engine;
@@ -72,6 +72,10 @@ void Engine::TakeOp() {
     {
         std::lock_guard<std::mutex> lock(t.mu_);
         next = t.op_;
+        if (next) {
+            next->taken = true;
+            t.op_ = nullptr;
+        }
     }
     if (!next) return;
     op = next;
@@ -89,11 +93,24 @@ void Engine::TakeOp() {
 
 void Engine::FinishOp(NetStatus result) {
     if (!op) return;
+    bool abandoned = false;
+    {
+        std::lock_guard<std::mutex> lock(t.mu_);
+        abandoned = op->abandoned;
+    }
+    if (abandoned && result == NetStatus::Ok &&
+        (op->kind == OpKind::Host || op->kind == OpKind::Join)) {
+        // Nobody waits for this session any more.
+        std::fprintf(stderr, "network: a session opened after its caller gave up is closed\n");
+        CloseSession();
+        std::lock_guard<std::mutex> lock(t.mu_);
+        t.inbox_->Clear();
+        result = NetStatus::TimedOut;
+    }
     {
         std::lock_guard<std::mutex> lock(t.mu_);
         op->result = result;
         op->done = true;
-        t.op_ = nullptr;
     }
     op = nullptr;
     enumLink = -1;
@@ -117,18 +134,32 @@ bool Engine::DrainOutbox() {
         case kOutData:
             SendToMembers(out, h.size, true, h.a);
             for (Member& m : members)
-                if (m.used && m.up && m.hasPlayer && (!h.a || m.id == h.a)) m.sent += h.size;
+                if (m.used && m.up && m.link >= 0 && m.hasPlayer && (!h.a || m.id == h.a))
+                    Counted(m, h.size);
             break;
         case kOutPlayer: {
             WireReader r(out + 1, h.size - 1);
             r.Name(announcedName, sizeof announcedName);
             announced = true;
-            SendToMembers(out, h.size, false, 0);
+            if (t.config_.playerNewsDelayMs && !isHost) {
+                SendToMembers(out, h.size, false, hostId);
+                lateCount = 0;
+                for (const Member& m : members)
+                    if (m.used && m.up && m.id != hostId) late[lateCount++] = m.id;
+                playerNewsDue = Now() + t.config_.playerNewsDelayMs;
+            } else {
+                SendToMembers(out, h.size, false, 0);
+            }
             break;
         }
         case kOutPlayerGone:
+            TellPlayerLate();
             announced = false;
             SendToMembers(out, h.size, false, 0);
+            break;
+        case kOutNotice:
+            for (const Member& m : members)
+                if (m.used && m.id == h.a) SendNotice(m.address, h.b);
             break;
         case kOutState:
             if (!isHost) break;
@@ -156,6 +187,7 @@ bool Engine::CameBack() {
     const std::uint64_t now = Now();
     const std::uint64_t away = lastServed ? now - lastServed : 0;
     lastServed = now;
+    if (away > t.config_.linkTimeoutMs / 4) Forgive(away);
     if (!links || !active || away <= t.config_.linkTimeoutMs) return false;
     // Stopped longer than the others wait: they have let this machine go. Told before anything
     // that came in meanwhile, which is of a session it is no longer in.
@@ -194,6 +226,13 @@ void Engine::CheckDeadlines() {
         if (op->kind == OpKind::Enum) FinishEnum();
         else if (op->kind == OpKind::Join) FinishJoin(NetStatus::TimedOut);
     }
+    if (playerNewsDue && now >= playerNewsDue) TellPlayerLate();
+    CheckStuck(now);
+    if (active && !isHost && hostId != selfId && Successor() == selfId) {
+        // The host out of reach was reported to the one next in line, which is now this one.
+        const Member* host = FindMember(hostId);
+        if (host && host->link < 0) TakeOver("the host is out of reach");
+    }
     if (succeedAt && now >= succeedAt) {
         succeedAt = 0;
         if (active && !isHost && hostId == selfId) {
@@ -209,7 +248,32 @@ void Engine::CheckDeadlines() {
             Violation(i, "nothing said within its time");
     }
     for (Expected& e : expected)
-        if (e.used && now >= e.deadline) e = Expected{};
+        if (e.used && now >= e.deadline) {
+            e = Expected{};
+            Publish();
+        }
+}
+
+void Engine::TellPlayerLate() {
+    if (!playerNewsDue) return;
+    playerNewsDue = 0;
+    if (!announced) return;
+    WireWriter w(frame, sizeof frame);
+    w.U8(static_cast<std::uint8_t>(Frame::PlayerCreated));
+    w.Name(announcedName, kNetNameSize - 1);
+    for (int i = 0; i < lateCount; ++i)
+        if (const Member* m = FindMember(late[i])) SendFrame(m->link, frame, w.Size());
+    lateCount = 0;
+}
+
+void Engine::Forgive(std::uint64_t gap) {
+    for (Member& m : members) {
+        if (m.stuckSince) m.stuckSince += gap;
+        if (m.probeEnds) {
+            m.probedAt += gap;
+            m.probeEnds += gap;
+        }
+    }
 }
 
 void Engine::TellTaken() {
@@ -226,7 +290,7 @@ void Engine::ServeRetired() {
     LinkEvent ev;
     for (int n = 0; retired && n < 64 && retired->Poll(ev, 0); ++n) {
     }
-    if (Now() >= retiredUntil) retired.reset();
+    if (Now() >= retiredUntil || retired->Idle()) retired.reset();
 }
 
 void Engine::Retire() {
@@ -318,7 +382,7 @@ void Engine::OnEnumEvent(const LinkEvent& ev) {
     r.Name(info.name, sizeof info.name);
     if (wellFormed && r.Done() && open && info.machines < info.maxMachines &&
         op->count < op->capacity)
-        op->out[op->count++] = info;
+        op->found[op->count++] = info;
     FinishEnum();
 }
 
@@ -362,14 +426,28 @@ void Engine::FinishJoin(NetStatus result) {
     FinishOp(result);
 }
 
+void Engine::AwaitTaken(std::uint32_t ms) {
+    for (const std::uint64_t until = Now() + ms; links && active && Now() < until;) {
+        bool waiting = false;
+        for (const Member& m : members)
+            waiting = waiting || (m.used && m.up && m.link >= 0 && m.credited != m.sent);
+        if (!waiting) return;
+        PollLinks();
+        TellTaken();
+    }
+}
+
 void Engine::DoLeave() {
     if (links) {
-        DrainOutbox();
+        CatchUp();
+        // A machine drops what it received but did not take in yet when the link closes: the
+        // links close once the others said they took what was sent on them.
+        AwaitTaken(t.LeaveWaitMs());
         Retire();
     }
-    // Serve the links a little longer, so what was queued and the goodbyes go out.
+    // Serve the closing links until the others have the goodbyes, a little while at most.
     LinkEvent ev;
-    while (retired && Now() < retiredUntil) retired->Poll(ev, 5);
+    while (retired && !retired->Idle() && Now() < retiredUntil) retired->Poll(ev, 5);
     retired.reset();
     CloseSession();
     std::lock_guard<std::mutex> lock(t.mu_);

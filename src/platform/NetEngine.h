@@ -1,16 +1,20 @@
 // The transport's network thread: it alone calls the links. It keeps the session's machines,
 // checks every packet against the state of its link, and publishes what callers may read.
 //
-// One view of the session for all: whatever removes a machine here (its link went silent, it
-// broke the rules, or another machine says it cut it off) removes it everywhere. The machine is
-// cut with a notice it surely gets, and every other machine is told, so every view loses the
-// same machines and every machine picks the same host.
+// One view of the session for all, kept by one authority: a machine is out only when it leaves,
+// or on the word of the host (after a handover, of the machine next in line, which takes the
+// host's place once it no longer hears the host either). A member that no longer reaches another
+// only reports it to the host, which decides by its own link to that machine; a member that says
+// what only the host may say, or that a machine the host still hears is gone, is the one cut off.
+// A machine cut off is told with a notice it surely gets, and every other machine is told, so
+// every view loses the same machines and every machine picks the same host.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/NetRing.h"
 #include "platform/NetTransport.h"
+#include "platform/NetWire.h"
 
 namespace plat {
 
@@ -20,6 +24,7 @@ constexpr std::uint8_t kOutPlayer = 2;      // this machine's player, to every m
 constexpr std::uint8_t kOutState = 3;       // joinable or not, from the host to every machine
 constexpr std::uint8_t kOutRaw = 4;         // a = recipient's machine, b = reliable | channel << 8
 constexpr std::uint8_t kOutPlayerGone = 5;  // this machine's player was destroyed
+constexpr std::uint8_t kOutNotice = 6;      // a = the machine to reach, b = the one named (tests)
 
 // Room kept in the inbox for the messages about machines, so a flood of data cannot crowd out
 // the news that a machine left.
@@ -71,6 +76,11 @@ struct NetTransport::Engine {
         // it and taken into our queue, and how much of that it was told.
         std::uint32_t sent = 0, credited = 0;
         std::uint32_t taken = 0, told = 0;
+        // Since when something sent to it waits, not said taken, with nothing taken since (0:
+        // nothing waits); whether that was reported; the host's probe after such a report.
+        std::uint64_t stuckSince = 0;
+        bool reportedStuck = false;
+        std::uint64_t probedAt = 0, probeEnds = 0;
     };
     struct Expected {
         bool used = false;
@@ -90,6 +100,7 @@ struct NetTransport::Engine {
     void CheckDeadlines();
     void ServeRetired();
     void TellTaken();
+    void TellPlayerLate();
     // Whether this machine was away from its links longer than the others wait (then its
     // session is lost); notes that it serves them now.
     bool CameBack();
@@ -112,19 +123,46 @@ struct NetTransport::Engine {
     void OnGreeting(int link, const std::uint8_t* data, std::uint32_t size);
     void OnMember(int link, const std::uint8_t* data, std::uint32_t size);
     void OnLinkGone(int link, LinkClose close);
+    // What a member says of machine `id`: the host's word, a report to the host, or a word it
+    // may not say.
+    void OnRemoval(Member& from, std::uint32_t id, std::uint32_t reason);
+    // The host on a member's report: by its own link to the machine named, that machine is out,
+    // or the reporter is.
+    void Judge(std::uint32_t by, std::uint32_t id, std::uint32_t reason);
+    // A member's own link to `id` went, or took nothing for a whole time-out: the host removes
+    // it, the next in line takes over from a host it no longer hears, any other reports it.
+    void LostMember(std::uint32_t id, const char* why, Removal reason);
+    void TakeOver(const char* why);
     void Violation(int link, const char* what);
+    // A member broke a rule that only the host enforces: a line, and nothing else.
+    void Ignore(std::uint32_t id, const char* what);
     void SessionLost(const char* why);
 
     // Session state.
     Member* FindMember(std::uint32_t id);
     Member* AddMember(std::uint32_t id, int link, const NetAddress& address);
     void Establish(int link, std::uint32_t id, bool hasPlayer, const char* name, bool answerHello);
-    // Takes machine `id` out of the session, here and everywhere (see above). `linkGone`: its
-    // link is already closed; `toldBy`: the machine whose notice this follows, not told again.
-    void RemoveMember(std::uint32_t id, const char* why, bool linkGone, std::uint32_t toldBy);
+    // Takes machine `id` out of the session here. `linkGone`: its link is already closed;
+    // `announce`: this machine decides as the host (or the host's successor) and tells every
+    // other machine, and the one cut off too.
+    void RemoveMember(std::uint32_t id, const char* why, bool linkGone, bool announce,
+                      Removal reason = Removal::Unheard);
     // Tells machine `id`, cut off while its link was gone, that it is out, over a link opened
     // for it: else it would learn only when its own time-out ran out, sending in vain meanwhile.
-    void SendNotice(std::uint32_t id, const NetAddress& address);
+    // `named` is the machine the notice names (the one reached, except in tests).
+    void SendNotice(const NetAddress& address, std::uint32_t named);
+    // A member this machine has not heard from for half a time-out, or has no link to.
+    bool Unheard(const Member& m) const;
+    // The machine that takes the host's place when it goes: the first to join of the others.
+    std::uint32_t Successor() const;
+    // Tells `to` (its link up) that machine `id` is out, or, from a member, reports it.
+    void SendRemoval(const Member& to, std::uint32_t id, Removal reason);
+    void CheckStuck(std::uint64_t now);
+    // This machine did not look at its links for `gap` ms: nobody's silence or stillness of
+    // that while is held against them.
+    void Forgive(std::uint64_t gap);
+    void Probe(Member& m);
+    void Counted(Member& m, std::uint32_t size);
     void Bury(std::uint32_t id);
     bool Buried(std::uint32_t id) const;
     void MemberPlayer(Member& m, const char* name);
@@ -145,6 +183,8 @@ struct NetTransport::Engine {
     void PublishLoads();
     // Closes every link gracefully and lets the endpoint go on serving them a little while.
     void Retire();
+    // Serves the links until every member said it took what was sent to it, or `ms` passed.
+    void AwaitTaken(std::uint32_t ms);
     void CloseSession();
     void Describe(int link, char* out, std::size_t size) const;
     std::uint64_t Now() const;
@@ -182,10 +222,19 @@ struct NetTransport::Engine {
     int losses = 0;
     std::uint32_t buried[32] = {};  // machines removed from the session, which never come back
     int buriedNext = 0;
+    // Lines about members' words this machine may not act on, at most a few a second.
+    std::uint64_t ignoredSince = 0;
+    int ignoredLines = 0;
+    // For tests: when this machine's player is told to the members other than the host that
+    // were there when it was announced.
+    std::uint64_t playerNewsDue = 0;
+    std::uint32_t late[kNetMaxMachines - 1] = {};
+    int lateCount = 0;
 
     // A message the full inbox could not take; nothing more is taken from the links till it is in,
     // though they are still served.
     bool holding = false;
+    std::uint64_t holdingSince = 0;
     RingHeader heldHeader;
     std::uint8_t held[kNetMaxData];
 

@@ -217,16 +217,25 @@ void Engine::OnIncoming(int link, const std::uint8_t* data, std::uint32_t size) 
         r.Bytes(theirInstance, 16);
         const std::uint32_t id = r.U32();
         if (!r.Done()) return Violation(link, "a malformed notice");
-        // Only a machine of the session may say so: the link comes from a member's address,
-        // which the link's set-up proved it receives at.
+        // The link comes from the address of the member that sent it, which the link's set-up
+        // proved it receives at; only the host may say so.
         const NetAddress address = links->PeerAddress(link);
         const Member* from = nullptr;
         for (const Member& m : members)
             if (m.used && m.address == address) from = &m;
-        if (!active || !from || id != selfId || std::memcmp(theirInstance, instance, 16) != 0)
+        if (!active || !from || std::memcmp(theirInstance, instance, 16) != 0)
             return Violation(link, "a notice from outside the session");
+        const std::uint32_t sender = from->id;
+        if (sender != hostId) {
+            Violation(link, "a notice from a machine that is not the host");
+            if (isHost)
+                RemoveMember(sender, "it said what only the host may say", false, true,
+                             Removal::Broke);
+            return;
+        }
+        if (id != selfId) return Violation(link, "a notice naming another machine");
         char why[64];
-        std::snprintf(why, sizeof why, "machine %u cut this machine off", from->id);
+        std::snprintf(why, sizeof why, "the host (machine %u) cut this machine off", sender);
         return SessionLost(why);
     }
     Violation(link, "an unexpected first packet");
@@ -336,6 +345,7 @@ void Engine::OnMember(int link, const std::uint8_t* data, std::uint32_t size) {
         heldHeader = h;
         std::memcpy(held, data + 1, h.size);
         holding = true;
+        holdingSince = Now();
         return;
     } else if (type == static_cast<std::uint8_t>(Frame::PlayerCreated)) {
         char name[kNetNameSize];
@@ -376,7 +386,10 @@ void Engine::OnMember(int link, const std::uint8_t* data, std::uint32_t size) {
         // Never more than was sent to it.
         if (!r.Done() || total - m->credited > m->sent - m->credited)
             return Violation(link, "a malformed count of data taken");
+        if (total == m->credited) return;
         m->credited = total;
+        m->stuckSince = m->sent != m->credited ? Now() : 0;
+        m->reportedStuck = false;
         return;
     } else if (type == static_cast<std::uint8_t>(Frame::SessionState)) {
         const std::uint32_t open = r.U8();
@@ -386,21 +399,13 @@ void Engine::OnMember(int link, const std::uint8_t* data, std::uint32_t size) {
         return;
     } else if (type == static_cast<std::uint8_t>(Frame::MemberRemoved)) {
         const std::uint32_t id = r.U32();
-        if (!r.Done() || id == 0) return Violation(link, "a malformed notice of a removal");
-        const std::uint32_t from = m->id;
-        char why[64];
-        if (id == selfId) {
-            std::snprintf(why, sizeof why, "machine %u cut this machine off", from);
-            return SessionLost(why);
-        }
-        Bury(id);
-        for (Expected& e : expected)
-            if (e.used && e.id == id) e = Expected{};
-        for (int i = 0; i < NetLinks::kMaxLinks; ++i)
-            if (state[i].role == Role::PendingHello && state[i].node == id)
-                Violation(i, "a machine cut off");
-        std::snprintf(why, sizeof why, "machine %u says it is out", from);
-        return RemoveMember(id, why, false, from);
+        const std::uint32_t reason = r.U8();
+        if (!r.Done() || id == 0 || reason > kRemovalMax)
+            return Violation(link, "a malformed notice of a removal");
+        return OnRemoval(*m, id, reason);
+    } else if (type == static_cast<std::uint8_t>(Frame::Probe)) {
+        if (!r.Done()) return Violation(link, "a malformed probe");
+        return Took(m->id, size);
     } else {
         return Violation(link, "an unknown packet");
     }
@@ -416,30 +421,124 @@ void Engine::OnLinkGone(int link, LinkClose close) {
         state[link] = LinkState{};
         return FinishJoin(s.role == Role::ToHost ? NetStatus::NoSession : NetStatus::Failed);
     }
-    if (s.role != Role::Member && s.role != Role::ToHost && s.role != Role::Greeting) {
-        state[link] = LinkState{};
-        return;
-    }
-    if (close == LinkClose::Removed) {
+    state[link] = LinkState{};
+    Member* m = s.role == Role::Member ? FindMember(s.node) : nullptr;
+    if (!m || m->link != link) return;
+    if (close == LinkClose::Left) return RemoveMember(s.node, WhyGone(close), true, false);
+    if (close == LinkClose::Removed && s.node == hostId) {
         char why[64];
-        std::snprintf(why, sizeof why, "machine %u cut this machine off", s.node);
+        std::snprintf(why, sizeof why, "the host (machine %u) cut this machine off", s.node);
         return SessionLost(why);
     }
-    if (close != LinkClose::Left) {
-        // Many machines lost at once from here says more of this machine than of them.
-        const std::uint64_t now = Now();
-        if (!lossesSince || now - lossesSince > kSuccessionMs) {
-            lossesSince = now;
-            losses = 0;
-        }
-        ++losses;
+    m->link = -1;
+    if (close == LinkClose::Removed) {
+        // Only the host may cut a machine off: this one only closed its own link.
+        if (isHost)
+            return RemoveMember(s.node, "it said what only the host may say", true, true,
+                                Removal::Broke);
+        return Ignore(s.node, "closed its link saying this machine is out; only the host may");
     }
-    RemoveMember(s.node, WhyGone(close), true, 0);
+    // Many machines lost at once from here says more of this machine than of them.
+    const std::uint64_t now = Now();
+    if (!lossesSince || now - lossesSince > kSuccessionMs) {
+        lossesSince = now;
+        losses = 0;
+    }
+    ++losses;
+    LostMember(s.node, WhyGone(close), Removal::Unheard);
+}
+
+void Engine::LostMember(std::uint32_t id, const char* why, Removal reason) {
+    Member* m = FindMember(id);
+    if (!m) return;
+    if (isHost) return RemoveMember(id, why, m->link < 0, true, reason);
+    if (id == hostId && Successor() == selfId) return TakeOver(why);
+    char where[32];
+    FormatNetAddress(m->address, where, sizeof where);
+    std::fprintf(stderr, "network: machine %u (%s) is out of reach: %s; %s\n", id, where, why,
+                 id == hostId ? "the next in line decides" : "the host decides");
+    // The one who decides: the host, or for the host the machine next in line.
+    const std::uint32_t judge = id == hostId ? Successor() : hostId;
+    const Member* to = FindMember(judge);
+    if (to) SendRemoval(*to, id, reason);
+    bool reachable = false;
+    for (const Member& other : members) reachable = reachable || (other.used && other.link >= 0);
+    if (!reachable) SessionLost("every other machine is out of reach");
+}
+
+void Engine::TakeOver(const char* why) {
+    char line[96];
+    std::snprintf(line, sizeof line, "%s; this machine, next in line, takes its place", why);
+    RemoveMember(hostId, line, false, true);
+}
+
+void Engine::OnRemoval(Member& from, std::uint32_t id, std::uint32_t reason) {
+    const std::uint32_t by = from.id;
+    char why[80];
+    if (by == hostId) {
+        if (id == selfId) {
+            std::snprintf(why, sizeof why, "the host (machine %u) cut this machine off", by);
+            return SessionLost(why);
+        }
+        std::snprintf(why, sizeof why, "the host (machine %u) says it is out", by);
+    } else if (isHost) {
+        return Judge(by, id, reason);
+    } else if (id == hostId) {
+        Member* host = FindMember(hostId);
+        if (host && !Unheard(*host)) {
+            std::snprintf(why, sizeof why, "said the host is out, which this machine still hears");
+            return Ignore(by, why);
+        }
+        // The next in line took the host's place, or reports it to us, next in line.
+        if (Successor() == selfId) return TakeOver("the host is out of reach");
+        if (by != Successor()) return Ignore(by, "said the host is out, not being next in line");
+        std::snprintf(why, sizeof why, "machine %u, next in line, says it is out", by);
+    } else {
+        return Ignore(by, "said a machine is out, which only the host decides");
+    }
+    // The host's word: the machine named is out everywhere.
+    Bury(id);
+    for (Expected& e : expected)
+        if (e.used && e.id == id) e = Expected{};
+    for (int i = 0; i < NetLinks::kMaxLinks; ++i)
+        if (state[i].role == Role::PendingHello && state[i].node == id)
+            Violation(i, "a machine cut off");
+    RemoveMember(id, why, false, false);
+}
+
+void Engine::Judge(std::uint32_t by, std::uint32_t id, std::uint32_t reason) {
+    char why[96];
+    if (id == by) return RemoveMember(by, "it says it is out", false, true, Removal::Left);
+    if (id == selfId)
+        return RemoveMember(by, "it said the host is out", false, true, Removal::Broke);
+    Member* m = FindMember(id);
+    if (!m) {
+        // Already out here: the reporter has not heard yet.
+        if (Buried(id))
+            if (const Member* to = FindMember(by)) SendRemoval(*to, id, Removal::Left);
+        return;
+    }
+    const bool stuck = m->stuckSince && Now() - m->stuckSince >= t.config_.linkTimeoutMs / 2;
+    if (Unheard(*m) || stuck) {
+        std::snprintf(why, sizeof why, "machine %u no longer reaches it, nor does this one", by);
+        return RemoveMember(id, why, m->link < 0, true,
+                            stuck ? Removal::Stuck : static_cast<Removal>(reason));
+    }
+    if (reason == static_cast<std::uint32_t>(Removal::Stuck)) {
+        // Whether it takes in nothing is seen only by sending it something.
+        if (!m->probeEnds) Probe(*m);
+        return;
+    }
+    std::snprintf(why, sizeof why, "it said machine %u is out, which this machine still hears", id);
+    RemoveMember(by, why, false, true, Removal::Broke);
 }
 
 void Engine::Violation(int link, const char* what) {
     const LinkState s = state[link];
-    if (s.role == Role::Member) return RemoveMember(s.node, what, false, 0);
+    if (s.role == Role::Member) {
+        if (isHost) return RemoveMember(s.node, what, false, true, Removal::Broke);
+        return Ignore(s.node, what);
+    }
     if (links) {
         char where[48];
         Describe(link, where, sizeof where);
@@ -449,6 +548,16 @@ void Engine::Violation(int link, const char* what) {
     state[link] = LinkState{};
     if ((s.role == Role::ToHost || s.role == Role::Greeting) && joining)
         FinishJoin(NetStatus::Failed);
+}
+
+void Engine::Ignore(std::uint32_t id, const char* what) {
+    const std::uint64_t now = Now();
+    if (now - ignoredSince >= 1000) {
+        ignoredSince = now;
+        ignoredLines = 0;
+    }
+    if (++ignoredLines > 5) return;
+    std::fprintf(stderr, "network: ignored machine %u: %s\n", id, what);
 }
 
 void Engine::SessionLost(const char* why) {

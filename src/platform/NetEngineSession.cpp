@@ -85,11 +85,12 @@ void Engine::ExpectMember(std::uint32_t id, const NetAddress& address) {
         e.id = id;
         e.address = address;
         e.deadline = Now() + t.config_.joinTimeoutMs + 1000;
-        return;
+        return Publish();
     }
 }
 
-void Engine::RemoveMember(std::uint32_t id, const char* why, bool linkGone, std::uint32_t toldBy) {
+void Engine::RemoveMember(std::uint32_t id, const char* why, bool linkGone, bool announce,
+                          Removal reason) {
     Member* m = FindMember(id);
     if (!m) return;
     const int link = m->link;
@@ -110,12 +111,16 @@ void Engine::RemoveMember(std::uint32_t id, const char* why, bool linkGone, std:
         return FinishJoin(NetStatus::Failed);
     }
     if (!active) return;
-    std::uint8_t notice[5];
-    WireWriter w(notice, sizeof notice);
-    w.U8(static_cast<std::uint8_t>(Frame::MemberRemoved));
-    w.U32(id);
-    for (const Member& other : members)
-        if (other.used && other.up && other.id != toldBy) SendFrame(other.link, notice, w.Size());
+    if (announce)
+        for (const Member& other : members)
+            if (other.used && other.up) SendRemoval(other, id, reason);
+    if (id == hostId) {
+        // Every machine picks the one that joined first among those left, so all pick the same.
+        hostId = Successor();
+        if (hostId == selfId && !isHost) succeedAt = Now() + kSuccessionMs;
+    }
+    // The list drops it before the game hears that its player is gone.
+    Publish();
     if (hadPlayer) PushMessage(NetMessageType::PlayerDestroyed, 0, id, nullptr, 0);
     if (MemberCount() == 0) {
         // Alone: a machine that lost its host, or all of several machines at once, is the one
@@ -123,27 +128,75 @@ void Engine::RemoveMember(std::uint32_t id, const char* why, bool linkGone, std:
         if (!isHost) return SessionLost("the host and every other machine are gone");
         if (losses >= 2) return SessionLost("every other machine went silent at once");
     }
-    if (id == hostId) {
-        // Every machine picks the one that joined first among those left, so all pick the same.
-        std::uint32_t next = selfId;
-        for (const Member& other : members)
-            if (other.used && other.up && other.id < next) next = other.id;
-        hostId = next;
-        if (next == selfId && !isHost) succeedAt = Now() + kSuccessionMs;
-    }
-    Publish();
     // Its link went without a word from it (or with a forged one): it may not know it is out.
-    if (linkGone) SendNotice(id, address);
+    if (linkGone && announce && reason != Removal::Left) SendNotice(address, id);
 }
 
-void Engine::SendNotice(std::uint32_t id, const NetAddress& address) {
+std::uint32_t Engine::Successor() const {
+    std::uint32_t next = selfId;
+    for (const Member& m : members)
+        if (m.used && m.up && m.id != hostId && m.id < next) next = m.id;
+    return next;
+}
+
+bool Engine::Unheard(const Member& m) const {
+    return m.link < 0 || !links || links->SilentFor(m.link) >= t.config_.linkTimeoutMs / 2;
+}
+
+void Engine::SendRemoval(const Member& to, std::uint32_t id, Removal reason) {
+    if (to.link < 0) return;
+    std::uint8_t notice[6];
+    WireWriter w(notice, sizeof notice);
+    w.U8(static_cast<std::uint8_t>(Frame::MemberRemoved));
+    w.U32(id);
+    w.U8(static_cast<std::uint8_t>(reason));
+    SendFrame(to.link, notice, w.Size());
+}
+
+void Engine::Counted(Member& m, std::uint32_t size) {
+    if (m.sent == m.credited) m.stuckSince = Now();
+    m.sent += size;
+}
+
+void Engine::Probe(Member& m) {
+    const std::uint8_t probe[1] = {static_cast<std::uint8_t>(Frame::Probe)};
+    SendFrame(m.link, probe, 1);
+    Counted(m, 1);
+    m.probedAt = Now();
+    // It has already taken nothing for a whole time-out, by the report: a short look suffices.
+    m.probeEnds = m.probedAt + t.config_.linkTimeoutMs / 4 + 1;
+}
+
+void Engine::CheckStuck(std::uint64_t now) {
+    // While this machine holds, what the others say they took waits unread behind the rest.
+    if (!links || !active || holding) return;
+    for (Member& m : members) {
+        if (!m.used || !m.up || m.link < 0) continue;
+        if (m.probeEnds && now >= m.probeEnds) {
+            const bool tookNothing = m.stuckSince && m.stuckSince <= m.probedAt;
+            m.probeEnds = m.probedAt = 0;
+            if (tookNothing && isHost) {
+                RemoveMember(m.id, "it took in nothing of what was sent to it", false, true,
+                             Removal::Stuck);
+                continue;
+            }
+        }
+        if (!m.stuckSince || m.reportedStuck || now - m.stuckSince < t.config_.linkTimeoutMs)
+            continue;
+        m.reportedStuck = true;
+        LostMember(m.id, "it took in nothing of what was sent to it for a whole time-out",
+                   Removal::Stuck);
+    }
+}
+
+void Engine::SendNotice(const NetAddress& address, std::uint32_t named) {
     if (!links) return;
     const int link = links->Connect(address);
     if (link < 0) return;
     links->SetTimeout(link, kNoticeMs);
     state[link] = LinkState{};
     state[link].role = Role::Notice;
-    state[link].node = id;
+    state[link].node = named;
 }
 
 void Engine::Bury(std::uint32_t id) {
@@ -165,7 +218,9 @@ void Engine::SendFrame(int link, const std::uint8_t* data, std::uint32_t size) {
 void Engine::SendToMembers(const std::uint8_t* data, std::uint32_t size, bool playersOnly,
                            std::uint32_t only) {
     for (const Member& m : members) {
-        if (!m.used || !m.up || (playersOnly && !m.hasPlayer) || (only && m.id != only)) continue;
+        if (!m.used || !m.up || m.link < 0 || (playersOnly && !m.hasPlayer) ||
+            (only && m.id != only))
+            continue;
         SendFrame(m.link, data, size);
     }
 }
@@ -193,6 +248,8 @@ bool Engine::DeliverHeld() {
             return false;
     }
     holding = false;
+    // The others' word of what they took waited behind what this machine did not take in.
+    Forgive(Now() - holdingSince);
     t.msgCv_.notify_all();
     Took(heldHeader.a, heldHeader.size + 1);
     return true;
@@ -254,12 +311,18 @@ void Engine::Publish() {
     t.bound_ = links ? links->Bound() : NetAddress{};
     std::memcpy(t.instance_, instance, 16);
     t.remoteCount_ = 0;
+    t.machineCount_ = 0;
     for (const Member& m : members) {
-        if (!m.used || !m.up || !m.hasPlayer) continue;
+        if (!m.used) continue;
+        t.machines_[t.machineCount_++] = m.id;
+        if (!m.up || !m.hasPlayer) continue;
         NetPlayerInfo& p = t.remote_[t.remoteCount_++];
         p.id = m.id;
         std::memcpy(p.name, m.name, kNetNameSize);
     }
+    // Machines the host said joined, whose greeting is still on its way.
+    for (const Expected& e : expected)
+        if (e.used) t.machines_[t.machineCount_++] = e.id;
 }
 
 }  // namespace plat

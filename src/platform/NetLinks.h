@@ -92,6 +92,11 @@ public:
     // and Service) of more than a quarter of the time-out is not the link's silence: it is given
     // its whole time-out again from then.
     virtual void SetTimeout(int link, std::uint32_t ms) = 0;
+    // How long nothing has arrived on the link, in milliseconds (a gap in this side's own
+    // serving not counted, as above); 0 where links never go silent.
+    virtual std::uint32_t SilentFor(int) const { return 0; }
+    // No link is left, not even one closing.
+    virtual bool Idle() const { return true; }
     // Waits up to `timeoutMs` for one event.
     virtual bool Poll(LinkEvent& out, std::uint32_t timeoutMs) = 0;
     // Keeps the links going without taking an event, waiting up to `timeoutMs`: what arrives is

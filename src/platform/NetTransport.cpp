@@ -41,14 +41,29 @@ NetTransport::~NetTransport() {
 
 void NetTransport::ThreadMain() { engine_->Run(); }
 
-NetStatus NetTransport::RunOp(Op& op, std::uint32_t) {
+NetStatus NetTransport::RunOp(Op& op, std::uint32_t waitMs) {
     std::lock_guard<std::mutex> serial(opMu_);
     std::unique_lock<std::mutex> lock(mu_);
     if (quit_) return NetStatus::Failed;
-    op_ = &op;
+    const auto limit = std::chrono::milliseconds(waitMs + kNetOpMarginMs);
+    // One given up on earlier still runs to its own end.
+    if (!opCv_.wait_for(lock, limit, [&] { return opSlot_.done || quit_; }) || quit_)
+        return NetStatus::TimedOut;
+    opSlot_ = op;
+    opSlot_.done = opSlot_.taken = opSlot_.abandoned = false;
+    op_ = &opSlot_;
     opCv_.notify_all();
-    // The network thread ends every operation within its own time limit.
-    opCv_.wait(lock, [&] { return op.done; });
+    if (!opCv_.wait_for(lock, limit, [&] { return opSlot_.done; })) {
+        if (!opSlot_.taken) {
+            // Never started: it never will.
+            op_ = nullptr;
+            opSlot_.done = true;
+        } else {
+            opSlot_.abandoned = true;
+        }
+        return NetStatus::TimedOut;
+    }
+    op = opSlot_;
     return op.result;
 }
 
@@ -72,10 +87,10 @@ NetStatus NetTransport::EnumSessions(const NetAddress& at, const std::uint8_t ap
     op.kind = OpKind::Enum;
     op.at = at;
     std::memcpy(op.app, app, 16);
-    op.out = out;
-    op.capacity = capacity;
+    op.capacity = std::min(capacity, kNetMaxSessionsListed);
     const NetStatus result = RunOp(op, config_.enumTimeoutMs);
-    count = op.count;
+    if (result != NetStatus::Ok) return result;
+    for (int i = 0; i < op.count && i < op.capacity; ++i) out[count++] = op.found[i];
     return result;
 }
 
@@ -89,10 +104,14 @@ NetStatus NetTransport::Join(const NetAddress& at, const std::uint8_t app[16],
     return RunOp(op, config_.joinTimeoutMs);
 }
 
+std::uint32_t NetTransport::LeaveWaitMs() const {
+    return std::clamp<std::uint32_t>(config_.linkTimeoutMs / 4, 100, 2000);
+}
+
 void NetTransport::Leave() {
     Op op;
     op.kind = OpKind::Leave;
-    RunOp(op, 0);
+    RunOp(op, LeaveWaitMs() + 1000);
 }
 
 NetStatus NetTransport::Queue(std::uint8_t kind, std::uint32_t to, const std::uint8_t* data,
@@ -157,6 +176,15 @@ NetStatus NetTransport::ListPlayers(NetPlayerInfo* out, int capacity, int& count
     return NetStatus::Ok;
 }
 
+bool NetTransport::KnowsMachine(std::uint32_t id) const {
+    std::lock_guard<std::mutex> lock(mu_);
+    if (!inSession_ || id == 0) return false;
+    if (id == ownId_) return true;
+    for (int i = 0; i < machineCount_; ++i)
+        if (machines_[i] == id) return true;
+    return false;
+}
+
 bool NetTransport::Receives(std::uint32_t id, std::uint32_t to) const {
     if (to != 0) return id == to;
     for (int i = 0; i < remoteCount_; ++i)
@@ -209,6 +237,12 @@ NetStatus NetTransport::SendUnchecked(std::uint32_t to, const std::uint8_t* data
     std::lock_guard<std::mutex> lock(mu_);
     if (!inSession_) return Outside();
     return Queue(kOutRaw, to, data, size, (reliable ? 1u : 0u) | (std::uint32_t{channel} << 8));
+}
+
+NetStatus NetTransport::SendNoticeUnchecked(std::uint32_t to, std::uint32_t named) {
+    std::lock_guard<std::mutex> lock(mu_);
+    if (!inSession_) return Outside();
+    return Queue(kOutNotice, to, nullptr, 0, named);
 }
 
 void NetTransport::Pause(std::uint32_t ms) {

@@ -3,8 +3,9 @@
 // in order; a sender is always known by its link, never by what it sends.
 //
 // Threads: every link call runs on one thread of the transport's own. The operations below may
-// be called from any thread; Host, EnumSessions, Join and Leave wait (bounded) for that thread,
-// all the others only take a short internal lock, so none of them waits on the network.
+// be called from any thread; Host, EnumSessions, Join and Leave wait for that thread, each at
+// most its own time limit and a little more (kNetOpMarginMs), then answer TimedOut; all the
+// others only take a short internal lock, so none of them waits on the network.
 #pragma once
 
 #include <condition_variable>
@@ -56,6 +57,11 @@ constexpr std::uint32_t kNetMaxData = 40000;  // a message must be shorter than 
 constexpr std::uint32_t kNetLinkSendBound = 256 * 1024;
 // A silent machine counts as gone after this long, unless configured otherwise.
 constexpr std::uint32_t kNetDefaultLinkTimeoutMs = 20000;
+// What a blocking operation waits beyond its own limit before it answers TimedOut: the network
+// thread may be slow to get to it on a loaded machine.
+constexpr std::uint32_t kNetOpMarginMs = 2000;
+// Sessions one enumeration lists at most.
+constexpr int kNetMaxSessionsListed = 20;
 
 struct NetSessionInfo {
     std::uint8_t instance[16] = {};
@@ -78,6 +84,9 @@ public:
         std::uint32_t linkTimeoutMs = kNetDefaultLinkTimeoutMs;
         std::uint32_t joinTimeoutMs = 2000;
         std::uint32_t enumTimeoutMs = 1000;
+        // For tests: this machine's player reaches the machines other than the host this much
+        // later, as over a slow link between them.
+        std::uint32_t playerNewsDelayMs = 0;
     };
 
     explicit NetTransport(NetLinksFactory factory);
@@ -86,7 +95,8 @@ public:
     NetTransport(const NetTransport&) = delete;
     NetTransport& operator=(const NetTransport&) = delete;
 
-    // Opens a session at `at` (port 0 picks one). `maxMachines` is capped at eight.
+    // Opens a session at `at` (port 0 picks one). `maxMachines` is capped at eight. An
+    // operation that answers TimedOut has not happened, or is undone when it ends.
     NetStatus Host(const NetAddress& at, const char* name, const std::uint8_t app[16],
                    std::uint32_t flags, std::uint32_t maxMachines);
     // The sessions of application `app` at `at` that can be joined; none found is Ok.
@@ -94,7 +104,8 @@ public:
                            int capacity, int& count);
     NetStatus Join(const NetAddress& at, const std::uint8_t app[16],
                    const std::uint8_t instance[16]);
-    // Leaves the session: every link is closed after what was sent on it.
+    // Leaves the session: every link is closed after what was sent on it, once the other
+    // machines have taken it in (or a little while at most).
     void Leave();
 
     // This machine's player; its id is non-zero and unique in the session.
@@ -103,6 +114,9 @@ public:
     NetStatus DestroyPlayer();
     // Host first, then the others in the order they joined.
     NetStatus ListPlayers(NetPlayerInfo* out, int capacity, int& count) const;
+    // Whether machine `id` is of this session, though its player may not have reached this
+    // machine yet: a member, one being greeted, or one the host said joined.
+    bool KnowsMachine(std::uint32_t id) const;
     // To one player, or with `to` 0 to every player but this machine's own. Busy, and nothing
     // sent, while a recipient has kNetLinkSendBound bytes or more waiting.
     NetStatus Send(std::uint32_t to, const std::uint8_t* data, std::uint32_t size);
@@ -133,6 +147,9 @@ public:
     // the machine of player `to`, so the receiving side's checks can be tried.
     NetStatus SendUnchecked(std::uint32_t to, const std::uint8_t* data, std::uint32_t size,
                             bool reliable, std::uint8_t channel);
+    // For tests and the peer tool only: over a link of its own, as the host tells a machine it
+    // cut off, tells the machine of player `to` that machine `named` is out of the session.
+    NetStatus SendNoticeUnchecked(std::uint32_t to, std::uint32_t named);
     // For tests and the peer tool only: the network thread stops serving the links for `ms`, as
     // in a process that is stopped, then goes on.
     void Pause(std::uint32_t ms);
@@ -142,6 +159,8 @@ public:
 private:
     friend struct Engine;
     enum class OpKind : std::uint8_t { None, Host, Enum, Join, Leave };
+    // An operation for the network thread, held by the transport, so that a caller who gave up
+    // waiting leaves nothing the network thread could still write to.
     struct Op {
         OpKind kind = OpKind::None;
         NetAddress at;
@@ -149,12 +168,17 @@ private:
         std::uint8_t instance[16] = {};
         char name[kNetNameSize] = {};
         std::uint32_t flags = 0, maxMachines = 0;
-        NetSessionInfo* out = nullptr;
+        NetSessionInfo found[kNetMaxSessionsListed];
         int capacity = 0, count = 0;
         NetStatus result = NetStatus::Ok;
-        bool done = false;
+        bool done = true;
+        bool taken = false;      // the network thread started it
+        bool abandoned = false;  // its caller stopped waiting: a session it opened is closed
     };
+    // Runs `op` on the network thread, waiting at most `waitMs` and the margin; with the results
+    // in `op`.
     NetStatus RunOp(Op& op, std::uint32_t waitMs);
+    std::uint32_t LeaveWaitMs() const;
     NetStatus Queue(std::uint8_t kind, std::uint32_t to, const std::uint8_t* data,
                     std::uint32_t size, std::uint32_t extra = 0);
     void ThreadMain();
@@ -171,7 +195,8 @@ private:
     std::condition_variable opCv_;   // an operation was posted, or finished
     std::condition_variable msgCv_;  // a message was queued, or Stop
     std::mutex opMu_;                // one blocking operation at a time
-    Op* op_ = nullptr;
+    Op opSlot_;
+    Op* op_ = nullptr;  // &opSlot_ while posted and not yet taken
     bool quit_ = false;
     bool stopped_ = false;
     bool inSession_ = false;
@@ -185,6 +210,8 @@ private:
     char ownName_[kNetNameSize] = {};
     NetPlayerInfo remote_[kNetMaxMachines - 1];  // the other machines' players, as last known
     int remoteCount_ = 0;
+    std::uint32_t machines_[2 * kNetMaxMachines] = {};  // the machines KnowsMachine answers for
+    int machineCount_ = 0;
     std::uint32_t hostId_ = 0;
     // What waits for each other machine: in the outbox, and handed to the links.
     struct Load {

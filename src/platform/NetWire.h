@@ -20,12 +20,23 @@ enum class Frame : std::uint8_t {
     SessionState,     // joinable (host to the members)
     Data,             // the game's bytes
     PlayerDestroyed,  // nothing more: the sender's player is gone, the machine stays
-    MemberRemoved,    // id: the sender cut that machine off; every machine cuts it too
+    MemberRemoved,    // id, reason: from the host, that machine is out of the session; from
+                      // another member, a report to the host that it no longer reaches it
     Taken,            // bytes: of the data the receiver got from the sender, how much it has
                       // taken in, in all (modulo 2^32); the sender may have its bound beyond it
-    CutOff,           // instance id, id: over a link of its own, a machine that no longer has
-                      // one to that machine tells it it is out of the session
+    CutOff,           // instance id, id: over a link of its own, the host tells a machine whose
+                      // link it lost that it is out of the session
+    Probe,            // nothing more: counted as data, so the receiver says it took it
 };
+
+// Why a machine is out, or reported: the third byte of MemberRemoved.
+enum class Removal : std::uint8_t {
+    Unheard = 0,  // its link went silent, or was closed without a word
+    Stuck = 1,    // it took in nothing of what was sent to it for a whole time-out
+    Broke = 2,    // it broke the rules (host's word only)
+    Left = 3,     // it left (host's answer to a report only)
+};
+constexpr std::uint32_t kRemovalMax = 3;
 
 class WireWriter {
 public:

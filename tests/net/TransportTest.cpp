@@ -573,16 +573,19 @@ TEST(Transport, SendAnswersBusyOnceAMachineHasItsBoundWaiting) {
     EXPECT_EQ(b.Count(NetMessageType::SessionLost), 0);
 }
 
-// Whatever one machine cuts off, every machine cuts off: the cut machine is told, the others
-// keep one list and one host.
-TEST(Transport, AMachineCutOffByOneIsOutEverywhereAndLearnsIt) {
+// A member breaking the rules at the host is cut off everywhere, and told, and the others keep
+// one list and one host; at any other machine its packet is only ignored, as only the host
+// decides who is in.
+TEST(Transport, OnlyTheHostCutsOffAMachineThatBreaksTheRules) {
     struct Case {
         const char* what;
         int offender, offended;  // indices of the four machines, the host first
+        bool cut;
     };
     const Case cases[] = {
-        {"the joiner next in line for host, cut by another joiner", 1, 2},
-        {"the host, cut by a joiner", 0, 3},
+        {"the joiner next in line for host, at the host", 1, 0, true},
+        {"a joiner, at another joiner", 2, 3, false},
+        {"the host, at a joiner", 0, 3, false},
     };
     const std::uint8_t bad[] = {0xEE};
     for (const Case& c : cases) {
@@ -596,30 +599,35 @@ TEST(Transport, AMachineCutOffByOneIsOutEverywhereAndLearnsIt) {
         ASSERT_TRUE(m[3].WaitFor(NetMessageType::PlayerCreated, m[2].id));
         for (LoopPeer& p : m) p.got.clear();
 
-        LoopPeer& cut = m[c.offender];
-        ASSERT_EQ(cut.net->SendUnchecked(m[c.offended].id, bad, 1, true, 0), NetStatus::Ok);
-        EXPECT_TRUE(cut.WaitFor(NetMessageType::SessionLost));
+        LoopPeer& offender = m[c.offender];
+        ASSERT_EQ(offender.net->SendUnchecked(m[c.offended].id, bad, 1, true, 0), NetStatus::Ok);
         std::vector<std::uint32_t> rest;
-        for (int i = 0; i < 4; ++i) {
-            if (i == c.offender) continue;
-            rest.push_back(m[i].id);
-            EXPECT_TRUE(m[i].WaitFor(NetMessageType::PlayerDestroyed, cut.id)) << i;
+        for (int i = 0; i < 4; ++i)
+            if (!c.cut || i != c.offender) rest.push_back(m[i].id);
+        if (c.cut) {
+            EXPECT_TRUE(offender.WaitFor(NetMessageType::SessionLost));
+            for (int i = 0; i < 4; ++i)
+                if (i != c.offender)
+                    EXPECT_TRUE(m[i].WaitFor(NetMessageType::PlayerDestroyed, offender.id)) << i;
+        } else {
+            // Everyone still hears the offender afterwards.
+            ASSERT_TRUE(offender.SendText(0, "after"));
+            for (int i = 0; i < 4; ++i)
+                if (i != c.offender) EXPECT_TRUE(m[i].WaitFor(NetMessageType::Data, offender.id));
         }
         Settle(kSuccessionSettleMs);
         int hosts = 0;
         for (int i = 0; i < 4; ++i) {
             m[i].Drain();
             hosts += m[i].Count(NetMessageType::BecameHost);
-            if (i == c.offender) continue;
-            EXPECT_EQ(m[i].Count(NetMessageType::PlayerDestroyed), 1) << i;
+            if (c.cut && i == c.offender) continue;
+            EXPECT_EQ(m[i].Count(NetMessageType::PlayerDestroyed), c.cut ? 1 : 0) << i;
+            EXPECT_EQ(m[i].Count(NetMessageType::SessionLost), 0) << i;
             EXPECT_EQ(m[i].PlayerIds(), rest) << i;
         }
-        EXPECT_EQ(cut.Count(NetMessageType::BecameHost), 0);
-        EXPECT_EQ(cut.Count(NetMessageType::PlayerDestroyed), 0);
-        EXPECT_FALSE(cut.net->InSession());
-        // A new host only when the host was cut off, and then exactly one: the next in line.
-        EXPECT_EQ(hosts, c.offender == 0 ? 1 : 0);
-        EXPECT_EQ(m[c.offender == 0 ? 1 : 0].net->IsHost(), true);
+        EXPECT_EQ(offender.net->InSession(), !c.cut);
+        EXPECT_EQ(hosts, 0);
+        EXPECT_TRUE(m[0].net->IsHost());
     }
 }
 
@@ -653,6 +661,60 @@ TEST(Transport, AMachineAwayLongerThanTheTimeOutLearnsItIsOut) {
     EXPECT_EQ(b.Count(NetMessageType::PlayerDestroyed, a.id), 1);
     EXPECT_EQ(b.PlayerIds(), (std::vector<std::uint32_t>{host.id, b.id}));
     EXPECT_TRUE(host.net->IsHost());
+}
+
+// A network thread that does not come to an operation holds no caller longer than the
+// operation's own limit and the margin: the caller hears TimedOut, and the operation never runs.
+TEST(Transport, ABlockingOperationWaitsNoLongerThanItsLimit) {
+    LoopPeer host, late;
+    ASSERT_TRUE(host.Host("H"));
+    const std::uint32_t limit = nettest::FastConfig().joinTimeoutMs + plat::kNetOpMarginMs;
+    late.net->Pause(limit + 1000);
+    std::uint8_t instance[16];
+    ASSERT_TRUE(host.net->SessionInstance(instance));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(late.net->Join({plat::kLoopbackHost, host.Port()}, nettest::kApp, instance),
+              NetStatus::TimedOut);
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
+    EXPECT_GE(waited.count(), limit - 50);
+    EXPECT_LE(waited.count(), limit + 1000);
+    EXPECT_FALSE(late.net->InSession());
+    // Once the thread is back, the join given up never happens (this one would be refused if
+    // it had); a new one does, once.
+    EXPECT_EQ(late.Join(host.Port(), "L"), NetStatus::Ok);
+    EXPECT_TRUE(host.WaitFor(NetMessageType::PlayerCreated, late.id));
+    host.Drain();
+    EXPECT_EQ(host.Count(NetMessageType::PlayerCreated), 1);
+}
+
+// When the game hears that a player left, the list no longer holds it.
+TEST(Transport, APlayerLeavesTheListBeforeTheGameHearsItLeft) {
+    LoopPeer host;
+    ASSERT_TRUE(host.Host("H"));
+    for (int round = 0; round < 20; ++round) {
+        LoopPeer a;
+        ASSERT_EQ(a.Join(host.Port(), "A"), NetStatus::Ok);
+        ASSERT_TRUE(host.WaitFor(NetMessageType::PlayerCreated, a.id));
+        const std::uint32_t gone = a.id;
+        a.net->Leave();
+        std::uint8_t buffer[64];
+        plat::NetMessage m;
+        bool heard = false;
+        for (int tries = 0; !heard && tries < 2000; ++tries) {
+            host.net->WaitMessage(10);
+            while (!heard && host.net->Receive(m, buffer, sizeof buffer) == NetStatus::Ok) {
+                if (m.type != NetMessageType::PlayerDestroyed || m.player != gone) continue;
+                heard = true;
+                plat::NetPlayerInfo list[8];
+                int count = 0;
+                ASSERT_EQ(host.net->ListPlayers(list, 8, count), NetStatus::Ok);
+                for (int i = 0; i < count; ++i) EXPECT_NE(list[i].id, gone) << round;
+                EXPECT_FALSE(host.net->KnowsMachine(gone)) << round;
+            }
+        }
+        EXPECT_TRUE(heard) << round;
+    }
 }
 
 TEST(Transport, AddressesAreNumericOrLocalhost) {

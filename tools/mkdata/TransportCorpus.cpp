@@ -59,7 +59,10 @@ Packet MemberAdded(std::uint32_t id, std::uint16_t port) {
     return Packet(Frame::MemberAdded).U32(id).U32(0x7F000001).U16(port);
 }
 Packet SessionState(unsigned open) { return Packet(Frame::SessionState).U8(open); }
-Packet MemberRemoved(std::uint32_t id) { return Packet(Frame::MemberRemoved).U32(id); }
+Packet MemberRemoved(std::uint32_t id, plat::Removal why = plat::Removal::Unheard) {
+    return Packet(Frame::MemberRemoved).U32(id).U8(static_cast<unsigned>(why));
+}
+Packet CutOff(std::uint32_t id) { return Packet(Frame::CutOff).Raw(kInstance).U32(id); }
 Packet Hello(std::uint32_t id, bool player) {
     return Packet(Frame::Hello).Raw(kInstance).U32(id).U8(player ? 1 : 0).Name(player ? "Z" : "");
 }
@@ -112,18 +115,34 @@ MKDATA_GENERATOR(corpus_transport) {
     put("joined_stranger_greets.bin", kJoined | kFromStranger, {Hello(5, false), Data("q")});
     put("joined_stranger_joins.bin", kJoinedNoPlayer | kFromStranger,
         {Packet(Frame::JoinRequest).Raw(kApp).Raw(kInstance)});
-    // Removals a machine passes on: of another machine, of the one told, of nobody known.
+    // Removals: the host's word, members' reports of another machine, of the host, of
+    // themselves, of nobody known, and a member's word at a joiner, which only the host may say.
     put("host_member_cuts_another.bin", kHost | kFromMember | kWithPlayer,
         {MemberRemoved(3), Data("after")});
+    put("host_member_reports_one_stuck.bin", kHost | kFromMember | kWithPlayer,
+        {MemberRemoved(3, plat::Removal::Stuck), Data("after")});
+    put("host_member_cuts_the_host.bin", kHost | kFromMember | kWithPlayer, {MemberRemoved(1)});
+    put("host_member_says_it_leaves.bin", kHost | kFromMember | kWithPlayer, {MemberRemoved(2)});
     put("host_member_cuts_nobody.bin", kHost | kFromMember, {MemberRemoved(99), MemberRemoved(0)});
     put("joined_host_cuts_a_member.bin", kJoined | kFromHost | kWithPlayer, {MemberRemoved(3)});
+    put("joined_host_cuts_this_machine.bin", kJoined | kFromHost, {MemberRemoved(2)});
     put("joined_member_cuts_this_machine.bin", kJoined | kFromMember, {MemberRemoved(2)});
+    put("joined_member_cuts_the_host.bin", kJoined | kFromMember | kWithPlayer,
+        {MemberRemoved(1), Data("after")});
+    // A probe is counted as data: the receiver says it took it.
+    put("joined_member_probes.bin", kJoined | kFromMember | kWithPlayer,
+        {Packet(Frame::Probe), Data("after")});
     // What a receiver took of the data sent to it: nothing yet, then more than it was sent.
     put("joined_member_says_taken.bin", kJoined | kFromMember | kWithPlayer,
         {Packet(Frame::Taken).U32(0), Packet(Frame::Taken).U32(5), Data("after")});
-    // A notice that this machine is out, from an address of no member of its session.
-    put("joined_stranger_cuts_this_machine.bin", kJoined | kFromStranger,
-        {Packet(Frame::CutOff).Raw(kInstance).U32(2)});
+    // A notice that this machine is out: from an address of no member of its session, from the
+    // host's (taken), from a member's (only the host may say so), naming another machine.
+    put("joined_stranger_cuts_this_machine.bin", kJoined | kFromStranger, {CutOff(2)});
+    put("joined_host_notice_cuts_this_machine.bin", kJoined | kFromHost, {CutOff(2)});
+    put("joined_member_notice_cuts_this_machine.bin", kJoined | kFromMember | kWithPlayer,
+        {CutOff(2), Data("after")});
+    put("joined_host_notice_names_another.bin", kJoined | kFromHost | kWithPlayer, {CutOff(3)});
+    put("host_member_notice_cuts_the_host.bin", kHost | kFromMember | kWithPlayer, {CutOff(1)});
     // The answers to a machine asking for the sessions.
     const auto reply = [](unsigned maxMachines, unsigned machines, unsigned open) {
         return Packet(Frame::EnumReply)

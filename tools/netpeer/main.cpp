@@ -2,10 +2,12 @@
 //
 //   netpeer host [--addr A] [--port P] [--name SESSION] [--player NAME] [--max N] [--timeout MS]
 //   netpeer join [--addr A] [--port P] [--player NAME] [--instance HEX] [--timeout MS]
+//                [--news-delay MS]
 //   netpeer enum [--addr A] [--port P]
 //
 // --timeout is the link time-out: a machine silent this long counts as gone (the transport's
-// default unless given).
+// default unless given). --news-delay: the joiner's player reaches the machines other than the
+// host this much later, as over a slow link between them.
 //
 // It prints one line per event, each after the time it was printed ("@MS ", milliseconds of the
 // system's monotonic clock): "port N", "instance HEX", "joined", "join-failed STATUS", "id N",
@@ -21,9 +23,13 @@
 //   hold MS               the messages are not read for MS ms, as a slow game
 //   mem                   "mem BYTES": the heap in use
 //   close, open, list, raw ID HEX, rawu ID HEX (unreliable), rawc ID HEX (channel 1),
-//   big ID SIZE (a message of SIZE bytes, unchecked), quit. End of input is "quit".
-//   expect TEXT MS        waits until a line printed since the last expect holds TEXT; exit
-//                         code 3 when none did within MS milliseconds
+//   big ID SIZE (a message of SIZE bytes, unchecked), quit. End of input is "quit", once the
+//   commands before it ran.
+//   cutoff ID NAMED       over a link of its own, as the host tells a machine it cut off, tells
+//                         player ID that machine NAMED is out (only the host's is believed)
+//   expect TEXT MS        the commands after it wait until a line printed since the last expect
+//                         holds TEXT (burst, tick and hold go on meanwhile); exit code 3 when
+//                         none did within MS milliseconds
 // The address defaults to 127.0.0.1; nothing is ever broadcast.
 #include <malloc.h>
 #include <poll.h>
@@ -110,6 +116,7 @@ struct Options {
     long max = 9;
     long timeout = plat::kNetDefaultLinkTimeoutMs;
     std::string instance;
+    long newsDelay = 0;
 };
 
 bool ParseHex(const std::string& hex, std::vector<std::uint8_t>& out) {
@@ -140,6 +147,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         else if (a == "--max") o.max = std::strtol(argv[++i], nullptr, 10);
         else if (a == "--timeout") o.timeout = std::strtol(argv[++i], nullptr, 10);
         else if (a == "--instance") o.instance = argv[++i];
+        else if (a == "--news-delay") o.newsDelay = std::strtol(argv[++i], nullptr, 10);
         else return false;
     }
     return (o.mode == "host" || o.mode == "join" || o.mode == "enum") && o.port >= 0 &&
@@ -195,6 +203,11 @@ struct Work {
     bool tickFailed = false;
     // hold
     std::uint64_t holdUntil = 0;
+    // expect: the commands after it wait, the work above goes on
+    bool expecting = false;
+    std::string expected;
+    long expectMs = 0;
+    std::uint64_t expectEnd = 0;
 };
 
 NetStatus SendText(plat::NetTransport& net, unsigned to, const std::string& text) {
@@ -247,22 +260,14 @@ std::uint64_t HeapInUse() {
 #endif
 }
 
-// Waits for a line holding `text`; ends the program with 3 when none comes in time.
-void Expect(plat::NetTransport& net, const std::string& text, long ms) {
-    for (const std::uint64_t end = NowMs() + static_cast<std::uint64_t>(ms);;) {
-        PrintMessages(net);
-        for (std::size_t i = g_expectFrom; i < g_said.size(); ++i)
-            if (g_said[i].find(text) != std::string::npos) {
-                g_expectFrom = i + 1;
-                return;
-            }
-        if (NowMs() >= end) {
-            std::fprintf(stderr, "netpeer: no line with \"%s\" within %ld ms\n", text.c_str(), ms);
-            std::fflush(stderr);
-            std::_Exit(3);  // the transport's thread still runs
+// Whether a line printed since the last match holds `text`; the next match starts after it.
+bool Matched(const std::string& text) {
+    for (std::size_t i = g_expectFrom; i < g_said.size(); ++i)
+        if (g_said[i].find(text) != std::string::npos) {
+            g_expectFrom = i + 1;
+            return true;
         }
-        poll(nullptr, 0, 5);
-    }
+    return false;
 }
 
 // Runs one command line; false to end.
@@ -336,7 +341,15 @@ bool RunCommand(plat::NetTransport& net, Work& work, const std::string& line) {
             Say("unknown expect%s", rest);
             return true;
         }
-        Expect(net, args.substr(from, blank - from), ms);
+        work.expecting = true;
+        work.expected = args.substr(from, blank - from);
+        work.expectMs = ms;
+        work.expectEnd = NowMs() + static_cast<std::uint64_t>(ms);
+    } else if (cmd == "cutoff") {
+        unsigned named = 0;
+        if (std::sscanf(rest, " %u %u", &id, &named) != 2) return true;
+        const NetStatus s = net.SendNoticeUnchecked(id, named);
+        if (s != NetStatus::Ok) Say("send-failed %s", StatusName(s));
     } else if (cmd == "big") {
         unsigned size = 0;
         if (std::sscanf(rest, " %u %u", &id, &size) != 2 || size > plat::NetLinks::kMaxPacket - 1)
@@ -350,25 +363,49 @@ bool RunCommand(plat::NetTransport& net, Work& work, const std::string& line) {
     return true;
 }
 
+// Whether the expect under way may let the next commands run; ends the program with 3 when
+// nothing matched in time.
+bool ExpectDone(Work& work) {
+    if (!work.expecting) return true;
+    if (Matched(work.expected)) {
+        work.expecting = false;
+        return true;
+    }
+    if (NowMs() < work.expectEnd) return false;
+    std::fprintf(stderr, "netpeer: no line with \"%s\" within %ld ms\n", work.expected.c_str(),
+                 work.expectMs);
+    std::fflush(stderr);
+    std::_Exit(3);  // the transport's thread still runs
+}
+
 void Serve(plat::NetTransport& net) {
     std::string pending;
     Work work;
+    bool ended = false;  // end of input: quit once every command before it ran
     for (;;) {
         if (NowMs() >= work.holdUntil) PrintMessages(net);
         RunTick(net, work);
         RunBurst(net, work);
-        pollfd in{STDIN_FILENO, POLLIN, 0};
-        const int r = poll(&in, 1, work.bursting ? 1 : work.tickMs ? 2 : 5);
-        if (r <= 0) continue;
-        char buf[4096];
-        const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
-        if (n <= 0) return;
-        pending.append(buf, static_cast<std::size_t>(n));
-        for (std::size_t nl; (nl = pending.find('\n')) != std::string::npos;) {
+        // Commands run in order; one after an expect waits for its match.
+        for (std::size_t nl; ExpectDone(work) && (nl = pending.find('\n')) != std::string::npos;) {
             const std::string line = pending.substr(0, nl);
             pending.erase(0, nl + 1);
             if (!RunCommand(net, work, line)) return;
         }
+        if (ended && !work.expecting) return;
+        pollfd in{STDIN_FILENO, POLLIN, 0};
+        const int r = poll(ended ? nullptr : &in, ended ? 0 : 1,
+                           work.bursting                   ? 1
+                           : work.tickMs || work.expecting ? 2
+                                                           : 5);
+        if (r <= 0) continue;
+        char buf[4096];
+        const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+        if (n <= 0) {
+            ended = true;
+            continue;
+        }
+        pending.append(buf, static_cast<std::size_t>(n));
     }
 }
 
@@ -379,7 +416,8 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, o)) {
         std::fprintf(stderr,
                      "usage: netpeer host|join|enum [--addr A] [--port P] [--name SESSION] "
-                     "[--player NAME] [--no-player] [--max N] [--timeout MS] [--instance HEX]\n");
+                     "[--player NAME] [--no-player] [--max N] [--timeout MS] [--instance HEX] "
+                     "[--news-delay MS]\n");
         return 2;
     }
     plat::NetAddress at;
@@ -391,6 +429,7 @@ int main(int argc, char** argv) {
     config.linkTimeoutMs = static_cast<std::uint32_t>(o.timeout);
     config.joinTimeoutMs = 1000;
     config.enumTimeoutMs = 1000;
+    config.playerNewsDelayMs = static_cast<std::uint32_t>(o.newsDelay > 0 ? o.newsDelay : 0);
     plat::NetTransport net(&plat::NewEnetLinks, config);
 
     if (o.mode == "enum") {

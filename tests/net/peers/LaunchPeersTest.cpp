@@ -237,6 +237,60 @@ TEST_F(LaunchPeers, APlayerLeavingDuringTheLaunchFailsEveryMachineWithinTwoSecon
             << g.Log(w);
 }
 
+// A launch of three or of eight machines in which each joiner's player reaches the other joiners
+// a quarter of a second after the host: the host's game launch names players some joiners have
+// not heard of yet, and they wait for them. Every machine launches, round after round; each
+// plays long enough that the others' news comes before it leaves.
+struct Race {
+    int machines;
+    int rounds;
+};
+
+class LaunchRace : public LaunchPeers, public ::testing::WithParamInterface<Race> {};
+
+TEST_P(LaunchRace, EveryMachineLaunchesThoughItHearsOfThePlayersAfterTheHost) {
+    const Race race = GetParam();
+    int held = 0;
+    for (int round = 0; round < race.rounds; ++round) {
+        PeerGroup machines;
+        const auto start = [&](std::vector<std::string> args) {
+            args.insert(args.begin(), {"--ini", kIni, "--days", "250"});
+            return machines.StartProgram(LARKMOOR_WHOLEGAME, args);
+        };
+        const int h = start({"--time", "1000", "--net", "host", "--port", "0", "--players",
+                             std::to_string(race.machines), "--line", "1"});
+        std::string at;
+        ASSERT_TRUE(machines.ExpectPrefix(h, "port ", at, kWaitMs)) << machines.Log(h);
+        std::vector<int> all = {h};
+        for (int j = 1; j < race.machines; ++j)
+            all.push_back(start({"--time", std::to_string(2000 + j), "--net", "join", "--addr",
+                                 "127.0.0.1:" + at, "--name", "J" + std::to_string(j), "--region",
+                                 std::to_string(j % 4), "--news-delay", "250"}));
+        std::set<std::string> slots;
+        for (const int w : all) {
+            EXPECT_EQ(machines.ExitCode(w, kWaitMs), 0) << "round " << round << machines.Log(w);
+            std::string slot;
+            EXPECT_TRUE(machines.ExpectPrefix(w, "slot ", slot, 0)) << machines.Log(w);
+            slots.insert(slot);
+            held += machines.Count(w,
+                                   "network: the game launch waits for a player whose news is "
+                                   "on its way");
+        }
+        ASSERT_EQ(slots.size(), static_cast<std::size_t>(race.machines)) << "round " << round;
+    }
+    std::printf("%d rounds of %d machines launched; %d joiners waited for a player's news\n",
+                race.rounds, race.machines, held);
+    EXPECT_GT(held, 0) << "the launch never raced ahead of the news";
+}
+
+INSTANTIATE_TEST_SUITE_P(Late, LaunchRace,
+                         ::testing::Values(Race{3, 25}, Race{3, 25}, Race{8, 10}, Race{8, 10},
+                                           Race{8, 10}, Race{8, 10}, Race{8, 10}),
+                         [](const ::testing::TestParamInfo<Race>& info) {
+                             return "Of" + std::to_string(info.param.machines) + "Batch" +
+                                    std::to_string(info.index);
+                         });
+
 // A game launch from a host that is well formed but that no machine could play.
 struct Inconsistent {
     const char* rule;

@@ -107,6 +107,71 @@ TEST_F(Peers, AKilledHostIsDestroyedAtAllAndExactlyOneBecomesHost) {
     EXPECT_TRUE(g.Expect(a, "msg 3 still here")) << g.Log(a);
 }
 
+// In a session of four, a joiner sends 200 messages to all and quits at once, twenty times over:
+// every other machine gets all 200, in order, before it learns the joiner left.
+TEST_F(Peers, ALeaversLastMessagesReachEveryMachineBeforeItsLeaving) {
+    const std::vector<int> m = Mesh(3, kLinkTimeout);
+    ASSERT_FALSE(HasFailure());
+    std::int64_t slowest = 0;
+    for (int round = 0; round < 20; ++round) {
+        const int id = 4 + round;
+        const std::string who = std::to_string(id);
+        const int q = Join("Q" + who, id);
+        for (const int p : m) ASSERT_TRUE(g.Expect(p, "created " + who + " Q" + who, 3000));
+        const std::int64_t quit = MonotonicMs();
+        g.Send(q, "burst 0 200 100");
+        g.Send(q, "expect burst-done 10000");
+        g.Send(q, "quit");
+        EXPECT_EQ(g.ExitCode(q, 10000), 0) << g.Log(q);
+        for (const int p : m) {
+            ASSERT_TRUE(g.Expect(p, "destroyed " + who, 5000)) << g.Log(p);
+            slowest = std::max(slowest, g.TimeOf(p, "destroyed " + who) - quit);
+            const std::string prefix = "msg " + who + " seq ";
+            int next = 0;
+            for (const std::string& line : g.Lines(p)) {
+                if (line == "destroyed " + who) break;
+                if (line.rfind(prefix, 0) == 0) {
+                    ASSERT_EQ(line, prefix + std::to_string(next++) + " ~100") << round;
+                }
+            }
+            EXPECT_EQ(next, 200) << "round " << round << " at " << p;
+        }
+    }
+    for (const int p : m) {
+        EXPECT_EQ(g.Count(p, "lost"), 0) << g.Log(p);
+        EXPECT_EQ(g.Count(p, "host"), 0) << g.Log(p);
+        EXPECT_EQ(g.CountPrefix(p, "destroyed"), 20) << g.Log(p);
+    }
+    std::printf(
+        "20 leavers of 200 messages each: all delivered before the leave, which was "
+        "known everywhere within %lld ms of the quit\n",
+        static_cast<long long>(slowest));
+}
+
+// netpeer's ticks and holds go on while an expect waits; the commands after it wait for it.
+TEST_F(Peers, TicksAndHoldsGoOnWhileAnExpectWaits) {
+    const int h = Host("H");
+    const int a = Join("A", 2);
+    ASSERT_TRUE(g.Expect(h, "created 2 A")) << g.Log(h);
+    g.Send(h, "tick 20");
+    g.Send(h, "expect msg 2 go 10000");
+    g.Send(h, "tick 0");
+    EXPECT_TRUE(g.Expect(a, "msg 1 tick 5", 3000)) << g.Log(a);
+    EXPECT_EQ(g.CountPrefix(h, "ticked "), 0);
+    g.Send(a, "send 1 go");
+    std::string rest;
+    EXPECT_TRUE(g.ExpectPrefix(h, "ticked ", rest, 3000)) << g.Log(h);
+
+    g.Send(h, "hold 500");
+    g.Send(h, "expect msg 2 late 5000");
+    g.Send(h, "send 2 matched");
+    const std::int64_t sent = MonotonicMs();
+    g.Send(a, "send 1 late");
+    EXPECT_TRUE(g.Expect(a, "msg 1 matched", 5000)) << g.Log(a);
+    // Not read, so not matched, before the hold ended.
+    EXPECT_GE(g.TimeOf(h, "msg 2 late") - sent, 400) << g.Log(h);
+}
+
 TEST_F(Peers, ANinthJoinAndAJoinAfterClosingAreRefused) {
     const int h = Host("H");
     int last = -1;

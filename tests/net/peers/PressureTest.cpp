@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -185,6 +188,168 @@ TEST_F(Pressure, UnansweredAttemptsFromFiftyAddressesKeepNoOneOut) {
         static_cast<unsigned long long>(flood.Sent()), addresses.size(), seconds,
         flood.Sent() / seconds, times.c_str());
 }
+
+// A member that stops reading while the host sends to all, its queue full and nothing taken in
+// for a whole time-out: it is removed as a silent one is, soon after, and the honest joiner gets
+// every message, held back no longer than that.
+TEST_F(Pressure, AMemberThatTakesNothingInIsRemovedAndTheOthersGetEverything) {
+    constexpr int kCount = 20000;
+    const std::vector<int> m = Mesh(3, kTimeout);
+    ASSERT_FALSE(HasFailure());
+    g.Send(m[2], "hold 600000");
+    const std::int64_t start = MonotonicMs();
+    g.Send(m[0], "burst 0 " + std::to_string(kCount) + " 200");
+    for (const int p : {m[0], m[1]})
+        EXPECT_TRUE(g.Expect(p, "destroyed 3", static_cast<int>(TimeoutMs()) + 5000)) << g.Log(p);
+    const std::int64_t removed = g.TimeOf(m[0], "destroyed 3") - start;
+    EXPECT_LE(removed, TimeoutMs() + 3000);
+    const std::string last = "msg 1 seq " + std::to_string(kCount - 1) + " ~200";
+    ASSERT_TRUE(g.Expect(m[1], last, 30000)) << g.Log(m[1]);
+    int next = 0;
+    for (const std::string& line : g.Lines(m[1]))
+        if (line.rfind("msg 1 seq ", 0) == 0) {
+            ASSERT_EQ(line, "msg 1 seq " + std::to_string(next++) + " ~200");
+        }
+    EXPECT_EQ(next, kCount);
+    EXPECT_EQ(g.Count(m[1], "lost"), 0) << g.Log(m[1]);
+    EXPECT_EQ(g.Count(m[0], "lost"), 0) << g.Log(m[0]);
+    std::printf(
+        "a member that took nothing in was removed %lld ms after it stopped reading (time-out "
+        "%ld ms); the honest joiner had all %d messages %lld ms after the start\n",
+        static_cast<long long>(removed), TimeoutMs(), kCount,
+        static_cast<long long>(g.TimeOf(m[1], last) - start));
+}
+
+// What a process used of the processor, in ms (user and system), and its resident memory, in KB;
+// -1 each where /proc cannot tell.
+struct Usage {
+    long long cpuMs = -1, rssKb = -1;
+};
+Usage UsageOf(pid_t pid) {
+    Usage u;
+    const std::string dir = "/proc/" + std::to_string(pid);
+    if (std::FILE* f = std::fopen((dir + "/stat").c_str(), "r")) {
+        char line[1024] = {};
+        if (std::fgets(line, sizeof line, f)) {
+            // After the command's closing bracket: state, then fields 4..; utime and stime are
+            // fields 14 and 15.
+            const char* p = std::strrchr(line, ')');
+            unsigned long long utime = 0, stime = 0;
+            if (p && std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu",
+                                 &utime, &stime) == 2)
+                u.cpuMs = static_cast<long long>((utime + stime) * 1000 / sysconf(_SC_CLK_TCK));
+        }
+        std::fclose(f);
+    }
+    if (std::FILE* f = std::fopen((dir + "/status").c_str(), "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "VmRSS: %lld", &u.rssKb) == 1) break;
+        std::fclose(f);
+    }
+    return u;
+}
+
+class TokenFlood : public nettest::PeerSession, public ::testing::WithParamInterface<int> {};
+
+// Strangers from 1, 2, 8 or 50 addresses that answer the connection tokens, each attempt
+// proving its address, and then say nothing, 1,000 attempts a second at a host for 20 s and as
+// many at the host of a game of three: an honest join each second gets in within 3 s (at least
+// 19 of 20), the game starts, and the host's processor and memory stay bounded.
+TEST_P(TokenFlood, KeepsNoHonestJoinOutAndAGameOfThreeStarts) {
+    const int addressCount = GetParam();
+    std::vector<std::uint32_t> addresses;
+    for (std::uint32_t a = 0x7F000002; addresses.size() < std::size_t(addressCount); ++a)
+        if (nettest::CanBind(a)) addresses.push_back(a);
+        else GTEST_SKIP() << "127.0.0.2 and on cannot be bound here";
+    // 50 ports in all, so that each source is answered as often as the host answers one.
+    const int sockets = std::max(1, 50 / addressCount);
+
+    const int h = Host("H", nettest::kDefaultTimeout);
+    const pid_t hostPid = g.Pid(h);
+    const int game =
+        g.StartProgram(LARKMOOR_WHOLEGAME,
+                       {"--ini", LARKMOOR_SAMPLE_DIR "/larkmoor.ini", "--days", "2", "--time",
+                        "1000", "--net", "host", "--port", "0", "--players", "3", "--line", "1"});
+    std::string gamePort;
+    ASSERT_TRUE(g.ExpectPrefix(game, "port ", gamePort, 30000)) << g.Log(game);
+    nettest::ConnectAttempt attempt;
+    ASSERT_TRUE(nettest::CaptureAttempt(
+        [&](std::uint16_t at) {
+            g.Start({"enum", "--port", std::to_string(at)});
+        },
+        attempt, 3000));
+
+    const auto heap = [&]() -> long long {
+        std::string rest;
+        const std::size_t from = g.Lines(h).size();
+        g.Send(h, "mem");
+        return g.NextPrefix(h, "mem ", from, rest, 3000) ? std::stoll(rest) : -1;
+    };
+    const long long heapBefore = heap();
+    const Usage before = UsageOf(hostPid);
+    const std::int64_t start = MonotonicMs();
+    nettest::ConnectFlood atHost(attempt, static_cast<std::uint16_t>(std::stoi(port_)), addresses,
+                                 sockets, 1000, true);
+    nettest::ConnectFlood atGame(attempt, static_cast<std::uint16_t>(std::stoi(gamePort)),
+                                 addresses, sockets, 1000, true);
+    std::vector<int> players;
+    int in = 0;
+    std::int64_t slowest = 0;
+    for (int i = 0; i < 20; ++i) {
+        const std::int64_t begun = MonotonicMs();
+        if (i == 2)
+            for (int r = 1; r <= 2; ++r)
+                players.push_back(
+                    g.StartProgram(LARKMOOR_WHOLEGAME,
+                                   {"--ini", LARKMOOR_SAMPLE_DIR "/larkmoor.ini", "--days", "2",
+                                    "--time", std::to_string(2000 + r), "--net", "join", "--addr",
+                                    "127.0.0.1:" + gamePort, "--name", "P" + std::to_string(r),
+                                    "--region", std::to_string(r)}));
+        const int j = g.Start({"join", "--port", port_, "--player", "J" + std::to_string(i)});
+        if (g.Expect(j, "joined", 3000)) {
+            ++in;
+            slowest = std::max(slowest, g.TimeOf(j, "joined") - begun);
+        } else {
+            g.ExitCode(j, 5000);
+            std::printf("join %d did not get in within 3 s:\n%s\nhost:\n%s\n", i, g.Log(j).c_str(),
+                        g.Log(h).c_str());
+        }
+        g.Send(j, "quit");
+        g.Pump(static_cast<int>(std::max<std::int64_t>(0, begun + 1000 - MonotonicMs())));
+    }
+    const Usage after = UsageOf(hostPid);
+    const double seconds = static_cast<double>(MonotonicMs() - start) / 1000.0;
+    const long long heapAfter = heap();
+    atHost.Stop();
+    atGame.Stop();
+    EXPECT_GE(in, 19);
+    for (const int w : {game, players[0], players[1]}) {
+        EXPECT_EQ(g.ExitCode(w, 60000), 0) << g.Log(w);
+        std::string slot;
+        EXPECT_TRUE(g.ExpectPrefix(w, "slot ", slot, 0)) << g.Log(w);
+    }
+    std::printf(
+        "token-answering strangers from %d addresses (%d ports each): %llu attempts, %llu "
+        "answered, in %.1f s at each of two hosts; honest joins in %d of 20, the slowest in %lld "
+        "ms; the game of three started; the host used %.1f%% of a processor, its heap %lld -> "
+        "%lld bytes, resident memory %lld -> %lld KB\n",
+        addressCount, sockets, static_cast<unsigned long long>(atHost.Sent()),
+        static_cast<unsigned long long>(atHost.Answered()), seconds, in,
+        static_cast<long long>(slowest),
+        before.cpuMs >= 0
+            ? 100.0 * static_cast<double>(after.cpuMs - before.cpuMs) / (seconds * 1000.0)
+            : -1.0,
+        heapBefore, heapAfter, before.rssKb, after.rssKb);
+    EXPECT_GT(atHost.Answered(), 1000u);
+    ASSERT_GT(heapBefore, 0);
+    EXPECT_LT(heapAfter - heapBefore, 1 << 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, TokenFlood, ::testing::Values(1, 2, 8, 50),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "From" + std::to_string(info.param);
+                         });
 
 // One forged datagram from a joiner's address (an ENet disconnect with the right checksum)
 // makes the host let the joiner go. The joiner, which has no other machine to hear it from,

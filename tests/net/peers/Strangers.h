@@ -74,11 +74,14 @@ private:
 
 // Sends copies of `attempt` to 127.0.0.1:`port`, each with a new connect id, from `sockets`
 // sockets bound to each of `hosts` (IPv4, host order) in turn: `perSecond` a second, or as fast
-// as the sockets take them. Nothing that comes back is read.
+// as the sockets take them. With `answerTokens` each attempt the host answers with a token comes
+// again with it, as an honest machine's does, and then says nothing more; else nothing that
+// comes back is read.
 class ConnectFlood {
 public:
     ConnectFlood(const ConnectAttempt& attempt, std::uint16_t port,
-                 const std::vector<std::uint32_t>& hosts, int sockets, int perSecond = 0);
+                 const std::vector<std::uint32_t>& hosts, int sockets, int perSecond = 0,
+                 bool answerTokens = false);
     ~ConnectFlood();
     ConnectFlood(const ConnectFlood&) = delete;
     ConnectFlood& operator=(const ConnectFlood&) = delete;
@@ -86,13 +89,18 @@ public:
     int Sockets() const { return static_cast<int>(sockets_.size()); }
     void Stop();
     std::uint64_t Sent() const { return sent_; }
+    // Attempts sent again with their token.
+    std::uint64_t Answered() const { return answered_; }
 
 private:
     void Run(ConnectAttempt attempt, std::uint16_t port, int perSecond);
+    // Sends again, with its token, each attempt the host answered.
+    void AnswerTokens(ConnectAttempt& attempt, const void* to);
 
     std::vector<int> sockets_;
     std::atomic<bool> stop_{false};
-    std::atomic<std::uint64_t> sent_{0};
+    std::atomic<std::uint64_t> sent_{0}, answered_{0};
+    bool answerTokens_ = false;
     std::thread thread_;
 };
 
