@@ -2,8 +2,9 @@
 // the machine's phase (byte % 9: a joiner in the lobby, having asked to join, holding its slot,
 // playing; the host in the lobby, launching, with both slots given, with one player's details,
 // playing) and the sender (byte / 9 % 3: the host, the player whose message comes next in an
-// honest launch or game, a stranger); the rest is the message. A refused message must leave the tables as they were; an accepted one must
-// leave them sound.
+// honest launch or game, a stranger); the rest is the message. A playing machine has a mail to
+// slot 2 waiting for its answer, and "MARK" in the message stands for that mail's mark. A
+// refused message must leave the tables as they were; an accepted one must leave them sound.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +34,7 @@ public:
     i32 Send(i32, const char* text) override {
         ++sent;
         Check(std::strlen(text) < kNetReceiveCapacity);
+        last = text;
         return kNetOk;
     }
     i32 SetJoinable(bool) override { return kNetOk; }
@@ -45,6 +47,7 @@ public:
     }
     u32 own = 1;
     u32 sent = 0;
+    std::string last;
 };
 
 Link g_link;
@@ -168,10 +171,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // and 3), 12 when slot 3's details are due.
     const u32 player = phase < 4 ? 52 : (phase == 7 ? 12 : 11);
     const u32 from = sender == 0 ? 1 : sender == 1 ? player : 99;
+    std::string message(reinterpret_cast<const char*>(data + 1), size - 1);
+    if (phase == 3 || phase == 8) {
+        Check(SendPlayerMail(2, "are you there?") == PlayerMailResult::OnItsWay);
+        const std::string mark =
+            std::to_string(MailMark(g_link.last.data(), static_cast<u32>(g_link.last.size())));
+        for (size_t at; (at = message.find("MARK")) != std::string::npos;)
+            message.replace(at, 4, mark);
+    }
     const std::uint64_t before = Hash();
     const NetLaunchState stateBefore = NetLaunchStatus();
-    const NetHandled handled = NetDispatchMessage(reinterpret_cast<const char*>(data + 1),
-                                                  static_cast<u32>(size - 1), from);
+    const NetHandled handled =
+        NetDispatchMessage(message.data(), static_cast<u32>(message.size()), from);
     if (handled == NetHandled::Refused || handled == NetHandled::Ignored) {
         // Nothing changes, unless the refused message shows that the launch under way cannot go
         // on here: then that launch has failed, and nothing else changed.

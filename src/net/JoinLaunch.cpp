@@ -227,7 +227,9 @@ NetHandled HandleGameLaunch(const char* text, u32 length, u32 from) {
 
     ShowLoading();
     ReadGameLaunch(text);
-    g_companies[g_ownSlot.company].cash = kLaunchCash;
+    // Every player's company starts with the launch cash, as on the host: every machine runs
+    // every company, and the others' figures must start as theirs do.
+    for (i32 s = kFirstCompanySlot; s <= g_protocol.players; ++s) g_companies[s].cash = kLaunchCash;
     if (g_netHooks.loadDeskBanks) g_netHooks.loadDeskBanks(g_game.productLine);
     if (g_netHooks.newNetworkGame) g_netHooks.newNetworkGame();
     else g_game.NewNetworkGame();

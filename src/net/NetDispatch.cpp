@@ -244,4 +244,5 @@ void NetProtocolReset() {
     g_refusalsUnshown = 0;
     g_seenKindCount = 0;
     g_seenKindsFull = false;
+    PlayerMailReset();
 }

@@ -4,8 +4,8 @@
 // NetDispatchMessage.
 //
 // Threads: NetDispatchMessage runs on the receive thread; the launch command, the lobby's
-// listing and SendPlayerMail on the main thread. Each takes g_netLock for its whole work, but
-// SendPlayerMail waits for the mail's answer outside it.
+// listing and SendPlayerMail on the main thread. Each takes g_netLock for its whole work, and
+// none waits for another machine.
 #pragma once
 
 #include "net/NetSession.h"
@@ -67,19 +67,30 @@ void NetCheckLaunchTimeout();
 
 enum class PlayerMailResult : i32 {
     Sent,        // stored at the other machine, which said so
+    OnItsWay,    // gone to the other machine, whose answer has not come yet
     Empty,       // nothing typed: nothing sent
     NotRunning,  // no game runs
     NoPlayer,    // no other player holds that slot, or it left before it answered
-    SendFailed,
-    TooMany,   // ten mails to that slot within the last minute already: nothing sent
-    Refused,   // the other machine did not keep it (its limit, or its mail store is full of
-               // unread mail)
-    NoAnswer,  // no answer within MailAnswerTimeoutMs: it may still arrive
+    SendFailed,  // the network did not take it: nothing sent
+    TooMany,     // ten mails to that slot within the last minute already: nothing sent
+    Waiting,     // a mail to that slot is still on its way: nothing sent
+    Refused,     // the other machine did not keep it (its limit, or its mail store is full of
+                 // unread mail)
 };
 // The web site's mail to the player of company `slot`: "mail from <own company>" and the body
-// (cut to 250 characters). Waits for the other machine's answer, without g_netLock: never call
-// it with the lock held.
+// (cut to 250 characters). Returns at once: OnItsWay once it went, else why nothing went. Takes
+// g_netLock: never call it with the lock held by another thread's wait.
 PlayerMailResult SendPlayerMail(i32 slot, const char* body);
+// What became of the last mail to `slot`: OnItsWay until the other machine answers, however late,
+// or leaves; then Sent, Refused or NoPlayer. Any thread, without the lock.
+PlayerMailResult PlayerMailOutcome(i32 slot);
+// The sender watches the mails to `slot` (1..8) where it sends them (the site's mail form, a
+// tool): their outcome is its to show. A mail whose outcome comes while nobody watches it comes
+// back as a notice mail in the inbox, saying whether it was delivered. Main thread.
+void WatchPlayerMail(i32 slot, bool watch);
+// Claims the outcome of the last mail to `slot` for the watcher to show: true once, when it has
+// come and was not told yet.
+bool TakePlayerMailOutcome(i32 slot, PlayerMailResult& outcome);
 constexpr i32 kPlayerMailBodyMax = 250;
 
 enum class NetHandled : i32 {

@@ -92,10 +92,12 @@ void NetPlayerJoined() {
 void NetPlayerLeft(u32 id) {
     Hold hold(g_netLock);
     for (i32 s = kFirstCompanySlot; s <= kLastCompanySlot && id != 0; ++s)
-        if (g_companies[s].playerId == id) g_companies[s].active = 0;
+        if (g_companies[s].playerId == id) {
+            g_companies[s].active = 0;
+            MailAddresseeGone(s);
+        }
     if (g_playerCount > 0) --g_playerCount;
     g_playerListChanged = 1;
-    WakeMailSenders();
     // A lobby whose host went can launch no game: its joiners learn so at once.
     if (g_protocol.state == static_cast<i32>(NetLaunchState::Lobby) && !g_protocol.hosting &&
         id != 0 && id == g_protocol.sessionHost && id != CurrentNetLink().OwnId()) {
@@ -122,7 +124,7 @@ void NetPlayerLeft(u32 id) {
 void NetSessionEnded() {
     Hold hold(g_netLock);
     FailLaunch("the session was lost");
-    WakeMailSenders();
+    MailAddresseeGone(0);
     g_eventQueue.PostKept(UiEvent{kSessionLostEvent, 0, 0, 0, 0});
     if (g_netHooks.sessionEnded) g_netHooks.sessionEnded();
 }

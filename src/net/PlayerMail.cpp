@@ -1,10 +1,10 @@
 // Player mail, the only traffic of a running game: sent from the company web sites on the main
 // thread, stored on the receive thread, both inside g_netLock. The receiver answers each mail
-// of a player with whether it kept it, so the sender's form can tell: "24 S MARK A", S the
-// answering machine's own slot, MARK the mail's mark (MailMark) and A 1 stored, 0 refused.
+// of a player with whether it kept it: "24 S MARK A", S the answering machine's own slot, MARK
+// the mail's mark (MailMark) and A 1 stored, 0 refused. Nobody waits for the answer: the sender's
+// form, or a notice mail, tells the player what became of the mail when it comes, however late.
+// A mail sent again is known by its mark and kept once.
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -43,12 +43,23 @@ i32 FormatHeader(char* out, size_t size, i32 slot, i32 subject, i32 body) {
     return std::snprintf(out, size, "%d %d %-2d %-3d ", kPlayerMail, slot, subject, body);
 }
 
-std::atomic<u32> g_answerTimeoutMs{kDefaultMailAnswerTimeoutMs};
+// A mail sent again within this long of the one it repeats is that mail, kept once.
+constexpr u32 kRepeatWindowMs = 10 * 60000;
 
-// A sender waits here for g_answerWakes to move; what it then looks at is under g_netLock.
-std::mutex g_answerMu;
-std::condition_variable g_answerCv;
-u32 g_answerWakes = 0;
+// The last mail to each slot: its outcome (read without the lock), whether it was told, whether
+// its sender watches for it, and what the notice of it says (under g_netLock).
+struct Outgoing {
+    std::atomic<i32> outcome{static_cast<i32>(PlayerMailResult::Sent)};
+    std::atomic<bool> told{true};
+    std::atomic<bool> watched{false};
+    char body[kPlayerMailBodyMax + 1] = {};
+};
+Outgoing g_outgoing[9];
+
+bool Concluded(PlayerMailResult r) {
+    return r == PlayerMailResult::Sent || r == PlayerMailResult::Refused ||
+           r == PlayerMailResult::NoPlayer;
+}
 
 // Over ten mails in a minute from one slot would fill the store's 255 records within the hour.
 // The ring of times: the receiver's per sender, the sender's own per addressee.
@@ -57,10 +68,72 @@ bool Flooding(const u32 (&times)[ProtocolState::kMailWindow], i32 count, i32 nex
     return now - times[next] < kFloodWindowMs;
 }
 
-void Note(u32 (&times)[ProtocolState::kMailWindow], i32& count, i32& next, u32 now) {
+void Note(u32 (&times)[ProtocolState::kMailWindow], i32& count, i32& next, u32 now,
+          u32 (*marks)[ProtocolState::kMailWindow] = nullptr, u32 mark = 0) {
     times[next] = now;
+    if (marks) (*marks)[next] = mark;
     next = (next + 1) % ProtocolState::kMailWindow;
     if (count < ProtocolState::kMailWindow) ++count;
+}
+
+// Whether the sender of `slot` sent this mail lately and it was kept: its answer was lost on the
+// way, or its player sent it again.
+bool Repeated(i32 slot, u32 mark, u32 now) {
+    const ProtocolState& p = g_protocol;
+    for (i32 i = 0; i < p.mailCount[slot] && i < ProtocolState::kMailWindow; ++i)
+        if (p.mailMarks[slot][i] == mark && now - p.mailTimes[slot][i] < kRepeatWindowMs)
+            return true;
+    return false;
+}
+
+// The company name of `slot` without the blanks that right-justify it on the wire.
+void NameOf(i32 slot, char* out, size_t size) {
+    const char* name = g_companies[slot].name;
+    size_t n = strnlen(name, sizeof g_companies[slot].name);
+    size_t first = 0;
+    while (first < n && name[first] == ' ') ++first;
+    std::snprintf(out, size, "%.*s", static_cast<int>(n - first), name + first);
+}
+
+// A mail in the inbox telling what became of the player's mail to `slot`, its text kept.
+void FileNotice(i32 slot, PlayerMailResult outcome) {
+    char to[24];
+    NameOf(slot, to, sizeof to);
+    MailRecord m;
+    m.Construct();
+    m.kind = kMailEmail;
+    m.unread = 1;
+    m.delivered = 1;
+    m.id = g_nextMessageId++;
+    m.day = g_game.dayOfMonth;
+    m.month = g_game.month;
+    m.year = g_game.year;
+    const bool sent = outcome == PlayerMailResult::Sent;
+    std::snprintf(m.subject, sizeof m.subject, "%s: your mail to %s",
+                  sent ? "Delivered" : "Not delivered", to[0] ? to : "another player");
+    const char* why = sent ? "It reached the other player."
+                      : outcome == PlayerMailResult::Refused
+                          ? "The other player's machine did not keep it: its mail store is full, "
+                            "or too many mails came to it at once."
+                          : "The other player left before it arrived.";
+    std::snprintf(m.body, sizeof m.body, "%s\n\nYour mail:\n%s", why, g_outgoing[slot].body);
+    CopyMailText(m.shortText, MailRecord::kShortTextSize, "0");
+    CopyMailText(m.sender, MailRecord::kSenderSize, to);
+    CopyMailText(m.number, MailRecord::kNumberSize, "0");
+    if (!StoreMail(m)) return;
+    g_mailStore.Notify(m.id, kMailSoundTek);
+    g_mailInbox.SortByDate();
+}
+
+// The mail to `slot` has its outcome; with g_netLock held. Told by a notice unless its sender
+// watches for it.
+void Conclude(i32 slot, PlayerMailResult outcome) {
+    Outgoing& o = g_outgoing[slot];
+    o.outcome.store(static_cast<i32>(outcome), std::memory_order_release);
+    bool untold = false;
+    if (!o.watched.load(std::memory_order_acquire) &&
+        o.told.compare_exchange_strong(untold, true, std::memory_order_acq_rel))
+        FileNotice(slot, outcome);
 }
 
 void Answer(i32 slot, u32 mark, bool stored) {
@@ -100,6 +173,11 @@ NetHandled HandlePlayerMail(const char* text, u32 length, u32 from) {
     const u32 mark = MailMark(text, length);
     ProtocolState& p = g_protocol;
     const u32 now = NetNow();
+    if (Repeated(slot, mark, now)) {
+        NetDiagnostic("network: mail from slot %d came again; it is kept once", slot);
+        Answer(slot, mark, true);
+        return NetHandled::Accepted;
+    }
     if (Flooding(p.mailTimes[slot], p.mailCount[slot], p.mailNext[slot], now)) {
         Answer(slot, mark, false);
         return Refuse(kPlayerMail, from, "over 10 mails in a minute");
@@ -108,7 +186,7 @@ NetHandled HandlePlayerMail(const char* text, u32 length, u32 from) {
         Answer(slot, mark, false);
         return Refuse(kPlayerMail, from, "the mail store is full of unread mail");
     }
-    Note(p.mailTimes[slot], p.mailCount[slot], p.mailNext[slot], now);
+    Note(p.mailTimes[slot], p.mailCount[slot], p.mailNext[slot], now, &p.mailMarks[slot], mark);
     Answer(slot, mark, true);
     return NetHandled::Accepted;
 }
@@ -135,7 +213,7 @@ NetHandled HandleMailAnswer(const char* text, u32 length, u32 from) {
         return Refuse(kMailAnswer, from, "no mail of this machine waits for it");
     p.awaitedMail[k] = 0;
     p.mailAnswer[k] = static_cast<i32>(stored);
-    WakeMailSenders();
+    Conclude(k, stored ? PlayerMailResult::Sent : PlayerMailResult::Refused);
     return NetHandled::Accepted;
 }
 
@@ -146,16 +224,24 @@ u32 MailMark(const char* text, u32 length) {
     return h ? h : 1;
 }
 
-u32 MailAnswerTimeoutMs() { return g_answerTimeoutMs.load(std::memory_order_relaxed); }
-
-void SetMailAnswerTimeoutMs(u32 ms) { g_answerTimeoutMs.store(ms, std::memory_order_relaxed); }
-
-void WakeMailSenders() {
-    {
-        std::lock_guard<std::mutex> lock(g_answerMu);
-        ++g_answerWakes;
+void MailAddresseeGone(i32 slot) {
+    ProtocolState& p = g_protocol;
+    for (i32 k = slot ? slot : 1; k <= (slot ? slot : 8); ++k) {
+        if (k < 1 || k > 8 || p.awaitedMail[k] == 0) continue;
+        // An answer that comes after this is refused with its line: nobody waits for it.
+        p.awaitedMail[k] = 0;
+        p.mailAnswer[k] = 0;
+        Conclude(k, PlayerMailResult::NoPlayer);
     }
-    g_answerCv.notify_all();
+}
+
+void PlayerMailReset() {
+    for (Outgoing& o : g_outgoing) {
+        o.outcome.store(static_cast<i32>(PlayerMailResult::Sent));
+        o.told.store(true);
+        o.watched.store(false);
+        o.body[0] = 0;
+    }
 }
 
 bool ReceivePlayerMail(const char* text) {
@@ -182,42 +268,6 @@ bool ReceivePlayerMail(const char* text) {
     return true;
 }
 
-namespace {
-
-u32 AnswerWakes() {
-    std::lock_guard<std::mutex> lock(g_answerMu);
-    return g_answerWakes;
-}
-
-// The answer to the mail sent to `slot`, once it came; the sender's wait otherwise.
-PlayerMailResult AwaitAnswer(i32 slot) {
-    using Clock = std::chrono::steady_clock;
-    const auto end = Clock::now() + std::chrono::milliseconds(MailAnswerTimeoutMs());
-    for (;;) {
-        const u32 wakes = AnswerWakes();
-        {
-            Hold hold(g_netLock);
-            ProtocolState& p = g_protocol;
-            if (p.mailAnswer[slot] >= 0)
-                return p.mailAnswer[slot] == 1 ? PlayerMailResult::Sent : PlayerMailResult::Refused;
-            const bool gone = p.state != static_cast<i32>(NetLaunchState::Running) ||
-                              !g_companies[slot].active;
-            if (gone || Clock::now() >= end) {
-                // A late answer is refused with its line: nobody waits for it.
-                p.awaitedMail[slot] = 0;
-                if (gone) return PlayerMailResult::NoPlayer;
-                NetDiagnostic("network: no answer from slot %d to the mail; it may still arrive",
-                              slot);
-                return PlayerMailResult::NoAnswer;
-            }
-        }
-        std::unique_lock<std::mutex> lock(g_answerMu);
-        g_answerCv.wait_until(lock, end, [&] { return g_answerWakes != wakes; });
-    }
-}
-
-}  // namespace
-
 PlayerMailResult SendPlayerMail(i32 slot, const char* body) {
     {
         Hold hold(g_netLock);
@@ -230,6 +280,8 @@ PlayerMailResult SendPlayerMail(i32 slot, const char* body) {
             g_companies[slot].playerId == own || !g_companies[slot].active)
             return PlayerMailResult::NoPlayer;
         ProtocolState& p = g_protocol;
+        // One mail on its way to a player at a time, so each answer names one mail.
+        if (p.awaitedMail[slot] != 0) return PlayerMailResult::Waiting;
         const u32 now = NetNow();
         if (Flooding(p.sentTimes[slot], p.sentCount[slot], p.sentNext[slot], now)) {
             NetDiagnostic("network: no mail to slot %d: ten went there within the last minute",
@@ -249,13 +301,49 @@ PlayerMailResult SendPlayerMail(i32 slot, const char* body) {
         at += bodyLength;
         text[at] = 0;
         // Awaited before it goes: the answer may come back at once.
+        Outgoing& o = g_outgoing[slot];
+        const PlayerMailResult before = static_cast<PlayerMailResult>(o.outcome.load());
+        const bool toldBefore = o.told.load();
         p.awaitedMail[slot] = MailMark(text, static_cast<u32>(at));
         p.mailAnswer[slot] = -1;
+        std::memcpy(o.body, body, static_cast<size_t>(bodyLength));
+        o.body[bodyLength] = 0;
+        o.told.store(false, std::memory_order_release);
+        o.outcome.store(static_cast<i32>(PlayerMailResult::OnItsWay), std::memory_order_release);
         if (!SendTo(slot, text, "player mail")) {
+            // Nothing went: what was known of the mail before stands.
             p.awaitedMail[slot] = 0;
+            o.outcome.store(static_cast<i32>(before));
+            o.told.store(toldBefore);
             return PlayerMailResult::SendFailed;
         }
         Note(p.sentTimes[slot], p.sentCount[slot], p.sentNext[slot], now);
     }
-    return AwaitAnswer(slot);
+    return PlayerMailResult::OnItsWay;
+}
+
+PlayerMailResult PlayerMailOutcome(i32 slot) {
+    if (slot < 1 || slot > 8) return PlayerMailResult::NoPlayer;
+    return static_cast<PlayerMailResult>(g_outgoing[slot].outcome.load(std::memory_order_acquire));
+}
+
+void WatchPlayerMail(i32 slot, bool watch) {
+    if (slot < 1 || slot > 8) return;
+    Outgoing& o = g_outgoing[slot];
+    o.watched.store(watch, std::memory_order_release);
+    if (watch) return;
+    // An outcome that came while it was watched, but was not shown, is told now.
+    Hold hold(g_netLock);
+    const PlayerMailResult outcome = PlayerMailOutcome(slot);
+    bool untold = false;
+    if (Concluded(outcome) && o.told.compare_exchange_strong(untold, true))
+        FileNotice(slot, outcome);
+}
+
+bool TakePlayerMailOutcome(i32 slot, PlayerMailResult& outcome) {
+    if (slot < 1 || slot > 8) return false;
+    Outgoing& o = g_outgoing[slot];
+    outcome = PlayerMailOutcome(slot);
+    bool untold = false;
+    return Concluded(outcome) && o.told.compare_exchange_strong(untold, true);
 }

@@ -22,8 +22,9 @@ struct ProtocolState {
     u32 launchStart;  // the protocol clock when the launch began
     u32 sessionHost;  // the session's host when this machine's player came in: a joiner's lobby
                       // ends when it leaves
-    // Per sender slot, the times of its last accepted mails, a ring.
+    // Per sender slot, the times and marks of its last accepted mails, a ring.
     u32 mailTimes[9][kMailWindow];
+    u32 mailMarks[9][kMailWindow];
     i32 mailCount[9];
     i32 mailNext[9];
     // Per addressee slot, the times of this machine's last mails to it, a ring: the same limit
@@ -116,15 +117,14 @@ void RetryHeldLaunch();
 // False when the store or the inbox refused it: nothing stored, nothing announced.
 bool ReceivePlayerMail(const char* text);
 
-// What tells the answer to one mail from another's: a hash of the mail's whole text, never 0.
+// What tells the answer to one mail from another's, and a mail sent again from a new one: a
+// hash of the mail's whole text, never 0.
 u32 MailMark(const char* text, u32 length);
-// How long a sender waits for the answer to its mail before it gives up; tests shorten it.
-constexpr u32 kDefaultMailAnswerTimeoutMs = 5000;
-u32 MailAnswerTimeoutMs();
-void SetMailAnswerTimeoutMs(u32 ms);
-// Wakes a sender waiting for an answer to look again: the answer came, a player left or the
-// session ended. Any thread; the state it looks at is written under g_netLock first.
-void WakeMailSenders();
+// The player of `slot` left, or with 0 the session ended: a mail to it still on its way ends
+// as not delivered.
+void MailAddresseeGone(i32 slot);
+// Back to no mail sent: a new session, or a test.
+void PlayerMailReset();
 
 // What the receive thread does with the session's notices, each inside g_netLock.
 // The session's host as it is now, for the lobby (NetStartReceiveThread and each join).

@@ -159,7 +159,7 @@ TEST_F(Handshake, AJoinerAsksForItsSlotSendsItsDetailsAndTakesTheHostsTables) {
         for (i32 s = 1; s <= 8; ++s) {
             SCOPED_TRACE("slot " + std::to_string(s));
             EXPECT_EQ(g_companies[s].playerId, blocks[s - 1].id);
-            EXPECT_EQ(g_companies[s].cash, s == c.slot ? 5000000.0f : 0.0f);
+            EXPECT_EQ(g_companies[s].cash, s <= c.n ? 5000000.0f : 0.0f);
             char name[16];
             std::snprintf(name, sizeof name, "%14s", s <= c.n ? blocks[s - 1].company : "");
             EXPECT_STREQ(g_companies[s].name, name);

@@ -103,8 +103,9 @@ TEST_F(Launch, AJoinerReadsTheWholeLaunchTakesItsCopiesThenStartsTheClock) {
               (std::vector<std::string>{"desk banks 1", "set-up loading 1 cash 5000000"}));
     EXPECT_EQ(g_gameSnapshot.clockRunning, 0);
     EXPECT_TRUE(g_game.ClockRunningNow());
-    EXPECT_EQ(g_netCompanies[3].cash, 5000000.0f);
-    EXPECT_EQ(g_companies[1].cash, 0.0f);
+    // Every player's company starts with the launch cash, as on the host; the computer's none.
+    for (i32 s = 1; s <= 3; ++s) EXPECT_EQ(g_netCompanies[s].cash, 5000000.0f) << s;
+    EXPECT_EQ(g_companies[4].cash, 0.0f);
     EXPECT_EQ(g_companies[1].regionPresent[0], 1);
     EXPECT_EQ(g_netProducts[2].retailerShare[0], 0.0f);
     EXPECT_EQ(g_products[2].retailerShare[0], 25.0f);

@@ -81,13 +81,13 @@ TEST_F(PlayerMail, TheWebSiteSendsTheHeaderTheSubjectAndTheBodyToTheSlotsPlayer)
     JoinerLaunchToEnd(3, 2, 12);
     link.sent.clear();
     std::snprintf(g_companies[2].name, sizeof g_companies[2].name, "Acme");
-    ASSERT_EQ(SendPlayerMail(3, "12345"), PlayerMailResult::Sent);
+    ASSERT_EQ(SendPlayerMail(3, "12345"), PlayerMailResult::OnItsWay);
     ASSERT_EQ(link.sent.size(), 1u);
     EXPECT_EQ(link.sent[0].slot, 3);
     EXPECT_EQ(link.sent[0].text, "22 2 14 5   mail from Acme12345");
 
     const std::string longBody(300, 'x');
-    ASSERT_EQ(SendPlayerMail(1, longBody.c_str()), PlayerMailResult::Sent);
+    ASSERT_EQ(SendPlayerMail(1, longBody.c_str()), PlayerMailResult::OnItsWay);
     EXPECT_EQ(link.sent[1].text, "22 2 14 250 mail from Acme" + std::string(250, 'x'));
 
     EXPECT_EQ(SendPlayerMail(1, ""), PlayerMailResult::Empty);
@@ -102,38 +102,97 @@ TEST_F(PlayerMail, TheWebSiteSendsTheHeaderTheSubjectAndTheBodyToTheSlotsPlayer)
     EXPECT_NE(testing::internal::GetCapturedStderr().find("could not be sent"), std::string::npos);
 }
 
-TEST_F(PlayerMail, OnlyAMailTheOtherMachineKeptCountsAsSent) {
+// Where no mail's start can go missing: the header's lengths are those of the subject and the
+// body sent, for every length of the own company's name, padded or not, and of the body; the
+// receiver's cut by them gives the body back whole.
+TEST_F(PlayerMail, TheHeaderCutsTheBodyWhereItBeginsForEveryNameAndBody) {
+    JoinerLaunchToEnd(3, 2, 12);
+    const std::vector<std::string> names = {
+        "", "A", "Seven77", "Fourteen chars", "         Alpha", std::string(16, 'N')};
+    for (const std::string& name : names)
+        for (const std::size_t length : {std::size_t{1}, std::size_t{7}, std::size_t{99},
+                                         std::size_t{100}, std::size_t{250}}) {
+            SCOPED_TRACE(name + " " + std::to_string(length));
+            std::memset(g_companies[2].name, 0, sizeof g_companies[2].name);
+            std::memcpy(g_companies[2].name, name.data(), name.size());
+            std::string body;
+            for (std::size_t i = 0; i < length; ++i) body += static_cast<char>('a' + i % 26);
+            link.sent.clear();
+            nettest::g_fakeNow += 7000;  // within the ten a minute
+            ASSERT_EQ(SendPlayerMail(3, body.c_str()), PlayerMailResult::OnItsWay);
+            ASSERT_EQ(link.sent.size(), 1u);
+            const std::string& text = link.sent[0].text;
+            const int subject = std::stoi(text.substr(5, 2)), size = std::stoi(text.substr(8, 3));
+            EXPECT_EQ(text.substr(12, subject), "mail from " + name.substr(0, 16));
+            EXPECT_EQ(size, static_cast<int>(length));
+            EXPECT_EQ(text.substr(12 + subject), body);
+            EXPECT_EQ(text.size(), 12u + subject + length);
+        }
+}
+
+// The mail goes at once; it counts as sent when the other machine said it kept it, however late
+// that word comes, and as not sent only when it refused it or its player left. One mail at a
+// time goes to a player; the answer to another, or from another, or repeated, is refused.
+TEST_F(PlayerMail, AMailCountsAsSentOnceTheOtherMachineKeptItHoweverLate) {
     JoinerLaunchToEnd(3, 2, 12);
     link.sent.clear();
-    // Kept; refused (its limit, or its store full of unread mail); no answer in time.
-    EXPECT_EQ(SendPlayerMail(3, "one"), PlayerMailResult::Sent);
-    link.answerStored = false;
-    EXPECT_EQ(SendPlayerMail(3, "two"), PlayerMailResult::Refused);
     link.answerMails = false;
-    SetMailAnswerTimeoutMs(30);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(SendPlayerMail(3, "three"), PlayerMailResult::NoAnswer);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("no answer from slot 3"),
-              std::string::npos);
-    EXPECT_EQ(link.sent.size(), 3u);
-
-    // An answer that comes too late, twice, for another mail, from another player: refused.
-    const u32 mark = MailMark(link.sent[2].text.data(), static_cast<u32>(link.sent[2].text.size()));
+    const i32 listed = g_mailInbox.count;
+    WatchPlayerMail(3, true);
+    ASSERT_EQ(SendPlayerMail(3, "one"), PlayerMailResult::OnItsWay);
+    EXPECT_EQ(PlayerMailOutcome(3), PlayerMailResult::OnItsWay);
+    EXPECT_EQ(SendPlayerMail(3, "two"), PlayerMailResult::Waiting);
+    PlayerMailResult outcome;
+    EXPECT_FALSE(TakePlayerMailOutcome(3, outcome));
+    // Minutes later, the answer.
+    nettest::g_fakeNow += 10 * 60000;
     const u32 third = g_companies[3].playerId;
-    const std::string m = " " + std::to_string(mark);
+    const auto answer = [&](std::size_t i, const char* stored) {
+        const u32 mark =
+            MailMark(link.sent[i].text.data(), static_cast<u32>(link.sent[i].text.size()));
+        return "24 3 " + std::to_string(mark) + " " + stored;
+    };
+    const std::string kept = answer(0, "1");
+    EXPECT_EQ(Dispatch(kept, third), NetHandled::Accepted);
+    EXPECT_EQ(PlayerMailOutcome(3), PlayerMailResult::Sent);
+    ASSERT_TRUE(TakePlayerMailOutcome(3, outcome));
+    EXPECT_EQ(outcome, PlayerMailResult::Sent);
+    EXPECT_FALSE(TakePlayerMailOutcome(3, outcome));
+    WatchPlayerMail(3, false);
+    // Watched, it is told by the form: no notice.
+    EXPECT_EQ(g_mailInbox.count, listed);
+
+    // Not watched (its form was left): refused, it comes back as a notice with its text.
+    ASSERT_EQ(SendPlayerMail(3, "second try"), PlayerMailResult::OnItsWay);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(Dispatch("24 3" + m + " 1", third), NetHandled::Refused);
+    EXPECT_EQ(Dispatch(kept, third), NetHandled::Refused);  // the first one's answer again
+    EXPECT_EQ(Dispatch(answer(1, "0"), third), NetHandled::Accepted);
+    EXPECT_EQ(PlayerMailOutcome(3), PlayerMailResult::Refused);
+    EXPECT_FALSE(TakePlayerMailOutcome(3, outcome));
+    ASSERT_EQ(g_mailInbox.count, listed + 1);
+    const MailRecord* notice = g_mailStore.FindById(g_currentMailId);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(std::string(notice->subject).rfind("Not delivered: your mail to ", 0), 0u)
+        << notice->subject;
+    EXPECT_NE(std::string(notice->body).find("second try"), std::string::npos);
+
+    // Its player leaves before it answers: not sent, and a late answer is refused.
+    ASSERT_EQ(SendPlayerMail(3, "third"), PlayerMailResult::OnItsWay);
+    NetPlayerLeft(third);
+    EXPECT_EQ(PlayerMailOutcome(3), PlayerMailResult::NoPlayer);
+    EXPECT_EQ(Dispatch(answer(2, "1"), third), NetHandled::Refused);
+    EXPECT_EQ(g_mailInbox.count, listed + 2);
+
+    // Answers from another player, or not of the format.
+    const std::string m = " " + std::to_string(MailMark("x", 1));
     EXPECT_EQ(Dispatch("24 1" + m + " 1", 1), NetHandled::Refused);
-    EXPECT_EQ(Dispatch("24 3" + m + " 1", 1), NetHandled::Refused);
     EXPECT_EQ(Dispatch("24 3" + m + " 2", third), NetHandled::Refused);
     const std::string t = std::to_string(third);
+    const std::string waits = ": no mail of this machine waits for it\n";
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "network: refused 24 from " + t +
-                  ": no mail of this machine waits for it\n"
-                  "network: refused 24 from 1: no mail of this machine waits for it\n"
-                  "network: refused 24 from 1: a slot its sender does not hold\n"
-                  "network: refused 24 from " +
-                  t + ": not its format\n");
+              "network: refused 24 from " + t + waits + "network: refused 24 from " + t + waits +
+                  "network: refused 24 from 1" + waits + "network: refused 24 from " + t +
+                  ": not its format\n");
 }
 
 TEST_F(PlayerMail, TheSendersOwnLimitIsTenMailsAMinuteToEachPlayer) {
@@ -141,18 +200,18 @@ TEST_F(PlayerMail, TheSendersOwnLimitIsTenMailsAMinuteToEachPlayer) {
     link.sent.clear();
     for (int i = 0; i < 10; ++i) {
         nettest::g_fakeNow += 1000;
-        ASSERT_EQ(SendPlayerMail(3, std::to_string(i).c_str()), PlayerMailResult::Sent) << i;
+        ASSERT_EQ(SendPlayerMail(3, std::to_string(i).c_str()), PlayerMailResult::OnItsWay) << i;
     }
     testing::internal::CaptureStderr();
     EXPECT_EQ(SendPlayerMail(3, "eleventh"), PlayerMailResult::TooMany);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("no mail to slot 3"), std::string::npos);
     EXPECT_EQ(link.sent.size(), 10u);
     // Another player is not held back; the first may have more once the oldest is a minute old.
-    EXPECT_EQ(SendPlayerMail(1, "other"), PlayerMailResult::Sent);
+    EXPECT_EQ(SendPlayerMail(1, "other"), PlayerMailResult::OnItsWay);
     nettest::g_fakeNow += 50999;
     EXPECT_EQ(SendPlayerMail(3, "early"), PlayerMailResult::TooMany);
     nettest::g_fakeNow += 1;
-    EXPECT_EQ(SendPlayerMail(3, "later"), PlayerMailResult::Sent);
+    EXPECT_EQ(SendPlayerMail(3, "later"), PlayerMailResult::OnItsWay);
 }
 
 TEST_F(PlayerMail, EveryMailOfAPlayerIsAnsweredKeptOrRefused) {
@@ -188,11 +247,23 @@ TEST_F(PlayerMail, EveryMailOfAPlayerIsAnsweredKeptOrRefused) {
                   " 0");
     EXPECT_EQ(g_mailInbox.count, 1);
 
+    // The same mail again (its answer lost, or sent again): kept once, answered kept.
+    link.sent.clear();
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(Dispatch(kept, 11), NetHandled::Accepted);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("kept once"), std::string::npos);
+    ASSERT_EQ(link.sent.size(), 1u);
+    EXPECT_EQ(link.sent[0].text,
+              "24 1 " + std::to_string(MailMark(kept.data(), static_cast<u32>(kept.size()))) +
+                  " 1");
+    EXPECT_EQ(g_mailInbox.count, 1);
+    link.sent.clear();
+
     // A stranger holding no slot is told nothing.
     testing::internal::CaptureStderr();
     EXPECT_EQ(Dispatch(MailText(3, "s", "b"), 11), NetHandled::Refused);
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(link.sent.size(), 2u);
+    EXPECT_EQ(link.sent.size(), 0u);
 }
 
 }  // namespace

@@ -147,7 +147,6 @@ protected:
         SetNetLink(&link);
         NetProtocolReset();
         SetLaunchTimeoutMs(kNetDefaultLaunchTimeoutMs);
-        SetMailAnswerTimeoutMs(kDefaultMailAnswerTimeoutMs);
         g_eventQueue.Reset();
         g_eventQueue.handler = &events;
         events.ids.clear();
@@ -158,7 +157,6 @@ protected:
     }
 
     void TearDown() override {
-        SetMailAnswerTimeoutMs(kDefaultMailAnswerTimeoutMs);
         SetNetLink(nullptr);
         g_netHooks = NetHooks{};
         g_eventQueue.Reset();

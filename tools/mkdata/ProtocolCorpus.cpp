@@ -82,7 +82,11 @@ MKDATA_GENERATOR(corpus_protocol) {
     put("mail_empty_body", Seed(kHostRunning, kFromPlayer, Mail(2, "mail from Second", "")));
     put("mail_longest",
         Seed(kHostRunning, kFromPlayer, Mail(2, std::string(99, 's'), std::string(999, 'b'))));
-    put("mail_answer_awaited_by_none", Seed(kHostRunning, kFromPlayer, "24 2 305419896 1"));
+    // A playing machine has a mail to slot 2 waiting for its answer; "MARK" is its mark.
+    put("mail_answer_of_another_mail", Seed(kHostRunning, kFromPlayer, "24 2 305419896 1"));
+    put("mail_answer_kept", Seed(kHostRunning, kFromPlayer, "24 2 MARK 1"));
+    put("mail_answer_refused", Seed(kJoinerRunning, kFromPlayer, "24 2 MARK 0"));
+    put("mail_answer_from_the_host", Seed(kJoinerRunning, kFromHost, "24 2 MARK 1"));
     put("launch_failed_at_the_host", Seed(kJoinerJoined, kFromHost, "25 1"));
     put("month_sync_unused", Seed(kHostRunning, kFromPlayer, "6 2 1.5 2.5"));
     put("company_state_unused", Seed(kJoinerRunning, kFromPlayer, "1 2 0.5"));

@@ -125,8 +125,23 @@ std::vector<std::string> ExchangeMonthMail(i32 month, u32 waitMs) {
     }
     char body[32];
     MonthMailBody(body, sizeof body, month, own);
+    // Each mail goes at once; this machine, its only sender, waits for every answer after.
+    std::vector<i32> sent;
     for (i32 s : others) {
+        WatchPlayerMail(s, true);
         const PlayerMailResult r = SendPlayerMail(s, body);
+        if (r == PlayerMailResult::OnItsWay) {
+            sent.push_back(s);
+            continue;
+        }
+        WatchPlayerMail(s, false);
+        failures.push_back("mail of month " + std::to_string(month) + " to slot " +
+                           std::to_string(s) + " not sent: " + std::to_string(static_cast<int>(r)));
+    }
+    for (i32 s : sent) {
+        PlayerMailResult r = PlayerMailResult::OnItsWay;
+        WaitFor(waitMs, [&] { return TakePlayerMailOutcome(s, r); });
+        WatchPlayerMail(s, false);
         if (r != PlayerMailResult::Sent)
             failures.push_back("mail of month " + std::to_string(month) + " to slot " +
                                std::to_string(s) +
@@ -219,8 +234,11 @@ bool StartNetGame(const NetGameOptions& options) {
     }
     std::lock_guard<std::recursive_mutex> hold(g_netLock);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
-    std::printf("slot %d\nlaunch-hash %016llx\nlaunch-ms %lld\n", g_ownSlot.company,
+    std::printf("slot %d\nlaunch-hash %016llx\nlaunch-ms %lld\nlaunch-cash", g_ownSlot.company,
                 static_cast<unsigned long long>(HashLaunch()), static_cast<long long>(ms.count()));
+    for (i32 s = kFirstCompanySlot; s <= kLastCompanySlot; ++s)
+        std::printf(" %.0f", static_cast<double>(g_netCompanies[s].cash));
+    std::printf("\n");
     std::fflush(stdout);
     return true;
 }

@@ -186,6 +186,7 @@ std::uint64_t HashLaunch() {
         h.Of(c.playerId);
         h.Of(c.active);
         h.Of(c.computer);
+        h.Of(c.cash);
         h.Bytes(names, 28);
     }
     return h.value();

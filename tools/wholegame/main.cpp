@@ -11,7 +11,8 @@
 // --figures prints each company's cash, units sold and debt at the end of every month.
 // With --net the game is one between processes over ENet: the host prints "port P", waits for N
 // players (itself included) and launches; a joiner joins the session at A. Both print "slot K",
-// "launch-hash H" (what the launch gives every machine alike) and "launch-ms M", then play D days
+// "launch-hash H" (what the launch gives every machine alike), "launch-ms M" and "launch-cash"
+// with the eight companies' cash as launched, then play D days
 // (all of the game without --days) and go on as below; "launch-failed" and exit code 3 when the
 // launch does not end with a game. Every month also checks that each player still in the session
 // has its company in the game and, on a joiner (which gives no input), that its own company is as

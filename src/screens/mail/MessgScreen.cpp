@@ -107,13 +107,15 @@ void ReadLines(std::FILE* f, char* const* buffers, const int* sizes, int count) 
     }
 }
 
-// The mail the reader shows, copied out of the store, its unread flag cleared.
+// The mail the reader shows, copied out of the store, its unread flag cleared. Read now, it is
+// what a full store would drop first: the store keeps it while it is shown.
 void TakeCurrentMail() {
     Hold hold(g_netLock);
     g_hasMail = g_currentMail != nullptr;
-    if (!g_hasMail) return;
+    if (!g_hasMail) return g_mailStore.ReleaseShown();
     g_mail.CopyFrom(*g_currentMail);
     g_currentMail->unread = 0;
+    g_mailStore.KeepShown(g_mail.id);
 }
 
 }  // namespace
@@ -341,6 +343,7 @@ void MessgScreen::Draw() {
 }
 
 void MessgScreen::Leave() {
+    g_mailStore.ReleaseShown();
     StopSoundChannelsButTheClick();
     RemoveAllWidgets();
     view.inner.RemoveAllWidgets();

@@ -77,8 +77,8 @@ const char* NotSentReason(PlayerMailResult r) {
     case PlayerMailResult::NoPlayer: return "no other player holds that company";
     case PlayerMailResult::NotRunning: return "no game runs";
     case PlayerMailResult::TooMany: return "ten mails went there within the last minute";
+    case PlayerMailResult::Waiting: return "a mail to that player is still on its way";
     case PlayerMailResult::Refused: return "the other machine did not keep it";
-    case PlayerMailResult::NoAnswer: return "the other machine did not answer";
     default: return "the network did not take it";
     }
 }
@@ -89,11 +89,13 @@ const char* NotSentNotice(PlayerMailResult r) {
     case PlayerMailResult::NoPlayer: return "Not sent: no player runs this company";
     case PlayerMailResult::NotRunning: return "Not sent: no game is running";
     case PlayerMailResult::TooMany: return "Not sent: ten went there this minute";
+    case PlayerMailResult::Waiting: return "Wait: the last one is on its way";
     case PlayerMailResult::Refused: return "Not sent: the other machine refused it";
-    case PlayerMailResult::NoAnswer: return "Not sent: no answer from that machine";
     default: return "Not sent: the network refused it";
     }
 }
+
+constexpr const char* kOnItsWay = "On its way...";
 
 void ShowAmount(TextLabel& label, f32 value, u32 mode) {
     // Room for the widest f32 printed with two decimals.
@@ -191,6 +193,8 @@ void SiteScreen::Enter() {
 }
 
 void SiteScreen::ShowPage(Page shown) {
+    // A mail whose answer the form waited for is told by a notice once the form is gone.
+    StopAwaiting();
     // The field of the mail form may hold the focus; no page but the form may type into it.
     if (focus) focus->OnFocusLost();
     focus = nullptr;
@@ -335,17 +339,44 @@ void SiteScreen::Send() {
     char text[kMailFieldLength + 1];
     if (MailBodyOf(body, text, sizeof text) == 0) return;  // nothing typed: the form stays
     const i32 slot = Slot();
-    // Only a mail the other machine kept leaves the form: a refused one stays for another try.
+    // The mail goes and the game goes on; the form waits for the answer with its text, so that
+    // a refused one can be sent again.
     const PlayerMailResult result = SendPlayerMail(slot, text);
-    if (result != PlayerMailResult::Sent) {
+    if (result != PlayerMailResult::OnItsWay) {
         std::fprintf(stderr, "larkmoor: the mail to company %d was not sent (%s)\n",
                      static_cast<int>(slot), NotSentReason(result));
-        const char* shown = NotSentNotice(result);
-        ShowText(refusal, shown, static_cast<u32>(std::strlen(shown)));
+        ShowMailState(NotSentNotice(result));
         return;
     }
-    g_eventQueue.DropPending();
-    ShowPage(Page::Products);
+    awaitedSlot = slot;
+    WatchPlayerMail(slot, true);
+    ShowMailState(kOnItsWay);
+}
+
+void SiteScreen::ShowMailState(const char* text) {
+    ShowText(refusal, text, static_cast<u32>(std::strlen(text)));
+}
+
+void SiteScreen::StopAwaiting() {
+    if (!awaitedSlot) return;
+    WatchPlayerMail(awaitedSlot, false);
+    awaitedSlot = 0;
+}
+
+void SiteScreen::Update() {
+    PlayerMailResult outcome;
+    if (!awaitedSlot || !TakePlayerMailOutcome(awaitedSlot, outcome)) return;
+    const i32 slot = awaitedSlot;
+    StopAwaiting();
+    if (outcome == PlayerMailResult::Sent) {
+        // Kept at the other machine: the form is done, as once a mail is sent.
+        g_eventQueue.DropPending();
+        ShowPage(Page::Products);
+        return;
+    }
+    std::fprintf(stderr, "larkmoor: the mail to company %d was not sent (%s)\n",
+                 static_cast<int>(slot), NotSentReason(outcome));
+    if (page == Page::Mail) ShowMailState(NotSentNotice(outcome));
 }
 
 void SiteScreen::HandleEvent(const UiEvent* event) {
@@ -380,6 +411,7 @@ void SiteScreen::Draw() {
 }
 
 void SiteScreen::Leave() {
+    StopAwaiting();
     StopSoundChannelsButTheClick();
     if (focus) focus->OnFocusLost();
     focus = nullptr;

@@ -57,6 +57,8 @@ public:
     void LoadTexts() override;
     void Enter() override;
     void Leave() override;
+    // Shows what became of the mail the form sent, once its answer came.
+    void Update() override;
     void Draw() override;
 
     // The widgets of every page and the address line.
@@ -94,8 +96,10 @@ public:
     // The mail form.
     TextInputField body;
     TextLabel sendLabel;
-    TextLabel refusal;  // why the last mail was not sent, beside "Send"
+    TextLabel refusal;  // the last mail's way: on its way, or why it was not sent
     HotZone sendZone;
+    // The slot the form's mail went to while its answer has not come, else 0.
+    i32 awaitedSlot = 0;
 
 private:
     // The slot shown: the viewed company when it is 1..8, else the own one.
@@ -103,6 +107,9 @@ private:
     void LoadArt();
     void ShowPage(Page shown);
     void Send();
+    // The form no longer waits for its mail's answer: a notice mail tells it instead.
+    void StopAwaiting();
+    void ShowMailState(const char* text);
 
     CursorTrack cursor_;
     bool backgroundReported_ = false;

@@ -85,6 +85,9 @@ void MailStore::Construct() {
     const i32 n = held < 0 || held > kMailCapacity ? kMailCapacity : std::max(held, Counted(count));
     for (i32 i = 0; i < n; ++i) records[i].Construct();
     deliveryCursor = 0;
+    bookEvents = 0;
+    shown = 0;
+    shownId = 0;
     count = 0;
     held = 0;
 }
@@ -112,7 +115,9 @@ i32 MailStore::OldestRead(u32 keep) const {
     i32 oldest = -1;
     for (i32 i = 0; i < Counted(count); ++i) {
         const MailRecord& r = records[i];
-        if (!r.delivered || r.unread || r.id == keep || IsOpenOffer(r)) continue;
+        if (!r.delivered || r.unread || r.id == keep || IsOpenOffer(r) ||
+            (shown && r.id == shownId))
+            continue;
         if (oldest < 0 || DatedBefore(r, records[oldest])) oldest = i;
     }
     return oldest;
@@ -145,6 +150,18 @@ void MailStore::Clear() {
     Hold hold(g_netLock);
     count = 0;
     deliveryCursor = 0;
+    bookEvents = 0;
+}
+
+void MailStore::KeepShown(u32 id) {
+    Hold hold(g_netLock);
+    shown = 1;
+    shownId = id;
+}
+
+void MailStore::ReleaseShown() {
+    Hold hold(g_netLock);
+    shown = 0;
 }
 
 void MailStore::Notify(u32 id, i32 sound) {
@@ -156,9 +173,9 @@ i32 MailStore::DeliverDue(ScenarioEvent (&events)[kEventCount], i32 today, i32 m
     Hold hold(g_netLock);
     i32 result = 0;
     if (deliveryCursor < 0) deliveryCursor = 0;
-    // Store index i is looked at only as event i: the store holds more than the book's mails.
-    i32 end = count < kEventCount ? count : kEventCount;
-    if (end > kMailCapacity) end = kMailCapacity;
+    // Event i is the book's record i; the events after the book are empty, of month 0, and
+    // would carry the cursor past the mails of the book's last month still to come.
+    const i32 end = bookEvents < 0 ? 0 : (bookEvents < kEventCount ? bookEvents : kEventCount);
     for (i32 i = deliveryCursor; i < end; ++i) {
         ScenarioEvent& e = events[i];
         if (e.monthIndex > monthIndex) break;

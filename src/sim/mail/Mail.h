@@ -66,12 +66,12 @@ struct MailStore {
     // The first counted record with that id, or null.
     MailRecord* FindById(u32 id);
     const MailRecord* FindById(u32 id) const;
-    // Count and delivery cursor 0; the records keep their contents.
+    // Count, delivery cursor and book 0; the records keep their contents.
     void Clear();
     // The mails of the scheduled events of this month whose day has come join the inbox, each
     // announced with the new-mail sound; 1 when any was due, so the caller re-sorts the inbox.
-    // Only store indexes that are event indexes are looked at. A mail the inbox refuses is not
-    // delivered and its event stays due.
+    // Only the events the book filled are looked at, so its last month is delivered whole. A
+    // mail the inbox refuses is not delivered and its event stays due.
     i32 DeliverDue(ScenarioEvent (&events)[kEventCount], i32 today, i32 monthIndex);
     // g_currentMailId = id, then the arrival sound 0, 1 or 2 on channel 1; any other value
     // plays nothing.
@@ -79,9 +79,13 @@ struct MailStore {
     // Reads a scenario book into the store and g_events; see ScenarioBook.h.
     i32 ReadBook(TabFile& file, const char* name);
 
+    // The mail a screen shows: never dropped to make room, read as it is. Release ends it.
+    void KeepShown(u32 id);
+    void ReleaseShown();
+
     // The index of the oldest mail (by its date, then its place) that was delivered and read,
-    // other than one with the id `keep`; an offer still waiting for its answer is never taken.
-    // -1 when there is none.
+    // other than one with the id `keep` and the one shown; an offer still waiting for its answer
+    // is never taken. -1 when there is none.
     i32 OldestRead(u32 keep) const;
     // Drops the oldest read mail, other than `keep`: its record, and its id from the inbox. The
     // records after it move down one place; the delivery cursor counts scenario events, not
@@ -89,6 +93,9 @@ struct MailStore {
     bool DropOldestRead(u32 keep);
 
     i32 deliveryCursor;  // the first scenario event (and book record) the delivery examines
+    i32 bookEvents;      // the events the scenario book filled
+    i32 shown;           // 1 while a screen shows the mail of id shownId
+    u32 shownId;
     MailRecord records[kMailCapacity];
     i32 count;  // 0..255
     // The most records held since the construction: those past it are still as constructed, so

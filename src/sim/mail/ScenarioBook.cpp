@@ -204,6 +204,7 @@ i32 ReadScenarioBook(TabFile& file, MailStore& store, ScenarioEvent (&events)[kE
         if (!store.Append(mail)) Warn(name, k, "the mail store is full; mail not stored");
         ++k;
     }
+    store.bookEvents = k;
     return k;
 }
 

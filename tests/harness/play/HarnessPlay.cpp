@@ -8,15 +8,21 @@
 // commands, one a line, or "-" for standard input (read while the frames go on). Commands:
 //   click X Y | press X Y | field X Y TEXT | type TEXT | key CODE [CHAR] | frames N [MS]
 //   wait-screen NAME [MS] | wait-sessions N [MS] | wait-players N [MS] | wait-inactive SLOT [MS]
-//   days N | mail SLOT TEXT | wait-mail [MS] | status | check | port | mark TEXT | dump FILE | end
+//   days N | mail SLOT TEXT | wait-mail [MS] | wait-mail-outcome SLOT [MS] | player-mails
+//   status | check | port | mark TEXT | dump FILE | end
 // It prints each line after its time ("@MS ", milliseconds of the monotonic clock): "screen NAME"
 // at each switch, "event 753" when the session is lost or this machine became its host, "slot K"
 // and "launch-hash H" once the game runs, "fail WHAT" for a broken table or a wait that timed
-// out (exit code 3), "mail SENDER|SUBJECT|BODY" for a player's mail. Exit code: the game's own
-// (0, or 1 after the network error screen), 2 on bad arguments.
+// out (exit code 3), "mail SENDER|SUBJECT|BODY" for a player's mail. "mail" sends one as the
+// site's form does and says "mail-sent R" (R a PlayerMailResult); "wait-mail-outcome" runs
+// frames until its answer came, saying "frame-count N" each second meanwhile, then
+// "mail-outcome R frames N longest MS" (the frames run and the longest of them, in wall time);
+// "player-mails N" counts the players' mails stored here. Exit code: the game's own (0, or 1
+// after the network error screen), 2 on bad arguments.
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdarg>
@@ -180,8 +186,15 @@ public:
         } else if (cmd == "days" && in >> a) {
             return PlayDays(a);
         } else if (cmd == "mail" && in >> a) {
+            // The sender watches its mail, as the form it stands for does.
+            WatchPlayerMail(a, true);
             const PlayerMailResult r = SendPlayerMail(a, rest().c_str());
             Say("mail-sent %d", static_cast<int>(r));
+        } else if (cmd == "wait-mail-outcome" && in >> b) {
+            if (!(in >> a)) a = kDefaultWaitMs;
+            return AwaitMailOutcome(b, a);
+        } else if (cmd == "player-mails") {
+            Say("player-mails %d", PlayerMailCount());
         } else if (cmd == "wait-mail") {
             if (!(in >> a)) a = kDefaultWaitMs;
             const MailRecord* mail = nullptr;
@@ -227,6 +240,42 @@ private:
             Say("slot %d", g_ownSlot.company);
             Say("launch-hash %016llx", static_cast<unsigned long long>(headless::HashLaunch()));
         }
+    }
+
+    // Frames until the answer to the mail to `slot` came; how many ran, and the longest.
+    bool AwaitMailOutcome(i32 slot, int ms) {
+        PlayerMailResult outcome = PlayerMailResult::OnItsWay;
+        int frames = 0;
+        long long longest = 0;
+        auto said = Clock::now();
+        const bool came = WaitFor("mail outcome", ms, [&] {
+            const auto now = Clock::now();
+            if (now - said >= std::chrono::seconds(1)) {
+                said = now;
+                Say("frame-count %d", frames);
+            }
+            if (TakePlayerMailOutcome(slot, outcome)) return true;
+            const auto start = Clock::now();
+            Frame();
+            const long long took =
+                std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+            longest = std::max(longest, took);
+            ++frames;
+            return false;
+        });
+        WatchPlayerMail(slot, false);
+        if (came)
+            Say("mail-outcome %d frames %d longest %lld", static_cast<int>(outcome), frames,
+                longest);
+        return came;
+    }
+
+    int PlayerMailCount() {
+        std::lock_guard<std::recursive_mutex> hold(g_netLock);
+        int n = 0;
+        for (i32 i = 0; i < g_mailStore.count && i < kMailCapacity; ++i)
+            n += std::strncmp(g_mailStore.records[i].subject, "mail from ", 10) == 0 ? 1 : 0;
+        return n;
     }
 
     // Days of the game, each frame as long as a day, so each runs one.

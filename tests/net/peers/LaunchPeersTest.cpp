@@ -101,6 +101,12 @@ TEST_F(LaunchPeers, ThreeMachinesGetSlotsOneTwoThreeAndOneLaunch) {
     EXPECT_FALSE(host.launchHash.empty());
     EXPECT_EQ(alpha.launchHash, host.launchHash);
     EXPECT_EQ(beta.launchHash, host.launchHash);
+    // On every machine every player's company starts with the launch cash, the others with none.
+    for (const int w : {h, a, b}) {
+        std::string cash;
+        EXPECT_TRUE(g.ExpectPrefix(w, "launch-cash ", cash, 0)) << g.Log(w);
+        EXPECT_EQ(cash, "5000000 5000000 5000000 0 0 0 0 0") << g.Log(w);
+    }
 }
 
 TEST_F(LaunchPeers, AHostileJoinerIsRefusedAtEachPhaseThenPlaysHonestly) {

@@ -35,13 +35,15 @@ public:
     }
     Homes(const Homes&) = delete;
     Homes& operator=(const Homes&) = delete;
-    // A home of its own, its settings those of the sample data with a short network time-out.
-    std::string Make(const std::string& name) const {
+    // A home of its own, its settings those of the sample data with a short network time-out,
+    // or the players' own (0).
+    std::string Make(const std::string& name, int netTimeoutMs = 3000) const {
         const std::string home = root_ + "/" + name;
         std::filesystem::create_directories(home);
         std::ifstream in(LARKMOOR_SAMPLE_DIR "/larkmoor.ini");
         std::ofstream out(home + "/larkmoor.ini");
-        out << in.rdbuf() << "NetTimeout=3000\n";
+        out << in.rdbuf();
+        if (netTimeoutMs) out << "NetTimeout=" << netTimeoutMs << "\n";
         return home;
     }
     const std::string& Root() const { return root_; }
@@ -76,8 +78,8 @@ protected:
         if (!nettest::LoopbackUdpWorks()) GTEST_SKIP() << "UDP on 127.0.0.1 is unavailable here";
         ASSERT_FALSE(homes.Root().empty());
     }
-    int Machine(const std::string& name) {
-        const std::string home = homes.Make(name);
+    int Machine(const std::string& name, int netTimeoutMs = 3000) {
+        const std::string home = homes.Make(name, netTimeoutMs);
         const int m =
             g.StartProgram(LARKMOOR_HARNESS_PLAY, {"--ini", home + "/larkmoor.ini", "--home", home,
                                                    "--time", "1000", "-"});
@@ -95,6 +97,26 @@ protected:
     }
     void Join(int m, const std::string& name, const std::string& port, int region) {
         for (const std::string& c : JoinCommands(name, port, region)) g.Send(m, c);
+    }
+    // A game of three through the screens, the host on consoles, every machine at its desk:
+    // the host first, then the two joiners; false when it did not come about.
+    bool LaunchThree(int (&m)[3], int netTimeoutMs = 3000) {
+        m[0] = Machine("host", netTimeoutMs);
+        Send(m[0], {kCompanyField + "Host Co", kAddressField + "127.0.0.1:0", kOk,
+                    "wait-screen RezoSessionScreen", kOk, "wait-screen SelecProdScreen", "port",
+                    "press 150 169", kOk, "wait-screen RezoPlayersScreen"});
+        const std::string port = Line(m[0], "port ");
+        m[1] = Machine("alpha", netTimeoutMs);
+        m[2] = Machine("beta", netTimeoutMs);
+        Join(m[1], "Alpha", port, 1);
+        Join(m[2], "Beta", port, 2);
+        for (int i : {0, 1, 2})
+            if (!g.Expect(m[i], "screen RezoPlayersScreen", kWaitMs)) return false;
+        Send(m[0], {"wait-players 3", "mark launch", kOk, "wait-screen VirtualDeskScreen 60000"});
+        for (int i : {1, 2}) Send(m[i], {"wait-screen VirtualDeskScreen 60000"});
+        for (int i : {0, 1, 2})
+            if (!g.Expect(m[i], "screen VirtualDeskScreen", kWaitMs)) return false;
+        return true;
     }
 
     Homes homes;

@@ -129,7 +129,8 @@ TEST_F(ReceiveThread, TheHostLeavingEndsTheGameOfItsHeirAndLeavesSlotOneInactive
     }
 }
 
-TEST_F(ReceiveThread, AMailWaitsForItsAnswerWhichTheReceiveThreadTakes) {
+// The mail goes at once; its answer, which the receive thread takes, tells its outcome.
+TEST_F(ReceiveThread, AMailsAnswerComesInOnTheReceiveThread) {
     auto peers = LaunchAsHost(3);
     const u32 host = g_netSession.ownPlayerId;
     LoopPeer& a = *peers[0];
@@ -149,14 +150,27 @@ TEST_F(ReceiveThread, AMailWaitsForItsAnswerWhichTheReceiveThreadTakes) {
                            " " + how);
         });
     };
+    const auto outcome = [](i32 slot) {
+        PlayerMailResult r = PlayerMailResult::OnItsWay;
+        WatchPlayerMail(slot, true);
+        WaitUntil([&] { return TakePlayerMailOutcome(slot, r); }, 10000);
+        WatchPlayerMail(slot, false);
+        return r;
+    };
     std::thread t = answer(a, 2, "1", 3);
-    EXPECT_EQ(SendPlayerMail(2, "kept"), PlayerMailResult::Sent);
+    WatchPlayerMail(2, true);
+    EXPECT_EQ(SendPlayerMail(2, "kept"), PlayerMailResult::OnItsWay);
+    EXPECT_EQ(outcome(2), PlayerMailResult::Sent);
     t.join();
     t = answer(a, 2, "0", 4);
-    EXPECT_EQ(SendPlayerMail(2, "refused"), PlayerMailResult::Refused);
+    WatchPlayerMail(2, true);
+    EXPECT_EQ(SendPlayerMail(2, "refused"), PlayerMailResult::OnItsWay);
+    EXPECT_EQ(outcome(2), PlayerMailResult::Refused);
     t.join();
     t = answer(b, 3, "leave", 3);
-    EXPECT_EQ(SendPlayerMail(3, "gone"), PlayerMailResult::NoPlayer);
+    WatchPlayerMail(3, true);
+    EXPECT_EQ(SendPlayerMail(3, "gone"), PlayerMailResult::OnItsWay);
+    EXPECT_EQ(outcome(3), PlayerMailResult::NoPlayer);
     t.join();
     EXPECT_EQ(Locked([] { return g_companies[3].active; }), 0);
 }

@@ -98,6 +98,8 @@ TEST_F(NetworkPath, FromTheInboxToASiteAndAMailToAnotherMachine) {
         netfix::MailAnswers answers(peer, g_netSession.ownPlayerId, 2, 1);
         Press(490, 489);  // send
     }
+    // The answer comes in on the receive thread; the form takes it at a frame.
+    for (int i = 0; i < 5000 && g_siteScreen.awaitedSlot; ++i) h().RunFrames(1, 2);
     const std::string subject = "mail from " + std::string(g_companies[1].name);
     EXPECT_EQ(TextsFrom(peer, g_netSession.ownPlayerId),
               std::vector<std::string>{"22 1 " + std::to_string(subject.size()) + " 27  " +

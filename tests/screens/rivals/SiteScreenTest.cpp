@@ -249,6 +249,13 @@ protected:
         return out;
     }
     u32 own() const { return g_netSession.ownPlayerId; }
+    // Frames until the form has the answer to its mail; the receive thread takes it meanwhile.
+    void AwaitAnswer() {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (g_siteScreen.awaitedSlot && std::chrono::steady_clock::now() < end)
+            h().RunFrames(1, 16);
+        ASSERT_EQ(g_siteScreen.awaitedSlot, 0) << "no answer reached the form";
+    }
     std::unique_ptr<LoopPeer> a, b;
 };
 
@@ -259,6 +266,7 @@ TEST_F(SiteMail, WhatArrivesAtTheOtherMachine) {
         netfix::MailAnswers answers(*a, own(), 3, 1);
         Send(SiteScreen::kSendCommand);
     }
+    AwaitAnswer();
     EXPECT_EQ(TextsFrom(*a, own()), std::vector<std::string>{"22 2 14 5   mail from TARNhello"});
     EXPECT_EQ(g_siteScreen.page, SiteScreen::Page::Products);
 
@@ -269,6 +277,7 @@ TEST_F(SiteMail, WhatArrivesAtTheOtherMachine) {
         netfix::MailAnswers answers(*a, own(), 3, 1);
         Send(SiteScreen::kSendCommand);
     }
+    AwaitAnswer();
     EXPECT_EQ(TextsFrom(*a, own(), 2).back(), "22 2 14 5   mail from TARNworld");
 
     // 248 characters fill the field: typing on changes nothing.
@@ -279,6 +288,7 @@ TEST_F(SiteMail, WhatArrivesAtTheOtherMachine) {
         netfix::MailAnswers answers(*b, own(), 4, 1);
         Send(SiteScreen::kSendCommand);
     }
+    AwaitAnswer();
     EXPECT_EQ(TextsFrom(*b, own()),
               std::vector<std::string>{"22 2 14 248 mail from TARN" + longest});
     EXPECT_EQ(TextsFrom(*a, own(), 2, 50).size(), 2u);
@@ -292,6 +302,7 @@ TEST_F(SiteMail, AMailTheOtherMachineDidNotKeepOrOverTheLimitStaysInTheForm) {
         netfix::MailAnswers answers(*a, own(), 3, 1, false);
         Send(SiteScreen::kSendCommand);
     }
+    AwaitAnswer();
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("not sent (the other machine did not keep it)"), std::string::npos) << err;
     EXPECT_EQ(g_siteScreen.page, SiteScreen::Page::Mail);
@@ -303,8 +314,11 @@ TEST_F(SiteMail, AMailTheOtherMachineDidNotKeepOrOverTheLimitStaysInTheForm) {
     // Nine more kept make ten within the minute: the eleventh is not even sent.
     for (int i = 0; i < 9; ++i) {
         Write(3, "ok " + std::to_string(i));
-        netfix::MailAnswers answers(*a, own(), 3, 1);
-        Send(SiteScreen::kSendCommand);
+        {
+            netfix::MailAnswers answers(*a, own(), 3, 1);
+            Send(SiteScreen::kSendCommand);
+        }
+        AwaitAnswer();
         ASSERT_EQ(g_siteScreen.page, SiteScreen::Page::Products) << i;
     }
     Write(3, "one too many");
@@ -325,6 +339,64 @@ TEST_F(SiteMail, AMailTheOtherMachineDidNotKeepOrOverTheLimitStaysInTheForm) {
         netfix::MailAnswers answers(*b, own(), 4, 1);
         Send(SiteScreen::kSendCommand);
     }
+    AwaitAnswer();
+    EXPECT_EQ(g_siteScreen.page, SiteScreen::Page::Products);
+}
+
+// A body typed in parts, an Enter between them and the field clicked again, a character taken
+// back: what goes is the whole text from its start.
+TEST_F(SiteMail, TheFormSendsTheWholeTextThroughAnEnterAndAnotherClick) {
+    Write(3, "Hello, ");
+    h().Type("\r");
+    EXPECT_EQ(Body(), "Hello, ");
+    h().Click(300, 300);
+    h().RunFrames(1, 16);
+    h().Type("worlds\b");
+    EXPECT_EQ(Body(), "Hello, world");
+    {
+        netfix::MailAnswers answers(*a, own(), 3, 1);
+        Send(SiteScreen::kSendCommand);
+    }
+    AwaitAnswer();
+    EXPECT_EQ(TextsFrom(*a, own()).back(), "22 2 14 12  mail from TARNHello, world");
+}
+
+// The form says the mail is on its way and the frames go on while no answer comes; a second
+// mail to that player waits. The player leaves the form: the late answer comes back as a
+// notice in the inbox, with the mail's text.
+TEST_F(SiteMail, TheFormSaysOnItsWayAndALateAnswerComesBackAsANotice) {
+    Write(3, "are you there");
+    Send(SiteScreen::kSendCommand);
+    EXPECT_EQ(Refusal(), "On its way...");
+    EXPECT_EQ(g_siteScreen.page, SiteScreen::Page::Mail);
+    const std::vector<std::string> sent = TextsFrom(*a, own());
+    ASSERT_EQ(sent.size(), 1u);
+    const std::string mail = sent[0];
+    h().RunFrames(30, 16);
+    EXPECT_EQ(Refusal(), "On its way...");
+    EXPECT_EQ(Body(), "are you there");
+    testing::internal::CaptureStderr();
+    Send(SiteScreen::kSendCommand);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("still on its way"), std::string::npos);
+    EXPECT_EQ(Refusal(), "Wait: the last one is on its way");
+    EXPECT_LE(TextWidthOf(g_siteScreen.refusal),
+              g_siteScreen.refusal.right - g_siteScreen.refusal.left);
+
+    Send(SiteScreen::kProductsCommand);
+    const auto inbox = [] {
+        std::lock_guard<std::recursive_mutex> hold(g_netLock);
+        return g_mailInbox.count;
+    };
+    const i32 listed = inbox();
+    a->SendText(own(), "24 3 " +
+                           std::to_string(MailMark(mail.data(), static_cast<u32>(mail.size()))) +
+                           " 1");
+    ASSERT_TRUE(netfix::WaitUntil([&] { return inbox() > listed; }, 10000));
+    std::lock_guard<std::recursive_mutex> hold(g_netLock);
+    const MailRecord* notice = g_mailStore.FindById(g_currentMailId);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(std::string(notice->subject), "Delivered: your mail to Company   3");
+    EXPECT_NE(std::string(notice->body).find("are you there"), std::string::npos);
     EXPECT_EQ(g_siteScreen.page, SiteScreen::Page::Products);
 }
 

@@ -99,9 +99,9 @@ struct Known {
 };
 // By product line: 0, 1, 2.
 constexpr Known kKnownEnds[] = {
-    {"1320", "60", "26", "23", "85e439a4e67bb608"},
-    {"1320", "60", "26", "23", "c2c450b0b73ab4b1"},
-    {"1320", "60", "26", "23", "4aa3bd809a18ab45"},
+    {"1320", "60", "26", "24", "55399a0335b1c375"},
+    {"1320", "60", "26", "24", "eb6659af9e957244"},
+    {"1320", "60", "26", "24", "d8138efea39c10b3"},
 };
 
 class WholeGame : public ::testing::TestWithParam<int> {};

@@ -136,6 +136,27 @@ TEST_F(FullStore, RoomIsMadeFromTheOldestReadMailOnlyAndAFullStoreOfUnreadMailRe
     g_events[50].answer = 0;
 }
 
+// The mail the reader shows is read, so it would be the first a full store drops: it is kept,
+// and the reader can still step to the next and the previous mail.
+TEST_F(FullStore, TheMailShownIsKeptWhenAFullStoreMakesRoom) {
+    Fill(255, {1002, 1005, 1009});
+    g_mailStore.KeepShown(1002);
+    SendQuitMail(g_game, "Ann");
+    EXPECT_NE(g_mailStore.FindById(1002), nullptr);
+    EXPECT_EQ(g_mailStore.FindById(1005), nullptr);
+    EXPECT_TRUE(Listed(1002));
+    // Newest first: the older mail is next, the newer one before.
+    ASSERT_NE(g_mailInbox.Next(1002), nullptr);
+    ASSERT_NE(g_mailInbox.Previous(1002), nullptr);
+    EXPECT_EQ(g_mailInbox.Next(1002)->id, 1001u);
+    EXPECT_EQ(g_mailInbox.Previous(1002)->id, 1003u);
+    // Once the reader is gone, it may go like any read mail.
+    g_mailStore.ReleaseShown();
+    SendQuitMail(g_game, "Bob");
+    EXPECT_EQ(g_mailStore.FindById(1002), nullptr);
+    EXPECT_NE(g_mailStore.FindById(1009), nullptr);
+}
+
 TEST_F(FullStore, AScenarioMailDueInAFullInboxTakesTheRoomOfTheOldestReadOne) {
     // A book mail still to come in record 0 and its event 0; 254 delivered mails after it, and a
     // listed id without a record that fills the inbox.
@@ -155,6 +176,7 @@ TEST_F(FullStore, AScenarioMailDueInAFullInboxTakesTheRoomOfTheOldestReadOne) {
         g_mailInbox.Add(99);
         ASSERT_EQ(g_mailInbox.count, kMailCapacity);
         g_mailStore.deliveryCursor = 0;
+        g_mailStore.bookEvents = kEventCount;
         hookCalls.clear();
         testing::internal::CaptureStderr();
         EXPECT_EQ(g_mailStore.DeliverDue(g_events, 2, 4), 1);
@@ -278,6 +300,7 @@ protected:
         e.monthIndex = monthIndex;
         e.day = day;
         e.scheduled = scheduled ? 1 : 0;
+        g_mailStore.bookEvents = index + 1;
     }
 };
 
@@ -328,6 +351,7 @@ TEST_F(Delivery, MoreMailsThanEventsAreNeverReadAsEvents) {
     // indexes past the table.
     for (i32 i = 0; i < 200; ++i) ASSERT_TRUE(g_mailStore.Append(Mail(900 + i, 0, 0, 2001)));
     for (ScenarioEvent& e : g_events) e.monthIndex = 1;  // every event in the past
+    g_mailStore.bookEvents = kEventCount;                // a book as long as the table
     g_mailStore.deliveryCursor = 0;
     EXPECT_EQ(g_mailStore.DeliverDue(g_events, 0, 2), 0);
     EXPECT_EQ(g_mailStore.deliveryCursor, kEventCount - 1);
@@ -344,9 +368,36 @@ TEST_F(Delivery, AMailOfAnotherSlotIsFoundByItsId) {
     g_events[0].monthIndex = 1;
     g_events[0].scheduled = 1;
     g_events[0].day = 0;
+    g_mailStore.bookEvents = 1;
     EXPECT_EQ(g_mailStore.DeliverDue(g_events, 0, 1), 1);
     EXPECT_EQ(InboxIds(), (std::vector<u32>{301}));
     EXPECT_EQ(g_mailStore.FindById(301)->delivered, 1u);
+}
+
+// A book whose last month holds 40 mails dated across it, the initial report and generated
+// mails stored after the book: every one of the 40 arrives in that month, on its day. The events
+// past the book are empty, of month 0: they must not carry the delivery past the month.
+TEST_F(Delivery, EveryMailOfTheBooksLastMonthIsDelivered) {
+    constexpr i32 kLast = 59;
+    for (const bool eventsAfter : {false, true}) {
+        SCOPED_TRACE(eventsAfter ? "a later month follows" : "the book's last month");
+        TearDown();
+        SetUp();
+        i32 index = 0;
+        Book(index++, 100, kLast - 1, 0, true);
+        for (i32 k = 0; k < 40; ++k) Book(index++, 101 + k, kLast, k * 21 / 39, true);
+        if (eventsAfter) Book(index++, 200, kLast + 1, 0, true);
+        for (i32 k = 0; k < 10; ++k) ASSERT_TRUE(g_mailStore.Append(Mail(600 + k, 0, 0, 2001)));
+        i32 delivered = 0;
+        for (i32 day = 0; day <= 21; ++day) {
+            g_mailStore.DeliverDue(g_events, day, kLast);
+            for (i32 k = 0; k < 40; ++k)
+                if (g_mailStore.FindById(101 + k)->delivered && k * 21 / 39 > day)
+                    ADD_FAILURE() << "mail " << k << " before its day " << day;
+        }
+        for (i32 k = 0; k < 40; ++k) delivered += g_mailStore.FindById(101 + k)->delivered ? 1 : 0;
+        EXPECT_EQ(delivered, 40);
+    }
 }
 
 TEST_F(MailStoreTest, WritersWaitForTheNetworkLock) {
