@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/FirstScreenData.h"
 #include "app/NetBinding.h"
 #include "media/CdAudio.h"
 #include "media/EffectSounds.h"
@@ -146,9 +147,11 @@ bool ConstructGlobals(bool requireData) {
     for (const GlobalStep& step : kGlobals) {
         if (step.construct) step.construct();
         ++g_constructed;
-        // Before anything reads a file: without its data the game would open a black window
-        // and name every file it misses.
-        if (requireData && std::strcmp(step.name, "directories") == 0 && !CheckDataDirectory())
+        // Before anything reads a file: without its data, or with data too damaged for the
+        // first screen, the game would open a window that cannot be used and name every file
+        // it misses.
+        if (requireData && std::strcmp(step.name, "directories") == 0 &&
+            (!CheckDataDirectory() || !ReadFirstScreenData()))
             return false;
     }
     return true;

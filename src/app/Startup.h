@@ -8,8 +8,9 @@ namespace startup {
 // must outlive the globals.
 void SetSettingsPath(const char* path);
 // With `requireData`, stops after the directories when the data directory does not hold the
-// game's data (one line on stderr says where it looked) and returns false; DestroyGlobals then
-// takes down what was built.
+// game's data, or holds it too damaged for the first screen (one line on stderr says where it
+// looked, or what did not read), and returns false; DestroyGlobals then takes down what was
+// built.
 bool ConstructGlobals(bool requireData = false);
 void DestroyGlobals();
 void BindHooks();

@@ -140,20 +140,20 @@ void Report(const char* name, const char* what) {
     std::fprintf(stderr, "larkmoor: office art %s %s\n", name, what);
 }
 
-// Reads the pixels and the frame table of a set from the named files; pixels are converted to
-// the surface's format only when read now.
-bool ReadSet(ArtSet& set, const char* gfx, const char* bnk, const char* dsc, int kind,
-             const Surface* surface, bool orConvert, const char* base) {
+// Reads the pixels and the frame table of a set from the named files, quietly: the set's one
+// line says what did not read. Pixels are converted to the surface's format only when read now.
+SetRead ReadSet(ArtSet& set, const char* gfx, const char* bnk, const char* dsc, int kind,
+                const Surface* surface, bool orConvert, const char* base) {
     int got;
     if (orConvert) {
         // A .gfx that reads is already in the display's format; only a .gf2 is converted.
-        got = LoadOrConvertSpriteImage(set.image, base, kind, surface);
+        got = LoadOrConvertSpriteImage(set.image, base, kind, surface, true);
     } else {
-        got = set.image.Load(gfx, kind);
+        got = set.image.Load(gfx, kind, true);
         if (got == 1) set.image.ConvertToDisplay(surface);
     }
-    if (!got) return false;
-    return set.bank.Load(bnk, dsc, &set.image, kind) != 0;
+    if (!got) return SetRead::NoPixels;
+    return set.bank.Load(bnk, dsc, &set.image, kind, true) ? SetRead::Read : SetRead::NoFrameTable;
 }
 
 bool LoadSet(ArtSetId id, const char* base, const Surface* surface) {
@@ -166,11 +166,19 @@ bool LoadSet(ArtSetId id, const char* base, const Surface* surface) {
     // The style-3 right walls share the frame table of style 2.
     if (id == kArtWalld3 && std::strcmp(base, "Walld3") == 0) std::strcpy(bnk, "Walld2.bnk");
     const bool orConvert = id == kArtMursExt;
-    if (!ReadSet(set, gfx, bnk, dsc, info.kind, surface, orConvert, base)) {
+    const SetRead read = ReadSet(set, gfx, bnk, dsc, info.kind, surface, orConvert, base);
+    if (read != SetRead::Read) {
         // Half a set would draw from a table without pixels or pixels without a table.
         set.image.Unload();
         set.bank.Unload();
-        Report(base, "is missing or damaged; left empty");
+        char what[128];
+        if (read == SetRead::NoPixels)
+            std::snprintf(what, sizeof what, "(%s%s) is missing or damaged; left empty", gfx,
+                          orConvert ? " or its .gf2" : "");
+        else
+            std::snprintf(what, sizeof what, "(%s or %s) is missing or damaged; left empty", dsc,
+                          bnk);
+        Report(base, what);
         return false;
     }
     if (info.frames && set.bank.frameCount < info.frames) {

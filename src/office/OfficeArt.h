@@ -4,8 +4,8 @@
 //
 // A set is named by its id (ArtBank(kArtWallg)) or found by its file name (FindArtSet). A set
 // whose files are missing, short or refused stays empty, with one line on standard error naming
-// it; one with fewer frames than the catalogue expects loads, with a line too. Loading goes on
-// either way, and a frame a bank lacks simply draws nothing.
+// it and the file that did not read; one with fewer frames than the catalogue expects loads,
+// with a line too. Loading goes on either way, and a frame a bank lacks simply draws nothing.
 #pragma once
 
 #include "shell/Surface.h"

@@ -1,6 +1,8 @@
 #include "screens/GameScreens.h"
 
+#include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "screens/InterPanel.h"
 #include "screens/mail/ResearchReports.h"
@@ -9,48 +11,79 @@
 
 namespace {
 
-// Empty, as at program start: a run ended without its screens leaving keeps none of their
-// widgets, which may no longer exist.
+// Empty and not entered, as at program start: a run ended without its screens leaving keeps
+// none of their widgets, which may no longer exist.
 void Forget(Screen& s) {
     for (Widget*& w : s.widgets) w = nullptr;
     s.widgetCount = 0;
     s.focus = nullptr;
     s.hovered = nullptr;
+    s.open = 0;
 }
 
-// In the order of GameScreen.
-// clang-format off
-Screen* const kScreens[kGameScreenCount] = {
-    &g_videoScreen,      &g_loadingScreen,      &g_virtualDeskScreen,     &g_officeScreen,
-    &g_finaScreen,       &g_marktScreen,        &g_prodScreen,            &g_mapScreen,
-    &g_inboxScreen,      &g_messgScreen,        &g_gNetworkScreen,        &g_siteScreen,
-    &g_mainMenuScreen,   &g_menuConfigScreen,   &g_creditsScreen,         &g_gameOverScreen,
-    &g_rezoSetupScreen,  &g_rezoSessionScreen,  &g_rezoSessionListScreen, &g_selecProdScreen,
-    &g_rezoZoneScreen,   &g_rezoPlayersScreen,  &g_rezoErrorScreen,
+struct ScreenRow {
+    GameScreen id;
+    Screen* screen;
 };
-// clang-format on
+
+// A row for every GameScreen, in its order.
+constexpr ScreenRow kScreens[] = {
+    {GameScreen::Video, &g_videoScreen},
+    {GameScreen::Loading, &g_loadingScreen},
+    {GameScreen::Desk, &g_virtualDeskScreen},
+    {GameScreen::Office, &g_officeScreen},
+    {GameScreen::Finance, &g_finaScreen},
+    {GameScreen::Marketing, &g_marktScreen},
+    {GameScreen::Design, &g_prodScreen},
+    {GameScreen::Map, &g_mapScreen},
+    {GameScreen::Inbox, &g_inboxScreen},
+    {GameScreen::Reader, &g_messgScreen},
+    {GameScreen::Network, &g_gNetworkScreen},
+    {GameScreen::Site, &g_siteScreen},
+    {GameScreen::MainMenu, &g_mainMenuScreen},
+    {GameScreen::Options, &g_menuConfigScreen},
+    {GameScreen::Credits, &g_creditsScreen},
+    {GameScreen::GameOver, &g_gameOverScreen},
+    {GameScreen::NetworkSetup, &g_rezoSetupScreen},
+    {GameScreen::Hosting, &g_rezoSessionScreen},
+    {GameScreen::SessionList, &g_rezoSessionListScreen},
+    {GameScreen::ProductLine, &g_selecProdScreen},
+    {GameScreen::Region, &g_rezoZoneScreen},
+    {GameScreen::Lobby, &g_rezoPlayersScreen},
+    {GameScreen::NetworkError, &g_rezoErrorScreen},
+};
+
+constexpr bool EachRowInItsPlace() {
+    for (size_t i = 0; i < std::size(kScreens); ++i)
+        if (static_cast<size_t>(kScreens[i].id) != i) return false;
+    return true;
+}
+static_assert(std::size(kScreens) == kGameScreenCount,
+              "every GameScreen needs its row in kScreens, and no row may be left over");
+static_assert(EachRowInItsPlace(), "kScreens lists the screens in the order of GameScreen");
 
 }  // namespace
 
-Screen& ScreenOf(GameScreen id) {
-    const int i = static_cast<int>(id);
-    return *kScreens[i >= 0 && i < kGameScreenCount ? i : static_cast<int>(GameScreen::Desk)];
+Screen* ScreenOf(GameScreen id) {
+    const auto i = static_cast<size_t>(id);
+    if (i < std::size(kScreens)) return kScreens[i].screen;
+    std::fprintf(stderr, "larkmoor: no screen has the id %zu (the screens are 0 to %d)\n", i,
+                 kGameScreenCount - 1);
+    return nullptr;
 }
 
-void ShowScreen(GameScreen id, bool dropPending) { g_app.SwitchScreen(&ScreenOf(id), dropPending); }
+bool ShowScreen(GameScreen id, bool dropPending) {
+    Screen* next = ScreenOf(id);
+    if (!next) return false;
+    g_app.SwitchScreen(next, dropPending);
+    return true;
+}
 
 void ConstructGameScreens() {
-    for (Screen* s :
-         {static_cast<Screen*>(&g_virtualDeskScreen), static_cast<Screen*>(&g_loadingScreen),
-          static_cast<Screen*>(&g_finaScreen), static_cast<Screen*>(&g_mapScreen),
-          static_cast<Screen*>(&g_prodScreen), static_cast<Screen*>(&g_officeScreen),
-          static_cast<Screen*>(&g_inboxScreen), static_cast<Screen*>(&g_mainMenuScreen),
-          static_cast<Screen*>(&g_marktScreen), static_cast<Screen*>(&g_messgScreen),
-          static_cast<Screen*>(&g_gameOverScreen), static_cast<Screen*>(&g_menuConfigScreen),
-          static_cast<Screen*>(&g_creditsScreen), static_cast<Screen*>(&g_gNetworkScreen),
-          static_cast<Screen*>(&g_siteScreen), &g_interPanel.openList, &g_interPanel.closedList})
-        Forget(*s);
+    for (const ScreenRow& row : kScreens) Forget(*row.screen);
     for (DistribScreen& s : g_distribScreens) Forget(s);
+    Forget(g_interPanel.openList);
+    Forget(g_interPanel.closedList);
     // Nor the pictures they load on entering and free on leaving, which were of that run's data.
     for (SpriteWidget* w : {&g_gNetworkScreen.animation, &g_siteScreen.animation,
                             &g_siteScreen.companyAnimation, &g_siteScreen.logo})
@@ -93,14 +126,6 @@ void ConstructGameScreens() {
 }
 
 void ConstructNetScreens() {
-    for (Screen* s :
-         {static_cast<Screen*>(&g_rezoSetupScreen), static_cast<Screen*>(&g_rezoSessionScreen),
-          static_cast<Screen*>(&g_rezoSessionListScreen), static_cast<Screen*>(&g_selecProdScreen),
-          static_cast<Screen*>(&g_rezoZoneScreen), static_cast<Screen*>(&g_rezoPlayersScreen),
-          static_cast<Screen*>(&g_rezoErrorScreen)}) {
-        Forget(*s);
-        s->open = 0;
-    }
     g_netScreenHooks = NetScreenHooks{};
     g_isHost = 0;
     g_gameRunning = 0;

@@ -23,7 +23,8 @@
 #include "screens/world/DistribScreen.h"
 #include "screens/world/MapScreen.h"
 
-// The screens' start-up state, as at program start: no widgets, the side panel built, no
-// texts read, nothing chosen, no game over.
+// The screens' start-up state, as at program start: every screen of the registry empty and
+// not entered, the side panel built, no texts read, nothing chosen, no game over.
 void ConstructGameScreens();
+// The lobby's own state: no connection or session chosen, no host, no game running.
 void ConstructNetScreens();

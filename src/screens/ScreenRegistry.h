@@ -35,16 +35,20 @@ enum class GameScreen : u8 {
     Region,
     Lobby,
     NetworkError,
+    // Not a screen: the number of those above. The registry's table holds a row for each, in
+    // this order, or the build fails.
+    Count,
 };
-inline constexpr int kGameScreenCount = static_cast<int>(GameScreen::NetworkError) + 1;
+inline constexpr int kGameScreenCount = static_cast<int>(GameScreen::Count);
 
-Screen& ScreenOf(GameScreen id);
+// The screen of `id`; null, with a line on stderr, for a value that names no screen.
+Screen* ScreenOf(GameScreen id);
 // The distribution screen of region 0..4; region 0's for any other.
 Screen& DistribScreenOf(i32 region);
 
 // The screen becomes current (Application::SwitchScreen), the pending events dropped when
-// asked.
-void ShowScreen(GameScreen id, bool dropPending);
+// asked. False for a value that names no screen: nothing switches, nothing is dropped.
+bool ShowScreen(GameScreen id, bool dropPending);
 
 // The switches that hand the next screen something first; each screen defines its own.
 void ShowDistrib(i32 region, bool dropPending);
@@ -57,7 +61,7 @@ void ShowGameOver(i32 reason, bool dropPending);
 void ShowReader(MailRecord* mail, Screen* returnTo);
 // The inbox at the scroll position it was left at, as the reader goes back to it.
 void ShowInboxAsLeft(bool dropPending);
-// The video screen on `name`, to be followed by `next`.
+// The video screen on `name`, to be followed by `next`; nothing without a `next`.
 void PlayVideoScreen(const char* name, Screen* next, bool dropPending);
 // The session is gone: whatever screen is up ends the game on the network error, dropping what
 // was queued.

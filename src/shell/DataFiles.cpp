@@ -199,7 +199,10 @@ void ForceDirectoryWritable(WritableAnswer answer) { g_writable = answer; }
 
 namespace {
 
-std::FILE* OpenData(const char* name, const char* mode, int kind, bool quietWhenMissing) {
+// When a failed open says so on stderr.
+enum class Say { Always, UnlessMissing, Never };
+
+std::FILE* OpenData(const char* name, const char* mode, int kind, Say say) {
     if (!mode || !SafeName(name)) {
         std::fprintf(stderr, "larkmoor: refused data file name \"%s\"\n", name ? name : "(null)");
         return nullptr;
@@ -223,7 +226,7 @@ std::FILE* OpenData(const char* name, const char* mode, int kind, bool quietWhen
         return nullptr;
     }
     std::FILE* f = found ? OpenForRead(path, mode) : nullptr;
-    if (!f && !(quietWhenMissing && !found))
+    if (!f && (say == Say::Always || (say == Say::UnlessMissing && found)))
         std::fprintf(stderr, "larkmoor: cannot open data file %s\n", path);
     return f;
 }
@@ -275,11 +278,15 @@ bool ReplaceDataFile(const char* name, const void* bytes, size_t size, int kind)
 }
 
 std::FILE* OpenDataFile(const char* name, const char* mode, int kind) {
-    return OpenData(name, mode, kind, false);
+    return OpenData(name, mode, kind, Say::Always);
 }
 
 std::FILE* OpenDataFileIfPresent(const char* name, const char* mode, int kind) {
-    return OpenData(name, mode, kind, true);
+    return OpenData(name, mode, kind, Say::UnlessMissing);
+}
+
+std::FILE* OpenDataFileQuietly(const char* name, const char* mode, int kind) {
+    return OpenData(name, mode, kind, Say::Never);
 }
 
 bool GetVideoPath(const char* name, char* out, int outSize) {

@@ -51,6 +51,9 @@ std::FILE* OpenDataFile(const char* name, const char* mode, int kind);
 // For reading a file the game may not have written yet: as OpenDataFile, but a file that does
 // not exist gives null without a line.
 std::FILE* OpenDataFileIfPresent(const char* name, const char* mode, int kind);
+// For a check that says in its own words what it could not read: as OpenDataFile, but no
+// failure to open writes a line.
+std::FILE* OpenDataFileQuietly(const char* name, const char* mode, int kind);
 // Replaces the data file with `size` bytes in one step, in the folder a write would use: the
 // bytes go to a new temporary file beside it, are flushed to the disk and renamed over it, so
 // the file holds the old bytes or the new ones, never a part. False, with a line on stderr and

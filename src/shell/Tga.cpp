@@ -65,15 +65,24 @@ bool ReadRleRow(std::FILE* file, const Target& t, int bytes) {
     return true;
 }
 
+bool ReadHeader(std::FILE* file, u8 (&h)[kHeaderSize]) {
+    if (!file || std::fread(h, 1, kHeaderSize, file) != kHeaderSize) return false;
+    const u8 type = h[2], depth = h[16];
+    return h[0] == 0 && h[1] == 0 && (type == 2 || type == 10) && (depth == 24 || depth == 32);
+}
+
 }  // namespace
+
+bool TgaHeaderReads(std::FILE* file) {
+    u8 h[kHeaderSize];
+    return ReadHeader(file, h);
+}
 
 bool LoadTga(SurfaceImage& holder, std::FILE* file, bool* whole) {
     if (whole) *whole = false;
     u8 h[kHeaderSize];
-    if (!file || std::fread(h, 1, kHeaderSize, file) != kHeaderSize) return false;
+    if (!ReadHeader(file, h)) return false;
     const u8 type = h[2], depth = h[16], descriptor = h[17];
-    if (h[0] != 0 || h[1] != 0 || (type != 2 && type != 10) || (depth != 24 && depth != 32))
-        return false;
     Surface* surface = holder.surface;
     if (!surface || !surface->Exists()) return false;
 

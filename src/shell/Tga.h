@@ -12,3 +12,5 @@
 // 32) or there is no surface; nothing is drawn then. With `whole`, says whether every row was
 // read. The caller closes the file.
 bool LoadTga(SurfaceImage& holder, std::FILE* file, bool* whole = nullptr);
+// Whether LoadTga would take the picture's header, read from the file's current position.
+bool TgaHeaderReads(std::FILE* file);

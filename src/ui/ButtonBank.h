@@ -6,6 +6,9 @@
 #include "ui/SpriteBank.h"
 #include "ui/SpriteImage.h"
 
+// The frames of one button from its first: disabled, normal, highlighted, down.
+inline constexpr u16 kFramesPerButton = 4;
+
 extern SpriteBank g_buttonBank;
 extern SpriteImage g_buttonImage;
 

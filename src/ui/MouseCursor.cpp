@@ -21,13 +21,17 @@ constexpr u16 kArrowFill = 0xFFFF;
 void MouseCursor::Construct() {
     Destroy();
     shape = kShapeArrow;
-    const bool pixels = image.Load("mouse.gfx", kDataRoot) != 0;
-    const bool frames = bank.Load("mouse.bnk", "mouse.dsc", &image, kDataRoot) != 0;
-    if (!pixels || !frames || bank.frameCount == 0) {
-        std::fprintf(stderr,
-                     "larkmoor: the cursor art \"mouse\" is missing; a plain arrow stands in\n");
-        UseBuiltInArrow();
-    }
+    // One line says what did not read; the arrow must draw, or the player has no pointer.
+    const SetRead read =
+        ReadSpriteSetQuietly(bank, image, "mouse.gfx", "mouse.dsc", "mouse.bnk", kDataRoot);
+    if (read == SetRead::Read && DrawsFrame(bank, static_cast<u32>(FrameOfShape(kShapeArrow))))
+        return;
+    const char* what = read == SetRead::NoPixels ? "mouse.gfx is missing or damaged"
+                       : read == SetRead::NoFrameTable
+                           ? "mouse.dsc or mouse.bnk is missing or short"
+                           : "mouse has no arrow that draws";
+    std::fprintf(stderr, "larkmoor: the cursor art %s; a plain arrow stands in\n", what);
+    UseBuiltInArrow();
 }
 
 void MouseCursor::Destroy() {

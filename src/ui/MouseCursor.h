@@ -16,7 +16,8 @@ public:
     constexpr MouseCursor() = default;
 
     // Loads the set "mouse" from the data root (pixels, then the frame table) and sets the
-    // arrow. Without the art a plain built-in arrow stands in for every picture.
+    // arrow. Without the art, or when its arrow does not draw, a plain built-in arrow stands in
+    // for every picture, with one line on stderr.
     void Construct();
     void Destroy();
     // Converts the pixels to the surface's format, once per load.

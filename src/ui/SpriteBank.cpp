@@ -38,14 +38,16 @@ bool SpriteBank::ReadFrom(std::FILE* dsc, std::FILE* bnk) {
     return true;
 }
 
-int SpriteBank::Load(const char* bnkName, const char* dscName, SpriteImage* boundImage, int kind) {
+int SpriteBank::Load(const char* bnkName, const char* dscName, SpriteImage* boundImage, int kind,
+                     bool quiet) {
     image = boundImage;
     if (loaded) return 2;
     frames.reset();
     frameCount = 0;
-    std::FILE* dsc = OpenDataFile(dscName, "rb", kind);
+    const auto open = quiet ? OpenDataFileQuietly : OpenDataFile;
+    std::FILE* dsc = open(dscName, "rb", kind);
     if (!dsc) return 0;
-    std::FILE* bnk = OpenDataFile(bnkName, "rb", kind);
+    std::FILE* bnk = open(bnkName, "rb", kind);
     if (!bnk) {
         std::fclose(dsc);
         return 0;
@@ -54,12 +56,27 @@ int SpriteBank::Load(const char* bnkName, const char* dscName, SpriteImage* boun
     std::fclose(dsc);
     std::fclose(bnk);
     if (!ok) {
-        std::fprintf(stderr, "larkmoor: sprite bank %s / %s is short; not loaded\n", dscName,
-                     bnkName);
+        if (!quiet)
+            std::fprintf(stderr, "larkmoor: sprite bank %s / %s is short; not loaded\n", dscName,
+                         bnkName);
         return 0;
     }
     loaded = 1;
     return 1;
+}
+
+SetRead ReadSpriteSetQuietly(SpriteBank& bank, SpriteImage& image, const char* gfx, const char* dsc,
+                             const char* bnk, int kind) {
+    bank.Unload();
+    image.Unload();
+    bank.image = &image;
+    if (!image.Load(gfx, kind, true)) return SetRead::NoPixels;
+    return bank.Load(bnk, dsc, &image, kind, true) ? SetRead::Read : SetRead::NoFrameTable;
+}
+
+bool DrawsFrame(const SpriteBank& bank, u32 index) {
+    const SpriteFrame* f = bank.loaded ? bank.Frame(index) : nullptr;
+    return f && f->width > 0 && f->height > 0 && bank.image && FrameFits(*f, *bank.image);
 }
 
 bool SpriteBank::Unload() {

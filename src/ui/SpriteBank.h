@@ -42,8 +42,9 @@ public:
     constexpr SpriteBank() { loaded = 0; }
 
     // Binds the image (even when already loaded); 2 if the bank was already loaded, 0 on
-    // failure (no frame table kept), 1 when loaded.
-    int Load(const char* bnkName, const char* dscName, SpriteImage* image, int kind);
+    // failure (no frame table kept), 1 when loaded. With `quiet` no failure writes a line.
+    int Load(const char* bnkName, const char* dscName, SpriteImage* image, int kind,
+             bool quiet = false);
     // Frees the frame table; false if the bank was not loaded.
     bool Unload() override;
 
@@ -65,3 +66,16 @@ public:
     SpriteImage* image = nullptr;
     u16 frameCount = 0;
 };
+
+// What a quiet read of a set gave.
+enum class SetRead : u8 { Read, NoPixels, NoFrameTable };
+
+// Reads a set for a check that says in its own words what it could not read, so without a line
+// on stderr: the pixels from `gfx` as they are stored, then the frame table from `dsc` and `bnk`,
+// bound to them; each marked loaded once read, and left unloaded when it does not read.
+SetRead ReadSpriteSetQuietly(SpriteBank& bank, SpriteImage& image, const char* gfx, const char* dsc,
+                             const char* bnk, int kind);
+
+// Whether the bank draws frame `index`: the frame is there, its box is not empty and its rows
+// lie inside the bound pixels.
+bool DrawsFrame(const SpriteBank& bank, u32 index);

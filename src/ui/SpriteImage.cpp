@@ -32,6 +32,26 @@ bool RecordsTile(const u16* data, u32 size) {
     return true;
 }
 
+// When a failed read says so on stderr.
+enum class Say { Always, UnlessMissing, Never };
+
+int LoadImage(SpriteImage& image, const char* name, int kind, Say say) {
+    if (image.loaded) return 2;
+    std::FILE* file = say == Say::Always          ? OpenDataFile(name, "rb", kind)
+                      : say == Say::UnlessMissing ? OpenDataFileIfPresent(name, "rb", kind)
+                                                  : OpenDataFileQuietly(name, "rb", kind);
+    if (!file) return 0;
+    const bool ok = image.ReadFrom(file);
+    std::fclose(file);
+    if (!ok) {
+        if (say != Say::Never)
+            std::fprintf(stderr, "larkmoor: sprite image %s is damaged; not loaded\n", name);
+        return 0;
+    }
+    image.loaded = 1;
+    return 1;
+}
+
 }  // namespace
 
 bool SpriteImage::ReadFrom(std::FILE* file) {
@@ -65,18 +85,8 @@ void SpriteImage::Renew() {
     while (serial == 0);
 }
 
-int SpriteImage::Load(const char* name, int kind) {
-    if (loaded) return 2;
-    std::FILE* file = OpenDataFile(name, "rb", kind);
-    if (!file) return 0;
-    const bool ok = ReadFrom(file);
-    std::fclose(file);
-    if (!ok) {
-        std::fprintf(stderr, "larkmoor: sprite image %s is damaged; not loaded\n", name);
-        return 0;
-    }
-    loaded = 1;
-    return 1;
+int SpriteImage::Load(const char* name, int kind, bool quiet) {
+    return LoadImage(*this, name, kind, quiet ? Say::Never : Say::Always);
 }
 
 int SpriteImage::Save(const char* name, int kind) const {
@@ -131,13 +141,14 @@ bool SpriteImage::Unload() {
 }
 
 int LoadOrConvertSpriteImage(SpriteImage& image, const char* baseName, int kind,
-                             const Surface* display) {
+                             const Surface* display, bool quiet) {
     if (image.loaded) return 2;
     const std::string gfx = std::string(baseName) + ".gfx";
-    const int got = image.Load(gfx.c_str(), kind);
+    const int got = image.Load(gfx.c_str(), kind, quiet);
     if (got) return got;
+    // The .gfx's failure was said; a .gf2 that is not there as well adds nothing to it.
     const std::string gf2 = std::string(baseName) + ".gf2";
-    if (!image.Load(gf2.c_str(), kind)) return 0;
+    if (!LoadImage(image, gf2.c_str(), kind, quiet ? Say::Never : Say::UnlessMissing)) return 0;
     image.ConvertToDisplay(display);
     image.Save(gfx.c_str(), kind);
     return 1;

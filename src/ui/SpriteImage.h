@@ -16,8 +16,9 @@ class SpriteImage : public Resource {
 public:
     constexpr SpriteImage() { loaded = 0; }
 
-    // 2 if already loaded, 0 if the file cannot be opened or is refused, 1 when loaded.
-    int Load(const char* name, int kind);
+    // 2 if already loaded, 0 if the file cannot be opened or is refused, 1 when loaded. With
+    // `quiet` no failure writes a line: the caller names what did not read in its own words.
+    int Load(const char* name, int kind, bool quiet = false);
     // Writes the pixels as a .gfx file through the data files' write rule; 0 if it cannot be
     // created or written, else 1.
     int Save(const char* name, int kind) const;
@@ -42,6 +43,7 @@ public:
 
 // How the art of a set is found: its .gfx as stored; failing that its .gf2, converted to the
 // display's format and written back as the .gfx, so the next run takes it as it is. `baseName`
-// has no extension. Returns as SpriteImage::Load.
+// has no extension. Returns as SpriteImage::Load; the .gfx's failure is the line said, unless
+// `quiet`.
 int LoadOrConvertSpriteImage(SpriteImage& image, const char* baseName, int kind,
-                             const Surface* display);
+                             const Surface* display, bool quiet = false);

@@ -17,21 +17,38 @@ constexpr const char* kNames[kTitleBankCount] = {
     "T_PDA_D1",    "T_PDA_D2", "T_PDA_T",  "T_Bar",    "T_Menu02", "T_Menu03",
 };
 
-bool Load(TitleBank& t, const char* name) {
+struct FileNames {
     char bnk[64], dsc[64], gfx[64];
-    std::snprintf(bnk, sizeof bnk, "%s.bnk", name);
-    std::snprintf(dsc, sizeof dsc, "%s.dsc", name);
-    std::snprintf(gfx, sizeof gfx, "%s.gfx", name);
-    const int image = t.image.Load(gfx, kDataFonts);
-    if (image == 0 || t.bank.Load(bnk, dsc, &t.image, kDataFonts) == 0) {
+    explicit FileNames(const char* name) {
+        std::snprintf(bnk, sizeof bnk, "%s.bnk", name);
+        std::snprintf(dsc, sizeof dsc, "%s.dsc", name);
+        std::snprintf(gfx, sizeof gfx, "%s.gfx", name);
+    }
+};
+
+// The files are 5-6-5; a back buffer of another format needs them converted, once.
+void ConvertOnce(TitleBank& t) {
+    const Surface& back = g_display.backBuffer;
+    if (!back.Exists() || back.mode == 0) {
+        t.unconverted = true;
+        return;
+    }
+    t.image.ConvertToDisplay(&back);
+    t.unconverted = false;
+}
+
+void Load(TitleBank& t, const char* name) {
+    const FileNames files(name);
+    const bool quiet = t.reported;
+    const int image = t.image.Load(files.gfx, kDataFonts, quiet);
+    if (image == 0 || t.bank.Load(files.bnk, files.dsc, &t.image, kDataFonts, quiet) == 0) {
         t.image.Unload();
         t.bank.Unload();
-        return false;
+        t.reported = true;
+        return;
     }
-    // The files are 5-6-5; a back buffer of another format needs them converted, once.
-    const Surface& back = g_display.backBuffer;
-    if (image == 1 && back.Exists() && back.mode != 0) t.image.ConvertToDisplay(&back);
-    return true;
+    t.reported = false;
+    if (image == 1) ConvertOnce(t);
 }
 
 }  // namespace
@@ -44,13 +61,29 @@ SpriteBank* GetTitleBank(i32 index) {
     if (index < 0 || index >= kTitleBankCount) return nullptr;
     TitleBank& t = g_titleBanks[index];
     if (!t.bank.loaded) Load(t, kNames[index]);
+    else if (t.unconverted) ConvertOnce(t);
     return &t.bank;
+}
+
+SetRead PreloadTitleBank(i32 index) {
+    if (index < 0 || index >= kTitleBankCount) return SetRead::NoPixels;
+    UnloadTitleBank(index);
+    TitleBank& t = g_titleBanks[index];
+    const FileNames files(kNames[index]);
+    const SetRead read =
+        ReadSpriteSetQuietly(t.bank, t.image, files.gfx, files.dsc, files.bnk, kDataFonts);
+    if (read != SetRead::Read) UnloadTitleBank(index);
+    else t.unconverted = true;
+    return read;
 }
 
 void UnloadTitleBank(i32 index) {
     if (index < 0 || index >= kTitleBankCount) return;
-    g_titleBanks[index].image.Unload();
-    g_titleBanks[index].bank.Unload();
+    TitleBank& t = g_titleBanks[index];
+    t.image.Unload();
+    t.bank.Unload();
+    t.unconverted = false;
+    t.reported = false;
 }
 
 void ReleaseTitleBanks() {

@@ -27,15 +27,16 @@ namespace harness {
 // The sample data set, wherever the test runs from.
 GameHarness::GameHarness() : GameHarness(LARKMOOR_SAMPLE_DIR "/larkmoor.ini", nullptr) {}
 
-GameHarness::GameHarness(const char* settingsPath, plat::NetLinksFactory network) {
+GameHarness::GameHarness(const char* settingsPath, plat::NetLinksFactory network,
+                         bool requireData) {
     if (network) platform.network = network;
     plat::SetCurrent(&platform);
     plat::SetCurrentAudio(&audio);
     // Before the globals: the directories and the cursor art are read as they are constructed.
     startup::SetSettingsPath(settingsPath);
     RenewProgramState();
-    startup::ConstructGlobals();
-    startup::BindHooks();
+    constructed_ = startup::ConstructGlobals(requireData);
+    if (constructed_) startup::BindHooks();
 }
 
 GameHarness::~GameHarness() {

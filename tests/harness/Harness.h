@@ -17,8 +17,9 @@ class GameHarness {
 public:
     // Constructs the globals in order and binds the hooks; Launch() then starts the game.
     GameHarness();
-    // With another settings file and, unless null, another network (ENet between processes).
-    GameHarness(const char* settingsPath, plat::NetLinksFactory network);
+    // With another settings file and, unless null, another network (ENet between processes);
+    // with `requireData`, the data is checked as the game's own start-up checks it.
+    GameHarness(const char* settingsPath, plat::NetLinksFactory network, bool requireData = false);
     ~GameHarness();
     GameHarness(const GameHarness&) = delete;
     GameHarness& operator=(const GameHarness&) = delete;
@@ -67,6 +68,8 @@ public:
     Screen* CurrentScreen() const;
     // The window was closed, or a handler shut the game down.
     bool Quit() const;
+    // Whether the globals were all built: false when the start-up refused the data.
+    bool Constructed() const { return constructed_; }
 
     // Writes the back buffer as an RGB PNG; false on failure.
     bool SaveBackBuffer(const std::string& path) const;
@@ -80,6 +83,7 @@ public:
 
 private:
     bool quit_ = false;
+    bool constructed_ = false;
 };
 
 // A fresh temporary folder, removed with the object.

@@ -276,6 +276,8 @@ TEST_F(MapDraw, DamagedArtIsReportedAndNeverDrawnOutsideTheClipRegion) {
         named.insert((*it)[1]);
     EXPECT_EQ(named,
               (std::multiset<std::string>{"Selection", "Walld", "Wallg", "man03_00", "smiley"}));
+    // Only those lines: the readers below say nothing of their own.
+    EXPECT_EQ(static_cast<size_t>(std::count(err.begin(), err.end(), '\n')), named.size()) << err;
     for (ArtSetId id :
          {kArtWallg, kArtWalld, kArtSelection, static_cast<ArtSetId>(kArtStaffFirst + 6)}) {
         EXPECT_EQ(ArtBank(id).frameCount, 0) << ArtSetName(id);

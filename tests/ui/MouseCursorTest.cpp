@@ -2,6 +2,7 @@
 // drawing whatever the frame's mode, and the stand-in arrow when the art is missing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -128,21 +129,47 @@ TEST_F(Cursor, DrawsShadowedWhateverTheFramesMode) {
     EXPECT_EQ(screen.Row(10)[11], 0xFFFF);  // the key leaves what is below
 }
 
-TEST_F(Cursor, MissingArtDrawsAPlainArrowForEveryPicture) {
-    harness::TempDir empty;
-    cursor.Destroy();
-    UseData(empty.Path() + "/");
-    for (u16 shape : {MouseCursor::kShapeArrow, MouseCursor::kShapeWait, u16{200}}) {
+// Art whose arrow would not draw counts as missing: the player would have no pointer.
+TEST_F(Cursor, MissingOrDamagedArtDrawsAPlainArrowForEveryPictureWithOneLine) {
+    const std::string sample = LARKMOOR_SAMPLE_DIR "/data/mouse";
+    const struct {
+        const char* name;
+        const char* file;  // replaced in a copy of the art; null: no art at all
+        std::string bytes;
+        const char* named;
+    } kCases[] = {
+        {"missing", nullptr, "", "mouse.gfx"},
+        {"zeroed pixels", "mouse.gfx",
+         std::string(harness::ReadBytes(sample + ".gfx").size(), '\0'), "mouse has no arrow"},
+        {"short description", "mouse.dsc", std::string(1, '\x05'), "mouse.dsc or mouse.bnk"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        harness::TempDir dir;
+        if (c.file) {
+            for (const char* ext : {".gfx", ".dsc", ".bnk"})
+                ASSERT_TRUE(harness::WriteBytes(dir.Path() + "/mouse" + ext,
+                                                harness::ReadBytes(sample + ext)));
+            ASSERT_TRUE(harness::WriteBytes(dir.Path() + "/" + c.file, c.bytes));
+        }
+        cursor.Destroy();
+        testing::internal::CaptureStderr();
+        UseData(dir.Path() + "/");
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find(c.named), std::string::npos) << err;
+        for (u16 shape : {MouseCursor::kShapeArrow, MouseCursor::kShapeWait, u16{200}}) {
+            Clear();
+            cursor.shape = shape;
+            cursor.Draw(50, 50, &screen);
+            EXPECT_NE(screen.Row(55)[52], kBackground) << shape;
+            EXPECT_EQ(screen.Row(49)[50], kBackground) << shape;  // the tip is the hot spot
+        }
         Clear();
-        cursor.shape = shape;
+        cursor.shape = 125;
         cursor.Draw(50, 50, &screen);
-        EXPECT_NE(screen.Row(55)[52], kBackground) << shape;
-        EXPECT_EQ(screen.Row(49)[50], kBackground) << shape;  // the tip is the hot spot
+        EXPECT_EQ(fixture::Pixels(screen), fixture::Pixels(reference));
     }
-    Clear();
-    cursor.shape = 125;
-    cursor.Draw(50, 50, &screen);
-    EXPECT_EQ(fixture::Pixels(screen), fixture::Pixels(reference));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // drawing on a common baseline, and the title banks read from the sample data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -342,9 +343,14 @@ TEST_F(TitleBanks, AccentedLettersHaveGlyphsOfTheirOwn) {
     g_clipRect = kInitialClipRect;
 }
 
-TEST_F(TitleBanks, AMissingBankIsTriedAgainAtTheNextRequest) {
+// Said once: a label takes its font at every change of text or highlight.
+TEST_F(TitleBanks, AMissingBankIsTriedAgainAtTheNextRequestAndSaidOnce) {
     g_directories.Set((tmp.Path() + "/empty/").c_str(), "", (tmp.Path() + "/u/").c_str());
+    testing::internal::CaptureStderr();
     SpriteBank* bank = GetTitleBank(5);
+    for (int i = 0; i < 3; ++i) GetTitleBank(5);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     ASSERT_NE(bank, nullptr);
     EXPECT_FALSE(bank->loaded);
     g_directories.Set(LARKMOOR_SAMPLE_DIR "/data/", "", (tmp.Path() + "/u/").c_str());

@@ -29,6 +29,8 @@ bool SetDisplaySize(i32 width, i32 height) {
 }  // namespace
 
 void PlayVideoScreen(const char* name, Screen* next, bool dropPending) {
+    // A video with nowhere to go after it would leave the player on a screen without a way on.
+    if (!next) return;
     std::snprintf(g_videoScreen.fileName, sizeof g_videoScreen.fileName, "%s", name ? name : "");
     g_videoScreen.nextScreen = next;
     g_app.SwitchScreen(&g_videoScreen, dropPending);

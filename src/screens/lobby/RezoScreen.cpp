@@ -13,12 +13,6 @@
 
 NetScreenHooks g_netScreenHooks;
 
-namespace {
-
-constexpr i32 kTitleFont = 26;
-
-}  // namespace
-
 void RezoScreen::LoadTexts() {
     Screen::LoadTexts();
     if (titled_) ShowText(title, "NETWORK ACCESS");

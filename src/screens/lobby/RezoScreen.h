@@ -14,6 +14,11 @@
 
 class RezoScreen : public MenuScreen {
 public:
+    // The fonts of these screens: the heading, the prompts, the texts beside them.
+    static constexpr i32 kTitleFont = 26;
+    static constexpr i32 kPromptFont = 25;
+    static constexpr i32 kTextFont = 24;
+
     // A `titled` screen shows the heading "NETWORK ACCESS" (all but the product line's).
     constexpr explicit RezoScreen(const char* background, bool titled = true)
         : background_(background), titled_(titled) {}

@@ -14,7 +14,6 @@ constinit i32 g_selectedSession = -1;
 
 namespace {
 
-constexpr i32 kPromptFont = 25, kTextFont = 24;
 constexpr i32 kRowFont = 25, kChosenRowFont = 24;
 
 NetName* EnumSessions() {

@@ -9,12 +9,6 @@
 
 constinit RezoSessionScreen g_rezoSessionScreen;
 
-namespace {
-
-constexpr i32 kPromptFont = 25, kTextFont = 24;
-
-}  // namespace
-
 void RezoSessionScreen::LoadTexts() {
     RezoScreen::LoadTexts();
     ShowText(prompt, "Enter a name for your session:");

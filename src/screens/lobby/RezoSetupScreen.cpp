@@ -16,8 +16,6 @@ constinit i32 g_joinChosen = 0;
 
 namespace {
 
-constexpr i32 kPromptFont = 25, kTextFont = 24;
-
 NetName* EnumConnections() {
     return g_netScreenHooks.enumConnections ? g_netScreenHooks.enumConnections()
                                             : g_netSession.EnumConnections();
@@ -78,12 +76,12 @@ void RezoSetupScreen::Enter() {
     PlaceLabel(hostJoinPrompt, kPromptFont, 252, 466);
     PlaceLabel(hostCaption, kTextFont, 285, 490);
     PlaceLabel(joinCaption, kTextFont, 285, 520);
-    PlaceButton(nextConnection, 84, 254, 393, kNextConnection);
-    PlaceButton(previousConnection, 88, 280, 393, kPreviousConnection);
-    PlaceButton(host, 92, 260, 486, kHost);
-    PlaceButton(join, 92, 260, 516, kJoin);
-    PlaceButton(ok, 372, 711, 521, kOk);
-    PlaceButton(quit, 380, 661, 521, kQuit);
+    PlaceButton(nextConnection, kNextFrame, 254, 393, kNextConnection);
+    PlaceButton(previousConnection, kPreviousFrame, 280, 393, kPreviousConnection);
+    PlaceButton(host, kChoiceFrame, 260, 486, kHost);
+    PlaceButton(join, kChoiceFrame, 260, 516, kJoin);
+    PlaceButton(ok, kOkFrame, 711, 521, kOk);
+    PlaceButton(quit, kQuitFrame, 661, 521, kQuit);
     ChooseJoin(false);
     for (Widget* w :
          {static_cast<Widget*>(&connectionName), static_cast<Widget*>(&hostJoinPrompt),

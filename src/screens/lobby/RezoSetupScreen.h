@@ -16,6 +16,12 @@ public:
     static constexpr u16 kJoin = 1501;
     static constexpr u16 kOk = 1300;
     static constexpr u16 kQuit = 1301;
+    // The first of each button's four frames.
+    static constexpr u16 kNextFrame = 84;
+    static constexpr u16 kPreviousFrame = 88;
+    static constexpr u16 kChoiceFrame = 92;  // host and join
+    static constexpr u16 kOkFrame = 372;
+    static constexpr u16 kQuitFrame = 380;
 
     constexpr RezoSetupScreen() : RezoScreen("z_rezo_1") {}
 

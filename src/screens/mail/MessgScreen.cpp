@@ -263,14 +263,16 @@ void MessgScreen::HandleEvent(const UiEvent* event) {
     switch (id) {
     case kBackCommand: AnswerBack(*event, true, true); return;
     case kSessionLostEvent: EndOnNetworkError(); return;
-    case kReturnCommand:
+    case kReturnCommand: {
         if (SpeakOnRightClick(*event, kReturnVoice)) return;
+        Screen* back = g_messgReturnScreen ? g_messgReturnScreen : ScreenOf(GameScreen::Inbox);
+        if (!back) return;
         PlayLeaveClick();
         g_app.Draw();
         g_app.Present();
-        g_app.SwitchScreen(g_messgReturnScreen ? g_messgReturnScreen : &ScreenOf(GameScreen::Inbox),
-                           true);
+        g_app.SwitchScreen(back, true);
         return;
+    }
     case kInboxCommand:
         g_eventQueue.DropPending();
         if (SpeakOnRightClick(*event, kInboxVoice)) return;

@@ -187,6 +187,6 @@ void MessgScreen::HandleVideo(u16 command) {
         if (!video.Open())
             std::fprintf(stderr, "larkmoor: the news video %s does not play\n", video.fileName);
     } else if (command == kVideoFullScreen) {
-        PlayVideoScreen(Sender(), &ScreenOf(GameScreen::Inbox), true);
+        PlayVideoScreen(Sender(), ScreenOf(GameScreen::Inbox), true);
     }
 }

@@ -78,7 +78,7 @@ void GameOverScreen::HandleEvent(const UiEvent* event) {
         return;
     }
     if (FromTheChecks(reason) && endVideo[0]) {
-        PlayVideoScreen(endVideo, &ScreenOf(GameScreen::MainMenu), true);
+        PlayVideoScreen(endVideo, ScreenOf(GameScreen::MainMenu), true);
         return;
     }
     ShowScreen(GameScreen::MainMenu, true);

@@ -448,6 +448,7 @@ void DistribScreen::Leave() {
 }
 
 void DistribScreen::LeaveFor(Screen* next, bool releaseWalkers) {
+    if (!next) return;
     PlayLeaveClick();
     crowd.guide.CutWalk();
     crowd.guide.x = StoreCrowd::kGuideHomeX;
@@ -480,11 +481,11 @@ void DistribScreen::HandleEvent(const UiEvent* event) {
     switch (event->id) {
     case kDeskCommand:
         if (right) PlayNewsVoice(kBackVoice);
-        else LeaveFor(&ScreenOf(GameScreen::Desk), true);
+        else LeaveFor(ScreenOf(GameScreen::Desk), true);
         return;
     case kMapCommand:
         if (right) PlayNewsVoice(kMapVoice);
-        else LeaveFor(&ScreenOf(GameScreen::Map), false);
+        else LeaveFor(ScreenOf(GameScreen::Map), false);
         return;
     case kFormCommand:
         if (!OwnPresentIn(region)) return;
