@@ -95,10 +95,8 @@ void NameOf(i32 slot, char* out, size_t size) {
     std::snprintf(out, size, "%.*s", static_cast<int>(n - first), name + first);
 }
 
-// A mail in the inbox telling what became of the player's mail to `slot`, its text kept.
-void FileNotice(i32 slot, PlayerMailResult outcome) {
-    char to[24];
-    NameOf(slot, to, sizeof to);
+// An unread e-mail of today, with the next message id and no texts yet.
+MailRecord TodaysMail() {
     MailRecord m;
     m.Construct();
     m.kind = kMailEmail;
@@ -108,6 +106,14 @@ void FileNotice(i32 slot, PlayerMailResult outcome) {
     m.day = g_game.dayOfMonth;
     m.month = g_game.month;
     m.year = g_game.year;
+    return m;
+}
+
+// A mail in the inbox telling what became of the player's mail to `slot`, its text kept.
+void FileNotice(i32 slot, PlayerMailResult outcome) {
+    char to[24];
+    NameOf(slot, to, sizeof to);
+    MailRecord m = TodaysMail();
     const bool sent = outcome == PlayerMailResult::Sent;
     std::snprintf(m.subject, sizeof m.subject, "%s: your mail to %s",
                   sent ? "Delivered" : "Not delivered", to[0] ? to : "another player");
@@ -247,15 +253,7 @@ void PlayerMailReset() {
 bool ReceivePlayerMail(const char* text) {
     MailHeader h{};
     ReadHeader(text, kHeaderLength, h);
-    MailRecord m;
-    m.Construct();
-    m.kind = kMailEmail;
-    m.unread = 1;
-    m.delivered = 1;
-    m.id = g_nextMessageId++;
-    m.day = g_game.dayOfMonth;
-    m.month = g_game.month;
-    m.year = g_game.year;
+    MailRecord m = TodaysMail();
     // The lengths of the header alone cut the texts; what follows them is not read.
     CopyPart(m.subject, text + kHeaderLength, h.subject);
     CopyMailText(m.shortText, MailRecord::kShortTextSize, "0");
