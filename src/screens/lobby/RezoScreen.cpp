@@ -50,6 +50,7 @@ void RezoScreen::Draw() {
     BlitWhole(d.backBuf, d.backBuffer);
     if (PictureToRead(redrawCountdown, d.backBuffer)) LoadBackgroundPicture(background_);
     RestoreUnderCursor();
+    DrawUnderWidgets();
     DrawWidgetsAndCursor();
 }
 
