@@ -100,6 +100,7 @@ void InterPanel::Init() {
     yearLabel.SetFont(kInfoFont);
     yearLabel.SetOrigin(722, 102);
     yearLabel.wrap = 0;
+
     cashLabel.SetFont(kPdaFont);
     cashLabel.SetOrigin(682, 18);
     cashLabel.wrap = 0;
@@ -334,6 +335,8 @@ void InterPanel::Draw() {
         std::memcpy(name, g_monthNames[game.month], 3);
         SetLabelText(monthLabel, name);
     }
+    const i32 monthWidth = monthLabel.length ? TextWidthOf(monthLabel) : 0;
+    yearLeft = monthWidth ? static_cast<u16>(kMonthLeft + monthWidth + kYearGap) : kYearLeft;
     std::snprintf(text, sizeof text, "%i", static_cast<int>(game.year));
     SetLabelText(yearLabel, text);
     const i32 own = g_ownSlot.companyCopy;
@@ -411,11 +414,11 @@ void InterPanel::PlaceAtY(i32 y) {
         b.right = static_cast<u16>(b.left + w + 1);
         b.bottom = static_cast<u16>(b.top + h + 1);
     }
-    monthLabel.SetOrigin(650, static_cast<u16>(y - 3));
-    yearLabel.SetOrigin(680, static_cast<u16>(y - 3));
+    monthLabel.SetOrigin(kMonthLeft, static_cast<u16>(y - 3));
+    yearLabel.SetOrigin(yearLeft, static_cast<u16>(y - 3));
     cashLabel.SetOrigin(662, static_cast<u16>(y + 13));
     expenseLabel.SetOrigin(662, static_cast<u16>(y + 30));
-    dayDial.drawX = 710;
+    dayDial.drawX = state == kFixed ? kFixedDialLeft : kDialLeft;
     dayDial.drawY = static_cast<u16>(y - 1);
 }
 

@@ -43,6 +43,11 @@ public:
     static constexpr u16 kPanelRows = 502;
     static constexpr u16 kOpenOffset = 470;
     static constexpr u16 kClosedOffset = 32;
+    // The date's and the dial's places along a row: the month, the year a blank after it (where
+    // the month has no name yet, at kYearLeft), and the dial, at the right of the readout of the
+    // figures on the panel, or beside the date on the product design screen's box.
+    static constexpr u16 kMonthLeft = 650, kYearLeft = 680, kYearGap = 5;
+    static constexpr u16 kDialLeft = 752, kFixedDialLeft = 710;
 
     // The frames of the "inter000" set.
     enum ArtFrame : u32 {
@@ -133,6 +138,8 @@ public:
     u32 shownMailId = 0;
     SpriteWidget dayDial;
     u32 enabled = 1;
+    // Where the year stands: just past the month's name, so no month runs into it.
+    u16 yearLeft = kYearLeft;
 
     // The "inter000" set of the interface art; bound by Init.
     SpriteBank* art = nullptr;

@@ -59,7 +59,8 @@ void JaugeWidget::Attach(Screen* screen) {
     if (screen) screen->AddWidget(&label);
     label.SetFont(kLabelFont);
     label.wrap = 0;
-    if (value == 0) label.SetOrigin(static_cast<u16>(left + 13), static_cast<u16>(top - 8));
+    if (value == 0)
+        label.SetOrigin(static_cast<u16>(left + 13), static_cast<u16>(top - kLabelRise));
 }
 
 void JaugeWidget::SetShown(u8 v) {
@@ -73,7 +74,7 @@ void JaugeWidget::SetValue(i32 v, u32 noPercent) {
     const int n = std::snprintf(text, sizeof text, noPercent ? "%i" : "%i%%", static_cast<int>(v));
     if (n > 0) label.SetText(text, static_cast<u32>(n));
     const i32 shift = v >= 0 && v <= 100 ? v : 0;
-    label.SetOrigin(static_cast<u16>(left + shift + 13), static_cast<u16>(top - 8));
+    label.SetOrigin(static_cast<u16>(left + shift + 13), static_cast<u16>(top - kLabelRise));
 }
 
 void JaugeStepper::Attach(Screen* screen) {

@@ -10,6 +10,9 @@ class JaugeWidget : public Widget {
 public:
     static constexpr i32 kFillWidth = 100;
     static constexpr u16 kLabelFont = 7;
+    // The label's top above the gauge's: its figures end clear of the trough's rim and of the
+    // end piece a full gauge's value stands over.
+    static constexpr u16 kLabelRise = 10;
 
     constexpr JaugeWidget() { shown = kShown; }
 

@@ -2,7 +2,10 @@
 # Pictures of the real window for a reviewer to look at, taken the way a player gets there: the
 # set-up and the lobby (a second machine, harness_play, joins and leaves at the launch), the desk,
 # the candidate list while hiring, the office with staff at work and one of them selected, the
-# world map, a store with its shoppers, and the product design screen, overview and a slot.
+# world map, a store with its shoppers, the product design screen, overview and a slot, the
+# finance charts and a form, the marketing, the inbox and a mail, the competitor network and a
+# company's site, the main menu; then, as a player who joins a game another machine hosts, the
+# set-up with joining chosen and the list of sessions with one chosen.
 # Not a test: it checks only that the set-up and the desk came. Who can be hired depends on the
 # game's market, drawn anew each run, so the office's pictures differ from run to run, and the
 # store's shelves stay empty until the distribution staff's work has stocked them, months in.
@@ -125,4 +128,99 @@ click 435 97
 sleep 1.5
 shot product_design_slot
 
+# The slot's page closed with its OK, back to the desk; the finance charts from the desk's
+# ledger, the investors' form (the part still held a full gauge) and its cancel; the marketing
+# screen from the poster.
+click 719 548
+sleep 1
+click 20 578
+sleep 1.5
+click 307 262
+sleep 2
+shot finance_charts
+click 480 585
+sleep 1.5
+shot finance_investors_form
+click 757 550
+sleep 1.5
+click 20 578
+sleep 1.5
+click 40 270
+sleep 2
+shot marketing
+click 20 578
+sleep 1.5
+
+# The inbox from the tray, its newest mail and the next in the reader, the competitor network
+# with a region's tab chosen, and the first company's web site.
+click 215 385
+sleep 2
+shot inbox
+click 300 193
+sleep 2
+shot reader_newest_mail
+# The reader's next mail down the list: at the start, the research report of the product line.
+click 283 44
+sleep 2
+shot reader_next_mail
+click 205 18
+sleep 2
+click 357 146
+sleep 1
+shot network_region_tab
+click 247 248
+sleep 2
+shot company_site
+click 20 578
+sleep 1.5
+
+# The main menu from the notebook, and back to the desk.
+click 458 460
+sleep 1.5
+shot main_menu
+click 400 260
+sleep 1.5
+
+stop_game
+
+# A player who joins: a second machine (harness_play) hosts, and the window types its address,
+# chooses to join and picks the session from the list.
+host_home=$work/host
+mkdir -p "$host_home"
+cat larkmoor.ini >"$host_home/larkmoor.ini"
+cat >"$work/host.txt" <<EOF
+field 300 180 Hostco
+field 360 435 127.0.0.1:0
+click 735 540
+wait-screen RezoSessionScreen
+click 735 540
+wait-screen SelecProdScreen
+port
+wait-players 2 60000
+end
+EOF
+"$PLAY" --ini "$host_home/larkmoor.ini" --home "$host_home" --time 1000 "$work/host.txt" >"$work/host.out" 2>"$work/host.err" &
+host=$!
+trap '[ -n "$host" ] && kill -9 "$host" 2>/dev/null; rm -rf "$work"' EXIT
+hport=
+for _ in $(seq 300); do
+  hport=$(sed -n 's/.*port \([0-9][0-9]*\)$/\1/p' "$work/host.out" | tail -1)
+  [ -n "$hport" ] && break
+  sleep 0.1
+done
+[ -n "$hport" ] || { cat "$work/host.out" "$work/host.err"; fail "the hosting machine printed no port"; }
+start_game
+xdotool windowfocus "$win" 2>/dev/null
+wait_for 400 ok_face || fail "no set-up screen after the logo (pixel $(pixel 735 530))"
+field 300 180 "Joiner Co"
+field 360 435 "127.0.0.1:$hport"
+click 268 524
+shot setup_join_chosen
+click 735 540
+sleep 2
+click 300 176
+shot session_list_chosen
+kill -9 "$host" 2>/dev/null
+wait "$host" 2>/dev/null
+host=
 stop_game

@@ -1,8 +1,10 @@
 // Every button a player can reach says what it does: the game is walked screen by screen, form
 // by form and page by page, and each button shown there must have a face of the bank that
-// carries a word or a mark (the table the sample art is drawn from).
+// carries a word or a mark (the table the sample art is drawn from), and no button or label shown
+// there may reach past the screen's edge. The words of a face stand whole on it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -19,32 +21,90 @@
 #include "screens/InterPanel.h"
 #include "screens/lobby/NetScreens.h"
 #include "shell/Application.h"
+#include "shell/Display.h"
 #include "shell/EventQueue.h"
 #include "sim/core/Game.h"
 #include "sim/mail/Mail.h"
 #include "ui/Button.h"
+#include "ui/ButtonBank.h"
 #include "ui/ScrollTextView.h"
+#include "ui/TextLabel.h"
 
 namespace {
 
-// The first frames of the buttons shown now, by where they are shown.
-void Collect(const Screen& s, std::set<int>& faces) {
+// The right and bottom edges (included) of what a label draws: its text on one line, or each
+// run of its wrapped layout; none when it draws nothing.
+struct Extent {
+    int right = -1, bottom = -1;
+};
+
+struct Sink {
+    const TextLabel* label;
+    int lineHeight;
+    Extent* extent;
+};
+
+Extent ExtentOf(const TextLabel& l) {
+    Extent e;
+    if (!l.font || !l.font->loaded || !l.text || !l.length) return e;
+    const SpriteFrame* blank = l.font->Frame(0);
+    const int lineHeight = blank ? blank->height : 0;
+    if (!l.wrap) {
+        e.right = l.left + TextWidthOf(l) - 1;
+        e.bottom = l.top + lineHeight - 1;
+        return e;
+    }
+    Sink sink{&l, lineHeight, &e};
+    LayOutWrapped(
+        *l.font, l.text, l.length, l.right - l.left,
+        [](void* context, const TextRun& run) {
+            const Sink& s = *static_cast<Sink*>(context);
+            const int right = s.label->left + run.x +
+                              TextRunWidth(*s.label->font, s.label->text + run.start, run.count) -
+                              1;
+            const int bottom = s.label->top + (run.line + 1) * s.lineHeight - 1;
+            s.extent->right = std::max(s.extent->right, right);
+            s.extent->bottom = std::max(s.extent->bottom, bottom);
+        },
+        &sink);
+    return e;
+}
+
+// The first frames of the buttons shown now, by where they are shown, and what of the screen's
+// buttons and labels reaches past the screen's edge.
+void Collect(const Screen& s, std::set<int>& faces, std::set<std::string>* beyond) {
     for (u16 i = 0; i < s.widgetCount; ++i) {
         const Widget* w = s.widgets[i];
         if (!w || w->shown == kHidden) continue;
-        if (const auto* b = dynamic_cast<const Button*>(w)) faces.insert(b->firstFrame);
-        if (const auto* v = dynamic_cast<const ScrollTextView*>(w)) Collect(v->inner, faces);
+        // A text view's page is drawn through its window, which holds it.
+        if (const auto* v = dynamic_cast<const ScrollTextView*>(w))
+            Collect(v->inner, faces, nullptr);
+        if (!beyond) {
+            if (const auto* b = dynamic_cast<const Button*>(w)) faces.insert(b->firstFrame);
+            continue;
+        }
+        if (const auto* b = dynamic_cast<const Button*>(w)) {
+            faces.insert(b->firstFrame);
+            const SpriteFrame* f = g_buttonBank.Frame(b->FrameToDraw());
+            if (f &&
+                (b->left + f->width > Display::kWidth || b->top + f->height > Display::kHeight))
+                beyond->insert("button " + std::to_string(b->firstFrame));
+        } else if (const auto* l = dynamic_cast<const TextLabel*>(w)) {
+            const Extent e = ExtentOf(*l);
+            if (e.right >= Display::kWidth || e.bottom >= Display::kHeight)
+                beyond->insert("\"" + std::string(l->text, l->length) + "\"");
+        }
     }
 }
 
-std::set<int> ShownFaces() {
+std::set<int> ShownFaces(std::set<std::string>& beyond) {
     std::set<int> faces;
     for (const Screen* s : g_app.layers)
-        if (s) Collect(*s, faces);
-    // The side panel's buttons, on the screens that use it.
+        if (s) Collect(*s, faces, &beyond);
+    // The side panel's buttons and labels, on the screens that use it.
     const InterPanel& p = g_interPanel;
     if (p.owner && p.owner == g_app.layers[0])
-        Collect(p.state == InterPanel::kOpen ? p.openList : p.closedList, faces);
+        Collect(p.state == InterPanel::kOpen ? p.openList : p.closedList, faces, &beyond);
     return faces;
 }
 
@@ -55,10 +115,12 @@ public:
 
     void Look(const std::string& place, int frames = 30) {
         h_.RunFrames(frames);
-        for (int face : ShownFaces()) {
+        std::set<std::string> beyond;
+        for (int face : ShownFaces(beyond)) {
             seen_.insert(face);
             if (!mkdata::FindButtonFace(face)) missing_[face].insert(place);
         }
+        for (const std::string& what : beyond) beyond_[what].insert(place);
     }
     void Show(Screen* s, const std::string& place) {
         g_app.SwitchScreen(s, true);
@@ -78,12 +140,24 @@ public:
         }
         return out;
     }
+    // What was drawn past the screen's edge, with the places.
+    std::string Beyond() const {
+        std::string out;
+        for (const auto& [what, places] : beyond_) {
+            out += what + " reaches past the screen's edge on:";
+            for (const std::string& p : places) out += " " + p;
+            out += "\n";
+        }
+        return out;
+    }
     bool Clean() const { return missing_.empty(); }
+    bool InsideTheScreen() const { return beyond_.empty(); }
     bool Saw(int face) const { return seen_.count(face) != 0; }
 
 private:
     harness::GameHarness& h_;
     std::map<int, std::set<std::string>> missing_;
+    std::map<std::string, std::set<std::string>> beyond_;
     std::set<int> seen_;
 };
 
@@ -181,11 +255,46 @@ TEST_P(ButtonFaces, EveryShownButtonSaysWhatItDoes) {
     g_game.clockRunning = 0;
     WalkTheGame(h, walk);
     EXPECT_TRUE(walk.Clean()) << walk.Report();
+    EXPECT_TRUE(walk.InsideTheScreen()) << walk.Beyond();
     // The walk reached the office's panel, the store, the map, the candidates and the reader.
     for (int face : {44, 60, 40, 120, 316, 320, 132, 136, 372})
         EXPECT_TRUE(walk.Saw(face)) << "face " << face << " was never shown";
 }
 
 INSTANTIATE_TEST_SUITE_P(ProductLines, ButtonFaces, ::testing::Values(0, 1, 2));
+
+// A face's words stand whole on it: no word is split over its two lines, and the words keep off
+// the face's edges, as drawn in every look.
+TEST(ButtonFaceWords, NoWordIsSplitAndEachStaysInsideItsFace) {
+    harness::GameHarness h;
+    ASSERT_TRUE(h.Launch());
+    Surface& back = g_display.backBuffer;
+    constexpr u16 kNothing = 0xF81F;
+    const u16 white = back.Colour(255, 255, 255);
+    for (const mkdata::ButtonFace& face : mkdata::kButtonFaces) {
+        if (face.mark != mkdata::FaceMark::Words) continue;
+        SCOPED_TRACE(face.first);
+        const std::string first = face.line1;
+        ASSERT_FALSE(first.empty());
+        EXPECT_NE(first.back(), '-') << first;
+        for (u32 look = 0; look < 4; ++look) {
+            const SpriteFrame* f = g_buttonBank.Frame(static_cast<u32>(face.first) + look);
+            ASSERT_NE(f, nullptr);
+            ColourFill(back, kNothing);
+            SpriteBank::DrawFrame(&g_buttonBank, static_cast<u32>(face.first) + look, &back, 100,
+                                  100);
+            int letters = 0, atTheEdge = 0;
+            for (int y = 100; y < 100 + f->height; ++y)
+                for (int x = 100; x < 100 + f->width; ++x) {
+                    if (back.Row(y)[x] != white) continue;
+                    ++letters;
+                    const int dx = x - 100, dy = y - 100;
+                    if (dx < 2 || dy < 1 || dx >= f->width - 2 || dy >= f->height - 1) ++atTheEdge;
+                }
+            EXPECT_GT(letters, 10) << "look " << look;
+            EXPECT_EQ(atTheEdge, 0) << "look " << look;
+        }
+    }
+}
 
 }  // namespace

@@ -242,13 +242,41 @@ TEST_F(InterPanelTest, PlaceAtYMovesTheButtonsLabelsAndDial) {
         const Widget& w;
         u16 left, top;
     };
-    for (const Place p : {Place{panel.monthLabel, 650, 552}, Place{panel.yearLabel, 680, 552},
-                          Place{panel.cashLabel, 662, 568}, Place{panel.expenseLabel, 662, 585}}) {
+    for (const Place p :
+         {Place{panel.monthLabel, 650, 552}, Place{panel.yearLabel, panel.yearLeft, 552},
+          Place{panel.cashLabel, 662, 568}, Place{panel.expenseLabel, 662, 585}}) {
         EXPECT_EQ(p.w.left, p.left);
         EXPECT_EQ(p.w.top, p.top);
     }
-    EXPECT_EQ(panel.dayDial.drawX, 710);
+    EXPECT_EQ(panel.dayDial.drawX, 752);
     EXPECT_EQ(panel.dayDial.drawY, 554);
+    // On the product design screen's box the dial stands beside the date.
+    panel.SetState(InterPanel::kFixed);
+    panel.PlaceAtY(85);
+    EXPECT_EQ(panel.dayDial.drawX, 710);
+}
+
+// The closed tab as a player reads it, at every month: the month and the year apart, the
+// figures on their readout clear of the dial, and nothing past the screen's right edge.
+TEST_F(InterPanelTest, TheDateAndTheFiguresStandApartAndInsideTheScreen) {
+    ASSERT_TRUE(g_ownSlot.Set(1));
+    g_companies[1].cash = 9.9e8f;  // 990,000 thousands: six digits
+    g_companies[1].expenseEstimate = -9.9e8f;
+    const SpriteFrame* dial = panel.art ? panel.art->Frame(panel.dayDial.anim.frame) : nullptr;
+    ASSERT_NE(dial, nullptr);
+    for (i32 m = 0; m < 12; ++m) {
+        SCOPED_TRACE(m);
+        g_game.month = m;
+        g_game.year = 2004;
+        FrameAt(1000 + 16 * static_cast<u32>(m));
+        const TextLabel& month = panel.monthLabel;
+        const int monthEnd = month.left + TextWidthOf(month);
+        EXPECT_GE(panel.yearLabel.left - monthEnd, 3) << std::string(month.text, month.length);
+        // The dial's face starts 15 pixels into its frame.
+        for (const TextLabel* l : {&panel.yearLabel, &panel.cashLabel, &panel.expenseLabel})
+            EXPECT_LE(l->left + TextWidthOf(*l) + 2, panel.dayDial.drawX + 15);
+        EXPECT_LE(panel.dayDial.drawX + dial->width, 800);
+    }
 }
 
 // clang-format off

@@ -73,7 +73,7 @@ TEST_F(Gauges, SetValueWritesAndPlacesTheLabel) {
         EXPECT_EQ(j.value, c.value);
         EXPECT_EQ(LabelText(j), c.text);
         EXPECT_EQ(j.label.left, c.labelLeft) << c.value;
-        EXPECT_EQ(j.label.top, 22);
+        EXPECT_EQ(j.label.top, 20);
     }
 }
 
@@ -87,7 +87,7 @@ TEST_F(Gauges, AttachAddsTheLabelInFontSevenAndTheStepperItsArrows) {
     EXPECT_EQ(j.label.font, GetTitleBank(7));
     EXPECT_EQ(j.label.wrap, 0);
     EXPECT_EQ(j.label.left, 53);
-    EXPECT_EQ(j.label.top, 22);
+    EXPECT_EQ(j.label.top, 20);
     j.SetShown(kHidden);
     EXPECT_EQ(j.label.shown, kHidden);
 

@@ -1,9 +1,10 @@
-// The faces of the button bank "buttn" that say what they do, by first frame: one or two words,
-// or a mark drawn for what the button does (an arrow, a list, an envelope...). A face that two
-// screens share says what is right on both: the office's candidates and the store's form open a
-// list, the office's remove and the map's browse both undo (a cross), the reader's next and the
-// web site's way out both go on (an arrow). The art is drawn from this table, and the screens'
-// tests read it to find a shown button that says nothing.
+// The faces of the button bank "buttn" that say what they do, by first frame: one or two whole
+// words (never a word split over the two lines; the art is not made when the words do not fit
+// their face), or a mark drawn for what the button does (an arrow, a list, an envelope...). A face
+// that two screens share says what is right on both: the office's candidates and the store's form
+// open a list, the office's remove and the map's browse both undo (a cross), the reader's next and
+// the web site's way out both go on (an arrow). The art is drawn from this table, and the
+// screens' tests read it to find a shown button that says nothing.
 #pragma once
 
 namespace mkdata {
@@ -55,7 +56,7 @@ inline constexpr ButtonFace kButtonFaces[] = {
     {52, FaceMark::Words, "Add"},
     {56, FaceMark::Words, "Cafe &", "desks"},
     {60, FaceMark::Cross},
-    {324, FaceMark::Words, "Prod-", "uct"},
+    {324, FaceMark::Words, "Product"},
     {316, FaceMark::ArrowLeft},
     {320, FaceMark::ArrowRight},
     // Marketing: the regions, the split of the budget, the arrows of the pictures and figures.
@@ -63,7 +64,7 @@ inline constexpr ButtonFace kButtonFaces[] = {
     {24, FaceMark::Words, "North", "America"},
     {28, FaceMark::Words, "Asia"},
     {32, FaceMark::Words, "Rest of", "world"},
-    {36, FaceMark::Words, "Inter-", "net"},
+    {36, FaceMark::Words, "Internet"},
     {64, FaceMark::Words, "Split"},
     {68, FaceMark::ArrowUp},
     {72, FaceMark::ArrowDown},
@@ -85,7 +86,7 @@ inline constexpr ButtonFace kButtonFaces[] = {
     {244, FaceMark::ArrowRight},
     // Finance's forms.
     {108, FaceMark::Words, "Loan"},
-    {112, FaceMark::Words, "Inves-", "tors"},
+    {112, FaceMark::Words, "Equity"},
     {116, FaceMark::Words, "Stock"},
     // The inbox, the reader and the web sites: the inbox, the competitors, the next mail (on a
     // site the way on to the network), back to the list (the inbox, or the network from a site),
@@ -126,7 +127,7 @@ inline constexpr ButtonFace kButtonFaces[] = {
     // The product design's slot tabs, by the part of each line they open; a face two lines share
     // names what both hold.
     {340, FaceMark::Words, "Case"},
-    {344, FaceMark::Words, "Soft-", "ware"},
+    {344, FaceMark::Words, "OS"},
     {348, FaceMark::Words, "Display"},
     {352, FaceMark::Words, "Battery"},
     {356, FaceMark::Words, "Chip"},
@@ -136,7 +137,7 @@ inline constexpr ButtonFace kButtonFaces[] = {
     {376, FaceMark::Words, "Drive"},
     // Confirm and cancel of the forms; the network set-up's and the menus' own.
     {308, FaceMark::Words, "OK"},
-    {312, FaceMark::Words, "Can-", "cel"},
+    {312, FaceMark::Words, "Cancel"},
     {372, FaceMark::Words, "OK"},
     {380, FaceMark::Words, "Quit"},
     {424, FaceMark::Words, "OK"},

@@ -2,6 +2,8 @@
 // grey disabled look, its normal colour, lighter when highlighted, darker and pushed in when
 // down), each with the word or the mark of its face (ButtonFaces.h).
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -25,15 +27,41 @@ struct SizeRange {
     int width, height;
 };
 
+// The round button beside a caption: a choice of a pair, or a small command.
+constexpr int kChoiceFace = 92;
+
 // Sizes by the places the screens give their buttons; the side panel's all share frame 0's.
 constexpr SizeRange kSizes[] = {
-    {0, 64, 40, 38},    {68, 72, 20, 20},   {76, 80, 24, 24},   {84, 88, 22, 22},
-    {92, 92, 22, 22},   {96, 100, 20, 20},  {104, 104, 14, 22}, {108, 120, 40, 38},
-    {124, 128, 50, 26}, {132, 140, 26, 22}, {144, 180, 26, 20}, {184, 204, 46, 24},
-    {208, 236, 50, 34}, {240, 244, 22, 22}, {248, 256, 28, 24}, {260, 268, 24, 20},
-    {304, 304, 16, 16}, {308, 312, 36, 36}, {316, 320, 30, 30}, {324, 332, 40, 38},
-    {372, 372, 48, 40}, {380, 380, 48, 40}, {424, 436, 55, 30}, {500, 504, 22, 22},
-    {272, 300, 18, 18}, {440, 496, 18, 18}, {336, 336, 40, 38},
+    {0, 64, 40, 38},
+    {68, 72, 20, 20},
+    {76, 80, 24, 24},
+    {84, 88, 22, 22},
+    {92, 92, 16, 18},
+    {96, 100, 20, 20},
+    {104, 104, 14, 22},
+    {108, 120, 40, 38},
+    {124, 128, 50, 26},
+    {132, 140, 26, 22},
+    {144, 180, 26, 20},
+    {184, 204, 46, 24},
+    {208, 236, 50, 34},
+    {240, 244, 22, 22},
+    {248, 256, 28, 24},
+    {260, 268, 24, 20},
+    {304, 304, 16, 16},
+    {308, 312, 36, 36},
+    {316, 320, 30, 30},
+    {324, 332, 40, 38},
+    {372, 372, 48, 40},
+    {380, 380, 48, 40},
+    {424, 436, 55, 30},
+    {500, 504, 22, 22},
+    {272, 300, 18, 18},
+    {440, 496, 18, 18},
+    {336, 336, 40, 38},
+    // Wider than the ranges above: the marketing screen's regions and the forms' cancel.
+    {20, 36, 44, 38},
+    {312, 312, 44, 36},
 };
 
 Rgb Hue(int button) {
@@ -44,28 +72,36 @@ Rgb Hue(int button) {
 
 using mkdata::FaceMark;
 
-// The words of a face at the largest size, up to 12, that fits it.
-void DrawWords(SpriteArt& a, const mkdata::ButtonFace& face, int shift) {
-    const std::uint16_t white = ArtColour(Rgb{255, 255, 255});
-    const int cx = a.width / 2 + shift;
-    const int room = a.width - 6;
-    for (int size = 12; size >= 7; --size) {
+constexpr int kSmallestWords = 7;
+
+// The largest size, up to 12, at which the words of a face fit it; 0 when none does.
+int WordsSize(const mkdata::ButtonFace& face, int width, int height) {
+    const int room = width - 6;
+    for (int size = 12; size >= kSmallestWords; --size) {
         const bool two = face.line2 != nullptr;
         int wide = mkdata::office::TextWidth(size, face.line1);
         if (two) wide = std::max(wide, mkdata::office::TextWidth(size, face.line2));
         const int tall = two ? 2 * size + 1 : size;
-        if ((wide > room || tall > a.height - 4) && size > 7) continue;
-        if (!two) {
-            mkdata::DrawArtLabel(a, cx, a.height / 2 + size * 7 / 20 + shift, size, face.line1,
-                                 white, true, true);
-        } else {
-            const int top = (a.height - tall) / 2 + shift;
-            mkdata::DrawArtLabel(a, cx, top + size * 8 / 10, size, face.line1, white, true, true);
-            mkdata::DrawArtLabel(a, cx, top + size + 1 + size * 8 / 10, size, face.line2, white,
-                                 true, true);
-        }
+        if (wide <= room && tall <= height - 4) return size;
+    }
+    return 0;
+}
+
+// The words of a face at the largest size that fits it.
+void DrawWords(SpriteArt& a, const mkdata::ButtonFace& face, int shift) {
+    const int size = WordsSize(face, a.width, a.height);
+    if (!size) return;
+    const std::uint16_t white = ArtColour(Rgb{255, 255, 255});
+    const int cx = a.width / 2 + shift;
+    if (!face.line2) {
+        mkdata::DrawArtLabel(a, cx, a.height / 2 + size * 7 / 20 + shift, size, face.line1, white,
+                             true, true);
         return;
     }
+    const int top = (a.height - (2 * size + 1)) / 2 + shift;
+    mkdata::DrawArtLabel(a, cx, top + size * 8 / 10, size, face.line1, white, true, true);
+    mkdata::DrawArtLabel(a, cx, top + size + 1 + size * 8 / 10, size, face.line2, white, true,
+                         true);
 }
 
 // The marks of the faces that show what they do: arrows, the scroll bar's grip, the choice
@@ -164,12 +200,13 @@ void ButtonSize(int first, int& width, int& height) {
 // The buttons drawn as what they are rather than as numbered plates, in their four looks
 // (0 disabled, 1 normal, 2 highlighted, 3 down): the mail envelopes of the inbox rows (144 to
 // 160 unread and filled, 164 to 180 read and outlined, a colour per category), the spots on the
-// research pictures (272 to 300, 440 to 496: the product's gold, the rivals' cyan, numbered)
-// the research tabs' bullet (304) and the competitor network's company pictures (208 to 236, by
-// the company's look: a badge in its colour with its number).
+// research pictures (272 to 300, 440 to 496: the product's gold, the rivals' cyan, numbered),
+// the research tabs' bullet (304), the round choice (92) and the competitor network's company
+// pictures (208 to 236, by the company's look: a badge in its colour with its number).
 bool IsShaped(int first) {
     return (first >= 144 && first <= 180) || (first >= 208 && first <= 236) ||
-           (first >= 272 && first <= 300) || (first >= 440 && first <= 496) || first == 304;
+           (first >= 272 && first <= 300) || (first >= 440 && first <= 496) || first == 304 ||
+           first == kChoiceFace;
 }
 
 std::uint16_t Look(Rgb colour, int look) {
@@ -239,9 +276,34 @@ void Spot(SpriteArt& a, int first, int look) {
     else mkdata::DrawArtLabel(a, 9, 13, 11, std::to_string((first - base) / 4 + 1), 0, true, true);
 }
 
+// The round button a caption stands beside: an empty ring, lit under the pointer; pressed, or
+// chosen of a pair (drawn down and inert), its middle filled and a dot in it.
+void ChoiceButton(SpriteArt& a, int look) {
+    const std::uint16_t ring = look == 0   ? ArtColour(Rgb{120, 120, 120})
+                               : look == 1 ? ArtColour(Rgb{240, 190, 60})
+                                           : ArtColour(Rgb{255, 250, 230});
+    const std::uint16_t dark = ArtColour(Rgb{10, 12, 20});
+    const std::uint16_t middle = look == 3 ? ArtColour(Rgb{240, 190, 60})
+                                           : ArtColour(Rgb{24, 28, 44});
+    // The ring stands at the foot of its frame, level with the caption beside it.
+    const double c = (a.width - 1) / 2.0, cy = a.height - 1 - c;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const double d = std::hypot(x - c, y - cy);
+            if (d > c + 0.5) continue;
+            std::uint16_t colour = dark;
+            if (d <= c - 0.7) colour = ring;
+            if (d <= c - 2.5) colour = middle;
+            if (look == 3 && d <= 2.0) colour = ArtColour(Rgb{255, 255, 255});
+            a.At(x, y) = colour;
+        }
+}
+
 SpriteArt ShapedFrame(int first, int w, int h, int look) {
     SpriteArt a(w, h);
-    if (first == 304) {
+    if (first == kChoiceFace) {
+        ChoiceButton(a, look);
+    } else if (first == 304) {
         a.FillEllipse(8, 8, 6, 6, ArtColour(Rgb{20, 30, 50}));
         a.FillEllipse(8, 8, 5, 5, Look(Rgb{120, 200, 255}, look));
     } else if (first <= 180) {
@@ -280,8 +342,30 @@ std::vector<SpriteArt> ButtonFrames() {
     return frames;
 }
 
+// Whether every face's words stand whole on it: none fails to fit, none is split with a hyphen.
+bool WordsFit() {
+    bool fit = true;
+    for (const mkdata::ButtonFace& face : mkdata::kButtonFaces) {
+        if (face.mark != FaceMark::Words) continue;
+        int w = 0, h = 0;
+        ButtonSize(face.first, w, h);
+        const std::string first = face.line1 ? face.line1 : "";
+        if (!first.empty() && first.back() == '-') {
+            std::fprintf(stderr, "mkdata: face %d splits the word \"%s\"\n", face.first,
+                         face.line1);
+            fit = false;
+        }
+        if (!WordsSize(face, w, h)) {
+            std::fprintf(stderr, "mkdata: the words of face %d do not fit its %d x %d\n",
+                         face.first, w, h);
+            fit = false;
+        }
+    }
+    return fit;
+}
+
 }  // namespace
 
 MKDATA_GENERATOR(interface_buttons) {
-    return mkdata::WriteSpriteSet(paths.data, "buttn", ButtonFrames());
+    return WordsFit() && mkdata::WriteSpriteSet(paths.data, "buttn", ButtonFrames());
 }

@@ -93,9 +93,9 @@ std::vector<std::string> Lines() {
         "Description",
         "Level",
         "Change component",
-        "Researched, not yet developed",  // status 1
-        "Developed, ready to build",      // status 2
-        "Basic",                          // level names 1..3
+        "Researched, not developed",  // status 1
+        "Developed, ready to build",  // status 2
+        "Basic",                      // level names 1..3
         "Standard",
         "Advanced",
     };

@@ -1,6 +1,6 @@
 // The finance screen's data at the root: "z_Fina.tga", four framed charts with their grid (the
-// charts' lefts 85 and 445, tops 54 and 308, bottoms 241 and 495, 240 pixels for 13 months),
-// each named faintly in its corner, and "financetitles.src", the screen's 36 text lines.
+// charts' lefts 85 and 445, tops 54 and 308, bottoms 241 and 495, 240 pixels for 13 months)
+// and "financetitles.src", the screen's 36 text lines.
 #include <string>
 #include <vector>
 
@@ -17,7 +17,6 @@ constexpr int kChartWidth = 240, kChartHeight = 187;
 
 struct Chart {
     int left, top;
-    const char* name;
 };
 
 void DrawChart(Picture& p, const Chart& c) {
@@ -32,7 +31,6 @@ void DrawChart(Picture& p, const Chart& c) {
     // A tick under every month.
     for (int x = c.left; x <= c.left + kChartWidth; x += 20)
         p.FillRect(x, bottom + 3, 1, 4, Rgb{150, 170, 200});
-    mkdata::DrawLabel(p, c.left + 5, bottom - 6, 10, c.name, Rgb{70, 150, 100});
 }
 
 }  // namespace
@@ -40,10 +38,9 @@ void DrawChart(Picture& p, const Chart& c) {
 MKDATA_GENERATOR(finance_art) {
     Picture p(800, 600);
     p.VerticalGradient(Rgb{22, 26, 44}, Rgb{12, 14, 26});
-    const Chart charts[] = {{85, 54, "A: revenue and result"},
-                            {445, 54, "B: cash"},
-                            {445, 308, "C: units sold"},
-                            {85, 308, "D: market index and share value"}};
+    // The titles above the charts name their lines, in the lines' colours: the charts carry no
+    // words of their own for a line or its label to run over.
+    const Chart charts[] = {{85, 54}, {445, 54}, {445, 308}, {85, 308}};
     for (const Chart& c : charts) DrawChart(p, c);
     mkdata::DrawLabel(p, 735, 28, 18, "Finance", Rgb{200, 210, 240}, true, true);
     return mkdata::WriteFile(paths.data / "z_Fina.tga", mkdata::TgaFile(p));

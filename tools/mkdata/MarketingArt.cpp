@@ -1,8 +1,9 @@
 // The marketing screen's data at the root: "z_markt.tga" (the chart x 295..751, y 50..434 with
 // its two axes named, the boxes of the selected company's two pictures at (73, 23) and
 // (28, 177), the price and budget panels and the region column), "Picto00" (per company look
-// 0..7: its chart icon, the icon when selected, the large and the second picture, each in the
-// look's colour, numbered with the company's number as every screen numbers it) and "markt.src", the screen's six lines.
+// 0..7: its chart icon, the icon when selected, its head office and its emblem, each in the
+// look's colour and numbered with the company's number as every screen numbers it; pictures of
+// the company, so they hold for every product line) and "markt.src", the screen's six lines.
 #include <string>
 #include <vector>
 
@@ -48,7 +49,7 @@ Picture ChartPicture() {
     // second picture with its name below.
     p.FrameRect(71, 21, kLargeW + 4, kLargeH + 4, 2, Rgb{120, 130, 170});
     p.FillRect(73, 23, kLargeW, kLargeH, Rgb{40, 46, 70});
-    mkdata::DrawLabel(p, 121, 100, 10, "product", Rgb{110, 120, 160}, true);
+    mkdata::DrawLabel(p, 121, 100, 10, "company", Rgb{110, 120, 160}, true);
     p.FrameRect(26, 175, kSecondW + 4, kSecondH + 4, 2, Rgb{120, 130, 170});
     p.FillRect(28, 177, kSecondW, kSecondH, Rgb{40, 46, 70});
     mkdata::DrawLabel(p, 128, 214, 10, "company", Rgb{110, 120, 160}, true);
@@ -84,20 +85,32 @@ SpriteArt Icon(int look, int size, bool selected) {
     return a;
 }
 
+// The company's own picture, whatever it makes: its head office in its look's colour, with its
+// badge over the door.
 SpriteArt LargePicture(int look) {
     SpriteArt a(kLargeW, kLargeH);
     const std::uint16_t fill = ArtColour(kLookColours[look]);
-    a.FillRect(0, 0, kLargeW, kLargeH, Shade(fill, 55));
-    // A band for the product's name at the top, then the product itself.
+    const std::uint16_t ink = ArtColour(Rgb{20, 20, 30});
+    a.FillRect(0, 0, kLargeW, kLargeH, ArtColour(Rgb{46, 56, 86}));
+    // A band for the product's name at the top, the ground at the foot.
     a.FillRect(0, 0, kLargeW, 20, ArtColour(Rgb{20, 22, 34}));
-    a.FillRect(28, 34, 40, 78, fill);
-    a.FrameRect(28, 34, 40, 78, 2, ArtColour(Rgb{20, 20, 30}));
-    a.FillRect(34, 42, 28, 36, ArtColour(Rgb{200, 230, 250}));
-    // Its keypad, and a stand under it.
-    for (int r = 0; r < 3; ++r)
-        for (int k = 0; k < 3; ++k) a.FillRect(36 + 9 * k, 84 + 8 * r, 6, 5, Shade(fill, 70));
-    a.FillRect(20, 116, 56, 4, ArtColour(Rgb{200, 200, 210}));
-    a.FillRect(30, 120, 36, 10, ArtColour(Rgb{150, 150, 165}));
+    a.FillRect(0, kLargeH - 14, kLargeW, 14, ArtColour(Rgb{70, 80, 70}));
+    // The tower and its lower wing, their windows lit.
+    const int towerL = 24, towerT = 30, towerW = 48, foot = kLargeH - 14;
+    a.FillRect(towerL, towerT, towerW, foot - towerT, Shade(fill, 80));
+    a.FrameRect(towerL, towerT, towerW, foot - towerT, 1, ink);
+    a.FillRect(8, 86, 16, foot - 86, Shade(fill, 60));
+    a.FrameRect(8, 86, 16, foot - 86, 1, ink);
+    for (int y = towerT + 6; y < 82; y += 10)
+        for (int x = towerL + 6; x < towerL + towerW - 6; x += 12)
+            a.FillRect(x, y, 7, 6, ArtColour(Rgb{250, 230, 150}));
+    for (int y = 92; y < foot - 8; y += 10) a.FillRect(12, y, 8, 5, ArtColour(Rgb{250, 230, 150}));
+    // The badge with the company's number, and the door under it.
+    const int cx = towerL + towerW / 2;
+    a.FillEllipse(cx, 100, 13, 13, ink);
+    a.FillEllipse(cx, 100, 11, 11, fill);
+    mkdata::DrawArtLabel(a, cx, 105, 13, std::to_string(look + 1), ink, true, true);
+    a.FillRect(cx - 7, foot - 16, 14, 16, ink);
     a.FrameRect(0, 0, kLargeW, kLargeH, 1, ArtColour(Rgb{230, 230, 240}));
     a.mode = 0;
     return a;

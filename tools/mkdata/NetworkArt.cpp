@@ -67,14 +67,24 @@ Picture NetworkPicture() {
 
     // The region strip: every place drawn as the chosen tab, joined to the page below it.
     mkdata::DrawLabel(p, 150, 152, 13, "Region", kInk, false, true);
-    const char* const tabs[6] = {"Reg 0", "Reg 1", "Reg 2", "Reg 3", "Reg 4", "All"};
+    // The regions by their names, as the tab buttons over them say: a name too wide for one line
+    // takes two.
+    const char* const tabs[6][2] = {{"Europe", nullptr},  {"North", "America"},  {"Asia", nullptr},
+                                    {"Rest of", "world"}, {"Internet", nullptr}, {"All", nullptr}};
     p.FillRect(130, 158, 460, 1, kFrame);
     for (int t = 0; t < 6; ++t) {
         const int x = 284 + 50 * t;
         p.FillRect(x, 134, 46, 25, Rgb{70, 86, 130});
         p.FrameRect(x, 134, 46, 24, 1, Rgb{220, 230, 255});
         p.FillRect(x + 1, 157, 44, 2, Rgb{70, 86, 130});
-        mkdata::DrawLabel(p, x + 23, 151, 11, tabs[t], Rgb{255, 240, 180}, true, true);
+        const Rgb ink{255, 240, 180};
+        if (!tabs[t][1]) {
+            const int size = mkdata::LabelWidth(11, tabs[t][0], true) <= 42 ? 11 : 9;
+            mkdata::DrawLabel(p, x + 23, 150, size, tabs[t][0], ink, true, true);
+        } else {
+            mkdata::DrawLabel(p, x + 23, 145, 9, tabs[t][0], ink, true, true);
+            mkdata::DrawLabel(p, x + 23, 155, 9, tabs[t][1], ink, true, true);
+        }
     }
 
     // The indicator band, its arrows at 144 and 168, its title from 195.

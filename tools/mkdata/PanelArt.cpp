@@ -1,6 +1,7 @@
 // The side panel's art at the data root. "z_inter.tga", 416 by 534: rows 0..501 the open panel
 // (its first 32 rows are also the closed tab at the bottom right: buttons on the left, the cash
-// and expense readout on the right), rows 502..533, x 0..379, the mail bar at the bottom left.
+// and expense readout with their units on the right), rows 502..533, x 0..379, the mail bar at
+// the bottom left.
 // "inter000": 0 the bar's "Latest mail" plate, 1 and 2 the shadows cast along the top and the
 // left of the panel, 3 and 4 the edge markers, 5 to 11 the day dial with its hand at seven
 // places around the month.
@@ -32,11 +33,13 @@ void Tab(Picture& p) {
                        static_cast<std::uint8_t>(v + 60)});
     }
     p.FillRect(0, 0, kWidth, 2, Rgb{150, 170, 220});
-    // The readout behind the cash and expense figures (screen x 662..720).
-    p.FillRect(272, 2, 66, 28, Rgb{8, 20, 12});
-    p.FrameRect(272, 2, 66, 28, 1, Rgb{90, 120, 100});
-    mkdata::DrawLabel(p, 370, 13, 10, "k cash", Rgb{170, 200, 180});
-    mkdata::DrawLabel(p, 370, 29, 10, "k costs", Rgb{170, 200, 180});
+    // The readout behind the cash and expense figures (screen x 662..720) and their units, all
+    // inside it (screen x 656..763); the day dial stands at its right.
+    p.FillRect(272, 2, 108, 28, Rgb{8, 20, 12});
+    p.FrameRect(272, 2, 108, 28, 1, Rgb{90, 120, 100});
+    p.FillRect(335, 4, 1, 24, Rgb{40, 60, 48});
+    mkdata::DrawLabel(p, 338, 13, 10, "k cash", Rgb{170, 200, 180});
+    mkdata::DrawLabel(p, 338, 28, 10, "k costs", Rgb{170, 200, 180});
 }
 
 void Form(Picture& p) {

@@ -6,6 +6,7 @@
 // the analyst's heading "NEW_RA00" and the product of each line "NEW_RA10", the e-mail heading
 // "NEW_EM00" with its flying letter "MESSG070", and the product and rival pictures of each line,
 // whose parts lie under the spots the reader puts on them.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -250,28 +251,53 @@ void Body(SpriteArt& a, int line, bool rivals) {
     }
 }
 
+struct Box {
+    int left, top, right, bottom;  // edges included
+    bool Meets(const Box& o) const {
+        return left <= o.right && o.left <= right && top <= o.bottom && o.top <= bottom;
+    }
+};
+
+// The plate a part is drawn on, round its spot.
+Box PlateOf(const Part& p, bool rivals) {
+    const int cx = p.spotX + 9, cy = p.spotY + 9;
+    return rivals ? Box{cx - 13, cy - 15, cx + 12, cy + 14}
+                  : Box{cx - 16, cy - 11, cx + 15, cy + 10};
+}
+
+constexpr int kCaptionSize = 11;
+
+// A part's name beside its plate, on the side the part gives, a few pixels clear of it: the
+// caption's dark backing and the left of its text.
+Box CaptionOf(const Part& p, bool rivals, int& textX, int& baseline) {
+    const Box plate = PlateOf(p, rivals);
+    const int w = mkdata::LabelWidth(kCaptionSize, p.name, true);
+    const int cx = (plate.left + plate.right) / 2, cy = (plate.top + plate.bottom) / 2;
+    switch (p.side) {
+    case Side::Right: textX = plate.right + 5, baseline = cy + 4; break;
+    case Side::Left: textX = plate.left - 4 - w, baseline = cy + 4; break;
+    case Side::Above: textX = cx - w / 2, baseline = plate.top - 5; break;
+    case Side::Below: textX = cx - w / 2, baseline = plate.bottom + 13; break;
+    }
+    return {textX - 2, baseline - 10, textX + w + 1, baseline + 2};
+}
+
 SpriteArt PartsPicture(const ResearchPicture& r) {
     SpriteArt a = readerart::Gradient(190, 350, Rgb{20, 34, 60}, Rgb{10, 18, 34});
     a.FrameRect(0, 0, 190, 350, 1, C(Rgb{100, 130, 180}));
     Body(a, r.line, r.rivals);
     for (const Part& p : r.parts) {
-        const int cx = p.spotX + 9, cy = p.spotY + 9;
+        const Box b = PlateOf(p, r.rivals);
         const Rgb fill = r.rivals ? Rgb{60, 110, 150} : Rgb{90, 140, 90};
-        if (r.rivals) a.FillRect(cx - 13, cy - 15, 26, 30, C(fill));
-        else a.FillRect(cx - 16, cy - 11, 32, 22, C(fill));
-        a.FrameRect(r.rivals ? cx - 13 : cx - 16, r.rivals ? cy - 15 : cy - 11, r.rivals ? 26 : 32,
-                    r.rivals ? 30 : 22, 1, C(Rgb{230, 230, 230}));
-        const int size = 11;
-        const int w = mkdata::LabelWidth(size, p.name, true);
-        int x = cx, baseline = cy + 4;
-        switch (p.side) {
-        case Side::Right: x = cx + 12; break;
-        case Side::Left: x = cx - 12 - w; break;
-        case Side::Above: x = cx - w / 2, baseline = cy - 18; break;
-        case Side::Below: x = cx - w / 2, baseline = cy + 28; break;
-        }
-        a.FillRect(x - 2, baseline - 10, w + 4, 13, C(Rgb{10, 14, 24}));
-        Text(a, x, baseline, size, p.name, Rgb{255, 240, 170}, false, true);
+        a.FillRect(b.left, b.top, b.right - b.left + 1, b.bottom - b.top + 1, C(fill));
+        a.FrameRect(b.left, b.top, b.right - b.left + 1, b.bottom - b.top + 1, 1,
+                    C(Rgb{230, 230, 230}));
+    }
+    for (const Part& p : r.parts) {
+        int x = 0, baseline = 0;
+        const Box c = CaptionOf(p, r.rivals, x, baseline);
+        a.FillRect(c.left, c.top, c.right - c.left + 1, c.bottom - c.top + 1, C(Rgb{10, 14, 24}));
+        Text(a, x, baseline, kCaptionSize, p.name, Rgb{255, 240, 170}, false, true);
     }
     Text(a, 95, 300, readerart::FitSize(r.title, 180, 14, true), r.title, Rgb{200, 220, 255}, true,
          true);
@@ -303,6 +329,26 @@ const ResearchPicture kPictures[] = {
 };
 // clang-format on
 
+// Whether every caption of a picture lies inside it, beside its own part and over no part's
+// plate, nor over another caption: a spot a caption covered could not be read or clicked.
+bool CaptionsClear(const ResearchPicture& r) {
+    std::vector<Box> captions;
+    for (const Part& p : r.parts) {
+        int x = 0, baseline = 0;
+        const Box c = CaptionOf(p, r.rivals, x, baseline);
+        bool clear = c.left >= 1 && c.top >= 1 && c.right <= 188 && c.bottom <= 280;
+        for (const Part& other : r.parts) clear = clear && !c.Meets(PlateOf(other, r.rivals));
+        for (const Box& o : captions) clear = clear && !c.Meets(o);
+        if (!clear) {
+            std::fprintf(stderr, "mkdata: the caption \"%s\" of %s covers a spot or a caption\n",
+                         p.name, r.set);
+            return false;
+        }
+        captions.push_back(c);
+    }
+    return true;
+}
+
 }  // namespace
 
 MKDATA_GENERATOR(reader_art) {
@@ -316,6 +362,6 @@ MKDATA_GENERATOR(reader_art) {
     ok = mkdata::WriteSpriteSet(news, "NEW_EM00", {MailHeading()}) && ok;
     ok = mkdata::WriteSpriteSet(news, "MESSG070", FlyingLetter()) && ok;
     for (const ResearchPicture& r : kPictures)
-        ok = mkdata::WriteSpriteSet(news, r.set, {PartsPicture(r)}) && ok;
+        ok = CaptionsClear(r) && mkdata::WriteSpriteSet(news, r.set, {PartsPicture(r)}) && ok;
     return ok;
 }

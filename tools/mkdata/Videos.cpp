@@ -1,5 +1,7 @@
 // The sample videos: MPEG-1 with MP2 sound, 25 pictures a second, encoded with libavcodec.
-// Each is a flat field of its own colour with a moving block and a label, and a tone.
+// Each is a flat field of its own colour with its caption, a tone and a small scene: a block
+// moving along the foot (the logo, the news), or what a game's end was (a shop closing, cash
+// falling, the company's badge onto the podium).
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -7,6 +9,7 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -65,12 +68,86 @@ AVCodecContext* MakeCodec(AVCodecID id) {
     return ctx;
 }
 
+const Rgb kWhite{250, 250, 250}, kInk{30, 30, 40}, kGold{240, 200, 60};
+
+// A company's round badge, as the game's pictures show one.
+void Badge(Picture& pic, int cx, int cy, int r, Rgb colour) {
+    for (int y = -r; y <= r; ++y)
+        for (int x = -r; x <= r; ++x) {
+            const int d = x * x + y * y;
+            if (d > r * r) continue;
+            const int px = cx + x, py = cy + y;
+            if (px < 0 || py < 0 || px >= pic.width || py >= pic.height) continue;
+            pic.At(px, py) = d > (r - 2) * (r - 2) ? kInk : colour;
+        }
+}
+
+// Three steps, the highest in the middle; `step` 0 (top) .. 2 is where the own badge lands, at
+// `t` from 0 (below the picture) to 1 (on its step).
+void Podium(Picture& pic, double t, int step) {
+    const int base = pic.height - 20, cx = pic.width / 2, w = 56;
+    const int heights[3] = {70, 46, 30};
+    const int lefts[3] = {cx - w / 2, cx - w / 2 - w, cx + w / 2};
+    for (int s = 0; s < 3; ++s) {
+        pic.FillRect(lefts[s], base - heights[s], w, heights[s], Rgb{220, 220, 230});
+        pic.FrameRect(lefts[s], base - heights[s], w, heights[s], 2, kInk);
+        DrawLabel(pic, lefts[s] + w / 2, base - heights[s] + 22, 18, std::to_string(s + 1), kInk,
+                  true, true);
+    }
+    if (step != 0) Badge(pic, cx, base - heights[0] - 18, 16, Rgb{60, 110, 210});
+    const int landed = base - heights[step] - 18;
+    const int y = static_cast<int>(std::lround(pic.height + 20 + (landed - pic.height - 20) * t));
+    Badge(pic, lefts[step] + w / 2, y, 16, Rgb{210, 60, 60});
+    if (step == 0 && t >= 1.0) {
+        // The cup above the winner.
+        pic.FillRect(cx - 10, landed - 44, 20, 14, kGold);
+        pic.FillRect(cx - 3, landed - 30, 6, 6, kGold);
+        pic.FillRect(cx - 8, landed - 24, 16, 3, kGold);
+    }
+}
+
 void PaintPicture(const SampleVideo& v, int index, Picture& pic) {
     pic = Picture(v.width, v.height, v.field);
-    const int block = v.height / 5;
-    const int x = (index * 4) % (v.width - block);
-    pic.FillRect(x, v.height - block - 8, block, block, Rgb{250, 250, 250});
-    DrawLabel(pic, v.width / 2, v.height / 3, 22, v.label, Rgb{255, 255, 255}, true, true);
+    const int last = v.seconds * kFps - 1;
+    const double t = last > 0 ? std::min(1.0, 1.25 * index / last) : 1.0;
+    const int w = v.width, h = v.height;
+    switch (v.scene) {
+    case VideoScene::Title: {
+        const int block = h / 5;
+        const int x = (index * 4) % (w - block);
+        pic.FillRect(x, h - block - 8, block, block, kWhite);
+        break;
+    }
+    case VideoScene::Closed: {
+        // A shop front whose shutter comes down over its window and door.
+        const int left = w / 2 - 80, top = h / 2 - 20, fw = 160, fh = 100;
+        pic.FillRect(left - 6, top - 16, fw + 12, 16, Rgb{90, 60, 40});
+        pic.FillRect(left, top, fw, fh, Rgb{200, 220, 235});
+        pic.FillRect(left + fw - 46, top + 30, 34, fh - 30, Rgb{120, 80, 40});
+        const int shutter = static_cast<int>(std::lround(fh * t));
+        pic.FillRect(left, top, fw, shutter, Rgb{150, 150, 160});
+        for (int y = top + 6; y < top + shutter; y += 8) pic.FillRect(left, y, fw, 1, kInk);
+        pic.FrameRect(left, top, fw, fh, 2, kInk);
+        break;
+    }
+    case VideoScene::Bankrupt: {
+        // Axes, then a line of cash drawn month by month, falling below the zero line.
+        const int left = 40, top = 70, right = w - 30, bottom = h - 30, zero = top + 90;
+        pic.FillRect(left, top, 2, bottom - top, kWhite);
+        pic.FillRect(left, zero, right - left, 2, kWhite);
+        const int end = left + static_cast<int>(std::lround((right - left) * t));
+        for (int x = left; x < end; ++x) {
+            const double u = static_cast<double>(x - left) / (right - left);
+            const int y = top + 10 + static_cast<int>(std::lround((bottom - top - 20) * u * u));
+            pic.FillRect(x, y, 2, 3, y > zero ? Rgb{255, 110, 90} : kWhite);
+        }
+        break;
+    }
+    case VideoScene::Leader: Podium(pic, t, 0); break;
+    case VideoScene::Behind: Podium(pic, t, 1); break;
+    }
+    DrawLabel(pic, w / 2, v.scene == VideoScene::Title ? h / 3 : 40, 22, v.label,
+              Rgb{255, 255, 255}, true, true);
 }
 
 void ToYuv(const Picture& pic, AVFrame* f) {

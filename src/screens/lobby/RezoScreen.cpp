@@ -44,6 +44,7 @@ void RezoScreen::Draw() {
     BlitWhole(d.backBuf, d.backBuffer);
     if (PictureToRead(redrawCountdown, d.backBuffer)) LoadBackgroundPicture(background_);
     RestoreUnderCursor();
+    DrawUnderWidgets();
     DrawWidgetsAndCursor();
 }
 

@@ -42,6 +42,8 @@ protected:
     // The end of a network step that leads on to `next`: the error screen when it failed;
     // else what was queued dropped, `next` shown and the arrow back.
     static void GoOnAfterNetStep(i32 result, GameScreen next);
+    // What a screen draws over its background, under its widgets.
+    virtual void DrawUnderWidgets() {}
 
     const char* background_;
     bool titled_;

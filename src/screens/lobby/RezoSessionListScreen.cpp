@@ -4,6 +4,7 @@
 
 #include "screens/ScreenRegistry.h"
 #include "shell/Application.h"
+#include "shell/Display.h"
 #include "shell/EventQueue.h"
 #include "shell/WindowTimers.h"
 #include "ui/MouseCursor.h"
@@ -76,6 +77,16 @@ void RezoSessionListScreen::RefreshSessions() {
 void RezoSessionListScreen::OnRefreshTimer() {
     // A timer event queued before the join finds another screen shown.
     if (g_app.layers[0] == &g_rezoSessionListScreen) g_rezoSessionListScreen.RefreshSessions();
+}
+
+void RezoSessionListScreen::DrawUnderWidgets() {
+    if (g_selectedSession < 0 || g_selectedSession >= g_sessionRowCount || !target) return;
+    const HotZone& z = rowZones[g_selectedSession];
+    Surface& s = *target;
+    const Rect bar{z.left, z.top, z.right + 1, z.bottom + 2};
+    ColourFillRect(s, bar, s.Colour(150, 190, 240));
+    ColourFillRect(s, Rect{bar.left + 1, bar.top + 1, bar.right - 1, bar.bottom - 1},
+                   s.Colour(40, 70, 130));
 }
 
 void RezoSessionListScreen::HandleEvent(const UiEvent* event) {

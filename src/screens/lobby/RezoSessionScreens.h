@@ -48,6 +48,8 @@ public:
     void RefreshSessions();
     // Timer 3's callback: a refresh, while the list is the screen shown.
     static void OnRefreshTimer();
+    // The chosen row on a bar of its own, so the player sees which session OK joins.
+    void DrawUnderWidgets() override;
 
     TextLabel prompt, refreshCaption;
     TextLabel rows[kRows];

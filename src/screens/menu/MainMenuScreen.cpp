@@ -83,6 +83,9 @@ void MainMenuScreen::Enter() {
         z.SetCommand(m.command, 0, 0, 0);
         AddWidget(&texts[i]);
     }
+    // Once the game has ended there is no way back to the desk: its item is not drawn, so the
+    // player is not offered what no longer answers.
+    if (g_gameOver) texts[kDeskItem].shown = kHidden;
     for (int i = 0; i < kItemCount; ++i)
         if (ItemAnswers(i)) AddWidget(&zones[i]);
 }

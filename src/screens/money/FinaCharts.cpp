@@ -2,16 +2,22 @@
 // labels of their values, ranges and dates, built once a month.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "screens/money/FinaScreen.h"
 #include "screens/LabelText.h"
 #include "sim/company/Company.h"
 #include "sim/core/Game.h"
 #include "sim/market/Market.h"
+#include "ui/MoneyText.h"
 
 namespace {
 
-constexpr i32 kStep = 20;  // pixels between two months
+constexpr i32 kStep = 20;                // pixels between two months
+constexpr std::int64_t kFlatRange = 10;  // the height of a range at zero
+// A last value's label: its rows, and how far inside the chart's top and bottom rows it stays.
+constexpr i32 kLabelRows = 15, kLabelInset = 4;
 
 struct ChartPlace {
     i32 left, top, bottom;
@@ -25,6 +31,11 @@ constexpr FinaScreen::Range kRangeOf[FinaScreen::kSeriesCount] = {
     FinaScreen::kRangeC, FinaScreen::kRangeIndex, FinaScreen::kRangeShare};
 // Money (0) or a plain number (2).
 constexpr u32 kStyleOf[FinaScreen::kRangeCount] = {0, 0, 2, 2, 0};
+// The chart each range is drawn on: D holds both the market index and the share value.
+constexpr i32 kCharts = 4;
+constexpr i32 kChartOf[FinaScreen::kRangeCount] = {0, 1, 2, 3, 3};
+// Chart C counts units sold: whole numbers, never below zero.
+constexpr bool kCounts[FinaScreen::kRangeCount] = {false, false, true, false, false};
 
 constexpr i32 kValueFont = 21;
 constexpr i32 kSecondValueFont = 23;
@@ -36,23 +47,42 @@ f32 NotANumber() { return std::nanf(""); }
 
 void Show(TextLabel& label, bool shown) { label.shown = shown ? kShown : kHidden; }
 
+// A value in the chart's style, right-aligned in `width` characters; a count without decimals.
+void SetChartAmount(TextLabel& label, double value, u32 width, i32 range) {
+    if (!kCounts[range]) {
+        SetLabelAmount(label, value, width, kStyleOf[range]);
+        return;
+    }
+    char digits[kF32TextSize], text[kF32TextSize];
+    const int n = std::snprintf(digits, sizeof digits, "%.2f", std::trunc(value));
+    if (n <= 0 || n >= static_cast<int>(sizeof digits)) return;
+    // The decimal separator and the two decimals go; the padding was counted with them.
+    const u32 len =
+        FormatAmount(digits, static_cast<u32>(n), width + 3, kStyleOf[range], text, sizeof text);
+    if (len > 3) label.SetText(text, len - 3);
+}
+
 }  // namespace
 
-FinaRange MakeFinaRange(f32 lo, f32 hi) {
+FinaRange MakeFinaRange(f32 lo, f32 hi, bool counts) {
     // The spread in the figures' own precision: -3.7 .. 0.3 spreads exactly 4.
     const f32 d = hi - lo;
     const double l = lo, h = hi;
-    double top = h + 2.0, bottom = l - 2.0;
+    FinaRange r;
     if (d > 4.0) {
         const double margin = static_cast<double>(d) * 0.1;
-        top = h + margin;
-        bottom = l - margin;
+        r.top = TruncToI64(h + margin);
+        r.bottom = TruncToI64(l - margin);
+    } else {
+        // A tenth as a division: round sizes keep their round ends.
+        r.top = h > 0.0 ? TruncToI64(std::ceil(h + h / 10.0)) : 0;
+        r.bottom = l < 0.0 ? TruncToI64(std::floor(l + l / 10.0)) : 0;
+        if (r.top == r.bottom) r.top = r.bottom + kFlatRange;
     }
-    FinaRange r;
-    r.top = TruncToI64(top);
-    r.bottom = TruncToI64(bottom);
+    if (counts && r.bottom < 0) r.bottom = 0;
+    if (r.top <= r.bottom) r.top = r.bottom + kFlatRange;
     const std::int64_t span = r.top - r.bottom;
-    r.scale = span > 0 ? FinaScreen::kChartHeight / static_cast<double>(span) : 0.0;
+    r.scale = FinaScreen::kChartHeight / static_cast<double>(span);
     return r;
 }
 
@@ -106,7 +136,9 @@ void FinaScreen::BuildCharts() {
         values[kRevenue][i] = h ? h->monthRevenue : NotANumber();
         values[kResult][i] = h ? h->monthResult : NotANumber();
         values[kCash][i] = h ? h->cash : NotANumber();
-        values[kUnits][i] = h ? std::trunc(h->unitsSold) : NotANumber();
+        // Units are whole and never below zero.
+        const f32 units = h ? std::trunc(h->unitsSold) : NotANumber();
+        values[kUnits][i] = units < 0.0f ? 0.0f : units;
         values[kIndex][i] = m >= 0 && m < MarketDefinition::kMonths
                                 ? g_market.Series(MarketDefinition::kIndexHistoryBlock, 0, m)
                                 : NotANumber();
@@ -136,7 +168,7 @@ void FinaScreen::BuildCharts() {
         rangeDrawn[r] = true;
     }
     for (i32 r = 0; r < kRangeCount; ++r)
-        ranges[r] = rangeDrawn[r] ? MakeFinaRange(rangeLo[r], rangeHi[r]) : FinaRange{};
+        ranges[r] = rangeDrawn[r] ? MakeFinaRange(rangeLo[r], rangeHi[r], kCounts[r]) : FinaRange{};
 
     for (i32 s = 0; s < kSeriesCount; ++s) {
         if (!seriesDrawn[s]) continue;
@@ -166,6 +198,8 @@ void FinaScreen::BuildCharts() {
                                {kUnits, &chartC[0], kValueFont},
                                {kIndex, &chartD[0], kValueFont},
                                {kShare, &shareLast, kSecondValueFont}};
+    // The rows a chart's first last-value label took, for its second to keep clear of.
+    i32 takenTop[kCharts] = {-1, -1, -1, -1};
     for (const LastValue& v : lasts) {
         TextLabel& l = *v.label;
         const i32 count = v.series == kShare ? sharePointCount : k;
@@ -173,9 +207,22 @@ void FinaScreen::BuildCharts() {
         Show(l, drawn);
         if (!drawn) continue;
         const i32 x = pointX[v.series][count - 1], y = pointY[v.series][count - 1];
-        PlaceLabel(l, v.font, static_cast<u16>(x + 3), static_cast<u16>(std::max(0, y - 5)),
-                   static_cast<u16>(x + 50), static_cast<u16>(std::max(0, y + 10)));
-        SetLabelAmount(l, values[v.series][count - 1], 0, kStyleOf[kRangeOf[v.series]]);
+        // Beside the point, but inside the chart's rows: clear of the titles above it, the dates
+        // below it and the range labels of the chart beside it at its top and bottom rows.
+        const ChartPlace& place = kPlaces[kRangeOf[v.series]];
+        const i32 firstTop = place.top + kLabelInset,
+                  lastTop = place.bottom - kLabelInset - kLabelRows;
+        i32 top = std::clamp(y - 5, firstTop, lastTop);
+        // The chart's other line's label is not covered: this one goes below it, or above.
+        i32& taken = takenTop[kChartOf[kRangeOf[v.series]]];
+        if (taken >= 0 && std::abs(top - taken) < kLabelRows) {
+            top = taken + kLabelRows <= lastTop ? taken + kLabelRows : taken - kLabelRows;
+            top = std::max(top, firstTop);
+        }
+        if (taken < 0) taken = top;
+        PlaceLabel(l, v.font, static_cast<u16>(x + 3), static_cast<u16>(top),
+                   static_cast<u16>(x + 50), static_cast<u16>(top + kLabelRows));
+        SetChartAmount(l, values[v.series][count - 1], 0, kRangeOf[v.series]);
     }
 
     struct RangeLabels {
@@ -202,9 +249,8 @@ void FinaScreen::BuildCharts() {
                    static_cast<u16>(place.top + r.to));
         PlaceLabel(*r.bottom, r.font, left, static_cast<u16>(place.bottom + r.from), right,
                    static_cast<u16>(place.bottom + r.to));
-        SetLabelAmount(*r.top, static_cast<double>(ranges[r.range].top), 16, kStyleOf[r.range]);
-        SetLabelAmount(*r.bottom, static_cast<double>(ranges[r.range].bottom), 16,
-                       kStyleOf[r.range]);
+        SetChartAmount(*r.top, static_cast<double>(ranges[r.range].top), 16, r.range);
+        SetChartAmount(*r.bottom, static_cast<double>(ranges[r.range].bottom), 16, r.range);
     }
 
     struct Dates {

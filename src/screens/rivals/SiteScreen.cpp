@@ -109,16 +109,20 @@ void ShowAmount(TextLabel& label, f32 value, u32 mode) {
 
 u32 SiteAddress(const char* name, u32 nameSize, char* out, u32 outSize) {
     if (!out || outSize == 0) return 0;
-    u32 first = 0, end = name ? competitor::NameLength(name, nameSize) : 0;
-    while (first < end && name[first] == ' ') ++first;
-    while (end > first && name[end - 1] == ' ') --end;
-    const int n = std::snprintf(out, outSize, "WWW.%.*s.COM", static_cast<int>(end - first),
-                                name ? name + first : "");
-    const u32 length = n < 0 ? 0
-                             : (static_cast<u32>(n) < outSize ? static_cast<u32>(n) : outSize - 1);
-    for (u32 i = 0; i < length; ++i)
-        if (out[i] >= 'a' && out[i] <= 'z') out[i] = static_cast<char>(out[i] - 'a' + 'A');
-    return length;
+    const u32 end = name ? competitor::NameLength(name, nameSize) : 0;
+    char host[Company::kNameSize + 1];
+    u32 n = 0;
+    for (u32 i = 0; i < end && n < sizeof host - 1; ++i) {
+        const char c = name[i];
+        const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                          (c >= '0' && c <= '9') || c == '-';
+        if (kept) host[n++] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    host[n] = '\0';
+    const int written = std::snprintf(out, outSize, "WWW.%s.COM", host);
+    return written < 0
+               ? 0
+               : (static_cast<u32>(written) < outSize ? static_cast<u32>(written) : outSize - 1);
 }
 
 u32 MailBodyOf(const TextInputField& field, char* out, u32 outSize) {

@@ -117,8 +117,9 @@ private:
 
 extern SiteScreen g_siteScreen;
 
-// The address line of a company name: "WWW.", the name without its blanks at either end, and
-// ".COM", in capitals. Returns the length written into `out` (always terminated).
+// The address line of a company name: "WWW.", the name's letters, digits and hyphens (an
+// address holds no blank nor any other sign), and ".COM", in capitals. Returns the length
+// written into `out` (always terminated).
 u32 SiteAddress(const char* name, u32 nameSize, char* out, u32 outSize);
 // The mail body the field holds: its text without the caret it keeps, edited or validated.
 // Returns the length copied into `out` (always terminated).

@@ -2,6 +2,8 @@
 // it converts or lacks, and the end-of-game checks of every Enter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -12,11 +14,13 @@
 #include "media/EffectSounds.h"
 #include "screens/GameScreens.h"
 #include "shell/Application.h"
+#include "shell/Display.h"
 #include "shell/EventQueue.h"
 #include "shell/SurfaceImage.h"
 #include "sim/company/Company.h"
 #include "sim/core/Game.h"
 #include "sim/product/Product.h"
+#include "ui/Blitters.h"
 #include "ui/MouseCursor.h"
 
 namespace {
@@ -80,19 +84,12 @@ TEST_F(DeskTest, EachHotspotAnimatesSpeaksAndOpensItsScreen) {
         const HotspotCase& c = kCases[i];
         SCOPED_TRACE(c.command);
         AnimatedSprite& sprite = g_deskHotspots[i].sprite;
-        // Over a black desk only the sprites show: a frame holds the desk behind its object too,
-        // so its box starts at its corner.
-        ColourFill(g_display.backBuf, 0);
-        g_virtualDeskScreen.redrawCountdown = 3;
-
         h.audio.plays.clear();
         MoveTo(c.right, c.bottom);
         EXPECT_EQ(g_deskHelpIndex, c.helpLine);
         EXPECT_TRUE(PlayedEffect(h.audio, 1, c.sound));
         EXPECT_EQ(std::string(g_deskHelpLabel.text ? g_deskHelpLabel.text : ""),
                   std::string(g_deskHelpLines[c.helpLine - 1]));
-        EXPECT_NE(Pixel(c.x + 3, c.y + 3), 0);
-        EXPECT_EQ(Pixel(c.x + 3, c.y - 1), 0);
 
         const int last = c.command == 7204 ? 12 : c.frames - 1;
         for (int k = 1; k <= last; ++k) {
@@ -134,6 +131,65 @@ TEST_F(DeskTest, EachHotspotAnimatesSpeaksAndOpensItsScreen) {
         else h.Click(20, 579);
         h.RunFrames(2, 0);
         ASSERT_EQ(h.CurrentScreen(), &g_virtualDeskScreen);
+    }
+}
+
+// What the desk shows of each object answers a click: in every frame of its opening the object
+// lies inside its hot rectangle and covers most of it, and a click on its top, its middle or its
+// foot opens its screen.
+TEST_F(DeskTest, EachObjectIsDrawnWithinItsHotRectangleAndAClickOnItOpensItsScreen) {
+    Surface& back = g_display.backBuffer;
+    const Surface& desk = g_display.backBuf;
+    constexpr u16 kNothing = mkdata::kKey;  // no art is drawn in the key colour
+    for (size_t i = 0; i < std::size(kCases); ++i) {
+        const HotspotCase& c = kCases[i];
+        SCOPED_TRACE(c.command);
+        DeskHotspot& spot = g_deskHotspots[i];
+        ASSERT_EQ(spot.bank.frameCount, c.command == 7204 ? 13 : c.frames);
+        struct At {
+            int x, y;
+        };
+        std::vector<At> first;  // the object as the desk shows it at rest
+        int left = 800, top = 600, right = -1, bottom = -1;
+        for (u16 k = 0; k < spot.bank.frameCount; ++k) {
+            ColourFill(back, kNothing);
+            DrawRuns(back, spot.image, *spot.bank.Frame(k), c.x, c.y, RunStyle::Keyed, false);
+            int outside = 0;
+            for (int y = 0; y < Display::kHeight; ++y)
+                for (int x = 0; x < Display::kWidth; ++x) {
+                    const u16 p = back.Row(y)[x];
+                    // The desk is one colour along a row, and nothing stands at its right edge.
+                    if (p == kNothing || p == desk.Row(y)[Display::kWidth - 1]) continue;
+                    if (x < c.left || x > c.right || y < c.top || y > c.bottom) ++outside;
+                    if (k != 0) continue;
+                    first.push_back({x, y});
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+            EXPECT_EQ(outside, 0) << "frame " << k;
+        }
+        ASSERT_FALSE(first.empty());
+        EXPECT_GE((right - left + 1) * 100, (c.right - c.left + 1) * 80) << left << ".." << right;
+        EXPECT_GE((bottom - top + 1) * 100, (c.bottom - c.top + 1) * 80) << top << ".." << bottom;
+
+        // The object's pixels nearest its box's top, middle and foot.
+        const int middle = (left + right) / 2;
+        for (const int row : {top, (top + bottom) / 2, bottom}) {
+            At at = first.front();
+            for (const At& p : first)
+                if (std::abs(p.y - row) * 800 + std::abs(p.x - middle) <
+                    std::abs(at.y - row) * 800 + std::abs(at.x - middle))
+                    at = p;
+            SCOPED_TRACE(std::to_string(at.x) + "," + std::to_string(at.y));
+            g_virtualDeskScreen.redrawCountdown = 3;
+            h.Click(at.x, at.y);
+            h.RunFrames(3, 0);
+            EXPECT_EQ(h.CurrentScreen(), c.target);
+            if (c.target == &g_mainMenuScreen) h.Click(400, 260);
+            else h.Click(20, 579);
+            h.RunFrames(2, 0);
+            ASSERT_EQ(h.CurrentScreen(), &g_virtualDeskScreen);
+        }
     }
 }
 

@@ -25,27 +25,43 @@ namespace {
 
 struct RangeCase {
     f32 lo, hi;
+    bool counts;
     std::int64_t top, bottom;
 };
 
+// The scale of a chart for a series that stands still, for one that is empty (all zero) and for
+// one that rises.
 TEST(FinaRange, EndsAndScaleFollowTheSpread) {
     const RangeCase cases[] = {
-        {10.5f, 10.5f, 12, 8},     // no spread: margins of 2, truncated
-        {0.0f, 100.0f, 110, -10},  // a tenth of the spread
-        {-3.7f, 0.3f, 2, -5},      // a spread of exactly 4 still takes the margins of 2
-        {-3.7f, -1.0f, 1, -5},
-        {0.0f, 4.0001f, 4, 0},                         // just over 4: a tenth, 0.40001
-        {3.0e9f, 3.2e9f, 3220000000LL, 2980000000LL},  // past the i32 range
+        // Flat or nearly: from zero, a tenth of the size to spare, rounded outward.
+        {10.5f, 10.5f, false, 12, 0},
+        {5.0e6f, 5.0e6f, false, 5500000, 0},
+        {-71000.0f, -71000.0f, false, 0, -78100},
+        {-3.7f, 0.3f, false, 1, -5},  // a spread of exactly 4 is still flat
+        {-3.7f, -1.0f, false, 0, -5},
+        {3.0f, 3.0f, true, 4, 0},
+        // Empty: zero to ten, whole units.
+        {0.0f, 0.0f, false, 10, 0},
+        {0.0f, 0.0f, true, 10, 0},
+        // Rising: a tenth of the spread beyond each end, truncated.
+        {0.0f, 100.0f, false, 110, -10},
+        {0.0f, 4.0001f, false, 4, 0},                         // just over 4: a tenth, 0.40001
+        {3.0e9f, 3.2e9f, false, 3220000000LL, 2980000000LL},  // past the i32 range
+        {9126.0f, 14840.0f, false, 15411, 8554},
+        // Counted things never go below zero.
+        {0.0f, 1317.0f, true, 1448, 0},
+        {17.0f, 29.0f, true, 30, 15},
     };
     for (const RangeCase& c : cases) {
-        SCOPED_TRACE(std::to_string(c.lo) + ".." + std::to_string(c.hi));
-        const FinaRange r = MakeFinaRange(c.lo, c.hi);
+        SCOPED_TRACE(std::to_string(c.lo) + ".." + std::to_string(c.hi) +
+                     (c.counts ? " counted" : ""));
+        const FinaRange r = MakeFinaRange(c.lo, c.hi, c.counts);
         EXPECT_EQ(r.top, c.top);
         EXPECT_EQ(r.bottom, c.bottom);
         EXPECT_DOUBLE_EQ(r.scale, 187.0 / static_cast<double>(c.top - c.bottom));
     }
-    // 10.5 in 8..12: 2.5 x 46.75 = 116.875 pixels above the bottom, truncated.
-    EXPECT_EQ(FinaPointY(MakeFinaRange(10.5f, 10.5f), 241, 10.5f), 241 - 116);
+    // 10.5 in 0..12: 10.5 x 15.58 = 163.6 pixels above the bottom, truncated.
+    EXPECT_EQ(FinaPointY(MakeFinaRange(10.5f, 10.5f), 241, 10.5f), 241 - 163);
     // The ends of a range stand on its rows.
     const FinaRange wide = MakeFinaRange(3.0e9f, 3.2e9f);
     EXPECT_EQ(FinaPointY(wide, 495, 2.98e9f), 495);
@@ -194,17 +210,17 @@ TEST_F(ChartsTest, LabelsShowTheLastValuesAndTheRanges) {
     EXPECT_EQ(s.ranges[FinaScreen::kRangeB].bottom, 3005939200LL);
     EXPECT_EQ(Text(s.chartB[1]), Amount(3020684800.0, 16, 0));
     EXPECT_EQ(Text(s.chartB[2]), Amount(3005939200.0, 16, 0));
-    // Units 17.75 .. 29.75 are charted truncated, 17 .. 29: the range 15 .. 30, plain numbers
+    // Units 17.75 .. 29.75 are charted truncated, 17 .. 29: the range 15 .. 30, whole numbers
     // right-aligned in 16 characters.
-    EXPECT_EQ(Text(s.chartC[0]), Amount(29.0, 0, 2));
-    EXPECT_EQ(Text(s.chartC[1]), "           30.00");
-    EXPECT_EQ(Text(s.chartC[2]), "           15.00");
+    EXPECT_EQ(Text(s.chartC[0]), "29");
+    EXPECT_EQ(Text(s.chartC[1]), "              30");
+    EXPECT_EQ(Text(s.chartC[2]), "              15");
     // Chart A spans revenue and result: -69 .. 1019.
     EXPECT_EQ(s.ranges[FinaScreen::kRangeA].bottom, -177);
     EXPECT_EQ(s.ranges[FinaScreen::kRangeA].top, 1127);
-    // The last revenue stands beside its point.
+    // The last revenue stands beside its point, inside the chart's rows.
     EXPECT_EQ(s.chartA[0].left, 85 + 20 * 12 + 3);
-    EXPECT_EQ(s.chartA[0].top, s.pointY[FinaScreen::kRevenue][12] - 5);
+    EXPECT_EQ(s.chartA[0].top, std::max(58, s.pointY[FinaScreen::kRevenue][12] - 5));
     // Not listed: no share points, and the share labels never join the screen.
     EXPECT_EQ(s.sharePointCount, 0);
 }
@@ -253,6 +269,83 @@ TEST_F(ChartsTest, ShareLabelsJoinTheScreenOnceAndOnEveryVisitWithSharePoints) {
     g_app.SwitchScreen(&g_finaScreen, true);
     h.RunFrames(1);
     EXPECT_EQ(g_finaScreen.widgetCount, unlisted + 3);
+    g_companies[1].listed = 0;
+}
+
+// The pixels a label draws, edges included: it is drawn alone over a colour no font uses.
+struct Ink {
+    int left = 800, top = 600, right = -1, bottom = -1;
+    bool Meets(const Ink& o) const {
+        return left <= o.right && o.left <= right && top <= o.bottom && o.top <= bottom;
+    }
+};
+
+Ink InkOf(TextLabel& l) {
+    constexpr u16 kNothing = 0xF81F;
+    Surface& back = g_display.backBuffer;
+    Screen alone;
+    alone.target = &back;
+    const SpriteFrame* line = l.font->Frame(0);
+    const int x0 = std::max(0, l.left - 4), y0 = std::max(0, l.top - 4);
+    const int x1 = std::min(799, l.left + TextWidthOf(l) + 4);
+    const int y1 = std::min(599, l.top + (line ? line->height : 16) + 4);
+    ColourFillRect(back, Rect{x0, y0, x1 + 1, y1 + 1}, kNothing);
+    l.Draw(&alone);
+    Ink ink;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (back.Row(y)[x] != kNothing) {
+                ink.left = std::min(ink.left, x), ink.right = std::max(ink.right, x);
+                ink.top = std::min(ink.top, y), ink.bottom = std::max(ink.bottom, y);
+            }
+    return ink;
+}
+
+// The charts' labels keep clear of the titles that name the lines and of one another, and stay
+// inside the screen, for figures that stand still, that are all zero, and that rise.
+TEST_F(ChartsTest, LabelsStayClearOfTheTitlesAndOfEachOther) {
+    ASSERT_TRUE(g_ownSlot.Set(1));
+    g_companies[1].listed = 1;
+    g_app.SwitchScreen(&g_finaScreen, true);
+    h.RunFrames(1);
+    FinaScreen& s = g_finaScreen;
+    enum Figures { kFlat, kEmpty, kRising };
+    for (const Figures figures : {kFlat, kEmpty, kRising}) {
+        FillHistory(1);
+        if (figures != kRising)
+            for (i32 m = 0; m < 30; ++m) {
+                Company& c = g_companyHistory[CompanyHistoryIndex(m, 1)];
+                const bool flat = figures == kFlat;
+                c.monthRevenue = flat ? 250000.0f : 0.0f;
+                c.monthResult = flat ? -30000.0f : 0.0f;
+                c.cash = flat ? 5.0e6f : 0.0f;
+                c.unitsSold = flat ? 4000.0f : 0.0f;
+                c.shareValue = flat ? 12.5f : 0.0f;
+                g_market.Series(MarketDefinition::kIndexHistoryBlock, 0, m) = flat ? 9000.0f : 0.0f;
+            }
+        for (const i32 months : {1, 2, 7, 13, 20}) {
+            SCOPED_TRACE(std::to_string(figures) + " figures, " + std::to_string(months) +
+                         " months");
+            SetMonths(months);
+            s.BuildCharts();
+            std::vector<TextLabel*> labels;
+            for (TextLabel& t : s.titleLabels) labels.push_back(&t);
+            for (i32 i = 0; i < FinaScreen::kChartLabelCount; ++i)
+                labels.push_back(s.ChartLabel(i));
+            for (TextLabel* l : {&s.shareTop, &s.shareBottom, &s.shareLast}) labels.push_back(l);
+            std::vector<std::pair<Ink, std::string>> shown;
+            for (TextLabel* l : labels)
+                if (l->shown && l->font && l->length) shown.push_back({InkOf(*l), Text(*l)});
+            for (size_t i = 0; i < shown.size(); ++i) {
+                const Ink& a = shown[i].first;
+                EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right < 800 && a.bottom < 600)
+                    << shown[i].second;
+                for (size_t j = 0; j < i; ++j)
+                    EXPECT_FALSE(a.Meets(shown[j].first))
+                        << shown[i].second << " over " << shown[j].second;
+            }
+        }
+    }
     g_companies[1].listed = 0;
 }
 

@@ -32,13 +32,16 @@ protected:
     }
 };
 
-TEST_F(Site, TheAddressIsTheNameInCapitalsWithinItsField) {
+TEST_F(Site, TheAddressIsTheNameInCapitalsWithoutBlanksWithinItsField) {
     char out[48];
     const struct {
         const char* name;
         const char* address;
     } kCases[] = {{"tarn", "WWW.TARN.COM"},
-                  {"          Tarn 2", "WWW.TARN 2.COM"},
+                  {"          Tarn 2", "WWW.TARN2.COM"},
+                  {"Bog Works", "WWW.BOGWORKS.COM"},
+                  {"A&B co. (UK)", "WWW.ABCOUK.COM"},
+                  {"Hi-Fi 4 all", "WWW.HI-FI4ALL.COM"},
                   {"", "WWW..COM"},
                   {"abcdefghijklmnopqrstu", "WWW.ABCDEFGHIJKLMNOP.COM"}};  // 16 bytes, no end
     for (const auto& c : kCases) {
@@ -95,7 +98,7 @@ TEST_F(Site, TheProductsPageOfTheOwnCompanyAndOfRivals) {
     EXPECT_FALSE(Shows(s.productName));
     OpenSite(12);
     EXPECT_TRUE(Shows(s.productName));
-    EXPECT_EQ(Text(s.address), "WWW.COMPANY   1.COM");
+    EXPECT_EQ(Text(s.address), "WWW.COMPANY1.COM");
 }
 
 TEST_F(Site, TheFiguresOfTheRecord) {

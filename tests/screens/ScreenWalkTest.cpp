@@ -1,0 +1,122 @@
+// The screens a new player reads, walked through the harness the way a player reaches them, each
+// picture kept as a golden: the set-up's chosen way in, the desk at rest, the competitors' tab of
+// a region, the finance charts of a company whose figures stand still, the stock market's form
+// with its full gauge, the marketing of a consoles game, a web site of a company whose name has
+// blanks, and the main menu once the game has ended.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "harness/Harness.h"
+#include "screens/GameScreens.h"
+#include "screens/ScreenRegistry.h"
+#include "screens/lobby/NetScreens.h"
+#include "shell/Application.h"
+#include "shell/EventQueue.h"
+#include "sim/company/Company.h"
+#include "sim/company/CompanyLook.h"
+#include "sim/core/Game.h"
+#include "sim/market/Market.h"
+
+namespace {
+
+class ScreenWalk : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(h.Launch()); }
+    void TearDown() override { g_gameOver = 0; }
+
+    // A game of three on the line, the clock stopped so every picture is the same.
+    void Start(int line) {
+        h.StartGame(line, 3);
+        ResetCompanyLooks();
+        g_game.clockRunning = 0;
+        h.RunFrames(2);
+    }
+    void Show(GameScreen id) {
+        ShowScreen(id, true);
+        Settle();
+    }
+    void Send(u16 id, u32 extra = 0) {
+        UiEvent e{id, 0, kEventReleased, 0, extra};
+        h.CurrentScreen()->HandleEvent(&e);
+        Settle();
+    }
+    // The pointer off every widget, and time for panels to slide and pictures to be read.
+    void Settle() {
+        h.MoveMouse(790, 300);
+        for (int i = 0; i < 30; ++i) h.RunFrames(1, 20);
+    }
+
+    harness::GameHarness h;
+};
+
+TEST_F(ScreenWalk, TheSetUpShowsWhichWayInIsChosen) {
+    h.Click(268, 524);  // join
+    Settle();
+    EXPECT_EQ(g_joinChosen, 1);
+    EXPECT_TRUE(h.MatchesGolden("screens/walk_setup_join_chosen"));
+}
+
+TEST_F(ScreenWalk, TheDeskAtRest) {
+    Start(0);
+    Settle();
+    EXPECT_TRUE(h.MatchesGolden("screens/walk_desk"));
+}
+
+TEST_F(ScreenWalk, TheCompetitorsTabOfARegionIsNamed) {
+    Start(1);
+    Show(GameScreen::Network);
+    Send(GNetworkScreen::kTabCommand, 1);  // North America
+    EXPECT_EQ(g_gNetworkTab, 1);
+    EXPECT_TRUE(h.MatchesGolden("screens/walk_network_north_america"));
+}
+
+TEST_F(ScreenWalk, FinanceChartsOfFiguresThatStandStill) {
+    Start(0);
+    const i32 own = g_ownSlot.companyCopy;
+    for (i32 m = 0; m < 13; ++m) {
+        Company& c = g_companyHistory[CompanyHistoryIndex(m, own)];
+        c.slot = own;
+        c.monthRevenue = 0.0f;
+        c.monthResult = -20000.0f;
+        c.cash = 5000000.0f;
+        c.unitsSold = 0.0f;
+    }
+    for (i32 m = 0; m < 13; ++m)
+        g_market.Series(MarketDefinition::kIndexHistoryBlock, 0, m) = 12000.0f;
+    g_game.monthsElapsed = 6;
+    g_game.month = 6;
+    g_finaScreen.chartMonths = 0;
+    Show(GameScreen::Finance);
+    EXPECT_TRUE(h.MatchesGolden("screens/walk_finance_flat"));
+    // The stock market's form of a company that may list: it holds all of itself, a full gauge.
+    g_companies[own].monthRevenue = 9.0e6f;
+    g_companies[own].holdingPercent = 100.0f;
+    Send(static_cast<u16>(FinaScreen::kLoanTab + 2));
+    EXPECT_TRUE(h.MatchesGolden("screens/walk_finance_stock_form"));
+}
+
+TEST_F(ScreenWalk, MarketingOfAConsolesGameShowsCompaniesNotPhones) {
+    Start(1);
+    Show(GameScreen::Marketing);
+    EXPECT_TRUE(h.MatchesGolden("screens/walk_marketing_consoles"));
+}
+
+TEST_F(ScreenWalk, AWebAddressHoldsNoBlank) {
+    Start(0);
+    std::memset(g_companies[2].name, 0, Company::kNameSize);
+    std::memcpy(g_companies[2].name, "Bog Works", 9);
+    ShowSite(2, true);
+    Settle();
+    EXPECT_TRUE(h.MatchesGolden("screens/walk_site_address"));
+}
+
+TEST_F(ScreenWalk, TheMainMenuOnceTheGameHasEnded) {
+    Start(0);
+    g_gameOver = 1;
+    Show(GameScreen::MainMenu);
+    EXPECT_EQ(g_mainMenuScreen.texts[1].shown, kHidden);
+    EXPECT_TRUE(h.MatchesGolden("screens/walk_main_menu_game_over"));
+}
+
+}  // namespace
