@@ -4,7 +4,7 @@
 //   wholegame --ini PATH --time T --net host [--port P] [--players N] [--line L]
 //             [--name X] [--region R] [--days D] [--mail]
 //   wholegame --ini PATH --time T --net join --addr A[:P] [--name X] [--region R] [--days D]
-//             [--mail] [--news-delay MS]
+//             [--mail] [--news-delay MS] [--linger]
 //
 // PATH is the settings file naming the data set, L the product line 0..2, T the fixed time value
 // every seeding of the generator reads (seconds, not 0); --idle leaves the host's company alone;
@@ -18,7 +18,9 @@
 // has its company in the game and, on a joiner (which gives no input), that its own company is as
 // launched; with --mail each machine sends every other player a mail at the start of each month
 // and waits for theirs, and prints "player-mails N" (those stored) at the end. --news-delay makes
-// a joiner's player reach the other joiners MS later than the host, as over a slow link.
+// a joiner's player reach the other joiners MS later than the host, as over a slow link;
+// --linger keeps a networked machine in the session after its days, till a line (or the end)
+// comes on its standard input.
 // Prints "fail YEAR-MONTH: WHAT" (or "fail set-up: WHAT") for each broken invariant, then "days D",
 // "months M", "mails S" (stored), "inbox I", "failures F" and "hash HEX". Exit code 0 when all
 // held, 1 when some failed, 2 on bad arguments.
@@ -59,7 +61,7 @@ int Usage() {
                  "       wholegame --ini PATH --time T --net host [--port P] [--players N] "
                  "[--line L] [--name X] [--region R] [--days D]\n"
                  "       wholegame --ini PATH --time T --net join --addr A [--name X] "
-                 "[--region R] [--days D] [--mail] [--news-delay MS]\n");
+                 "[--region R] [--days D] [--mail] [--news-delay MS] [--linger]\n");
     return 2;
 }
 
@@ -71,6 +73,7 @@ int main(int argc, char** argv) {
     bool idle = false;
     bool figures = false;
     bool mail = false;
+    bool linger = false;
     std::string net, addr, name;
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
@@ -94,6 +97,8 @@ int main(int argc, char** argv) {
             addr = argv[++i];
         } else if (!std::strcmp(argv[i], "--name") && hasValue) {
             name = argv[++i];
+        } else if (!std::strcmp(argv[i], "--linger")) {
+            linger = true;
         } else if (!std::strcmp(argv[i], "--news-delay") && hasValue) {
             newsDelay = std::strtol(argv[++i], nullptr, 10);
         } else if (!std::strcmp(argv[i], "--idle")) {
@@ -110,7 +115,7 @@ int main(int argc, char** argv) {
     if (networked && line < 0) line = 0;
     if (!ini || line < 0 || line > 2 || time <= 0 || time > 0xFFFFFFFFL || players < 1 ||
         players > 8 || (networked && net != "host" && net != "join") ||
-        (net == "join" && addr.empty()) || (net == "host" && players < 2) || (mail && !networked) ||
+        (net == "join" && addr.empty()) || (net == "host" && players < 2) || (mail && !networked) || (linger && !networked) ||
         port < 0 || port > 65535 || region < 0 || region > 3 || newsDelay < 0 || newsDelay > 60000)
         return Usage();
 
@@ -189,6 +194,12 @@ int main(int argc, char** argv) {
                 months, g_mailStore.count, g_mailInbox.count, failures,
                 static_cast<unsigned long long>(headless::HashTables()));
     hold.unlock();
+    if (linger) {
+        // Still in the session, its links served, till told to go: others may need it yet.
+        std::fflush(stdout);
+        char line[16];
+        (void)!std::fgets(line, sizeof line, stdin);
+    }
     headless::FixRandomTime(0);
     return failures == 0 ? 0 : 1;
 }

@@ -246,7 +246,7 @@ TEST_F(LaunchPeers, APlayerLeavingDuringTheLaunchFailsEveryMachineWithinTwoSecon
 // A launch of three or of eight machines in which each joiner's player reaches the other joiners
 // a quarter of a second after the host: the host's game launch names players some joiners have
 // not heard of yet, and they wait for them. Every machine launches, round after round; each
-// plays long enough that the others' news comes before it leaves.
+// stays in the session till every one has played its days.
 struct Race {
     int machines;
     int rounds;
@@ -260,7 +260,7 @@ TEST_P(LaunchRace, EveryMachineLaunchesThoughItHearsOfThePlayersAfterTheHost) {
     for (int round = 0; round < race.rounds; ++round) {
         PeerGroup machines;
         const auto start = [&](std::vector<std::string> args) {
-            args.insert(args.begin(), {"--ini", kIni, "--days", "250"});
+            args.insert(args.begin(), {"--ini", kIni, "--days", kDays, "--linger"});
             return machines.StartProgram(LARKMOOR_WHOLEGAME, args);
         };
         const int h = start({"--time", "1000", "--net", "host", "--port", "0", "--players",
@@ -272,6 +272,16 @@ TEST_P(LaunchRace, EveryMachineLaunchesThoughItHearsOfThePlayersAfterTheHost) {
             all.push_back(start({"--time", std::to_string(2000 + j), "--net", "join", "--addr",
                                  "127.0.0.1:" + at, "--name", "J" + std::to_string(j), "--region",
                                  std::to_string(j % 4), "--news-delay", "250"}));
+        // Every machine played its days, or its launch failed: then they may go.
+        ASSERT_TRUE(machines.WaitUntil(
+            [&] {
+                for (const int w : all)
+                    if (!machines.CountPrefix(w, "hash ") && !machines.Count(w, "launch-failed"))
+                        return false;
+                return true;
+            },
+            kWaitMs));
+        for (const int w : all) machines.Send(w, "go");
         std::set<std::string> slots;
         for (const int w : all) {
             EXPECT_EQ(machines.ExitCode(w, kWaitMs), 0) << "round " << round << machines.Log(w);
