@@ -20,12 +20,11 @@ public:
 
     // A free spot at random, at least two spots away from lastIndex (the spot the caller
     // stands at, 0 for none): up to 17 random tries of the index Rand() x 17 / 32767 in single
-    // precision (17 only for Rand() = 32767). After 17 misses the first free spot two away
-    // from lastIndex, looking on from the last try; when there is none, spot lastIndex again
-    // whether free or not, or for lastIndex 0 spot 0 or 1 when free, else null. So the search
-    // gives up only when no spot is free. The spot taken is no longer free, the outputs get
-    // its cell, walk sub-cell and pose, and lastIndex its index. A lastIndex outside 0..17
-    // counts as 0. The caller makes the spot's user the person it sends there.
+    // precision (17 only for Rand() = 32767). After 17 misses, null when lastIndex is 0, else
+    // spot lastIndex again whether free or not; so spot 0 comes only from a random try. The
+    // spot taken is no longer free, the outputs get its cell, walk sub-cell and pose, and
+    // lastIndex its index. A lastIndex outside 0..17 counts as 0. The caller makes the spot's
+    // user the person it sends there.
     BuildingSpot* ReserveRandomSpot(u32& cellX, u32& cellY, u32& subCellX, u32& subCellY, u32& pose,
                                     u32& lastIndex);
     // The spot's index 0..17 in this building, or kEmptySlot for a spot of another.
