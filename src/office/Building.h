@@ -69,6 +69,6 @@ void ConstructBuildings();
 BuildingSpot* SendToStandingSpot(Character& character, Building& building);
 // As SendToStandingSpot; when no spot is free the person does not stay at work on a seat that is
 // gone: it gets up and waits where it stood before it sat down, without work and without a
-// workplace, until a spot of its map's building is free (the wait order looks every frame, and
-// moves it to the nearest sub-cell with a way out while it stands walled in).
+// workplace, until a spot of its map's building is free (the wait order asks every frame, and
+// puts it on the nearest sub-cell with a way out while it stands walled in).
 void SendAwayFromSeat(Character& character, Building& building);

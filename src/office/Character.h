@@ -157,6 +157,9 @@ public:
 
 private:
     u32 walkGridSeen = 0;  // the walk grid's generation the current walk last found its way in
+    // Onto sub-cell (sx, sy) of the grid, on its corner of its cell, standing: out of the old
+    // cell's list and into the new one's.
+    void PutOn(i32 sx, i32 sy);
     // Order 0 finished: the queue moves up one place.
     void ShiftOrders();
     void SavePosition();

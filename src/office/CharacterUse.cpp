@@ -212,7 +212,8 @@ bool Character::Wait(Order& order) {
         return false;
     }
     // Sent off without a spot, when none was free: it asks every frame and takes the first it is
-    // given, and meanwhile does not stand where a room that shrank walled it in.
+    // given, and meanwhile does not stand where a room that shrank walled it in. It is put on the
+    // nearest open ground at once, and waits on there: walking out, it would cross the walls.
     if (!workplace && map && map->building) {
         u32 cx, cy, sx, sy, pose, index = 0;
         BuildingSpot* next = map->building->ReserveRandomSpot(cx, cy, sx, sy, pose, index);
@@ -220,8 +221,8 @@ bool Character::Wait(Order& order) {
             i32 x, y;
             if (map->walk.IsBlocked(subCellX, subCellY) &&
                 map->NearestOpenSubCell(subCellX, subCellY, x, y)) {
-                PushOrder(kOrderWalk, static_cast<u32>(x), static_cast<u32>(y));
-                PushOrder(kOrderWait, order.x, 0);
+                PutOn(x, y);
+                SavePosition();
             }
             return false;
         }

@@ -214,11 +214,14 @@ bool Character::WalkGoesOn() {
     return false;
 }
 
-void Character::Unstick() {
+void Character::Unstick() { PutOn(2 * kUnstickCell, 2 * kUnstickCell); }
+
+void Character::PutOn(i32 sx, i32 sy) {
+    static constexpr u8 kCorner[2][2] = {{0, 3}, {1, 2}};  // [x odd][y odd]
     LeaveSprites();
     stepPhaseX = stepPhaseY = 0;
     walkClock = 0;
-    PlaceAt(kUnstickCell, kUnstickCell, 0);
+    PlaceAt(static_cast<u8>(sx / 2), static_cast<u8>(sy / 2), kCorner[sx % 2][sy % 2]);
     EnterSprites();
     direction = kNoDirection;
     stepTargetX = stepTargetY = 0;
