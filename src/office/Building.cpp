@@ -129,25 +129,14 @@ BuildingSpot* Building::ReserveRandomSpot(u32& cellX, u32& cellY, u32& subCellX,
         s.free = 0;
         return &s;
     };
-    const auto apart = [&](u32 i) { return (i > lastIndex ? i - lastIndex : lastIndex - i) > 1; };
-    u32 i = 0;
     for (int attempt = 0; attempt < 17; ++attempt) {
         const f32 r = static_cast<f32>(Rand()) * kSpotFactor;
-        i = static_cast<u32>(r);
+        u32 i = static_cast<u32>(r);
         if (i > kBuildingSpots - 1) i = kBuildingSpots - 1;
-        if (spots[i].free && apart(i)) return take(i);
+        const u32 apart = i > lastIndex ? i - lastIndex : lastIndex - i;
+        if (spots[i].free && apart > 1) return take(i);
     }
-    // Seventeen misses say little once few spots are free: every spot is looked at, from the
-    // last try on, before the search gives up.
-    for (u32 n = 1; n <= kBuildingSpots; ++n) {
-        const u32 next = (i + n) % kBuildingSpots;
-        if (spots[next].free && apart(next)) return take(next);
-    }
-    if (lastIndex != 0) return take(lastIndex);
-    // Last index 0 is mostly nobody's spot: then spots 0 and 1 are as good as any other.
-    for (u32 next : {0u, 1u})
-        if (spots[next].free) return take(next);
-    return nullptr;
+    return lastIndex == 0 ? nullptr : take(lastIndex);
 }
 
 BuildingSpot* SendToStandingSpot(Character& c, Building& building) {

@@ -20,12 +20,11 @@ public:
 
     // A free spot at random, at least two spots away from lastIndex (the spot the caller
     // stands at, 0 for none): up to 17 random tries of the index Rand() x 17 / 32767 in single
-    // precision (17 only for Rand() = 32767). After 17 misses the first free spot two away
-    // from lastIndex, looking on from the last try; when there is none, spot lastIndex again
-    // whether free or not, or for lastIndex 0 spot 0 or 1 when free, else null. So the search
-    // gives up only when no spot is free. The spot taken is no longer free, the outputs get
-    // its cell, walk sub-cell and pose, and lastIndex its index. A lastIndex outside 0..17
-    // counts as 0. The caller makes the spot's user the person it sends there.
+    // precision (17 only for Rand() = 32767). After 17 misses, null when lastIndex is 0, else
+    // spot lastIndex again whether free or not; so spot 0 comes only from a random try. The
+    // spot taken is no longer free, the outputs get its cell, walk sub-cell and pose, and
+    // lastIndex its index. A lastIndex outside 0..17 counts as 0. The caller makes the spot's
+    // user the person it sends there.
     BuildingSpot* ReserveRandomSpot(u32& cellX, u32& cellY, u32& subCellX, u32& subCellY, u32& pose,
                                     u32& lastIndex);
     // The spot's index 0..17 in this building, or kEmptySlot for a spot of another.
@@ -70,6 +69,6 @@ void ConstructBuildings();
 BuildingSpot* SendToStandingSpot(Character& character, Building& building);
 // As SendToStandingSpot; when no spot is free the person does not stay at work on a seat that is
 // gone: it gets up and waits where it stood before it sat down, without work and without a
-// workplace, until a spot of its map's building is free (the wait order looks every frame, and
-// moves it to the nearest sub-cell with a way out while it stands walled in).
+// workplace, until a spot of its map's building is free (the wait order asks every frame, and
+// puts it on the nearest sub-cell with a way out while it stands walled in).
 void SendAwayFromSeat(Character& character, Building& building);

@@ -54,6 +54,7 @@ void Character::Reset() {
     walkTargetX = walkTargetY = 0;
     map = nullptr;
     walkClock = 0;
+    walkGridSeen = 0;
     active = 0;
     selected = 0;
     workplace = oldWorkplace = nullptr;

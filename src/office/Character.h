@@ -90,8 +90,9 @@ public:
     void CutWalk();
 
     // One frame: the mood bubble, then order 0 (walk, use or wait), then the stuck check. A wait
-    // without a workplace (sent off a seat that went while no spot was free) takes the first
-    // free spot of its map's building, and meanwhile leaves a sub-cell that is walled in.
+    // without a workplace (sent off a seat that went while no spot was free) asks its map's
+    // building for a spot every frame and takes the first it is given, and meanwhile leaves a
+    // sub-cell that is walled in.
     void Behave();
     // The next sub-cell step at a sub-cell boundary; true when at the walk target.
     bool WalkStep();
@@ -103,6 +104,16 @@ public:
     void MoveTo(i32 x, i32 y);
     // Back to the map's centre cell, the walk going on from there.
     void Unstick();
+    // At a sub-cell boundary, when the walk starts and whenever the walk grid changed since:
+    // whether the walk goes on. A target no way leads to, from a sub-cell with a way out, is
+    // given up; a figure shut in where it stands, the target open from the centre cell, is put
+    // back there as a stuck one is. False when the orders or the place changed.
+    bool WalkGoesOn();
+    // The walk is dropped; the one after it, if any, goes on. A use or a wait behind it goes
+    // too, and the workplace or spot it led to is freed while nobody else holds it: a figure
+    // sent to work goes to a standing spot without work, or waits for one where it stands, as
+    // a person whose seat was removed does; one sent to a spot waits for another.
+    void GiveUpWalk();
     // A started use order's figure sits where a chair stood: rebuilding a premises entered the
     // chairs again, and this takes them out of the figure's cell.
     void RemoveOverlays();
@@ -145,6 +156,10 @@ public:
     u32 onBreak = 0;
 
 private:
+    u32 walkGridSeen = 0;  // the walk grid's generation the current walk last found its way in
+    // Onto sub-cell (sx, sy) of the grid, on its corner of its cell, standing: out of the old
+    // cell's list and into the new one's.
+    void PutOn(i32 sx, i32 sy);
     // Order 0 finished: the queue moves up one place.
     void ShiftOrders();
     void SavePosition();

@@ -71,6 +71,12 @@ u32 CharacterPool::AnyActive() const {
     return 0;
 }
 
+Character* CharacterPool::HolderOf(const OfficeItem* desk, u32 seat) {
+    for (Character& c : characters)
+        if (c.active && c.workplace == desk && c.seat == seat) return &c;
+    return nullptr;
+}
+
 void CharacterPool::RemoveAllOverlays() {
     for (Character& c : characters)
         if (c.active) c.RemoveOverlays();

@@ -24,6 +24,9 @@ public:
     Character* Allocate();
     // 1 when at least one figure is active.
     u32 AnyActive() const;
+    // The active figure whose workplace is the desk's seat (sitting there or on its way), or
+    // null.
+    Character* HolderOf(const OfficeItem* desk, u32 seat);
     // After a premises was rebuilt, the chairs the seated figures sit on leave their cells again.
     void RemoveAllOverlays();
     // One frame: in pool order, the first figure whose person has left leaves (and nothing after

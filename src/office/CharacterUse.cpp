@@ -60,6 +60,13 @@ bool StillHolds(OfficeItem& w, u32 seat, const Character* self) {
     return sat ? sat == self : !d.SeatInUse(seat);
 }
 
+// Whether nobody but the figure uses the workplace or sits at the seat.
+bool NobodyElseAt(OfficeItem& w, u32 seat, const Character* self) {
+    const Character* at = w.IsPlainItem() ? w.user
+                                          : static_cast<const Desk&>(w).SeatedCharacter(seat);
+    return !at || at == self;
+}
+
 u32 Ticks() { return plat::Current().Ticks(); }
 
 // A waiting figure heads for its next spot: the spot becomes its workplace (the one before its
@@ -204,8 +211,9 @@ bool Character::Wait(Order& order) {
         }
         return false;
     }
-    // Sent off without a spot, when none was free: it takes the first that is, and meanwhile
-    // does not stand where a room that shrank walled it in.
+    // Sent off without a spot, when none was free: it asks every frame and takes the first it is
+    // given, and meanwhile does not stand where a room that shrank walled it in. It is put on the
+    // nearest open ground at once, and waits on there: walking out, it would cross the walls.
     if (!workplace && map && map->building) {
         u32 cx, cy, sx, sy, pose, index = 0;
         BuildingSpot* next = map->building->ReserveRandomSpot(cx, cy, sx, sy, pose, index);
@@ -213,8 +221,8 @@ bool Character::Wait(Order& order) {
             i32 x, y;
             if (map->walk.IsBlocked(subCellX, subCellY) &&
                 map->NearestOpenSubCell(subCellX, subCellY, x, y)) {
-                PushOrder(kOrderWalk, static_cast<u32>(x), static_cast<u32>(y));
-                PushOrder(kOrderWait, order.x, 0);
+                PutOn(x, y);
+                SavePosition();
             }
             return false;
         }
@@ -236,4 +244,24 @@ bool Character::Wait(Order& order) {
     spot->busy = 0;
     spot->Release(formerSeat);
     return false;
+}
+
+void Character::GiveUpWalk() {
+    ShiftOrders();
+    direction = kNoDirection;
+    if (HasOrder(kOrderWalk)) return;
+    const bool toWork = HasOrder(kOrderUse);
+    if (workplace && NobodyElseAt(*workplace, seat, this)) {
+        workplace->ClearFlags(seat);
+        workplace->ReleaseUser(seat);
+    }
+    while (orderCount > 0) ShiftOrders();
+    workplace = oldWorkplace = nullptr;
+    seat = formerSeat = 0;
+    if (toWork && map && map->building) {
+        SendAwayFromSeat(*this, *map->building);
+        return;
+    }
+    // A spot it could not reach: it waits, and takes the next spot that comes free.
+    PushOrder(kOrderWait, 0, 0);
 }

@@ -60,6 +60,7 @@ void Character::Behave() {
 bool Character::Walk(Order& order) {
     if (!order.started) {
         walkClock = 0;
+        walkGridSeen = 0;
         order.started = 1;
         walkTargetX = static_cast<u16>(order.x);
         walkTargetY = static_cast<u16>(order.y);
@@ -81,6 +82,7 @@ bool Character::Walk(Order& order) {
                 direction = kNoDirection;
                 return true;
             }
+            if (!WalkGoesOn()) return true;
             WalkStep();
         }
         i32 dx, dy, bx;
@@ -196,11 +198,30 @@ void Character::MoveTo(i32 px, i32 py) {
     EnterSprites();
 }
 
-void Character::Unstick() {
+bool Character::WalkGoesOn() {
+    if (!map) return true;
+    const WalkGrid& grid = map->walk;
+    // From a blocked sub-cell the stuck check or the straight heading lead it out first.
+    if (walkGridSeen == grid.Generation() || grid.IsBlocked(subCellX, subCellY)) return true;
+    walkGridSeen = grid.Generation();
+    if (grid.Reaches(subCellX, subCellY, walkTargetX, walkTargetY)) return true;
+    constexpr i32 kCentre = 2 * kUnstickCell;
+    if (grid.Reaches(kCentre, kCentre, walkTargetX, walkTargetY)) {
+        Unstick();
+        return false;
+    }
+    GiveUpWalk();
+    return false;
+}
+
+void Character::Unstick() { PutOn(2 * kUnstickCell, 2 * kUnstickCell); }
+
+void Character::PutOn(i32 sx, i32 sy) {
+    static constexpr u8 kCorner[2][2] = {{0, 3}, {1, 2}};  // [x odd][y odd]
     LeaveSprites();
     stepPhaseX = stepPhaseY = 0;
     walkClock = 0;
-    PlaceAt(kUnstickCell, kUnstickCell, 0);
+    PlaceAt(static_cast<u8>(sx / 2), static_cast<u8>(sy / 2), kCorner[sx % 2][sy % 2]);
     EnterSprites();
     direction = kNoDirection;
     stepTargetX = stepTargetY = 0;

@@ -61,6 +61,7 @@ bool WalkGrid::IsBlocked(i32 sx, i32 sy) const {
 }
 
 WalkCell& WalkGrid::Write(i32 sx, i32 sy) {
+    Changed();
     if (!built_[sx]) {
         std::copy(fill_, fill_ + kWalkSize, cells_[sx]);
         built_[sx] = true;
@@ -85,6 +86,7 @@ void WalkGrid::OpenSubCell(i32 sx, i32 sy) {
 }
 
 void WalkGrid::Fill(const WalkCell* column) {
+    Changed();
     fill_ = column;
     std::fill(std::begin(built_), std::end(built_), false);
 }
@@ -92,6 +94,50 @@ void WalkGrid::Fill(const WalkCell* column) {
 void WalkGrid::OpenAll() { Fill(kFillColumns.open); }
 
 void WalkGrid::BlockAll() { Fill(kFillColumns.blocked); }
+
+namespace {
+
+// The search's marks, shared by the four grids: a sub-cell is seen in the search whose round its
+// mark holds, so that no search clears them. Static and touched only where a search goes.
+u16 g_reachMarks[kWalkSize][kWalkSize];
+u16 g_reachRound = 0;
+u32 g_reachQueue[kWalkSize * kWalkSize];  // sub-cells as x * kWalkSize + y
+
+}  // namespace
+
+bool WalkGrid::Reaches(i32 sx, i32 sy, i32 tx, i32 ty) const {
+    if (!Inside(sx, sy) || !Inside(tx, ty)) return false;
+    if (sx == tx && sy == ty) return true;
+    if (++g_reachRound == 0) {
+        std::memset(g_reachMarks, 0, sizeof g_reachMarks);
+        g_reachRound = 1;
+    }
+    u32 head = 0, tail = 0;
+    g_reachMarks[sx][sy] = g_reachRound;
+    g_reachQueue[tail++] = static_cast<u32>(sx * kWalkSize + sy);
+    while (head < tail) {
+        const i32 x = static_cast<i32>(g_reachQueue[head] / kWalkSize),
+                  y = static_cast<i32>(g_reachQueue[head] % kWalkSize);
+        ++head;
+        for (int e = 0; e < 4; ++e) {
+            if (!IsOpen(x, y, e)) continue;
+            // The move an open exit names, as a walking figure takes it.
+            i32 nx = x, ny = y;
+            switch (Exit(x, y, e)) {
+            case kDirXPlus: ++nx; break;
+            case kDirXMinus: --nx; break;
+            case kDirYPlus: ++ny; break;
+            case kDirYMinus: --ny; break;
+            default: continue;
+            }
+            if (!Inside(nx, ny) || g_reachMarks[nx][ny] == g_reachRound) continue;
+            if (nx == tx && ny == ty) return true;
+            g_reachMarks[nx][ny] = g_reachRound;
+            g_reachQueue[tail++] = static_cast<u32>(nx * kWalkSize + ny);
+        }
+    }
+    return false;
+}
 
 // ---- Cells
 

@@ -72,14 +72,25 @@ public:
     // Column sx (inside the grid) as read, by sub-cell y.
     const WalkCell* Column(i32 sx) const { return built_[sx] ? cells_[sx] : fill_; }
 
+    // Moves on with every write: a walk that found its way checks again once it changed. Never 0.
+    u32 Generation() const { return generation_; }
+    // Whether steps through open exits lead from (sx, sy) to (tx, ty); false for a sub-cell
+    // off the grid. A search of the sub-cells the start reaches; the four grids share its marks,
+    // so one search runs at a time (the staff pool's, under its lock).
+    bool Reaches(i32 sx, i32 sy, i32 tx, i32 ty) const;
+
 private:
     // The sub-cell for writing, its column built first.
     WalkCell& Write(i32 sx, i32 sy);
     void Fill(const WalkCell* column);
+    void Changed() {
+        if (++generation_ == 0) generation_ = 1;
+    }
 
     WalkCell cells_[kWalkSize][kWalkSize];
     bool built_[kWalkSize] = {};
     const WalkCell* fill_;  // a column not built: all open or all blocked, shared by every grid
+    u32 generation_ = 1;
 };
 
 // One cell. The layers show a fixed frame of their bank (the map never advances them); a layer

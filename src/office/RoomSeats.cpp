@@ -2,6 +2,7 @@
 // and removed one workplace at a time.
 #include "office/Building.h"
 #include "office/Character.h"
+#include "office/CharacterPool.h"
 #include "office/OfficeArt.h"
 #include "office/OfficeMap.h"
 #include "office/Room.h"
@@ -21,10 +22,13 @@ bool OfKind(const Desk& d, bool kindB) {
     return d.seatSprites[0].bank == &ArtBank(kindB ? kArtDeskG32 : kArtDeskG30);
 }
 
+// A seat added: nobody seated, not taken; in use only while a person sent to the seat before it
+// was removed is still on the way, so that the seat is that person's again and takes no click
+// and no hire.
 void ClearSeatRecord(Desk& d, int i) {
     d.seatedCharacters[i] = nullptr;
     d.seatTaken[i] = 0;
-    d.seatInUse[i] = 0;
+    d.seatInUse[i] = g_characterPool.HolderOf(&d, static_cast<u32>(i) + 1) ? 1 : 0;
 }
 
 }  // namespace

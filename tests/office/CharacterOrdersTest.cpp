@@ -355,6 +355,31 @@ TEST_F(Orders, AWaitFallingBackOnItsOwnSpotKeepsItAndNobodyElseIsSentThere) {
     EXPECT_EQ(other.orderCount, 0);
 }
 
+TEST_F(Orders, OneWaitingForASpotWhereTheFloorWentIsPutOnTheNearestOpenGroundAndWaitsThere) {
+    // Every spot taken: it waits where it stands, without a workplace.
+    Spots(false);
+    map->building = &g_buildings[1];
+    c.workplace = c.oldWorkplace = nullptr;
+    c.PushOrder(kOrderWait, 0, 0);
+    c.Behave();
+    ASSERT_EQ((CellXY{c.subCellX, c.subCellY}), (CellXY{41, 40}));
+    // The ground round it walled off, as a room that shrank leaves it: the nearest open sub-cell
+    // is eleven rings out.
+    for (i32 x = 30; x <= 52; ++x)
+        for (i32 y = 30; y <= 50; ++y) map->walk.BlockSubCell(x, y);
+    c.Behave();
+    EXPECT_EQ((CellXY{c.subCellX, c.subCellY}), (CellXY{30, 29}));
+    EXPECT_EQ(Holders(*map, &c), (std::vector<CellXY>{{15, 14}}));
+    EXPECT_EQ((CellXY{c.x, c.y}), (CellXY{0, -32}));
+    EXPECT_EQ(c.orderCount, 1);
+    // Sent on, it leaves from there.
+    c.PushOrder(kOrderWalk, 20, 29);
+    c.Behave();
+    EXPECT_EQ((CellXY{c.subCellX, c.subCellY}), (CellXY{30, 29}));
+    EXPECT_TRUE(c.HasOrder(kOrderWalk));
+    map->building = nullptr;
+}
+
 TEST_F(Orders, AClickSelectsWithTheBubbleAndTheNextOneDeselects) {
     struct Case {
         u8 order;

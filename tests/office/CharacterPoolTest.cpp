@@ -90,7 +90,8 @@ TEST_F(Pool, OfTwoLeaversTheFirstGoesOnOneFrameWithNobodyAfterItMovingAndTheSeco
     Character* a = Seated(1, 0);
     Character* b = Seated(2, 1);
     Character* walker = Seated(3, 2);
-    walker->PushOrder(kOrderWalk, 163, 150);
+    const BuildingSpot& far = Premises(1).spots[5];
+    walker->PushOrder(kOrderWalk, far.walkSubCellX, far.walkSubCellY);
     Frame();
     Frame();
     ASSERT_EQ(walker->orders[0].kind, kOrderWalk);
@@ -137,7 +138,7 @@ TEST_F(Pool, TheOpenSpacesPeopleLeaveButTheirBreakFlagsAreKeptAndNeverActedOn) {
     EXPECT_EQ(c->onBreak, 0u);
 
     c->onBreak = 1;
-    c->PushOrder(kOrderWalk, 170, 169);
+    c->PushOrder(kOrderWalk, Premises(0).spots[5].walkSubCellX, Premises(0).spots[5].walkSubCellY);
     board.backToDesk[4] = 1;
     Frame();
     Frame();

@@ -213,12 +213,70 @@ TEST(Walk, AFigureBoxedInIsPutOnTheCentreCellOrInItsTargetsRowOrColumnHeadsStrai
     }
 }
 
+TEST(Walk, ATargetNoWayLeadsToIsGivenUpAndAFigureShutInGoesBackToTheCentre) {
+    // The sub-cells at distance 2 round (cx, cy) walled: nothing leads in or out of the ring.
+    const auto ring = [](OfficeMap& m, i32 cx, i32 cy) {
+        for (i32 x = cx - 2; x <= cx + 2; ++x)
+            for (i32 y = cy - 2; y <= cy + 2; ++y)
+                if (x == cx - 2 || x == cx + 2 || y == cy - 2 || y == cy + 2) Wall(m, x, y);
+    };
+    struct Case {
+        const char* what;
+        bool shutInFigure;  // else the target is walled in, once the walk is under way
+        u8 behind;          // the order queued after the walk
+        CellXY end;         // where the figure stands at the end
+        u8 kind;            // its order then
+    } cases[] = {
+        {"the target walled in, nothing after: it waits", false, kOrderNone, {}, kOrderWait},
+        {"the target walled in, a use after: it waits without work",
+         false,
+         kOrderUse,
+         {},
+         kOrderWait},
+        {"the target walled in, a walk after: that one goes on",
+         false,
+         kOrderWalk,
+         {40, 20},
+         kOrderNone},
+        {"the figure shut in: put on the centre cell, it arrives",
+         true,
+         kOrderNone,
+         {30, 20},
+         kOrderNone},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Walker w(5, 10, 0);
+        if (k.shutInFigure) ring(*w.map, 10, 20);
+        w.c.PushOrder(kOrderWalk, 30, 20);
+        if (k.behind == kOrderWalk) w.c.PushOrder(kOrderWalk, 40, 20);
+        else if (k.behind != kOrderNone) w.c.PushOrder(k.behind, 0, 0);
+        w.Frame(12);
+        if (k.shutInFigure) {
+            EXPECT_EQ((CellXY{w.c.subCellX, w.c.subCellY}), (CellXY{160, 160}));
+            EXPECT_EQ(Holders(*w.map, &w.c), (std::vector<CellXY>{{80, 80}}));
+        } else {
+            // Five sub-cells on, walls go up round the target: the walk looks again.
+            for (int frame = 0; frame < 200 && w.c.subCellX < 15; ++frame) w.Frame(12);
+            ring(*w.map, 30, 20);
+            w.Frame(400);
+            EXPECT_LT(w.c.subCellX, 28);
+        }
+        for (int frame = 0; frame < 2000 && w.c.HasOrder(kOrderWalk); ++frame) w.Frame(96);
+        EXPECT_EQ(w.c.HasOrder(kOrderNone) ? kOrderNone : w.c.orders[0].kind, k.kind);
+        EXPECT_EQ(w.c.orderCount, k.kind == kOrderNone ? 0 : 1);
+        EXPECT_EQ(w.c.workplace, nullptr);
+        if (k.kind == kOrderNone) EXPECT_EQ((CellXY{w.c.subCellX, w.c.subCellY}), k.end);
+    }
+}
+
 TEST(Walk, OneSteppingThroughWallsAlongItsTargetsRowStopsAtTheEdgeOfTheGrid) {
-    // Row 50 walled everywhere, only the exits toward x + 1 open: the figure heads away from its
-    // target and the reverse is barred, so it steps on through the blocked sub-cells.
+    // Row 50 walled everywhere, only the exits toward x + 1 open, which lead to the target: the
+    // figure heads away from it and the reverse is barred, so it steps on through the blocked
+    // sub-cells.
     Walker w(2, 25, 1);
     w.map->walk.BlockAll();
-    for (i32 x = 0; x <= 5; ++x) w.map->walk.OpenExit(x, 50, kExitXPlus);
+    for (i32 x = 0; x < 200; ++x) w.map->walk.OpenExit(x, 50, kExitXPlus);
     w.c.direction = kDirXMinus;
     w.c.PushOrder(kOrderWalk, 200, 50);
     std::vector<i32> columns;

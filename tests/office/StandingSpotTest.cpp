@@ -46,7 +46,7 @@ protected:
     }
 };
 
-TEST_F(Spots, TheRandomTriesKeepTwoSpotsAwayFromTheLastThenEverySpotIsLookedAt) {
+TEST_F(Spots, TheRandomTriesKeepTwoSpotsAwayFromTheLastAndFallBackToIt) {
     struct Case {
         const char* what;
         u32 last;
@@ -56,18 +56,19 @@ TEST_F(Spots, TheRandomTriesKeepTwoSpotsAwayFromTheLastThenEverySpotIsLookedAt) 
         int chosen;
     };
     const std::vector<int> nearZero = {0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 1};
+    const std::vector<int> nearOne = {0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1};
     const std::vector<int> nearFive = {4, 6, 5, 4, 6, 5, 4, 6, 5, 4, 6, 5, 4, 6, 5, 4, 6};
     const std::vector<int> threes(17, 3);
     // clang-format off
     const Case cases[] = {
         {"last 5: 4, 5 and 6 are passed over", 5, {4, 5, 6, 6, 4, 7}, false, {}, 7},
-        {"last 5: all tries near it, then the first free spot on from the last try", 5, nearFive, false, {}, 7},
-        {"last 5: only 4 and 6 free besides, back to 5", 5, nearFive, true, {4, 6}, 5},
+        {"last 5: all tries near it, back to 5 with others free", 5, nearFive, false, {}, 5},
         {"last 0: 0 and 1 are passed over", 0, {0, 1, 1, 0, 2}, false, {}, 2},
-        {"last 0: only 0 and 1 tried, then the first free spot on", 0, nearZero, false, {}, 2},
-        {"last 0: only 0 and 1 free, nobody stands anywhere: 0", 0, nearZero, true, {0, 1}, 0},
-        {"last 0: the one free spot the tries miss", 0, threes, true, {12}, 12},
-        {"last 3: looking on wraps round to the start", 3, threes, true, {1, 3}, 1},
+        {"last 0: only 0 and 1 tried, none with others free", 0, nearZero, false, {}, -1},
+        {"last 0: only 0 and 1 free, none", 0, nearZero, true, {0, 1}, -1},
+        {"last 0: the one free spot the tries miss, none", 0, threes, true, {12}, -1},
+        {"last 1: spot 0 free, the fallback gives 1, never 0", 1, nearOne, true, {0}, 1},
+        {"last 2: spot 0 from a random try", 2, {1, 2, 0}, false, {}, 0},
         {"every spot taken, last 7: 7 again", 7, {1, 3, 9, 12, 15, 17}, true, {}, 7},
         {"every spot taken, last 0: none", 0, {2, 3, 9, 12, 15, 17}, true, {}, -1},
         {"17 from the largest value", 0, {17}, false, {}, 17},

@@ -129,6 +129,15 @@ protected:
         c->EnterCell();
         return c;
     }
+    // The open-space panel opened, desk change B and A stepped there, and confirmed.
+    static void ApplySeats(i32 changeB, i32 changeA) {
+        Command(OfficeScreen::kOpenSpacePanel);
+        for (i32 i = 0; i < (changeB < 0 ? -changeB : changeB); ++i)
+            Command(changeB < 0 ? OfficeScreen::kDeskBDown : OfficeScreen::kDeskBUp, kEventHeld);
+        for (i32 i = 0; i < (changeA < 0 ? -changeA : changeA); ++i)
+            Command(changeA < 0 ? OfficeScreen::kDeskADown : OfficeScreen::kDeskAUp, kEventHeld);
+        Command(OfficeScreen::kOpenSpaceConfirm);
+    }
     static void Select(Character* c) {
         OfficeSelectCharacter(c);
         if (!c->selected) c->ToggleSelected();

@@ -10,6 +10,7 @@
 #include "media/SoundChannels.h"
 #include "office/Character.h"
 #include "office/CharacterPool.h"
+#include "office/Desk.h"
 #include "office/OfficeItem.h"
 #include "office/OfficeMap.h"
 #include "office/OfficeView.h"
@@ -245,6 +246,15 @@ void OfficeScreen::HireCandidate() {
     if (!item || !v.currentMap || !IsCompanySlot(own) || !IsPersonIndex(p) ||
         g_persons[p].company != 0)
         return;
+    // Nor onto a seat that somebody holds or walks to, or that was removed since it was
+    // highlighted: one person a seat.
+    if (!item->IsPlainItem()) {
+        const Desk& d = static_cast<const Desk&>(*item);
+        const u32 seat = v.highlightedSeat;
+        if (d.slotIndex == kEmptySlot || seat < 1 || seat > d.seatCount || d.SeatTaken(seat) ||
+            d.SeatInUse(seat))
+            return;
+    }
     Character* c = g_characterPool.Allocate();
     if (!c) return;
     c->person = static_cast<u16>(p);

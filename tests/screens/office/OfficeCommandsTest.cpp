@@ -46,15 +46,6 @@ protected:
                  d.objectType == (kindB ? kTypeOpenSpaceDeskB : kTypeOpenSpaceDeskA);
         return n;
     }
-    // The open-space panel opened, desk change B and A stepped there, and confirmed.
-    static void ApplySeats(i32 changeB, i32 changeA) {
-        Command(OfficeScreen::kOpenSpacePanel);
-        for (i32 i = 0; i < (changeB < 0 ? -changeB : changeB); ++i)
-            Command(changeB < 0 ? OfficeScreen::kDeskBDown : OfficeScreen::kDeskBUp, kEventHeld);
-        for (i32 i = 0; i < (changeA < 0 ? -changeA : changeA); ++i)
-            Command(changeA < 0 ? OfficeScreen::kDeskADown : OfficeScreen::kDeskAUp, kEventHeld);
-        Command(OfficeScreen::kOpenSpaceConfirm);
-    }
 };
 
 // ---- Edge scrolling.

@@ -1,10 +1,12 @@
 // Months of a full office, run as a player runs it: the staff pool's 300 figures hired through the
 // office screen onto the furniture of the four premises, moved to other workplaces, sent to the
-// counter and fired; breaks and quits from the day step; furniture added and removed and the open
-// space's seats changed every week. After every frame: every reserved standing spot has its holder,
-// no seat is held twice, no figure stands on a blocked cell or off its map or stays still away from
-// where it walks, and every figure stands in its cell's list, so the view draws it and a click
-// finds it.
+// counter and fired; breaks and quits from the day step; furniture added to the furnished rooms and
+// removed, the open space's seats changed every week, and seats removed under the people walking
+// to them and added back, then asked for by others and by hires. After every frame: every reserved
+// standing spot has its holder, no seat is held twice, nobody works at a seat that is gone or at a
+// workplace sold with it, no figure stands on a blocked cell or off its map, stays still away from
+// where it walks or walks for longer than two minutes, and every figure stands in its cell's list,
+// so the view draws it and a click finds it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,12 +37,14 @@
 #include "sim/core/Game.h"
 #include "sim/core/Random.h"
 #include "sim/staff/Person.h"
+#include "sim/staff/Workplace.h"
 
 namespace {
 
-constexpr int kDays = 96;          // a little over three months
-constexpr unsigned kFrameMs = 60;  // 100 frames a day at the speed of 6 s a day
+constexpr int kDays = 48;          // a little over two months
+constexpr unsigned kFrameMs = 20;  // 300 frames a day at the speed of 6 s a day
 constexpr u32 kStillMs = 4000;     // longer than any figure rests on its way
+constexpr u32 kLongestWalkMs = 120000;
 constexpr int kSpotsPerBuilding = kBuildingSpots;
 
 struct Place {
@@ -52,6 +56,10 @@ struct Place {
 struct Tally {
     int frames = 0, days = 0, hires = 0, firings = 0, quits = 0, redirects = 0, counter = 0;
     int seatChanges = 0, added = 0, removed = 0;
+    int reAdded = 0;    // seats added back while the person sent there was still on the way
+    int contested = 0;  // clicks and hires onto seats held by walking figures, all refused
+    int walled = 0;  // workplaces a figure holds or comes back to, walled in by a furniture change
+    u32 longestWalk = 0;
 };
 
 // Where a figure stands, to tell whether it moved.
@@ -180,11 +188,16 @@ protected:
         const i32 p = Unemployed();
         if (places.empty() || !p) return;
         ShowPremises(k);
+        HireOnto(places[static_cast<size_t>(Pick(static_cast<int>(places.size())))], p);
+    }
+    // The place clicked with nobody selected, and the person hired onto it when that highlighted
+    // it.
+    void HireOnto(const Place& place, i32 person) {
         Command(OfficeScreen::kDeselect);
-        ClickPlace(places[static_cast<size_t>(Pick(static_cast<int>(places.size())))]);
+        ClickPlace(place);
         if (!V().highlightedItem) return;
         Command(OfficeScreen::kCandidates);
-        S().currentPerson = p;
+        S().currentPerson = person;
         const int before = Active();
         Command(OfficeScreen::kHire);
         tally_.hires += Active() - before;
@@ -201,6 +214,67 @@ protected:
         Character* c = figures[static_cast<size_t>(Pick(static_cast<int>(figures.size())))];
         c->OnClick();
         return V().selectedCharacter == c ? c : nullptr;
+    }
+    // The open space's desk of the kind whose last seat a removal takes, or null.
+    static Desk* LastDesk(bool kindB) {
+        for (int n = kRoomSlots - 1; n >= 0; --n) {
+            Desk& d = g_openSpaceRoom->desks[n];
+            if (d.slotIndex != kEmptySlot &&
+                d.objectType == (kindB ? kTypeOpenSpaceDeskB : kTypeOpenSpaceDeskA))
+                return &d;
+        }
+        return nullptr;
+    }
+    static Character* WalkerTo(const Desk* d, u32 seat) {
+        for (Character& c : g_characterPool.characters)
+            if (c.active && c.workplace == d && c.seat == seat && c.HasOrder(kOrderWalk)) return &c;
+        return nullptr;
+    }
+    // The last seat of a kind taken from under the person walking there (one is sent there when
+    // nobody is), and added back now or after a few frames.
+    void RemoveUnderWalker() {
+        const bool kindB = Chance(0.5);
+        Desk* d = LastDesk(kindB);
+        if (!d || reAddAt_ >= 0) return;
+        const u32 seat = d->seatCount;
+        if (!WalkerTo(d, seat)) {
+            if (d->SeatTaken(seat) || d->SeatInUse(seat) || Taken(d, seat)) return;
+            Character* c = Select(kOpenSpacePremises);
+            if (!c) return;
+            ClickPlace({d, seat});
+            if (!WalkerTo(d, seat)) return;
+        }
+        ChangeSeats(kindB ? -1 : 0, kindB ? 0 : -1);
+        reAddKindB_ = kindB;
+        reAddDesk_ = d;
+        reAddSeat_ = seat;
+        reAddAt_ = tally_.frames + Pick(3) * Pick(20);
+        if (reAddAt_ == tally_.frames) ReAdd();
+    }
+    void ReAdd() {
+        reAddAt_ = -1;
+        ChangeSeats(reAddKindB_ ? 1 : 0, reAddKindB_ ? 0 : 1);
+        Desk* d = reAddDesk_;
+        if (d->slotIndex == kEmptySlot || d->seatCount < reAddSeat_ || !WalkerTo(d, reAddSeat_))
+            return;
+        ++tally_.reAdded;
+        Contest(kOpenSpacePremises);
+    }
+    // A seat of premises k that a figure walks to, clicked for another figure and for a hire.
+    void Contest(i32 k) {
+        std::vector<Place> held;
+        for (Room& r : g_buildings[k].rooms) {
+            if (!r.UsesDesks()) continue;
+            for (Desk& d : r.desks)
+                for (u32 s = 1; s <= d.seatCount && d.slotIndex != kEmptySlot && d.placed; ++s)
+                    if (WalkerTo(&d, s)) held.push_back({&d, s});
+        }
+        if (held.empty()) return;
+        const Place p = held[static_cast<size_t>(Pick(static_cast<int>(held.size())))];
+        ++tally_.contested;
+        if (Select(k)) ClickPlace(p);
+        if (const i32 person = Unemployed(); person && Active() < kPoolCharacters)
+            HireOnto(p, person);
     }
     void Redirect(i32 k) {
         Character* c = Select(k);
@@ -248,8 +322,29 @@ protected:
         Command(OfficeScreen::kDeselect);
         ClickPlace(items[static_cast<size_t>(Pick(static_cast<int>(items.size())))]);
         const int before = PlacedItems(k);
+        const int walled = WalledIn(k);
         Command(OfficeScreen::kAddFurniture);
         tally_.added += PlacedItems(k) - before;
+        tally_.walled += std::max(0, WalledIn(k) - walled);
+    }
+    // The figures of premises k whose workplace, or the one they come back to after a break, no
+    // way leads to from the counter.
+    static int WalledIn(i32 k) {
+        const OfficeMap& map = g_premisesMaps[k];
+        const BuildingSpot& counter = g_buildings[k].spots[0];
+        int n = 0;
+        for (Character& c : g_characterPool.characters) {
+            if (!c.active || c.map != &map) continue;
+            OfficeItem* w = c.breakWorkplace ? c.breakWorkplace : c.workplace;
+            if (!w || dynamic_cast<BuildingSpot*>(w) || w->slotIndex == kEmptySlot) continue;
+            w->PrepareEvent(c.breakWorkplace ? c.breakSeat : c.seat);
+            n += map.walk.Reaches(static_cast<i32>(counter.walkSubCellX),
+                                  static_cast<i32>(counter.walkSubCellY),
+                                  static_cast<i32>(w->event.kind), static_cast<i32>(w->event.data))
+                     ? 0
+                     : 1;
+        }
+        return n;
     }
     // A removable piece that nobody holds, highlighted and removed.
     void RemoveFurniture(i32 k) {
@@ -261,8 +356,10 @@ protected:
         Command(OfficeScreen::kDeselect);
         ClickPlace(items[static_cast<size_t>(Pick(static_cast<int>(items.size())))]);
         const int before = PlacedItems(k);
+        const int walled = WalledIn(k);
         Command(OfficeScreen::kRemoveFurniture);
         tally_.removed += before - PlacedItems(k);
+        tally_.walled += std::max(0, WalledIn(k) - walled);
     }
     static int PlacedItems(i32 k) {
         int n = 0;
@@ -289,8 +386,10 @@ protected:
         for (i32 i = 0; i < (changeA < 0 ? -changeA : changeA); ++i)
             Command(changeA < 0 ? OfficeScreen::kDeskADown : OfficeScreen::kDeskAUp, kEventHeld);
         const int before = Seats();
+        const int walled = WalledIn(kOpenSpacePremises);
         Command(OfficeScreen::kOpenSpaceConfirm);
         tally_.seatChanges += std::abs(Seats() - before);
+        tally_.walled += std::max(0, WalledIn(kOpenSpacePremises) - walled);
     }
 
     // One of the player's doings, now and then. Until the office is full, a hire or a piece of
@@ -304,7 +403,7 @@ protected:
             return;
         }
         if (!Chance(0.12)) return;
-        switch (Pick(8)) {
+        switch (Pick(11)) {
         case 0:
         case 1: return Redirect(k);
         case 2: return Counter(k);
@@ -316,6 +415,9 @@ protected:
             return;
         case 5: return AddFurniture(k);
         case 6: return RemoveFurniture(k);
+        case 7: return RemoveUnderWalker();
+        case 8: return Contest(k);
+        case 9: return AddFurniture(k == kOpenSpacePremises ? 1 + Pick(3) : k);
         default: return ShowPremises(k);
         }
     }
@@ -360,13 +462,24 @@ protected:
         for (Character& c : g_characterPool.characters) {
             if (!c.active || !c.workplace || c.workplace->IsPlainItem()) continue;
             held_.push_back({c.workplace, c.seat});
-            // Whoever sits at a desk sits at a seat there is, and the desk knows it.
-            if (!c.HasOrder(kOrderUse) || !c.orders[0].started) continue;
+            // Whoever sits at a desk sits at a seat there is, and the desk knows it. A use with an
+            // order behind it has not ended yet when a leaver earlier in the pool kept the figure
+            // from behaving this frame: its workplace is already the next one.
+            if (!c.HasOrder(kOrderUse) || !c.orders[0].started || c.orderCount > 1) continue;
             const Desk& d = static_cast<const Desk&>(*c.workplace);
             ASSERT_TRUE(d.slotIndex != kEmptySlot && c.seat >= 1 && c.seat <= d.seatCount)
-                << Where() << "person " << c.person << " works at a seat that is gone";
+                << Where() << "person " << c.person << " works at a seat that is gone"
+                << Describe(c);
             ASSERT_EQ(d.SeatedCharacter(c.seat), &c)
-                << Where() << "a desk does not know who sits at it";
+                << Where() << "a desk does not know who sits at it" << Describe(c);
+            // At an open-space seat its person works at the seat's workplace, which the company
+            // still owns.
+            if (d.objectType == kTypeOfficeDesk) continue;
+            const Person& p = g_persons[c.person];
+            const i32 w = d.SeatWorkplace(c.seat);
+            ASSERT_TRUE(NamesWorkplace(w) && g_workplaces[w].company == own_ && p.workplace == w)
+                << Where() << "person " << c.person << " works at workplace " << p.workplace
+                << ", its seat's is " << w;
         }
         std::sort(held_.begin(), held_.end());
         ASSERT_EQ(std::adjacent_find(held_.begin(), held_.end()), held_.end())
@@ -416,6 +529,17 @@ protected:
                 w.since = now;
             }
             if (!blocked) w.blockedSince = now;
+            // A walk is timed from its first frame to its end; the walk after it starts anew.
+            if (!walking || !w.walking || w.targetX != c.walkTargetX || w.targetY != c.walkTargetY)
+                w.walkSince = now;
+            w.walking = walking;
+            w.targetX = c.walkTargetX;
+            w.targetY = c.walkTargetY;
+            tally_.longestWalk = std::max(tally_.longestWalk, now - w.walkSince);
+            ASSERT_FALSE(now - w.walkSince > kLongestWalkMs)
+                << Where() << "person " << c.person << " walking for " << now - w.walkSince
+                << " ms, at sub-cell (" << c.subCellX << ", " << c.subCellY << ") to ("
+                << c.walkTargetX << ", " << c.walkTargetY << ")" << Describe(c);
             ASSERT_FALSE(walking && now - w.since > kStillMs)
                 << Where() << "person " << c.person << " still for " << now - w.since
                 << " ms at sub-cell (" << c.subCellX << ", " << c.subCellY << "), walking to ("
@@ -447,6 +571,9 @@ protected:
         bool valid = false;
         Pose pose{};
         u32 since = 0, blockedSince = 0;
+        bool walking = false;
+        u16 targetX = 0, targetY = 0;
+        u32 walkSince = 0;
     };
 
     screenfix::DataCopy copy_;
@@ -456,6 +583,11 @@ protected:
     Tally tally_;
     Watch watch_[kPoolCharacters];
     std::vector<std::pair<const OfficeItem*, u32>> held_;
+    // A seat removed under its walker, to be added back at frame reAddAt_ (-1: none).
+    int reAddAt_ = -1;
+    bool reAddKindB_ = false;
+    Desk* reAddDesk_ = nullptr;
+    u32 reAddSeat_ = 0;
 };
 
 TEST_P(OfficeLongRun, MonthsOfAFullOfficeKeepEverySpotSeatAndFigureSound) {
@@ -464,6 +596,7 @@ TEST_P(OfficeLongRun, MonthsOfAFullOfficeKeepEverySpotSeatAndFigureSound) {
     int dayCount = 0;
     while (dayCount < kDays) {
         Play();
+        if (reAddAt_ >= 0 && tally_.frames >= reAddAt_) ReAdd();
         const int staff = Active();
         h_.RunFrames(1, kFrameMs);
         ++tally_.frames;
@@ -488,10 +621,13 @@ TEST_P(OfficeLongRun, MonthsOfAFullOfficeKeepEverySpotSeatAndFigureSound) {
     // For the record: what the run did, and the spots free and held at its end.
     std::printf(
         "seed %u: %d frames, %d days, %d hires, %d firings, %d quits, %d redirects, %d sends to the counter, "
-        "%d seat changes, %d pieces added, %d removed; %d figures; spots %d free, %d held, of %d\n",
+        "%d seat changes, %d seats added back under their walkers, %d held seats asked for, "
+        "%d pieces added, %d removed, %d walls built around figures, longest walk %u ms; %d figures; "
+        "spots %d free, %d held, of %d\n",
         GetParam(), tally_.frames, tally_.days, tally_.hires, tally_.firings, tally_.quits,
-        tally_.redirects, tally_.counter, tally_.seatChanges, tally_.added, tally_.removed,
-        Active(), freeSpots, held, kPremisesCount * kSpotsPerBuilding);
+        tally_.redirects, tally_.counter, tally_.seatChanges, tally_.reAdded, tally_.contested,
+        tally_.added, tally_.removed, tally_.walled, tally_.longestWalk, Active(), freeSpots, held,
+        kPremisesCount * kSpotsPerBuilding);
     EXPECT_EQ(freeSpots + held, kPremisesCount * kSpotsPerBuilding);
 }
 

@@ -2,8 +2,9 @@
 // commands and the staff pool's frames: a standing spot given up by a figure redirected on its way
 // there, or by one who quits or is fired in the frame it chose its next spot; a production seat
 // removed while its person finds no spot, then added back and taken by a hire; a figure walled in
-// on a blocked cell in the row or column of the seat it is sent to; a figure walking into a cell
-// that holds six sprites; and the points of the screen edge where two scroll zones met.
+// on a blocked cell in the row or column of the seat it is sent to; a workplace walled in by new
+// furniture while its person is on a break; a figure walking into a cell that holds six sprites;
+// and the points of the screen edge where two scroll zones met.
 #include <functional>
 #include <ostream>
 #include <string>
@@ -34,7 +35,7 @@ protected:
                 s.free = 1;
                 s.user = nullptr;
             }
-        for (i32 p = 12; p <= 18; ++p) {
+        for (i32 p = 12; p <= 19; ++p) {
             g_componentAvailability.left[p] = 0;
             g_componentAvailability.sendToSpot[p] = 0;
             g_componentAvailability.backToDesk[p] = 0;
@@ -128,12 +129,7 @@ public:
     static void SeatRemovedWithNoSpotThenAddedBack() {
         ShowPremises(0);
         Room& open = *g_openSpaceRoom;
-        const auto seats = [](i32 change) {
-            Command(OfficeScreen::kOpenSpacePanel);
-            for (i32 i = 0; i < (change < 0 ? -change : change); ++i)
-                Command(change < 0 ? OfficeScreen::kDeskADown : OfficeScreen::kDeskAUp, kEventHeld);
-            Command(OfficeScreen::kOpenSpaceConfirm);
-        };
+        const auto seats = [](i32 change) { ApplySeats(0, change); };
         seats(1);
         Desk& desk = open.desks[0];
         ASSERT_EQ(desk.seatCount, 1);
@@ -199,6 +195,70 @@ public:
         EXPECT_TRUE(c->HasOrder(kOrderUse))
             << "still at (" << c->subCellX << ", " << c->subCellY << ")";
         EXPECT_EQ(desk.SeatedCharacter(1), c);
+    }
+
+    // ---- A figure that walked for ever round a workplace no way led to
+
+    static void WalledInDuringABreak() {
+        // The first station of the west-south room (facing 1) is used from its cell's bottom
+        // sub-cell, which its neighbours to the west and the south lead into. The room's next two
+        // slots are laid out there, both facing 1: added, they wall that sub-cell in.
+        Room& room = g_buildings[1].rooms[3];
+        OfficeItem& station = room.items[0];
+        ASSERT_NE(station.slotIndex, kEmptySlot);
+        ASSERT_EQ(station.direction, 1);
+        ASSERT_EQ(room.items[4].slotIndex, kEmptySlot);
+        ASSERT_EQ(room.items[5].slotIndex, kEmptySlot);
+        room.items[4].layoutCellX = static_cast<u8>(station.layoutCellX - 1);
+        room.items[4].layoutCellY = station.layoutCellY;
+        room.items[5].layoutCellX = station.layoutCellX;
+        room.items[5].layoutCellY = static_cast<u8>(station.layoutCellY + 1);
+        for (int n : {4, 5}) room.items[n].SetDirection(1);
+        station.PrepareEvent(0);
+        const i32 ux = static_cast<i32>(station.event.kind),
+                  uy = static_cast<i32>(station.event.data);
+
+        constexpr u16 kPerson = 19;
+        Character* c = Staff(kPerson, station);
+        ASSERT_NE(c, nullptr);
+        Frames(2);
+        g_componentAvailability.sendToSpot[kPerson] = 1;
+        for (int i = 0; i < 2000 && !c->atSpot; ++i) Frames(1);
+        ASSERT_TRUE(c->atSpot);
+        ASSERT_EQ(c->breakWorkplace, &station);
+        const BuildingSpot& spot = *dynamic_cast<BuildingSpot*>(c->workplace);
+        const OfficeMap& map = *c->map;
+        ASSERT_TRUE(map.walk.Reaches(static_cast<i32>(spot.walkSubCellX),
+                                     static_cast<i32>(spot.walkSubCellY), ux, uy));
+
+        for (int piece = 0; piece < 2; ++piece) {
+            Command(OfficeScreen::kDeselect);
+            ClickItem(station);
+            Command(OfficeScreen::kAddFurniture);
+        }
+        ASSERT_NE(room.items[5].slotIndex, kEmptySlot);
+        ASSERT_FALSE(map.walk.Reaches(static_cast<i32>(spot.walkSubCellX),
+                                      static_cast<i32>(spot.walkSubCellY), ux, uy));
+
+        // Back from the break: it sets off for the station, finds no way and gives it up.
+        g_componentAvailability.backToDesk[kPerson] = 1;
+        for (int i = 0; i < 2000 && c->breakWorkplace; ++i) Frames(1);
+        ASSERT_EQ(c->breakWorkplace, nullptr) << "never sent back";
+        bool gaveUp = false;
+        for (int i = 0; i < 2000 && !gaveUp; ++i) {
+            Frames(1);
+            gaveUp = c->workplace != &station;
+        }
+        EXPECT_TRUE(gaveUp) << "still on its way at (" << c->subCellX << ", " << c->subCellY << ")";
+        EXPECT_TRUE(!c->workplace || dynamic_cast<BuildingSpot*>(c->workplace));
+        EXPECT_EQ(station.inUse, 0);
+        EXPECT_EQ(station.user, nullptr);
+        EXPECT_EQ(g_persons[kPerson].department, kDeptNoWorkplace);
+        EXPECT_EQ(g_persons[kPerson].onBreak, 0);
+        // It stands among the spots and drifts between them like anyone without work.
+        for (int i = 0; i < 2000 && !c->atSpot; ++i) Frames(1);
+        EXPECT_TRUE(c->atSpot);
+        ExpectEverySpotHeld("after it gave the station up");
     }
 
     // ---- A figure neither drawn nor clickable
@@ -295,6 +355,7 @@ INSTANTIATE_TEST_SUITE_P(
              [] { OfficeSoundness::WalledInInItsTargetsLine(true); }},
         Case{"AFigureWalledInInItsTargetsColumnArrives",
              [] { OfficeSoundness::WalledInInItsTargetsLine(false); }},
+        Case{"AWorkplaceWalledInDuringABreakIsGivenUp", OfficeSoundness::WalledInDuringABreak},
         Case{"AFigureWalkingIntoACellOfSixIsDrawnAndClickable", OfficeSoundness::IntoACellOfSix},
         Case{"EveryPointOfTheScreenEdgeScrollsTheWayOfItsZone", OfficeSoundness::EdgePointsScroll}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
