@@ -83,9 +83,10 @@ constexpr enet_uint32 kClosingMs = 3000;
 // kStrangerMinMs of it, is let go; so is one pushed out by a newcomer, and either way, unless it
 // spoke, its address (and its address and port) gets a mark. With no room, a newcomer pushes out
 // the stranger whose address has the most marks beyond its own, else one whose time is up, else
-// one picked at random among those that have no fewer marks: a flood of attempts that prove
-// their address and then stay silent earns marks at the rate it comes, and from then on cannot
-// push out a newcomer of fewer marks, nor keep one out.
+// one picked at random among those of other addresses, with no fewer marks, that have not
+// answered their handshake: a flood of attempts that prove their address and then stay silent
+// earns marks at the rate it comes, and from then on cannot push out a newcomer of fewer marks,
+// nor keep one out.
 constexpr enet_uint32 kHandshakeMs = 250;
 constexpr enet_uint32 kStrangerMinMs = 500;
 // Marks fade, halving every this long.
@@ -689,7 +690,7 @@ private:
         }
         const bool perHost = fromHost >= kStrangersPerHost;
         if (perHost || strangers >= kMaxStrangers) {
-            const int pushed = Displaced(perHost ? &from : nullptr, mine, now);
+            const int pushed = Displaced(from, perHost, mine, now);
             if (pushed < 0) return Refuse();
             Evict(pushed, perHost ? "too many from one address" : "too many strangers at once");
         }
@@ -760,9 +761,11 @@ private:
         return info_[link].known ? kStrangerMinMs : kHandshakeMs;
     }
 
-    // The stranger's link a newcomer with `mine` marks pushes out (among those from `sameHost`
-    // only, when given), or -1 (see above). One that spoke is kept till its own time is up.
-    int Displaced(const ENetAddress* sameHost, const Marks& mine, enet_uint32 now) {
+    // The stranger's link a newcomer with `mine` marks pushes out (among those of its own
+    // address only, when `sameHost`), or -1 (see above). One that spoke is kept till its own time
+    // is up.
+    int Displaced(const ENetAddress& newcomer, bool sameHost, const Marks& mine,
+                  enet_uint32 now) {
         int worst = -1, oldest = -1, picked = -1, alike = 0;
         enet_uint32 oldestSince = now;
         float worstBy = 0;
@@ -770,7 +773,7 @@ private:
             const ENetPeer& p = host_->peers[i];
             if (p.state == ENET_PEER_STATE_DISCONNECTED || info_[i].ours || info_[i].spoke)
                 continue;
-            if (sameHost && p.address.host != sameHost->host) continue;
+            if (sameHost && p.address.host != newcomer.host) continue;
             const Marks theirs = MarksOf(p.address, now);
             // One more mark at least, by its port or by its address.
             const float by = std::max(theirs.port - mine.port, theirs.host - mine.host);
@@ -784,8 +787,12 @@ private:
                 oldest = i;
                 oldestSince = since;
             }
-            // No fewer marks, by its port nor by its address: a pick among these, each alike.
-            if (theirs.port > mine.port - 0.5f && theirs.host > mine.host - 0.5f &&
+            // No fewer marks, by its port nor by its address, its handshake not answered, from
+            // another address: a pick among these, each alike. Honest machines behind one
+            // address never push each other out so, and one whose handshake is answered is
+            // safe from it.
+            if (!info_[i].known && p.address.host != newcomer.host &&
+                theirs.port > mine.port - 0.5f && theirs.host > mine.host - 0.5f &&
                 Random() % static_cast<std::uint32_t>(++alike) == 0)
                 picked = i;
         }

@@ -461,8 +461,8 @@ void Engine::CloseSession() {
     for (Expected& e : expected) e = Expected{};
     active = joining = isHost = announced = holding = false;
     selfId = hostId = nextId = 0;
-    succeedAt = lastServed = lossesSince = takenDue = 0;
-    losses = 0;
+    succeedAt = lastServed = lossesSince = takenDue = stuckCheckedAt = playerNewsDue = 0;
+    losses = lateCount = 0;
     for (std::uint32_t& id : buried) id = 0;
     buriedNext = 0;
     std::lock_guard<std::mutex> lock(t.mu_);

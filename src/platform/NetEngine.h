@@ -216,6 +216,7 @@ struct NetTransport::Engine {
 
     std::uint64_t succeedAt = 0;   // when this machine takes over from the host that went
     std::uint64_t takenDue = 0;    // when the senders are next told what was taken
+    std::uint64_t stuckCheckedAt = 0;
     std::uint64_t lastServed = 0;  // when the links were last served
     // Machines lost (not left) in a short while: all of them at once means this one was cut off.
     std::uint64_t lossesSince = 0;

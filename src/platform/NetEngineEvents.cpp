@@ -452,6 +452,8 @@ void Engine::LostMember(std::uint32_t id, const char* why, Removal reason) {
     Member* m = FindMember(id);
     if (!m) return;
     if (isHost) return RemoveMember(id, why, m->link < 0, true, reason);
+    // A host still heard is the host, though it takes nothing in: none but it decides.
+    if (id == hostId && reason == Removal::Stuck) return Ignore(id, why);
     if (id == hostId && Successor() == selfId) return TakeOver(why);
     char where[32];
     FormatNetAddress(m->address, where, sizeof where);

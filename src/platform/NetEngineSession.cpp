@@ -1,6 +1,7 @@
 // The machines of the session, the host's succession, and what callers may read of them.
 #include "platform/NetEngine.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -168,10 +169,16 @@ void Engine::Probe(Member& m) {
 }
 
 void Engine::CheckStuck(std::uint64_t now) {
+    const std::uint64_t since = stuckCheckedAt ? now - stuckCheckedAt : 0;
+    stuckCheckedAt = now;
     // While this machine holds, what the others say they took waits unread behind the rest.
     if (!links || !active || holding) return;
+    // A link heard from at least once a ping is not silent: one that is, its machine stopped,
+    // counts its silence against the link's own time-out, not as taking nothing in.
+    const std::uint32_t heard = std::min<std::uint32_t>(t.config_.linkTimeoutMs / 4, 1000);
     for (Member& m : members) {
         if (!m.used || !m.up || m.link < 0) continue;
+        if (m.stuckSince && links->SilentFor(m.link) > heard) m.stuckSince += since;
         if (m.probeEnds && now >= m.probeEnds) {
             const bool tookNothing = m.stuckSince && m.stuckSince <= m.probedAt;
             m.probeEnds = m.probedAt = 0;

@@ -263,10 +263,14 @@ TEST(Walk, ATargetNoWayLeadsToIsGivenUpAndAFigureShutInGoesBackToTheCentre) {
             EXPECT_LT(w.c.subCellX, 28);
         }
         for (int frame = 0; frame < 2000 && w.c.HasOrder(kOrderWalk); ++frame) w.Frame(96);
-        EXPECT_EQ(w.c.HasOrder(kOrderNone) ? kOrderNone : w.c.orders[0].kind, k.kind);
+        const auto kind = w.c.HasOrder(kOrderNone) ? static_cast<decltype(k.kind)>(kOrderNone)
+                                                   : static_cast<decltype(k.kind)>(w.c.orders[0].kind);
+        EXPECT_EQ(kind, k.kind);
         EXPECT_EQ(w.c.orderCount, k.kind == kOrderNone ? 0 : 1);
         EXPECT_EQ(w.c.workplace, nullptr);
-        if (k.kind == kOrderNone) EXPECT_EQ((CellXY{w.c.subCellX, w.c.subCellY}), k.end);
+        if (k.kind == kOrderNone) {
+            EXPECT_EQ((CellXY{w.c.subCellX, w.c.subCellY}), k.end);
+        }
     }
 }
 

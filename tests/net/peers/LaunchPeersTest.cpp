@@ -273,14 +273,20 @@ TEST_P(LaunchRace, EveryMachineLaunchesThoughItHearsOfThePlayersAfterTheHost) {
                                  "127.0.0.1:" + at, "--name", "J" + std::to_string(j), "--region",
                                  std::to_string(j % 4), "--news-delay", "250"}));
         // Every machine played its days, or its launch failed: then they may go.
-        ASSERT_TRUE(machines.WaitUntil(
+        const auto ended = [&](int w) {
+            return machines.CountPrefix(w, "hash ") || machines.Count(w, "launch-failed");
+        };
+        const bool all_ended = machines.WaitUntil(
             [&] {
                 for (const int w : all)
-                    if (!machines.CountPrefix(w, "hash ") && !machines.Count(w, "launch-failed"))
-                        return false;
+                    if (!ended(w)) return false;
                 return true;
             },
-            kWaitMs));
+            kWaitMs);
+        for (const int w : all)
+            EXPECT_TRUE(ended(w)) << "round " << round << ", machine " << w << ":\n"
+                                  << machines.Log(w);
+        ASSERT_TRUE(all_ended);
         for (const int w : all) machines.Send(w, "go");
         std::set<std::string> slots;
         for (const int w : all) {
