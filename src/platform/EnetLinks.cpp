@@ -764,8 +764,7 @@ private:
     // The stranger's link a newcomer with `mine` marks pushes out (among those of its own
     // address only, when `sameHost`), or -1 (see above). One that spoke is kept till its own time
     // is up.
-    int Displaced(const ENetAddress& newcomer, bool sameHost, const Marks& mine,
-                  enet_uint32 now) {
+    int Displaced(const ENetAddress& newcomer, bool sameHost, const Marks& mine, enet_uint32 now) {
         int worst = -1, oldest = -1, picked = -1, alike = 0;
         enet_uint32 oldestSince = now;
         float worstBy = 0;

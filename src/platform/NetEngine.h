@@ -214,8 +214,8 @@ struct NetTransport::Engine {
     bool announced = false;  // our player was sent to the machines we were linked to then
     char announcedName[kNetNameSize] = {};
 
-    std::uint64_t succeedAt = 0;   // when this machine takes over from the host that went
-    std::uint64_t takenDue = 0;    // when the senders are next told what was taken
+    std::uint64_t succeedAt = 0;  // when this machine takes over from the host that went
+    std::uint64_t takenDue = 0;   // when the senders are next told what was taken
     std::uint64_t stuckCheckedAt = 0;
     std::uint64_t lastServed = 0;  // when the links were last served
     // Machines lost (not left) in a short while: all of them at once means this one was cut off.

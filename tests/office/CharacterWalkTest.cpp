@@ -263,8 +263,9 @@ TEST(Walk, ATargetNoWayLeadsToIsGivenUpAndAFigureShutInGoesBackToTheCentre) {
             EXPECT_LT(w.c.subCellX, 28);
         }
         for (int frame = 0; frame < 2000 && w.c.HasOrder(kOrderWalk); ++frame) w.Frame(96);
-        const auto kind = w.c.HasOrder(kOrderNone) ? static_cast<decltype(k.kind)>(kOrderNone)
-                                                   : static_cast<decltype(k.kind)>(w.c.orders[0].kind);
+        const auto kind = w.c.HasOrder(kOrderNone)
+                              ? static_cast<decltype(k.kind)>(kOrderNone)
+                              : static_cast<decltype(k.kind)>(w.c.orders[0].kind);
         EXPECT_EQ(kind, k.kind);
         EXPECT_EQ(w.c.orderCount, k.kind == kOrderNone ? 0 : 1);
         EXPECT_EQ(w.c.workplace, nullptr);

@@ -115,8 +115,9 @@ int main(int argc, char** argv) {
     if (networked && line < 0) line = 0;
     if (!ini || line < 0 || line > 2 || time <= 0 || time > 0xFFFFFFFFL || players < 1 ||
         players > 8 || (networked && net != "host" && net != "join") ||
-        (net == "join" && addr.empty()) || (net == "host" && players < 2) || (mail && !networked) || (linger && !networked) ||
-        port < 0 || port > 65535 || region < 0 || region > 3 || newsDelay < 0 || newsDelay > 60000)
+        (net == "join" && addr.empty()) || (net == "host" && players < 2) || (mail && !networked) ||
+        (linger && !networked) || port < 0 || port > 65535 || region < 0 || region > 3 ||
+        newsDelay < 0 || newsDelay > 60000)
         return Usage();
 
     headless::Session session(ini, networked ? &plat::NewEnetLinks : nullptr);
