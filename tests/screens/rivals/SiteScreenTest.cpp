@@ -372,6 +372,9 @@ TEST_F(SiteMail, TheFormSaysOnItsWayAndALateAnswerComesBackAsANotice) {
     Send(SiteScreen::kSendCommand);
     EXPECT_EQ(Refusal(), "On its way...");
     EXPECT_EQ(g_siteScreen.page, SiteScreen::Page::Mail);
+    h().MoveMouse(700, 420);
+    h().RunFrames(2, 0);
+    EXPECT_TRUE(h().MatchesGolden("screens/site_mail_on_its_way"));
     const std::vector<std::string> sent = TextsFrom(*a, own());
     ASSERT_EQ(sent.size(), 1u);
     const std::string mail = sent[0];
