@@ -37,6 +37,8 @@ public:
     void PushEvent(EventType type, u32 value = 0) { events.push_back(Event{type, value}); }
     void Advance(u32 ms) { clock += ms; }
     void MoveMouse(int x, int y);
+    int MouseX() const { return mouse_.x; }
+    int MouseY() const { return mouse_.y; }
     void SetButtons(bool left, bool right);
     // A key going down or up, as the keyboard reports it.
     void SetKey(int code, bool down);

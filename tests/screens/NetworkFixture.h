@@ -21,6 +21,7 @@
 #include "screens/GameScreens.h"
 #include "shell/Application.h"
 #include "shell/EventQueue.h"
+#include "ui/TextInputField.h"
 #include "sim/company/Company.h"
 #include "sim/company/CompanyLook.h"
 #include "sim/core/Game.h"
@@ -104,6 +105,8 @@ protected:
         for (i32 slot = 2; slot < kSlotCount; ++slot) companies[slot].playerId = 0;
         std::memcpy(products, g_products, sizeof products);
         game->RunFrames(1, 0);
+        pointerX = game->platform.MouseX();
+        pointerY = game->platform.MouseY();
     }
     static void TearDownTestSuite() {
         game.reset();
@@ -119,6 +122,10 @@ protected:
         g_ownSlot.Set(1);
         ResetCompanyLooks();
         g_gNetworkPage = 0;
+        // The pointer and the caret's blink as a test run alone finds them, whatever the last
+        // test clicked and drew.
+        game->MoveMouse(pointerX, pointerY);
+        TextInputField::ResetCaretBlink();
         g_app.SwitchScreen(&g_virtualDeskScreen, true);
         game->RunFrames(1, 0);
         game->audio.plays.clear();
@@ -155,6 +162,7 @@ protected:
     }
 
     static inline std::unique_ptr<harness::GameHarness> game;
+    static inline int pointerX = 0, pointerY = 0;
     static inline std::unique_ptr<screenfix::DataCopy> copy;
     static inline Directories directories;
     static inline u16 port = 0;
