@@ -470,6 +470,9 @@ private:
             if (!in.timeoutMs) continue;
             std::uint32_t cap = in.timeoutMs / kResendCapShare;
             if (cap > kResendCapMs) cap = kResendCapMs;
+            // Until the link is up no round trip is known, and a flooded host drops what comes
+            // in bursts: the attempt keeps going at its first pace rather than ENet's doubling.
+            if (!in.known && cap > kHandshakeRttMs) cap = kHandshakeRttMs;
             CapResends(peer, cap);
             // A link we opened that never came up is silent since it was opened.
             const enet_uint32 heard = in.known ? in.arrived : in.since;

@@ -2,12 +2,14 @@
 //
 //   netpeer host [--addr A] [--port P] [--name SESSION] [--player NAME] [--max N] [--timeout MS]
 //   netpeer join [--addr A] [--port P] [--player NAME] [--instance HEX] [--timeout MS]
-//                [--news-delay MS]
+//                [--news-delay MS] [--tries N]
 //   netpeer enum [--addr A] [--port P]
 //
 // --timeout is the link time-out: a machine silent this long counts as gone (the transport's
 // default unless given). --news-delay: the joiner's player reaches the machines other than the
-// host this much later, as over a slow link between them.
+// host this much later, as over a slow link between them. --tries: a join that fails is tried
+// again, the list looked up anew, up to N times in all, as a player tries again from the list;
+// each try but the last that fails says "join-again STATUS".
 //
 // It prints one line per event, each after the time it was printed ("@MS ", milliseconds of the
 // system's monotonic clock): "port N", "instance HEX", "joined", "join-failed STATUS", "id N",
@@ -117,6 +119,7 @@ struct Options {
     long timeout = plat::kNetDefaultLinkTimeoutMs;
     std::string instance;
     long newsDelay = 0;
+    long tries = 1;
 };
 
 bool ParseHex(const std::string& hex, std::vector<std::uint8_t>& out) {
@@ -148,10 +151,11 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         else if (a == "--timeout") o.timeout = std::strtol(argv[++i], nullptr, 10);
         else if (a == "--instance") o.instance = argv[++i];
         else if (a == "--news-delay") o.newsDelay = std::strtol(argv[++i], nullptr, 10);
+        else if (a == "--tries") o.tries = std::strtol(argv[++i], nullptr, 10);
         else return false;
     }
     return (o.mode == "host" || o.mode == "join" || o.mode == "enum") && o.port >= 0 &&
-           o.port <= 65535 && o.timeout > 0;
+           o.port <= 65535 && o.timeout > 0 && o.tries >= 1 && o.tries <= 100;
 }
 
 // A text, with the run of '~' that pads a burst's message shown by the message's length.
@@ -417,7 +421,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: netpeer host|join|enum [--addr A] [--port P] [--name SESSION] "
                      "[--player NAME] [--no-player] [--max N] [--timeout MS] [--instance HEX] "
-                     "[--news-delay MS]\n");
+                     "[--news-delay MS] [--tries N]\n");
         return 2;
     }
     plat::NetAddress at;
@@ -457,23 +461,29 @@ int main(int argc, char** argv) {
         Say("instance %s", hex);
     } else {
         std::vector<std::uint8_t> instance;
-        if (o.instance.empty()) {
-            plat::NetSessionInfo found[20];
-            int count = 0;
-            net.EnumSessions(at, kAppId, found, 20, count);
-            if (count == 0) {
-                Say("join-failed nosession");
-                return 1;
-            }
-            instance.assign(found[0].instance, found[0].instance + 16);
-        } else if (!ParseHex(o.instance, instance) || instance.size() != 16) {
+        if (!o.instance.empty() && (!ParseHex(o.instance, instance) || instance.size() != 16)) {
             std::fprintf(stderr, "netpeer: an instance is 32 hex digits\n");
             return 2;
         }
-        const NetStatus s = net.Join(at, kAppId, instance.data());
-        if (s != NetStatus::Ok) {
-            Say("join-failed %s", StatusName(s));
-            return 1;
+        for (long tried = 1;; ++tried) {
+            const char* failed = nullptr;
+            if (o.instance.empty()) {
+                plat::NetSessionInfo found[20];
+                int count = 0;
+                net.EnumSessions(at, kAppId, found, 20, count);
+                if (count == 0) failed = "nosession";
+                else instance.assign(found[0].instance, found[0].instance + 16);
+            }
+            if (!failed) {
+                const NetStatus s = net.Join(at, kAppId, instance.data());
+                if (s == NetStatus::Ok) break;
+                failed = StatusName(s);
+            }
+            if (tried >= o.tries) {
+                Say("join-failed %s", failed);
+                return 1;
+            }
+            Say("join-again %s", failed);
         }
         Say("joined");
     }

@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PeerGroup.h"
@@ -40,14 +41,16 @@ protected:
         return h;
     }
 
-    // A joiner; it expects to be given `id`.
+    // A joiner; it expects to be given `id`. With `tries`, a failed join is tried again, as a
+    // player tries again from the list.
     int Join(const std::string& player, int id, const std::string& timeout = kLinkTimeout,
-             const std::string& port = "") {
-        const int j = g.Start(
-            With({"join", "--port", port.empty() ? port_ : port, "--player", player}, timeout));
+             const std::string& port = "", int tries = 1) {
+        std::vector<std::string> args = {"join", "--port",  port.empty() ? port_ : port, "--player",
+                                         player, "--tries", std::to_string(tries)};
+        const int j = g.Start(With(std::move(args), timeout));
         EXPECT_GE(j, 0);
         if (j < 0) return -1;
-        EXPECT_TRUE(g.Expect(j, "joined", 5000)) << g.Log(j);
+        EXPECT_TRUE(g.Expect(j, "joined", 2500 + 2500 * tries)) << g.Log(j);
         EXPECT_TRUE(g.Expect(j, "id " + std::to_string(id))) << g.Log(j);
         return j;
     }

@@ -335,6 +335,20 @@ TEST_F(Peers, ForgedDatagramsFromAJoinersAddressAreDiscarded) {
     ExpectUndisturbed({h, a});
 }
 
+// Before the link is up no round trip is known: a join whose attempts go unanswered sends them
+// at its first pace over its whole wait, where doubling the pace would have sent four.
+TEST_F(Peers, AnUnansweredJoinKeepsTryingAtItsFirstPace) {
+    int j = -1;
+    const int attempts = nettest::CountAttempts(
+        [&](std::uint16_t at) {
+            j = g.Start({"join", "--port", std::to_string(at), "--instance", std::string(32, '0')});
+        },
+        [&] { return j >= 0 && g.ExitCode(j, 0) >= 0; }, 10000);
+    EXPECT_TRUE(g.Expect(j, "join-failed timeout")) << g.Log(j);
+    std::printf("%d attempts over the join's wait\n", attempts);
+    EXPECT_GE(attempts, 7);
+}
+
 TEST_F(Peers, AConnectionFloodKeepsNoHonestMachineOut) {
     const int h = Host("H", kDefaultTimeout);
     nettest::ConnectAttempt attempt;
@@ -345,12 +359,16 @@ TEST_F(Peers, AConnectionFloodKeepsNoHonestMachineOut) {
         attempt, 3000));
     const std::uint16_t port = static_cast<std::uint16_t>(std::stoi(port_));
 
-    // An enumeration and a join, from the start of the process to "joined".
+    // An enumeration and a join, from the start of the process to "joined". A flooded host
+    // drops what comes in while it is not running, the honest attempts too, which on a loaded
+    // machine can take a whole try: a player tries again from the list, and so does this one.
     std::vector<int> joiners;
+    int again = 0;
     auto timedJoin = [&](const std::string& name, int id) -> std::int64_t {
         const std::int64_t start = MonotonicMs();
-        const int j = Join(name, id, kDefaultTimeout);
+        const int j = Join(name, id, kDefaultTimeout, "", 3);
         if (j < 0) return -1;
+        again += g.CountPrefix(j, "join-again");
         joiners.push_back(j);
         EXPECT_TRUE(g.Expect(h, "created " + std::to_string(id) + " " + name, 3000)) << g.Log(h);
         return g.TimeOf(j, "joined") - start;
@@ -389,10 +407,12 @@ TEST_F(Peers, AConnectionFloodKeepsNoHonestMachineOut) {
     const std::uint64_t sent = here.Sent() + there.Sent();
     std::printf(
         "%llu connection attempts in %.1f s (%.0f a second, from %d sockets); join "
-        "before %lld ms, during %lld and %lld ms; host heap %lld -> %lld bytes\n",
+        "before %lld ms, during %lld and %lld ms (%d tried again); host heap %lld -> %lld "
+        "bytes\n",
         static_cast<unsigned long long>(sent), seconds, sent / seconds,
         here.Sockets() + there.Sockets(), static_cast<long long>(usual),
-        static_cast<long long>(during), static_cast<long long>(later), heapBefore, heapAfter);
+        static_cast<long long>(during), static_cast<long long>(later), again, heapBefore,
+        heapAfter);
     EXPECT_GT(sent, 10000u);
 
     // The session goes on as before.

@@ -112,4 +112,9 @@ bool CanBind(std::uint32_t host);
 bool CaptureAttempt(const std::function<void(std::uint16_t port)>& aim, ConnectAttempt& out,
                     int timeoutMs);
 
+// The connection attempts that reach a socket on 127.0.0.1, never answered, until `done` holds
+// or `timeoutMs` passed: `aim` is told its port and makes something connect there.
+int CountAttempts(const std::function<void(std::uint16_t port)>& aim,
+                  const std::function<bool()>& done, int timeoutMs);
+
 }  // namespace nettest
