@@ -606,14 +606,17 @@ TEST(Transport, OnlyTheHostCutsOffAMachineThatBreaksTheRules) {
             if (!c.cut || i != c.offender) rest.push_back(m[i].id);
         if (c.cut) {
             EXPECT_TRUE(offender.WaitFor(NetMessageType::SessionLost));
-            for (int i = 0; i < 4; ++i)
-                if (i != c.offender)
-                    EXPECT_TRUE(m[i].WaitFor(NetMessageType::PlayerDestroyed, offender.id)) << i;
+            for (int i = 0; i < 4; ++i) {
+                if (i == c.offender) continue;
+                EXPECT_TRUE(m[i].WaitFor(NetMessageType::PlayerDestroyed, offender.id)) << i;
+            }
         } else {
             // Everyone still hears the offender afterwards.
             ASSERT_TRUE(offender.SendText(0, "after"));
-            for (int i = 0; i < 4; ++i)
-                if (i != c.offender) EXPECT_TRUE(m[i].WaitFor(NetMessageType::Data, offender.id));
+            for (int i = 0; i < 4; ++i) {
+                if (i == c.offender) continue;
+                EXPECT_TRUE(m[i].WaitFor(NetMessageType::Data, offender.id)) << i;
+            }
         }
         Settle(kSuccessionSettleMs);
         int hosts = 0;
