@@ -1,6 +1,7 @@
 // The network thread's loop and the operations callers wait for.
 #include "platform/NetEngine.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -267,8 +268,10 @@ void Engine::TellPlayerLate() {
 }
 
 void Engine::Forgive(std::uint64_t gap) {
+    const std::uint64_t now = Now();
     for (Member& m : members) {
-        if (m.stuckSince) m.stuckSince += gap;
+        // What was sent during the gap waits since then, not since a time still to come.
+        if (m.stuckSince) m.stuckSince = std::min(m.stuckSince + gap, now);
         if (m.probeEnds) {
             m.probedAt += gap;
             m.probeEnds += gap;

@@ -178,7 +178,8 @@ void Engine::CheckStuck(std::uint64_t now) {
     const std::uint32_t heard = std::min<std::uint32_t>(t.config_.linkTimeoutMs / 4, 1000);
     for (Member& m : members) {
         if (!m.used || !m.up || m.link < 0) continue;
-        if (m.stuckSince && links->SilentFor(m.link) > heard) m.stuckSince += since;
+        if (m.stuckSince && links->SilentFor(m.link) > heard)
+            m.stuckSince = std::min(m.stuckSince + since, now);
         if (m.probeEnds && now >= m.probeEnds) {
             const bool tookNothing = m.stuckSince && m.stuckSince <= m.probedAt;
             m.probeEnds = m.probedAt = 0;

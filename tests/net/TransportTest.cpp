@@ -537,6 +537,42 @@ TEST(Transport, AFullQueueHoldsTheSenderBackAndLosesNothing) {
     EXPECT_EQ(host.PlayerIds(), (std::vector<std::uint32_t>{host.id, a.id}));
 }
 
+// A machine whose queue is full goes on sending; once its game reads again, what it sent while
+// it held has waited since it was sent, not since a time still to come, and nobody is taken
+// for one that takes nothing in.
+TEST(Transport, WhatAHoldingMachineSentMakesNobodyStuckWhenItReadsAgain) {
+    LoopPeer host(nettest::kApp, nettest::FastConfig(1000)),
+        a(nettest::kApp, nettest::FastConfig(1000));
+    ASSERT_TRUE(host.Host("H"));
+    ASSERT_EQ(a.Join(host.Port(), "A"), NetStatus::Ok);
+    ASSERT_TRUE(host.WaitFor(NetMessageType::PlayerCreated, a.id));
+    ASSERT_TRUE(a.WaitFor(NetMessageType::PlayerCreated, host.id));
+
+    ASSERT_LT(SendUntilHeldBack(a, host.id, 0, 20000), 20000);
+    // Most of a time-out into the hold, the host sends; a takes it in, but the host reads
+    // nothing of what a says it took.
+    Settle(500);
+    ASSERT_TRUE(host.SendText(a.id, "while held"));
+    ASSERT_TRUE(a.WaitFor(NetMessageType::Data, host.id));
+    Settle(300);
+
+    host.Drain();
+    ASSERT_TRUE(host.SendText(a.id, "after"));
+    ASSERT_TRUE(a.WaitFor(NetMessageType::Data, host.id, 2));
+    ASSERT_TRUE(a.SendText(host.id, "still here"));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end &&
+           (host.got.empty() || host.got.back().text != "still here") &&
+           !host.Count(NetMessageType::PlayerDestroyed, a.id)) {
+        host.Drain();
+        host.net->WaitMessage(5);
+    }
+    a.Drain();
+    EXPECT_EQ(host.Count(NetMessageType::PlayerDestroyed), 0);
+    EXPECT_EQ(a.Count(NetMessageType::SessionLost), 0);
+    EXPECT_EQ(host.PlayerIds(), (std::vector<std::uint32_t>{host.id, a.id}));
+}
+
 TEST(Transport, SendAnswersBusyOnceAMachineHasItsBoundWaiting) {
     LoopPeer host, a, b;
     ASSERT_TRUE(host.Host("H"));
