@@ -8,7 +8,7 @@
 
 #include "media/VideoStream.h"
 #include "screens/lobby/NetScreens.h"
-#include "platform/NetTransport.h"
+#include "session/Transport.h"
 #include "platform/Platform.h"
 #include "shell/Application.h"
 #include "shell/Display.h"
@@ -75,11 +75,11 @@ void BM_SessionListRefresh(benchmark::State& state) {
                                                          : &plat::NewLoopLinks;
     Launched game(network);
     if (!game.ok) return state.SkipWithError("no set-up screen");
-    plat::NetTransport other(network);
+    session::NetTransport other(network);
     u16 port = 40999;
     if (hosted) {
         if (other.Host({plat::kLoopbackHost, 0}, "Bench", kNetApplicationId, kNetSessionFlags, 8) !=
-            plat::NetStatus::Ok)
+            session::NetStatus::Ok)
             return state.SkipWithError("no session");
         port = other.BoundAddress().port;
     }

@@ -16,7 +16,7 @@
 
 #include "net/NetHooks.h"
 #include "net/ProtocolState.h"
-#include "platform/NetTransport.h"
+#include "session/Transport.h"
 #include "shell/Application.h"
 #include "sim/company/Company.h"
 #include "sim/core/Game.h"
@@ -127,22 +127,22 @@ BENCHMARK(BM_DispatchRefused)->Unit(benchmark::kMicrosecond);
 struct Peer {
     Peer() : net(&plat::NewLoopLinks) {}
     bool Join(u16 port) {
-        plat::NetSessionInfo found[2];
+        session::NetSessionInfo found[2];
         int count = 0;
         net.EnumSessions({plat::kLoopbackHost, port}, kNetApplicationId, found, 2, count);
         return count > 0 &&
                net.Join({plat::kLoopbackHost, port}, kNetApplicationId, found[0].instance) ==
-                   plat::NetStatus::Ok &&
-               net.CreatePlayer("Peer", id) == plat::NetStatus::Ok;
+                   session::NetStatus::Ok &&
+               net.CreatePlayer("Peer", id) == session::NetStatus::Ok;
     }
     // Waits for the next message from `from`; "" after 10 s.
     std::string Next(u32 from) {
-        static thread_local u8 buf[plat::kNetMaxData];
+        static thread_local u8 buf[session::kNetMaxData];
         const auto end = Clock::now() + std::chrono::seconds(10);
         while (Clock::now() < end) {
-            plat::NetMessage m;
-            if (net.Receive(m, buf, sizeof buf) == plat::NetStatus::Ok) {
-                if (m.type == plat::NetMessageType::Data && m.from == from)
+            session::NetMessage m;
+            if (net.Receive(m, buf, sizeof buf) == session::NetStatus::Ok) {
+                if (m.type == session::NetMessageType::Data && m.from == from)
                     return std::string(reinterpret_cast<char*>(buf), m.size);
                 continue;
             }
@@ -152,10 +152,10 @@ struct Peer {
     }
     void Send(u32 to, const std::string& text) {
         while (net.Send(to, reinterpret_cast<const u8*>(text.data()),
-                        static_cast<u32>(text.size())) == plat::NetStatus::Busy)
+                        static_cast<u32>(text.size())) == session::NetStatus::Busy)
             std::this_thread::yield();
     }
-    plat::NetTransport net;
+    session::NetTransport net;
     u32 id = 0;
 };
 

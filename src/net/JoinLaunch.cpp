@@ -68,13 +68,11 @@ bool InSession(const u32* ids, i32 count, u32 id) {
 
 // What makes a game launch one this machine cannot play, or null: the blocks must hold each
 // player once, in the slots 1..n the lobby launch announced, each a player of the session, and
-// names of printable characters. A player of a machine of the session whose news has not come
-// here yet sets `early`: the launch is judged again once it has.
-const char* LaunchInconsistency(const char* text, const Block (&blocks)[8], bool& early) {
-    NetProtocolLink& link = CurrentNetLink();
+// names of printable characters. The host passes on every player's news before anything it sends
+// after it, so a player the launch names is known here by then.
+const char* LaunchInconsistency(const char* text, const Block (&blocks)[8]) {
     u32 here[32];
-    const i32 inSession = link.SessionPlayers(here, 32);
-    early = false;
+    const i32 inSession = CurrentNetLink().SessionPlayers(here, 32);
     i32 active = 0;
     for (i32 s = 1; s <= 8; ++s) {
         const Block& b = blocks[s - 1];
@@ -84,11 +82,8 @@ const char* LaunchInconsistency(const char* text, const Block (&blocks)[8], bool
         if ((b.active != 0) != (s <= g_protocol.players)) return "active slots other than 1..n";
         if (b.active) {
             ++active;
-            if (id == 0) return "an active slot with no player of the session";
-            if (!InSession(here, inSession, id)) {
-                if (!link.KnowsMachine(id)) return "an active slot with no player of the session";
-                early = true;
-            }
+            if (id == 0 || !InSession(here, inSession, id))
+                return "an active slot with no player of the session";
         }
         const char* names = text + BlockStart(s) + kBlockNames;
         for (i32 i = 0; i < 2 * kWireNameLength; ++i) {
@@ -96,7 +91,7 @@ const char* LaunchInconsistency(const char* text, const Block (&blocks)[8], bool
             if (c < 0x20 || c == 0x7F) return "a name with a control character";
         }
     }
-    if (!early && active > inSession) return "more players than the session holds";
+    if (active > inSession) return "more players than the session holds";
     return nullptr;
 }
 
@@ -190,8 +185,7 @@ NetHandled HandleGameLaunch(const char* text, u32 length, u32 from) {
         if (b.id < 0 || b.id > 0xFFFFFFFFll) return Refuse(kGameLaunch, from, "not its format");
     }
     if (!IsGameLaunchText(text, blocks)) return Refuse(kGameLaunch, from, "not its format");
-    if (State(NetLaunchState::Running) || g_protocol.launchHeld)
-        return Refuse(kGameLaunch, from, "twice");
+    if (State(NetLaunchState::Running)) return Refuse(kGameLaunch, from, "twice");
     if (g_protocol.hosting || !State(NetLaunchState::Launching))
         return Refuse(kGameLaunch, from, "not launching here");
     if (from != g_protocol.hostId) return Refuse(kGameLaunch, from, "not from the host");
@@ -210,19 +204,10 @@ NetHandled HandleGameLaunch(const char* text, u32 length, u32 from) {
         return Refuse(kGameLaunch, from, "own block not this player");
     // Checked whole before anything of it is taken: a host that sends a launch nobody could
     // play has no other to send.
-    bool early = false;
-    if (const char* wrong = LaunchInconsistency(text, blocks, early)) {
+    if (const char* wrong = LaunchInconsistency(text, blocks)) {
         Refuse(kGameLaunch, from, wrong);
         FailLaunch(wrong);
         return NetHandled::Refused;
-    }
-    if (early) {
-        // The host heard of a player before this machine did: its news is on its way.
-        if (!g_protocol.launchHeld)
-            NetDiagnostic("network: the game launch waits for a player whose news is on its way");
-        g_protocol.launchHeld = 1;
-        std::memcpy(g_protocol.heldLaunch, text, kGameLaunchLength);
-        return NetHandled::Accepted;
     }
 
     ShowLoading();
@@ -239,14 +224,6 @@ NetHandled HandleGameLaunch(const char* text, u32 length, u32 from) {
     SetLaunchState(NetLaunchState::Running);
     PostLaunched();
     return NetHandled::Accepted;
-}
-
-void RetryHeldLaunch() {
-    if (!g_protocol.launchHeld || !State(NetLaunchState::Launching)) return;
-    char text[kGameLaunchLength];
-    std::memcpy(text, g_protocol.heldLaunch, kGameLaunchLength);
-    g_protocol.launchHeld = 0;
-    HandleGameLaunch(text, kGameLaunchLength, g_protocol.hostId);
 }
 
 void ReadGameLaunch(const char* text) {

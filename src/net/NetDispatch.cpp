@@ -44,7 +44,6 @@ public:
     i32 SessionPlayers(u32* ids, i32 capacity) override {
         return g_netSession.SessionPlayers(ids, capacity);
     }
-    bool KnowsMachine(u32 id) override { return g_netSession.KnowsMachine(id); }
 };
 SessionLink g_sessionLink;
 NetProtocolLink* g_link = nullptr;
@@ -207,9 +206,7 @@ void NetCheckLaunchTimeout() {
     Hold hold(g_netLock);
     if (g_protocol.state != static_cast<i32>(NetLaunchState::Launching)) return;
     if (NetNow() - g_protocol.launchStart >= LaunchTimeoutMs())
-        FailLaunch(g_protocol.launchHeld
-                       ? "a player the game launch names never reached this machine"
-                       : "no game launch within the time allowed");
+        FailLaunch("no game launch within the time allowed");
 }
 
 bool NetListLobbyPlayers(NetLobbyPlayers& out) {

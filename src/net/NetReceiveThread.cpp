@@ -86,7 +86,6 @@ void NetPlayerJoined() {
     Hold hold(g_netLock);
     if (g_sessionOpen) g_playerListChanged = 1;
     NetNoteSessionHost();
-    RetryHeldLaunch();
 }
 
 void NetPlayerLeft(u32 id) {
@@ -115,9 +114,6 @@ void NetPlayerLeft(u32 id) {
         if (counted) FailLaunch("a player left during the launch");
     } else if (id == g_protocol.hostId) {
         FailLaunch("the host left");
-    } else {
-        // A held launch that waits for this one's player now cannot be played.
-        RetryHeldLaunch();
     }
 }
 

@@ -5,8 +5,8 @@
 
 #include "net/NetHooks.h"
 #include "net/NetSettings.h"
-#include "platform/NetTransport.h"
 #include "platform/Platform.h"
+#include "session/Transport.h"
 
 NetSession g_netSession;
 
@@ -32,8 +32,8 @@ namespace {
 // The one connection this machine offers; the set-up screen asks for an address for it.
 constexpr const char* kTcpConnectionName = "Internet TCP/IP Connection";
 
-i32 ToResult(plat::NetStatus status) {
-    using plat::NetStatus;
+i32 ToResult(session::NetStatus status) {
+    using session::NetStatus;
     switch (status) {
     case NetStatus::Ok: return kNetOk;
     case NetStatus::Failed: return kNetFail;
@@ -115,10 +115,9 @@ NetName* NetSession::EnumConnections() {
     if (!transport_) {
         const plat::NetLinksFactory links = plat::Current().Network();
         if (!links) return nullptr;
-        plat::NetTransport::Config config;
+        session::NetTransport::Config config;
         config.linkTimeoutMs = NetTimeoutMs();
-        config.playerNewsDelayMs = playerNewsDelayMs;
-        transport_ = new plat::NetTransport(links, config);
+        transport_ = new session::NetTransport(links, config);
     }
     g_sessionOpen = 0;
     CopyName(g_connectionNames[0], kTcpConnectionName);
@@ -169,11 +168,11 @@ NetName* NetSession::EnumSessions() {
     sessionCount_ = 0;
     EmptyList(g_sessionNames);
     if (!transport_ || !connectionReady_) return nullptr;
-    plat::NetSessionInfo found[kNetListSize];
+    session::NetSessionInfo found[kNetListSize];
     int count = 0;
     const plat::NetAddress at{connectHost_, connectPort_};
     if (transport_->EnumSessions(at, kNetApplicationId, found, kNetListSize, count) !=
-        plat::NetStatus::Ok)
+        session::NetStatus::Ok)
         return nullptr;
     for (int i = 0; i < count && i < kNetListSize; ++i) {
         CopyName(g_sessionNames[i], found[i].name);
@@ -210,9 +209,9 @@ NetName* NetSession::EnumPlayers() {
     EmptyList(g_playerNames);
     std::memset(g_playerIds, 0, sizeof g_playerIds);
     if (!transport_) return nullptr;
-    plat::NetPlayerInfo players[plat::kNetMaxMachines];
+    session::NetPlayerInfo players[session::kNetMaxMachines];
     int count = 0;
-    if (transport_->ListPlayers(players, plat::kNetMaxMachines, count) != plat::NetStatus::Ok)
+    if (transport_->ListPlayers(players, session::kNetMaxMachines, count) != session::NetStatus::Ok)
         return nullptr;
     for (int i = 0; i < count && i < kNetListSize; ++i) {
         CopyName(g_playerNames[i], players[i].name);
@@ -224,16 +223,14 @@ NetName* NetSession::EnumPlayers() {
 
 i32 NetSession::SessionPlayers(u32* ids, i32 capacity) const {
     if (!transport_ || !ids || capacity <= 0) return 0;
-    plat::NetPlayerInfo players[plat::kNetMaxMachines];
+    session::NetPlayerInfo players[session::kNetMaxMachines];
     int count = 0;
-    if (transport_->ListPlayers(players, plat::kNetMaxMachines, count) != plat::NetStatus::Ok)
+    if (transport_->ListPlayers(players, session::kNetMaxMachines, count) != session::NetStatus::Ok)
         return 0;
     i32 n = 0;
     for (int i = 0; i < count && n < capacity; ++i) ids[n++] = players[i].id;
     return n;
 }
-
-bool NetSession::KnowsMachine(u32 id) const { return transport_ && transport_->KnowsMachine(id); }
 
 i32 NetSession::Send(i32 slot, const char* text, i32) {
     if (!transport_) return kNetFail;
@@ -249,10 +246,10 @@ i32 NetSession::Send(i32 slot, const char* text, i32) {
 char* NetSession::Receive(i32& kind) {
     kind = 0;
     if (!transport_) return nullptr;
-    plat::NetMessage msg;
-    if (transport_->Receive(msg, g_netReceiveBuffer, kNetReceiveCapacity) != plat::NetStatus::Ok)
+    session::NetMessage msg;
+    if (transport_->Receive(msg, g_netReceiveBuffer, kNetReceiveCapacity) != session::NetStatus::Ok)
         return nullptr;
-    if (msg.type == plat::NetMessageType::Data) {
+    if (msg.type == session::NetMessageType::Data) {
         g_netReceivedFrom = msg.from;
         g_netReceivedSize = msg.size;
         std::memcpy(g_netReceivedText, g_netReceiveBuffer, msg.size);
@@ -261,11 +258,11 @@ char* NetSession::Receive(i32& kind) {
     }
     u32 type = 0;
     switch (msg.type) {
-    case plat::NetMessageType::PlayerCreated: type = kNetSysCreatePlayer; break;
-    case plat::NetMessageType::PlayerDestroyed: type = kNetSysDestroyPlayer; break;
-    case plat::NetMessageType::BecameHost: type = kNetSysHost; break;
-    case plat::NetMessageType::SessionLost: type = kNetSysSessionLost; break;
-    case plat::NetMessageType::Data: break;
+    case session::NetMessageType::PlayerCreated: type = kNetSysCreatePlayer; break;
+    case session::NetMessageType::PlayerDestroyed: type = kNetSysDestroyPlayer; break;
+    case session::NetMessageType::BecameHost: type = kNetSysHost; break;
+    case session::NetMessageType::SessionLost: type = kNetSysSessionLost; break;
+    case session::NetMessageType::Data: break;
     }
     g_netReceivedFrom = 0;
     PutWord(0, type);

@@ -8,7 +8,7 @@
 #include "net/NetResult.h"
 #include "shell/Types.h"
 
-namespace plat {
+namespace session {
 class NetTransport;
 }
 
@@ -76,8 +76,6 @@ public:
     // The ids of the session's players into `ids` (at most `capacity`), without touching the
     // lobby's lists; their count, 0 outside a session.
     i32 SessionPlayers(u32* ids, i32 capacity) const;
-    // Whether machine `id` is of the session, its player's news here yet or not.
-    bool KnowsMachine(u32 id) const;
     // To the player of company `slot` (1..8), or with a slot below 1 to every other player.
     i32 Send(i32 slot, const char* text, i32 unused);
     // The next message: the text of a player message (kind 0), else null with the kind.
@@ -99,12 +97,9 @@ public:
 
     u32 ownPlayerId = 0;
     char ownName[kNetNameLength] = {};
-    // For tests, before EnumConnections: this machine's player reaches the players other than
-    // the host's this much later, as over a slow link between them.
-    u32 playerNewsDelayMs = 0;
 
 private:
-    plat::NetTransport* transport_ = nullptr;
+    session::NetTransport* transport_ = nullptr;
     bool connectionReady_ = false;
     u32 connectHost_ = 0;
     u16 connectPort_ = 0;

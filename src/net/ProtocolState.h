@@ -36,10 +36,6 @@ struct ProtocolState {
     // once it came: -1 none yet, 0 refused, 1 stored.
     u32 awaitedMail[9];
     i32 mailAnswer[9];
-    // A joiner's game launch that names a player of the session whose news has not reached
-    // this machine yet: taken once it has, or failed at the launch's time-out.
-    i32 launchHeld;
-    char heldLaunch[kGameLaunchLength];
 };
 
 extern ProtocolState g_protocol;
@@ -56,14 +52,6 @@ public:
     virtual i32 SetJoinable(bool joinable) = 0;
     // The ids of the players in the session now, at most `capacity`; their count.
     virtual i32 SessionPlayers(u32* ids, i32 capacity) = 0;
-    // Whether machine `id` is of the session, though its player's news may still be on its way.
-    virtual bool KnowsMachine(u32 id) {
-        u32 ids[32];
-        const i32 n = SessionPlayers(ids, 32);
-        for (i32 i = 0; i < n; ++i)
-            if (ids[i] == id) return true;
-        return false;
-    }
 
 protected:
     ~NetProtocolLink() = default;
@@ -112,8 +100,6 @@ void SendLobbyLaunch();
 void ReadPlayerDetails(const char* text);
 void SendGameLaunch();
 void ReadGameLaunch(const char* text);
-// A held game launch, looked at again: a player came or went.
-void RetryHeldLaunch();
 // False when the store or the inbox refused it: nothing stored, nothing announced.
 bool ReceivePlayerMail(const char* text);
 

@@ -247,6 +247,12 @@ public:
         return heard ? ENET_TIME_DIFFERENCE(enet_time_get(), heard) : 0;
     }
 
+    bool Settled(int link) const override {
+        const ENetPeer* peer = Peer(link);
+        return peer && enet_list_empty(&peer->sentReliableCommands) &&
+               enet_list_empty(&peer->outgoingCommands);
+    }
+
     bool Idle() const override {
         if (!host_) return true;
         for (std::size_t i = 0; i < host_->peerCount; ++i)

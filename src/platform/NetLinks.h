@@ -95,6 +95,8 @@ public:
     // How long nothing has arrived on the link, in milliseconds (a gap in this side's own
     // serving not counted, as above); 0 where links never go silent.
     virtual std::uint32_t SilentFor(int) const { return 0; }
+    // Everything sent on the link has reached the other side: its receipts came back.
+    virtual bool Settled(int) const { return true; }
     // No link is left, not even one closing.
     virtual bool Idle() const { return true; }
     // Waits up to `timeoutMs` for one event.

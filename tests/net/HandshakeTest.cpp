@@ -51,7 +51,7 @@ TEST_F(Handshake, TheHostGivesSlotsInTheOrderOfTheRequestsAndLaunchesAfterTheLas
         for (i32 i = 0; i < n - 1; ++i) {
             peers.push_back(std::make_unique<LoopPeer>(kNetApplicationId));
             ASSERT_EQ(peers.back()->Join(port, ("P" + std::to_string(i)).c_str()),
-                      plat::NetStatus::Ok);
+                      session::NetStatus::Ok);
         }
         NetLobbyPlayers lobby;
         ASSERT_TRUE(ListPlayers(n, lobby));
@@ -116,12 +116,12 @@ TEST_F(Handshake, AJoinerAsksForItsSlotSendsItsDetailsAndTakesTheHostsTables) {
         ASSERT_TRUE(host.Host("Host"));
         ASSERT_TRUE(JoinHere(host.Port(), "TenLetters", "Phone", 2));
         const u32 own = g_netSession.ownPlayerId;
-        ASSERT_TRUE(host.WaitFor(plat::NetMessageType::PlayerCreated, own));
+        ASSERT_TRUE(host.WaitFor(session::NetMessageType::PlayerCreated, own));
         // The other players are machines of the session too.
         std::vector<std::unique_ptr<LoopPeer>> others;
         for (i32 k = 3; k <= c.n; ++k) {
             others.push_back(std::make_unique<LoopPeer>(kNetApplicationId));
-            ASSERT_EQ(others.back()->Join(host.Port(), "Rival"), plat::NetStatus::Ok);
+            ASSERT_EQ(others.back()->Join(host.Port(), "Rival"), session::NetStatus::Ok);
         }
         ASSERT_TRUE(nettest::WaitUntil([&] {
             u32 ids[16];

@@ -8,22 +8,22 @@
 #include <thread>
 #include <vector>
 
-#include "platform/NetTransport.h"
+#include "session/Transport.h"
 
 namespace nettest {
 
 inline const std::uint8_t kApp[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
 
 struct Got {
-    plat::NetMessageType type;
+    session::NetMessageType type;
     std::uint32_t from, player;
     std::string text;
 };
 
 // The in-process links never time out; the link time-out is how long a machine may be away
 // (its network thread paused) before it counts itself out.
-inline plat::NetTransport::Config FastConfig(std::uint32_t linkTimeoutMs = 5000) {
-    plat::NetTransport::Config c;
+inline session::NetTransport::Config FastConfig(std::uint32_t linkTimeoutMs = 5000) {
+    session::NetTransport::Config c;
     c.linkTimeoutMs = linkTimeoutMs;
     c.joinTimeoutMs = 1000;
     c.enumTimeoutMs = 300;
@@ -33,30 +33,30 @@ inline plat::NetTransport::Config FastConfig(std::uint32_t linkTimeoutMs = 5000)
 class LoopPeer {
 public:
     explicit LoopPeer(const std::uint8_t* application = kApp,
-                      const plat::NetTransport::Config& config = FastConfig())
-        : net(std::make_unique<plat::NetTransport>(&plat::NewLoopLinks, config)),
+                      const session::NetTransport::Config& config = FastConfig())
+        : net(std::make_unique<session::NetTransport>(&plat::NewLoopLinks, config)),
           app(application) {}
 
     // Hosts a session on 127.0.0.1 at a free port and creates the player `name`.
     bool Host(const char* name, std::uint32_t maxMachines = 8, std::uint16_t port = 0) {
         if (net->Host({plat::kLoopbackHost, port}, "Session", app, 0x2044, maxMachines) !=
-            plat::NetStatus::Ok)
+            session::NetStatus::Ok)
             return false;
-        return !name || net->CreatePlayer(name, id) == plat::NetStatus::Ok;
+        return !name || net->CreatePlayer(name, id) == session::NetStatus::Ok;
     }
 
-    plat::NetStatus Join(std::uint16_t port, const char* name) {
-        plat::NetSessionInfo found[4];
+    session::NetStatus Join(std::uint16_t port, const char* name) {
+        session::NetSessionInfo found[4];
         int count = 0;
         net->EnumSessions({plat::kLoopbackHost, port}, app, found, 4, count);
-        if (count == 0) return plat::NetStatus::NoSession;
+        if (count == 0) return session::NetStatus::NoSession;
         return JoinInstance(port, found[0].instance, name);
     }
 
-    plat::NetStatus JoinInstance(std::uint16_t port, const std::uint8_t* instance,
-                                 const char* name) {
-        const plat::NetStatus s = net->Join({plat::kLoopbackHost, port}, app, instance);
-        if (s != plat::NetStatus::Ok || !name) return s;
+    session::NetStatus JoinInstance(std::uint16_t port, const std::uint8_t* instance,
+                                    const char* name) {
+        const session::NetStatus s = net->Join({plat::kLoopbackHost, port}, app, instance);
+        if (s != session::NetStatus::Ok || !name) return s;
         return net->CreatePlayer(name, id);
     }
 
@@ -64,9 +64,9 @@ public:
 
     // Takes every queued message into `got`.
     void Drain() {
-        static thread_local std::uint8_t buf[plat::kNetMaxData];
-        plat::NetMessage m;
-        while (net->Receive(m, buf, sizeof buf) == plat::NetStatus::Ok)
+        static thread_local std::uint8_t buf[session::kNetMaxData];
+        session::NetMessage m;
+        while (net->Receive(m, buf, sizeof buf) == session::NetStatus::Ok)
             got.push_back(
                 {m.type, m.from, m.player, std::string(reinterpret_cast<char*>(buf), m.size)});
     }
@@ -74,7 +74,7 @@ public:
     // Waits until `count` messages of `type` (and of `who`, the sender or the player, when
     // non-zero) have come. It ends as soon as they have: the time-out is generous, so that a
     // loaded machine makes a test slower, not wrong.
-    bool WaitFor(plat::NetMessageType type, std::uint32_t who = 0, int count = 1,
+    bool WaitFor(session::NetMessageType type, std::uint32_t who = 0, int count = 1,
                  int timeoutMs = 10000) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         for (;;) {
@@ -85,17 +85,17 @@ public:
         }
     }
 
-    int Count(plat::NetMessageType type, std::uint32_t who = 0) const {
+    int Count(session::NetMessageType type, std::uint32_t who = 0) const {
         int n = 0;
         for (const Got& g : got)
             if (g.type == type &&
-                (!who || (type == plat::NetMessageType::Data ? g.from : g.player) == who))
+                (!who || (type == session::NetMessageType::Data ? g.from : g.player) == who))
                 ++n;
         return n;
     }
 
     std::vector<std::uint32_t> PlayerIds() const {
-        plat::NetPlayerInfo players[8];
+        session::NetPlayerInfo players[8];
         int count = 0;
         net->ListPlayers(players, 8, count);
         std::vector<std::uint32_t> ids;
@@ -105,10 +105,10 @@ public:
 
     bool SendText(std::uint32_t to, const std::string& text) {
         return net->Send(to, reinterpret_cast<const std::uint8_t*>(text.data()),
-                         static_cast<std::uint32_t>(text.size())) == plat::NetStatus::Ok;
+                         static_cast<std::uint32_t>(text.size())) == session::NetStatus::Ok;
     }
 
-    std::unique_ptr<plat::NetTransport> net;
+    std::unique_ptr<session::NetTransport> net;
     const std::uint8_t* app;
     std::uint32_t id = 0;
     std::vector<Got> got;

@@ -48,7 +48,7 @@ inline std::vector<std::string> TextsFrom(LoopPeer& peer, u32 from) {
     peer.Drain();
     std::vector<std::string> texts;
     for (const Got& g : peer.got)
-        if (g.type == plat::NetMessageType::Data && g.from == from) texts.push_back(g.text);
+        if (g.type == session::NetMessageType::Data && g.from == from) texts.push_back(g.text);
     return texts;
 }
 
@@ -139,7 +139,7 @@ protected:
         for (i32 k = 2; k <= n; ++k) {
             peers.push_back(std::make_unique<LoopPeer>(kNetApplicationId));
             EXPECT_EQ(peers.back()->Join(port, ("Joiner " + std::to_string(k)).c_str()),
-                      plat::NetStatus::Ok);
+                      session::NetStatus::Ok);
         }
         NetLobbyPlayers lobby;
         EXPECT_TRUE(ListPlayers(n, lobby));
@@ -161,7 +161,7 @@ protected:
                         const std::function<std::vector<u32>()>& joinOthers = nullptr) {
         ASSERT_TRUE(JoinHere(host.Port(), "Joiner Co", "Joiner Phone", 1));
         const u32 own = g_netSession.ownPlayerId;
-        ASSERT_TRUE(host.WaitFor(plat::NetMessageType::PlayerCreated, own));
+        ASSERT_TRUE(host.WaitFor(session::NetMessageType::PlayerCreated, own));
         std::vector<u32> ids = others;
         if (joinOthers)
             for (u32 id : joinOthers()) ids.push_back(id);

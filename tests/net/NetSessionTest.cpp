@@ -20,8 +20,8 @@ namespace {
 
 using nettest::LoopPeer;
 using nettest::Settle;
-using plat::NetMessageType;
-using plat::NetStatus;
+using session::NetMessageType;
+using session::NetStatus;
 
 u32 g_slotIds[9];
 int g_threadStarts = 0;

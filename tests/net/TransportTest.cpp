@@ -7,16 +7,16 @@
 #include <thread>
 
 #include "LoopPeer.h"
-#include "platform/NetWire.h"
+#include "session/Frames.h"
 
 namespace {
 
 using nettest::LoopPeer;
 using nettest::Settle;
-using plat::NetMessageType;
-using plat::NetStatus;
+using session::NetMessageType;
+using session::NetStatus;
 
-// Past the wait of a machine next in line before it takes over from a host that went.
+// Long enough for what would come of a change, before a test says nothing did.
 constexpr int kSuccessionSettleMs = 800;
 
 TEST(Transport, PlayersAreListedHostFirstThenInJoinOrderEverywhere) {
@@ -40,7 +40,7 @@ TEST(Transport, PlayersAreListedHostFirstThenInJoinOrderEverywhere) {
     EXPECT_TRUE(host.net->IsHost());
     EXPECT_FALSE(a.net->IsHost());
 
-    plat::NetPlayerInfo players[8];
+    session::NetPlayerInfo players[8];
     int count = 0;
     ASSERT_EQ(b.net->ListPlayers(players, 8, count), NetStatus::Ok);
     ASSERT_EQ(count, 3);
@@ -77,12 +77,12 @@ TEST(Transport, ToAllSkipsTheSenderAndToOneReachesOnlyThatPlayer) {
     // Not a player of the session, too long, empty.
     EXPECT_EQ(a.net->Send(77, reinterpret_cast<const std::uint8_t*>("x"), 1),
               NetStatus::InvalidParams);
-    std::vector<std::uint8_t> big(plat::kNetMaxData, 'x');
-    EXPECT_EQ(a.net->Send(0, big.data(), plat::kNetMaxData), NetStatus::InvalidParams);
+    std::vector<std::uint8_t> big(session::kNetMaxData, 'x');
+    EXPECT_EQ(a.net->Send(0, big.data(), session::kNetMaxData), NetStatus::InvalidParams);
     EXPECT_EQ(a.net->Send(0, big.data(), 0), NetStatus::InvalidParams);
-    ASSERT_EQ(a.net->Send(host.id, big.data(), plat::kNetMaxData - 1), NetStatus::Ok);
+    ASSERT_EQ(a.net->Send(host.id, big.data(), session::kNetMaxData - 1), NetStatus::Ok);
     ASSERT_TRUE(host.WaitFor(NetMessageType::Data, a.id, 2));
-    EXPECT_EQ(host.got.back().text.size(), plat::kNetMaxData - 1);
+    EXPECT_EQ(host.got.back().text.size(), session::kNetMaxData - 1);
 }
 
 TEST(Transport, ManyMessagesArriveInOrder) {
@@ -148,7 +148,10 @@ TEST(Transport, WhenTheHostGoesTheFirstJoinerTakesOverAndTheSessionGoesOn) {
     ASSERT_EQ(b.Join(host.Port(), "B"), NetStatus::Ok);
     ASSERT_TRUE(a.WaitFor(NetMessageType::PlayerCreated, b.id));
     ASSERT_EQ(host.net->SetJoinable(false), NetStatus::Ok);
-    Settle();
+    // What the host sends after it follows the state: once it arrived, the state has too.
+    ASSERT_TRUE(host.SendText(0, "closed"));
+    ASSERT_TRUE(a.WaitFor(NetMessageType::Data, host.id));
+    ASSERT_TRUE(b.WaitFor(NetMessageType::Data, host.id));
 
     ASSERT_TRUE(plat::SeverLoopEndpoint(host.Port()));
     EXPECT_TRUE(host.WaitFor(NetMessageType::SessionLost));
@@ -171,7 +174,6 @@ TEST(Transport, WhenTheHostGoesTheFirstJoinerTakesOverAndTheSessionGoesOn) {
     ASSERT_TRUE(a.net->SessionInstance(instance));
     EXPECT_EQ(late.JoinInstance(a.Port(), instance, "Late"), NetStatus::Refused);
     ASSERT_EQ(a.net->SetJoinable(true), NetStatus::Ok);
-    Settle();
     EXPECT_EQ(late.JoinInstance(a.Port(), instance, "Late"), NetStatus::Ok);
     EXPECT_TRUE(b.WaitFor(NetMessageType::PlayerCreated, late.id));
     EXPECT_GT(late.id, b.id);
@@ -193,7 +195,7 @@ TEST(Transport, ANinthMachineAndAJoinAfterClosingAreRefused) {
     std::uint8_t instance[16];
     ASSERT_TRUE(host.net->SessionInstance(instance));
     LoopPeer ninth;
-    plat::NetSessionInfo found[4];
+    session::NetSessionInfo found[4];
     int count = -1;
     EXPECT_EQ(ninth.net->EnumSessions({plat::kLoopbackHost, host.Port()}, nettest::kApp, found, 4,
                                       count),
@@ -216,7 +218,7 @@ TEST(Transport, ANinthMachineAndAJoinAfterClosingAreRefused) {
 // the join before it has taken the state from the queue.
 TEST(Transport, AJoinIsAnsweredByTheLastStateSetThoughTheHostIsBehind) {
     LoopPeer host, a;
-    plat::NetTransport::Config patient = nettest::FastConfig();
+    session::NetTransport::Config patient = nettest::FastConfig();
     patient.joinTimeoutMs = 20000;
     LoopPeer late(nettest::kApp, patient);
     ASSERT_TRUE(host.Host("H"));
@@ -228,17 +230,17 @@ TEST(Transport, AJoinIsAnsweredByTheLastStateSetThoughTheHostIsBehind) {
         SCOPED_TRACE(open ? "opened" : "closed");
         host.net->Pause(500);
         // More than the network thread takes in one batch.
-        for (int i = 0; i < 1000; ++i) ASSERT_TRUE(host.SendText(a.id, "x"));
+        for (int i = 0; i < 300; ++i) ASSERT_TRUE(host.SendText(a.id, "x"));
         ASSERT_EQ(host.net->SetJoinable(open), NetStatus::Ok);
         EXPECT_EQ(late.JoinInstance(host.Port(), instance, nullptr),
                   open ? NetStatus::Ok : NetStatus::Refused);
     }
-    EXPECT_TRUE(a.WaitFor(NetMessageType::Data, host.id, 2000));
+    EXPECT_TRUE(a.WaitFor(NetMessageType::Data, host.id, 600));
 }
 
 TEST(Transport, EnumeratingWhereNothingIsHostedIsAnEmptySuccess) {
     LoopPeer alone;
-    plat::NetSessionInfo found[4];
+    session::NetSessionInfo found[4];
     int count = -1;
     EXPECT_EQ(alone.net->EnumSessions({plat::kLoopbackHost, 1}, nettest::kApp, found, 4, count),
               NetStatus::Ok);
@@ -261,11 +263,11 @@ TEST(Transport, NamesAreCutToTheirFields) {
     ASSERT_TRUE(host.Host(longName.c_str()));
     ASSERT_EQ(a.Join(host.Port(), "A"), NetStatus::Ok);
     ASSERT_TRUE(a.WaitFor(NetMessageType::PlayerCreated, host.id));
-    plat::NetPlayerInfo players[8];
+    session::NetPlayerInfo players[8];
     int count = 0;
     ASSERT_EQ(a.net->ListPlayers(players, 8, count), NetStatus::Ok);
     ASSERT_EQ(count, 2);
-    EXPECT_EQ(std::string(players[0].name), longName.substr(0, plat::kNetNameSize - 1));
+    EXPECT_EQ(std::string(players[0].name), longName.substr(0, session::kNetNameSize - 1));
 }
 
 TEST(Transport, TheWaitIsLevelTriggeredAndAStopEndsIt) {
@@ -300,33 +302,54 @@ TEST(Transport, TheWaitIsLevelTriggeredAndAStopEndsIt) {
     EXPECT_TRUE(host.net->WaitMessage(2000));
 }
 
-// A member that breaks the protocol loses its link; none of what it sent reaches the game.
+// A member's message to the host as its frame is written: the number, the receivers, the bytes.
+std::vector<std::uint8_t> MessageFrame(std::uint32_t seq, std::vector<std::uint32_t> to,
+                                       const std::string& text) {
+    std::vector<std::uint8_t> f = {static_cast<std::uint8_t>(session::Frame::Data)};
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) f.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    u32(seq);
+    f.push_back(static_cast<std::uint8_t>(to.size()));
+    for (std::uint32_t id : to) u32(id);
+    f.insert(f.end(), text.begin(), text.end());
+    return f;
+}
+
+// A member that breaks the protocol is cut off by the host; none of what it sent after reaches
+// the game.
 TEST(Transport, AMemberBreakingTheProtocolIsCutOff) {
-    using plat::Frame;
+    using session::Frame;
     struct Case {
         const char* what;
         std::vector<std::uint8_t> bytes;
         bool reliable;
         std::uint8_t channel;
     };
-    std::vector<std::uint8_t> oversized(plat::kNetMaxData + 1, 'x');
-    oversized[0] = static_cast<std::uint8_t>(Frame::Data);
-    const std::uint8_t data = static_cast<std::uint8_t>(Frame::Data);
+    const std::uint32_t host = 1;
+    const auto frame = [](Frame f, std::vector<std::uint8_t> rest) {
+        rest.insert(rest.begin(), static_cast<std::uint8_t>(f));
+        return rest;
+    };
     // clang-format off
     const std::vector<Case> cases = {
-        {"oversized message", oversized, true, 0},
-        {"unreliable message", {data, 'h', 'i'}, false, 0},
-        {"other channel", {data, 'h', 'i'}, true, 1},
+        {"oversized message", MessageFrame(9, {host}, std::string(session::kNetMaxData, 'x')), true, 0},
+        {"unreliable message", MessageFrame(9, {host}, "hi"), false, 0},
+        {"other channel", MessageFrame(9, {host}, "hi"), true, 1},
         {"empty packet", {}, true, 0},
         {"unknown type", {0xEE, 1, 2}, true, 0},
-        {"empty data", {data}, true, 0},
-        {"second player", {static_cast<std::uint8_t>(Frame::PlayerCreated), 1, 'Z'}, true, 0},
-        {"short player", {static_cast<std::uint8_t>(Frame::PlayerCreated), 5, 'Z'}, true, 0},
-        {"long player gone", {static_cast<std::uint8_t>(Frame::PlayerDestroyed), 1}, true, 0},
+        {"empty data", MessageFrame(9, {host}, ""), true, 0},
+        {"data to no machine of the session", MessageFrame(9, {77}, "hi"), true, 0},
+        {"data to itself", MessageFrame(9, {2}, "hi"), true, 0},
+        {"data to the host twice", MessageFrame(9, {host, host}, "hi"), true, 0},
+        {"second player", frame(Frame::PlayerCreated, {1, 'Z'}), true, 0},
+        {"short player", frame(Frame::PlayerCreated, {5, 'Z'}), true, 0},
+        {"long player gone", frame(Frame::PlayerDestroyed, {1}), true, 0},
+        {"taken more than it was sent", frame(Frame::Taken, {1, 1, 0, 0, 0, 99, 0, 0, 0}), true, 0},
+        {"another machine said out", frame(Frame::MemberRemoved, {1, 0, 0, 0, 0}), true, 0},
         {"member notice from a non-host",
-         {static_cast<std::uint8_t>(Frame::MemberAdded), 9, 0, 0, 0, 1, 0, 0, 127, 1, 0}, true, 0},
-        {"session state from a non-host", {static_cast<std::uint8_t>(Frame::SessionState), 0},
-         true, 0},
+         frame(Frame::MemberAdded, {9, 0, 0, 0, 1, 0, 0, 127, 1, 0}), true, 0},
+        {"session state from a non-host", frame(Frame::SessionState, {0}), true, 0},
         {"join request from a member",
          std::vector<std::uint8_t>(33, static_cast<std::uint8_t>(Frame::JoinRequest)), true, 0},
     };
@@ -337,6 +360,7 @@ TEST(Transport, AMemberBreakingTheProtocolIsCutOff) {
         ASSERT_TRUE(host.Host("H"));
         ASSERT_EQ(bad.Join(host.Port(), "Bad"), NetStatus::Ok);
         ASSERT_TRUE(host.WaitFor(NetMessageType::PlayerCreated, bad.id));
+        ASSERT_EQ(bad.id, 2u);
         ASSERT_EQ(bad.net->SendUnchecked(host.id, c.bytes.data(),
                                          static_cast<std::uint32_t>(c.bytes.size()), c.reliable,
                                          c.channel),
@@ -344,43 +368,43 @@ TEST(Transport, AMemberBreakingTheProtocolIsCutOff) {
         // Sent after the bad packet: must never arrive.
         bad.SendText(host.id, "after");
         EXPECT_TRUE(host.WaitFor(NetMessageType::PlayerDestroyed, bad.id));
-        Settle(50);
+        EXPECT_TRUE(bad.WaitFor(NetMessageType::SessionLost));
         host.Drain();
         EXPECT_EQ(host.Count(NetMessageType::Data), 0);
         EXPECT_EQ(host.PlayerIds(), std::vector<std::uint32_t>{host.id});
     }
 }
 
+// A standby link's first frame, as a member opens one to a machine before it in line.
+std::vector<std::uint8_t> StandbyFrame(const std::uint8_t* instance, std::uint32_t id) {
+    std::vector<std::uint8_t> f = {static_cast<std::uint8_t>(session::Frame::Standby)};
+    f.insert(f.end(), instance, instance + 16);
+    for (int i = 0; i < 4; ++i) f.push_back(static_cast<std::uint8_t>(id >> (8 * i)));
+    return f;
+}
+
 // Packets from a machine outside the session: never a member, never a message.
 TEST(Transport, StrangersAreDroppedWithoutReachingTheQueue) {
-    using plat::Frame;
+    using session::Frame;
     LoopPeer host, a;
     ASSERT_TRUE(host.Host("H"));
     ASSERT_EQ(a.Join(host.Port(), "A"), NetStatus::Ok);
     ASSERT_TRUE(host.WaitFor(NetMessageType::PlayerCreated, a.id));
     std::uint8_t instance[16];
     ASSERT_TRUE(host.net->SessionInstance(instance));
+    const std::uint8_t other[16] = {7};
+    std::vector<std::uint8_t> follow = StandbyFrame(instance, a.id);
+    follow[0] = static_cast<std::uint8_t>(Frame::Follow);
+    follow.insert(follow.end(), {0, 0, 0});
 
-    auto hello = [&](std::uint32_t id, bool rightInstance) {
-        std::vector<std::uint8_t> f(1 + 16 + 4 + 2, 0);
-        plat::WireWriter w(f.data(), static_cast<std::uint32_t>(f.size()));
-        w.U8(static_cast<std::uint8_t>(Frame::Hello));
-        std::uint8_t inst[16] = {};
-        if (rightInstance) std::memcpy(inst, instance, 16);
-        w.Bytes(inst, 16);
-        w.U32(id);
-        w.U8(0);
-        w.U8(0);
-        return f;
-    };
     const std::vector<std::vector<std::uint8_t>> firsts = {
         {static_cast<std::uint8_t>(Frame::Data), 'h', 'i'},
         {static_cast<std::uint8_t>(Frame::PlayerCreated), 1, 'Z'},
         {static_cast<std::uint8_t>(Frame::JoinAccept), 0, 0},
         {static_cast<std::uint8_t>(Frame::EnumRequest), 1, 2},  // short
-        hello(a.id, true),                                      // a member's id, taken
-        hello(host.id, true),                                   // the host's own id
-        hello(50, false),                                       // another session
+        StandbyFrame(instance, a.id),                           // the host stands by for nobody
+        StandbyFrame(other, 50),                                // another session
+        follow,                                                 // a member's, not awaited
     };
     for (const std::vector<std::uint8_t>& first : firsts) {
         std::unique_ptr<plat::NetLinks> stranger = plat::NewLoopLinks();
@@ -393,38 +417,43 @@ TEST(Transport, StrangersAreDroppedWithoutReachingTheQueue) {
             stranger->Send(link, first.data(), static_cast<std::uint32_t>(first.size()), true, 0));
         const std::uint8_t more[] = {static_cast<std::uint8_t>(Frame::Data), 'x'};
         stranger->Send(link, more, 2, true, 0);
-        ASSERT_TRUE(stranger->Poll(ev, 500)) << int(first[0]);
-        EXPECT_EQ(ev.type, plat::LinkEventType::Disconnected) << int(first[0]);
+        // Whatever it was answered, the link ends.
+        bool gone = false;
+        for (int n = 0; n < 4 && !gone && stranger->Poll(ev, 2000); ++n)
+            gone = ev.type == plat::LinkEventType::Disconnected;
+        EXPECT_TRUE(gone) << int(first[0]);
     }
-    Settle(50);
     host.Drain();
     EXPECT_EQ(host.Count(NetMessageType::Data), 0);
     EXPECT_EQ(host.Count(NetMessageType::PlayerDestroyed), 0);
     EXPECT_EQ(host.PlayerIds(), (std::vector<std::uint32_t>{host.id, a.id}));
 }
 
-// A join that fails after its host spoke of its player leaves nothing queued: the join had
-// announced no player yet.
-TEST(Transport, AFailedJoinLeavesNoWordOfTheHostsPlayer) {
-    using plat::Frame;
+// A join whose answer cannot be taken whole fails and leaves nothing queued, though the answer
+// named players.
+TEST(Transport, AJoinAnswerNotTakenWholeLeavesNoWordOfItsPlayers) {
+    using session::Frame;
+    struct Listed {
+        std::uint32_t id;
+        bool player;
+    };
     struct Case {
         const char* what;
-        bool hostPlayer;  // in the host's answer
-        std::vector<std::vector<std::uint8_t>> then;
+        std::uint32_t you;
+        std::vector<Listed> view;  // the host's listed first
+        bool extra;                // a byte too many
     };
-    const std::uint8_t created = static_cast<std::uint8_t>(Frame::PlayerCreated);
-    const std::uint8_t destroyed = static_cast<std::uint8_t>(Frame::PlayerDestroyed);
     const Case cases[] = {
-        {"the host's player gone", true, {{destroyed}}},
-        {"a player created and gone", false, {{created, 1, 'Z'}, {destroyed}}},
-        {"a player created", false, {{created, 1, 'Z'}}},
+        {"this machine not listed", 2, {{1, true}, {3, true}}, false},
+        {"the host not first", 2, {{2, false}, {1, true}}, false},
+        {"one machine twice", 2, {{1, true}, {2, false}, {2, false}}, false},
+        {"a byte too many", 2, {{1, true}, {2, false}}, true},
+        {"no id", 0, {{1, true}, {2, false}}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        // A host and a member the joiner greets, which never answers: the join waits.
-        std::unique_ptr<plat::NetLinks> host = plat::NewLoopLinks(), member = plat::NewLoopLinks();
+        std::unique_ptr<plat::NetLinks> host = plat::NewLoopLinks();
         ASSERT_TRUE(host->Open({plat::kLoopbackHost, 0}));
-        ASSERT_TRUE(member->Open({plat::kLoopbackHost, 0}));
         LoopPeer joiner;
         const std::uint8_t instance[16] = {7};
         std::atomic<int> result{-1};
@@ -442,30 +471,29 @@ TEST(Transport, AFailedJoinLeavesNoWordOfTheHostsPlayer) {
                     ev.data[0] == static_cast<std::uint8_t>(Frame::JoinRequest);
         }
         ASSERT_TRUE(asked);
-        std::uint8_t accept[64];
-        plat::WireWriter w(accept, sizeof accept);
+        std::uint8_t accept[256];
+        session::WireWriter w(accept, sizeof accept);
         w.U8(static_cast<std::uint8_t>(Frame::JoinAccept));
-        w.U32(2);  // the joiner
-        w.U32(1);  // the host
+        w.U32(c.you);
         w.U8(1);
         w.U32(0);
         w.U8(8);
-        w.U32(4);
         w.Name("S", 10);
-        w.U8(c.hostPlayer ? 1 : 0);
-        w.Name(c.hostPlayer ? "H" : "", 10);
-        w.U8(1);
-        w.U32(3);
-        w.U32(member->Bound().host);
-        w.U16(member->Bound().port);
+        w.U32(1);  // the host
+        w.U32(4);  // the next id
+        w.U8(static_cast<std::uint32_t>(c.view.size()));
+        for (const Listed& l : c.view) {
+            w.U32(l.id);
+            w.U32(plat::kLoopbackHost);
+            w.U16(40000 + l.id);
+            w.U8(l.player ? 1 : 0);
+            w.Name(l.player ? "P" : "", 10);
+        }
+        if (c.extra) w.U8(0);
         ASSERT_TRUE(host->Send(link, accept, w.Size(), true, 0));
-        for (const std::vector<std::uint8_t>& p : c.then)
-            ASSERT_TRUE(host->Send(link, p.data(), static_cast<std::uint32_t>(p.size()), true, 0));
-        host->Disconnect(link);
         join.join();
         EXPECT_NE(result, static_cast<int>(NetStatus::Ok));
         EXPECT_FALSE(joiner.net->InSession());
-        Settle(50);
         joiner.Drain();
         EXPECT_TRUE(joiner.got.empty());
     }
@@ -514,13 +542,12 @@ TEST(Transport, AFullQueueHoldsTheSenderBackAndLosesNothing) {
     ASSERT_TRUE(host.WaitFor(NetMessageType::PlayerCreated, a.id));
     ASSERT_TRUE(a.WaitFor(NetMessageType::PlayerCreated, host.id));
 
-    // The host's game reads nothing: its queue fills, then the sender is held back.
+    // The host's game reads nothing: once the sender has its bound waiting, it is held back.
     const int total = 20000;
     int sent = SendUntilHeldBack(a, host.id, 0, total);
     ASSERT_LT(sent, total);
-    // What waits is the receiver's queue and one machine's bound, not all the sender wants.
-    EXPECT_GE(sent, 4000);
-    EXPECT_LE(sent, 4096 + static_cast<int>(plat::kNetLinkSendBound) / 100 + 5);
+    // What waits is one machine's bound, not all the sender wants.
+    EXPECT_EQ(sent, static_cast<int>(session::kNetLinkSendMessages));
 
     // The game reads again: everything comes, once and in order, and no one is cut off.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -537,40 +564,37 @@ TEST(Transport, AFullQueueHoldsTheSenderBackAndLosesNothing) {
     EXPECT_EQ(host.PlayerIds(), (std::vector<std::uint32_t>{host.id, a.id}));
 }
 
-// A machine whose queue is full goes on sending; once its game reads again, what it sent while
-// it held has waited since it was sent, not since a time still to come, and nobody is taken
-// for one that takes nothing in.
-TEST(Transport, WhatAHoldingMachineSentMakesNobodyStuckWhenItReadsAgain) {
-    LoopPeer host(nettest::kApp, nettest::FastConfig(1000)),
-        a(nettest::kApp, nettest::FastConfig(1000));
+// A machine whose game reads nothing for a while is not taken for one that takes nothing in;
+// one whose game reads nothing for a whole time-out while messages wait for it is put out.
+TEST(Transport, AGameThatReadsLateStaysAndOneThatStopsReadingIsPutOut) {
+    const std::uint32_t timeout = 2000;
+    LoopPeer host(nettest::kApp, nettest::FastConfig(timeout)),
+        a(nettest::kApp, nettest::FastConfig(timeout));
     ASSERT_TRUE(host.Host("H"));
     ASSERT_EQ(a.Join(host.Port(), "A"), NetStatus::Ok);
     ASSERT_TRUE(host.WaitFor(NetMessageType::PlayerCreated, a.id));
     ASSERT_TRUE(a.WaitFor(NetMessageType::PlayerCreated, host.id));
 
-    ASSERT_LT(SendUntilHeldBack(a, host.id, 0, 20000), 20000);
-    // Most of a time-out into the hold, the host sends; a takes it in, but the host reads
-    // nothing of what a says it took.
-    Settle(500);
-    ASSERT_TRUE(host.SendText(a.id, "while held"));
-    ASSERT_TRUE(a.WaitFor(NetMessageType::Data, host.id));
-    Settle(300);
-
-    host.Drain();
-    ASSERT_TRUE(host.SendText(a.id, "after"));
-    ASSERT_TRUE(a.WaitFor(NetMessageType::Data, host.id, 2));
-    ASSERT_TRUE(a.SendText(host.id, "still here"));
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < end &&
-           (host.got.empty() || host.got.back().text != "still here") &&
-           !host.Count(NetMessageType::PlayerDestroyed, a.id)) {
-        host.Drain();
-        host.net->WaitMessage(5);
+    // a's game does not read for a fifth of the time-out, while the host sends.
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(host.SendText(a.id, Numbered(i)));
+        Settle(timeout / 5 / 20);
     }
-    a.Drain();
+    ASSERT_TRUE(a.WaitFor(NetMessageType::Data, host.id, 20));
+    ExpectNumbered(a, host.id, 20);
+    // It is still in: what it says back reaches the host.
+    ASSERT_TRUE(a.SendText(host.id, "still here"));
+    ASSERT_TRUE(host.WaitFor(NetMessageType::Data, a.id));
     EXPECT_EQ(host.Count(NetMessageType::PlayerDestroyed), 0);
-    EXPECT_EQ(a.Count(NetMessageType::SessionLost), 0);
-    EXPECT_EQ(host.PlayerIds(), (std::vector<std::uint32_t>{host.id, a.id}));
+
+    // Now it reads nothing at all while a message waits for it: the host puts it out.
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(host.SendText(a.id, "unread"));
+    ASSERT_TRUE(host.WaitFor(NetMessageType::PlayerDestroyed, a.id, 1, 10 * timeout));
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
+    EXPECT_GE(waited.count(), timeout - 50);
+    EXPECT_TRUE(a.WaitFor(NetMessageType::SessionLost));
 }
 
 TEST(Transport, SendAnswersBusyOnceAMachineHasItsBoundWaiting) {
@@ -586,9 +610,7 @@ TEST(Transport, SendAnswersBusyOnceAMachineHasItsBoundWaiting) {
     b.net->Pause(1500);
     Settle(20);
     const int sent = SendUntilHeldBack(a, b.id, 0, 10000);
-    const int bound = static_cast<int>(plat::kNetLinkSendBound) / 100;
-    EXPECT_GE(sent, bound * 97 / 100);
-    EXPECT_LE(sent, bound + 5);
+    EXPECT_EQ(sent, static_cast<int>(session::kNetLinkSendMessages));
     // The others are not held back by it; a message to all, b among them, is not sent at all.
     EXPECT_TRUE(a.SendText(host.id, "to the host"));
     EXPECT_FALSE(a.SendText(0, "to all"));
@@ -610,8 +632,8 @@ TEST(Transport, SendAnswersBusyOnceAMachineHasItsBoundWaiting) {
 }
 
 // A member breaking the rules at the host is cut off everywhere, and told, and the others keep
-// one list and one host; at any other machine its packet is only ignored, as only the host
-// decides who is in.
+// one list and one host; on a standby link between members, or from the host, a packet that
+// breaks them changes nothing of who is in, as only the host decides that.
 TEST(Transport, OnlyTheHostCutsOffAMachineThatBreaksTheRules) {
     struct Case {
         const char* what;
@@ -620,7 +642,7 @@ TEST(Transport, OnlyTheHostCutsOffAMachineThatBreaksTheRules) {
     };
     const Case cases[] = {
         {"the joiner next in line for host, at the host", 1, 0, true},
-        {"a joiner, at another joiner", 2, 3, false},
+        {"a joiner, on its standby link to one before it in line", 3, 2, false},
         {"the host, at a joiner", 0, 3, false},
     };
     const std::uint8_t bad[] = {0xEE};
@@ -707,8 +729,9 @@ TEST(Transport, AMachineAwayLongerThanTheTimeOutLearnsItIsOut) {
 TEST(Transport, ABlockingOperationWaitsNoLongerThanItsLimit) {
     LoopPeer host, late;
     ASSERT_TRUE(host.Host("H"));
-    const std::uint32_t limit = nettest::FastConfig().joinTimeoutMs + plat::kNetOpMarginMs;
-    late.net->Pause(limit + 1000);
+    const std::uint32_t limit = nettest::FastConfig().joinTimeoutMs + session::kNetOpMarginMs;
+    // Back a little after the join gave up, before the next operation's own limit.
+    late.net->Pause(limit + 200);
     std::uint8_t instance[16];
     ASSERT_TRUE(host.net->SessionInstance(instance));
     const auto start = std::chrono::steady_clock::now();
@@ -738,18 +761,17 @@ TEST(Transport, APlayerLeavesTheListBeforeTheGameHearsItLeft) {
         const std::uint32_t gone = a.id;
         a.net->Leave();
         std::uint8_t buffer[64];
-        plat::NetMessage m;
+        session::NetMessage m;
         bool heard = false;
         for (int tries = 0; !heard && tries < 2000; ++tries) {
             host.net->WaitMessage(10);
             while (!heard && host.net->Receive(m, buffer, sizeof buffer) == NetStatus::Ok) {
                 if (m.type != NetMessageType::PlayerDestroyed || m.player != gone) continue;
                 heard = true;
-                plat::NetPlayerInfo list[8];
+                session::NetPlayerInfo list[8];
                 int count = 0;
                 ASSERT_EQ(host.net->ListPlayers(list, 8, count), NetStatus::Ok);
                 for (int i = 0; i < count; ++i) EXPECT_NE(list[i].id, gone) << round;
-                EXPECT_FALSE(host.net->KnowsMachine(gone)) << round;
             }
         }
         EXPECT_TRUE(heard) << round;

@@ -36,9 +36,9 @@ using mailfix::Event;
 inline std::vector<std::string> TextsFrom(nettest::LoopPeer& peer, u32 from, size_t count = 1,
                                           int ms = 2000) {
     std::vector<std::string> texts;
-    peer.WaitFor(plat::NetMessageType::Data, from, static_cast<int>(count), ms);
+    peer.WaitFor(session::NetMessageType::Data, from, static_cast<int>(count), ms);
     for (const nettest::Got& g : peer.got)
-        if (g.type == plat::NetMessageType::Data && g.from == from) texts.push_back(g.text);
+        if (g.type == session::NetMessageType::Data && g.from == from) texts.push_back(g.text);
     return texts;
 }
 
@@ -65,11 +65,11 @@ public:
               int answered = 0;
               const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
               while (answered < count && std::chrono::steady_clock::now() < end) {
-                  peer.WaitFor(plat::NetMessageType::Data, from,
-                               peer.Count(plat::NetMessageType::Data, from) + 1, 20);
+                  peer.WaitFor(session::NetMessageType::Data, from,
+                               peer.Count(session::NetMessageType::Data, from) + 1, 20);
                   for (; seen < peer.got.size(); ++seen) {
                       const nettest::Got& g = peer.got[seen];
-                      if (g.type != plat::NetMessageType::Data || g.from != from ||
+                      if (g.type != session::NetMessageType::Data || g.from != from ||
                           g.text.rfind("22 ", 0) != 0)
                           continue;
                       const u32 mark = MailMark(g.text.data(), static_cast<u32>(g.text.size()));

@@ -2,17 +2,19 @@
 //
 //   netpeer host [--addr A] [--port P] [--name SESSION] [--player NAME] [--max N] [--timeout MS]
 //   netpeer join [--addr A] [--port P] [--player NAME] [--instance HEX] [--timeout MS]
-//                [--news-delay MS] [--tries N]
+//                [--tries N] [--lie LIE]
 //   netpeer enum [--addr A] [--port P]
 //
 // --timeout is the link time-out: a machine silent this long counts as gone (the transport's
-// default unless given). --news-delay: the joiner's player reaches the machines other than the
-// host this much later, as over a slow link between them. --tries: a join that fails is tried
-// again, the list looked up anew, up to N times in all, as a player tries again from the list;
-// each try but the last that fails says "join-again STATUS".
+// default unless given). --tries: a join that fails is tried again, the list looked up anew, up
+// to N times in all, as a player tries again from the list; each try but the last that fails
+// says "join-again STATUS". --lie makes a hostile machine that does all an honest one does but
+// one thing: "mute:PORT" sends nothing to the machine at that port, "only-host" keeps no link
+// but the host's (it answers nobody else), "no-taken" never says what it took in.
 //
 // It prints one line per event, each after the time it was printed ("@MS ", milliseconds of the
-// system's monotonic clock): "port N", "instance HEX", "joined", "join-failed STATUS", "id N",
+// system's monotonic clock): "port N" (where it is reached, host or joiner), "instance HEX",
+// "joined", "join-failed STATUS", "id N",
 // "created ID NAME", "destroyed ID", "host", "lost", "msg FROM TEXT" (a run of '~' that ends a
 // text is shown as "~SIZE", SIZE the whole message's length). Commands, one a line on standard
 // input:
@@ -27,8 +29,6 @@
 //   close, open, list, raw ID HEX, rawu ID HEX (unreliable), rawc ID HEX (channel 1),
 //   big ID SIZE (a message of SIZE bytes, unchecked), quit. End of input is "quit", once the
 //   commands before it ran.
-//   cutoff ID NAMED       over a link of its own, as the host tells a machine it cut off, tells
-//                         player ID that machine NAMED is out (only the host's is believed)
 //   expect TEXT MS        the commands after it wait until a line printed since the last expect
 //                         holds TEXT (burst, tick and hold go on meanwhile); exit code 3 when
 //                         none did within MS milliseconds
@@ -57,13 +57,17 @@
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
+#include "Lies.h"
 #include "platform/NetLinks.h"
-#include "platform/NetTransport.h"
-#include "platform/NetWire.h"
+#include "session/Frames.h"
+#include "session/Transport.h"
 
 namespace {
 
-using plat::NetStatus;
+using session::NetStatus;
+
+// A member's data frame before its bytes: the type, the number, one receiver.
+constexpr std::uint32_t kDataHeader = 1 + 4 + 1 + 4;
 
 const std::uint8_t kAppId[16] = {0x41, 0x52, 0x92, 0x33, 0xF8, 0x05, 0xD0, 0x11,
                                  0x80, 0x63, 0x00, 0xA0, 0xC9, 0x0A, 0xE8, 0x91};
@@ -98,7 +102,7 @@ std::size_t g_expectFrom = 0;
 
 void Say(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void Say(const char* format, ...) {
-    static char line[plat::kNetMaxData + 64];
+    static char line[session::kNetMaxData + 64];
     va_list args;
     va_start(args, format);
     std::vsnprintf(line, sizeof line, format, args);
@@ -116,10 +120,10 @@ struct Options {
     std::string player = "Peer";
     bool createPlayer = true;
     long max = 9;
-    long timeout = plat::kNetDefaultLinkTimeoutMs;
+    long timeout = session::kNetDefaultLinkTimeoutMs;
     std::string instance;
-    long newsDelay = 0;
     long tries = 1;
+    netpeer::LieConfig lie;
 };
 
 bool ParseHex(const std::string& hex, std::vector<std::uint8_t>& out) {
@@ -150,8 +154,9 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         else if (a == "--max") o.max = std::strtol(argv[++i], nullptr, 10);
         else if (a == "--timeout") o.timeout = std::strtol(argv[++i], nullptr, 10);
         else if (a == "--instance") o.instance = argv[++i];
-        else if (a == "--news-delay") o.newsDelay = std::strtol(argv[++i], nullptr, 10);
-        else if (a == "--tries") o.tries = std::strtol(argv[++i], nullptr, 10);
+        else if (a == "--lie") {
+            if (!netpeer::ParseLie(argv[++i], o.lie)) return false;
+        } else if (a == "--tries") o.tries = std::strtol(argv[++i], nullptr, 10);
         else return false;
     }
     return (o.mode == "host" || o.mode == "join" || o.mode == "enum") && o.port >= 0 &&
@@ -168,26 +173,26 @@ std::string Shown(const std::uint8_t* text, std::uint32_t size) {
            std::to_string(size);
 }
 
-void PrintMessages(plat::NetTransport& net) {
-    static std::uint8_t buffer[plat::kNetMaxData + 1];
-    plat::NetMessage m;
-    while (net.Receive(m, buffer, plat::kNetMaxData) == NetStatus::Ok) {
+void PrintMessages(session::NetTransport& net) {
+    static std::uint8_t buffer[session::kNetMaxData + 1];
+    session::NetMessage m;
+    while (net.Receive(m, buffer, session::kNetMaxData) == NetStatus::Ok) {
         switch (m.type) {
-        case plat::NetMessageType::Data:
+        case session::NetMessageType::Data:
             Say("msg %u %s", m.from, Shown(buffer, m.size).c_str());
             break;
-        case plat::NetMessageType::PlayerCreated:
+        case session::NetMessageType::PlayerCreated:
             buffer[m.size] = 0;
             Say("created %u %s", m.player, reinterpret_cast<char*>(buffer));
             break;
-        case plat::NetMessageType::PlayerDestroyed: Say("destroyed %u", m.player); break;
-        case plat::NetMessageType::BecameHost: Say("host"); break;
-        case plat::NetMessageType::SessionLost: Say("lost"); break;
+        case session::NetMessageType::PlayerDestroyed: Say("destroyed %u", m.player); break;
+        case session::NetMessageType::BecameHost: Say("host"); break;
+        case session::NetMessageType::SessionLost: Say("lost"); break;
         }
     }
 }
 
-void SendRaw(plat::NetTransport& net, unsigned id, const std::vector<std::uint8_t>& bytes,
+void SendRaw(session::NetTransport& net, unsigned id, const std::vector<std::uint8_t>& bytes,
              bool reliable, std::uint8_t channel) {
     const NetStatus s = net.SendUnchecked(id, bytes.data(),
                                           static_cast<std::uint32_t>(bytes.size()), reliable,
@@ -214,13 +219,13 @@ struct Work {
     std::uint64_t expectEnd = 0;
 };
 
-NetStatus SendText(plat::NetTransport& net, unsigned to, const std::string& text) {
+NetStatus SendText(session::NetTransport& net, unsigned to, const std::string& text) {
     return net.Send(to, reinterpret_cast<const std::uint8_t*>(text.data()),
                     static_cast<std::uint32_t>(text.size()));
 }
 
 // Sends what the transport takes now; Busy waits for the next round.
-void RunBurst(plat::NetTransport& net, Work& w) {
+void RunBurst(session::NetTransport& net, Work& w) {
     for (int n = 0; w.bursting && n < 64; ++n) {
         std::string text = "seq " + std::to_string(w.burstNext);
         if (w.burstSize > text.size() + 1) {
@@ -242,7 +247,7 @@ void RunBurst(plat::NetTransport& net, Work& w) {
     }
 }
 
-void RunTick(plat::NetTransport& net, Work& w) {
+void RunTick(session::NetTransport& net, Work& w) {
     if (!w.tickMs || NowMs() < w.tickDue) return;
     const NetStatus s = SendText(net, 0, "tick " + std::to_string(w.tickNext));
     if (s == NetStatus::Ok) {
@@ -275,7 +280,7 @@ bool Matched(const std::string& text) {
 }
 
 // Runs one command line; false to end.
-bool RunCommand(plat::NetTransport& net, Work& work, const std::string& line) {
+bool RunCommand(session::NetTransport& net, Work& work, const std::string& line) {
     char word[16] = {};
     unsigned id = 0;
     int used = 0;
@@ -291,7 +296,7 @@ bool RunCommand(plat::NetTransport& net, Work& work, const std::string& line) {
     } else if (cmd == "burst") {
         unsigned count = 0, size = 0;
         if (std::sscanf(rest, " %u %u %u", &id, &count, &size) < 2 || count == 0 ||
-            size >= plat::kNetMaxData)
+            size >= session::kNetMaxData)
             return true;
         work.bursting = true;
         work.burstTo = id;
@@ -317,9 +322,9 @@ bool RunCommand(plat::NetTransport& net, Work& work, const std::string& line) {
         const NetStatus s = net.SetJoinable(cmd == "open");
         Say("joinable %s", s == NetStatus::Ok ? (cmd == "open" ? "1" : "0") : StatusName(s));
     } else if (cmd == "list") {
-        plat::NetPlayerInfo players[plat::kNetMaxMachines];
+        session::NetPlayerInfo players[session::kNetMaxMachines];
         int count = 0;
-        net.ListPlayers(players, plat::kNetMaxMachines, count);
+        net.ListPlayers(players, session::kNetMaxMachines, count);
         std::string out = "players";
         for (int i = 0; i < count; ++i) {
             out += ' ';
@@ -349,17 +354,18 @@ bool RunCommand(plat::NetTransport& net, Work& work, const std::string& line) {
         work.expected = args.substr(from, blank - from);
         work.expectMs = ms;
         work.expectEnd = NowMs() + static_cast<std::uint64_t>(ms);
-    } else if (cmd == "cutoff") {
-        unsigned named = 0;
-        if (std::sscanf(rest, " %u %u", &id, &named) != 2) return true;
-        const NetStatus s = net.SendNoticeUnchecked(id, named);
-        if (s != NetStatus::Ok) Say("send-failed %s", StatusName(s));
     } else if (cmd == "big") {
+        // A message to player ID, its header as a member's is, of SIZE bytes.
         unsigned size = 0;
-        if (std::sscanf(rest, " %u %u", &id, &size) != 2 || size > plat::NetLinks::kMaxPacket - 1)
+        if (std::sscanf(rest, " %u %u", &id, &size) != 2 ||
+            size > plat::NetLinks::kMaxPacket - kDataHeader)
             return true;
-        std::vector<std::uint8_t> bytes(size + 1, 'x');
-        bytes[0] = static_cast<std::uint8_t>(plat::Frame::Data);
+        std::vector<std::uint8_t> bytes(size + kDataHeader, 'x');
+        session::WireWriter w(bytes.data(), kDataHeader);
+        w.U8(static_cast<std::uint8_t>(session::Frame::Data));
+        w.U32(0x7FFFFFFF);
+        w.U8(1);
+        w.U32(id);
         SendRaw(net, id, bytes, true, 0);
     } else {
         Say("unknown %s", cmd.c_str());
@@ -382,7 +388,7 @@ bool ExpectDone(Work& work) {
     std::_Exit(3);  // the transport's thread still runs
 }
 
-void Serve(plat::NetTransport& net) {
+void Serve(session::NetTransport& net) {
     std::string pending;
     Work work;
     bool ended = false;  // end of input: quit once every command before it ran
@@ -421,7 +427,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: netpeer host|join|enum [--addr A] [--port P] [--name SESSION] "
                      "[--player NAME] [--no-player] [--max N] [--timeout MS] [--instance HEX] "
-                     "[--news-delay MS] [--tries N]\n");
+                     "[--tries N] [--lie mute:PORT|only-host|no-taken]\n");
         return 2;
     }
     plat::NetAddress at;
@@ -429,15 +435,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "netpeer: not an IPv4 address: %s\n", o.addr.c_str());
         return 2;
     }
-    plat::NetTransport::Config config;
+    session::NetTransport::Config config;
     config.linkTimeoutMs = static_cast<std::uint32_t>(o.timeout);
     config.joinTimeoutMs = 1000;
     config.enumTimeoutMs = 1000;
-    config.playerNewsDelayMs = static_cast<std::uint32_t>(o.newsDelay > 0 ? o.newsDelay : 0);
-    plat::NetTransport net(&plat::NewEnetLinks, config);
+    netpeer::SetLie(o.lie);
+    session::NetTransport net(o.lie.lie == netpeer::Lie::None ? &plat::NewEnetLinks
+                                                              : &netpeer::NewLyingLinks,
+                              config);
 
     if (o.mode == "enum") {
-        plat::NetSessionInfo found[20];
+        session::NetSessionInfo found[20];
         int count = 0;
         const NetStatus s = net.EnumSessions(at, kAppId, found, 20, count);
         for (int i = 0; i < count; ++i)
@@ -468,7 +476,7 @@ int main(int argc, char** argv) {
         for (long tried = 1;; ++tried) {
             const char* failed = nullptr;
             if (o.instance.empty()) {
-                plat::NetSessionInfo found[20];
+                session::NetSessionInfo found[20];
                 int count = 0;
                 net.EnumSessions(at, kAppId, found, 20, count);
                 if (count == 0) failed = "nosession";
@@ -486,6 +494,7 @@ int main(int argc, char** argv) {
             Say("join-again %s", failed);
         }
         Say("joined");
+        Say("port %u", net.BoundAddress().port);
     }
     if (o.createPlayer) {
         std::uint32_t id = 0;

@@ -89,7 +89,6 @@ struct NetGameOptions {
     i32 region = 0;               // the starting region 0..3
     i32 productLine = 0;          // the host's choice
     u32 waitMs = 60000;           // for the players, the session and the launch
-    u32 newsDelayMs = 0;          // tests: this player reaches the others but the host so late
 };
 // Hosts or joins, then runs the launch as the lobby would; true once the game runs here. The
 // protocol's clock then counts a game day as a slow one, so that a mail a month between two

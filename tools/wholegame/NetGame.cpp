@@ -98,7 +98,6 @@ bool Host(const NetGameOptions& o) {
 }
 
 bool Join(const NetGameOptions& o) {
-    g_netSession.playerNewsDelayMs = o.newsDelayMs;
     if (!Connect(o.address.c_str())) return false;
     if (!WaitFor(o.waitMs, [] { return g_netSession.EnumSessions() && g_netEnumCount > 0; }))
         return false;

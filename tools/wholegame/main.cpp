@@ -4,7 +4,7 @@
 //   wholegame --ini PATH --time T --net host [--port P] [--players N] [--line L]
 //             [--name X] [--region R] [--days D] [--mail]
 //   wholegame --ini PATH --time T --net join --addr A[:P] [--name X] [--region R] [--days D]
-//             [--mail] [--news-delay MS] [--linger]
+//             [--mail] [--linger]
 //
 // PATH is the settings file naming the data set, L the product line 0..2, T the fixed time value
 // every seeding of the generator reads (seconds, not 0); --idle leaves the host's company alone;
@@ -17,9 +17,7 @@
 // launch does not end with a game. Every month also checks that each player still in the session
 // has its company in the game and, on a joiner (which gives no input), that its own company is as
 // launched; with --mail each machine sends every other player a mail at the start of each month
-// and waits for theirs, and prints "player-mails N" (those stored) at the end. --news-delay makes
-// a joiner's player reach the other joiners MS later than the host, as over a slow link;
-// --linger keeps a networked machine in the session after its days, till a line (or the end)
+// and waits for theirs, and prints "player-mails N" (those stored) at the end. --linger keeps a networked machine in the session after its days, till a line (or the end)
 // comes on its standard input.
 // Prints "fail YEAR-MONTH: WHAT" (or "fail set-up: WHAT") for each broken invariant, then "days D",
 // "months M", "mails S" (stored), "inbox I", "failures F" and "hash HEX". Exit code 0 when all
@@ -61,7 +59,7 @@ int Usage() {
                  "       wholegame --ini PATH --time T --net host [--port P] [--players N] "
                  "[--line L] [--name X] [--region R] [--days D]\n"
                  "       wholegame --ini PATH --time T --net join --addr A [--name X] "
-                 "[--region R] [--days D] [--mail] [--news-delay MS] [--linger]\n");
+                 "[--region R] [--days D] [--mail] [--linger]\n");
     return 2;
 }
 
@@ -69,7 +67,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
     const char* ini = nullptr;
-    long line = -1, time = 0, players = 2, port = 0, region = 0, days = -1, newsDelay = 0;
+    long line = -1, time = 0, players = 2, port = 0, region = 0, days = -1;
     bool idle = false;
     bool figures = false;
     bool mail = false;
@@ -99,8 +97,6 @@ int main(int argc, char** argv) {
             name = argv[++i];
         } else if (!std::strcmp(argv[i], "--linger")) {
             linger = true;
-        } else if (!std::strcmp(argv[i], "--news-delay") && hasValue) {
-            newsDelay = std::strtol(argv[++i], nullptr, 10);
         } else if (!std::strcmp(argv[i], "--idle")) {
             idle = true;
         } else if (!std::strcmp(argv[i], "--figures")) {
@@ -116,8 +112,7 @@ int main(int argc, char** argv) {
     if (!ini || line < 0 || line > 2 || time <= 0 || time > 0xFFFFFFFFL || players < 1 ||
         players > 8 || (networked && net != "host" && net != "join") ||
         (net == "join" && addr.empty()) || (net == "host" && players < 2) || (mail && !networked) ||
-        (linger && !networked) || port < 0 || port > 65535 || region < 0 || region > 3 ||
-        newsDelay < 0 || newsDelay > 60000)
+        (linger && !networked) || port < 0 || port > 65535 || region < 0 || region > 3)
         return Usage();
 
     headless::Session session(ini, networked ? &plat::NewEnetLinks : nullptr);
@@ -136,7 +131,6 @@ int main(int argc, char** argv) {
         n.name = name.empty() ? (n.host ? "Host" : "Joiner") : name;
         n.region = static_cast<i32>(region);
         n.productLine = static_cast<i32>(line);
-        n.newsDelayMs = static_cast<u32>(newsDelay);
         if (!headless::StartNetGame(n)) return 3;
     } else {
         headless::StartGame(options);

@@ -39,11 +39,12 @@ protected:
         if (!nettest::LoopbackUdpWorks()) GTEST_SKIP() << "UDP on 127.0.0.1 is unavailable here";
     }
 
-    int Whole(const std::vector<std::string>& args, bool wholeGame = false) {
+    int Whole(const std::vector<std::string>& args, bool wholeGame = false,
+              const std::vector<std::string>& env = {}) {
         std::vector<std::string> all = {"--ini", kIni};
         if (!wholeGame) all.insert(all.end(), {"--days", kDays});
         all.insert(all.end(), args.begin(), args.end());
-        const int w = g.StartProgram(LARKMOOR_WHOLEGAME, all);
+        const int w = g.StartProgram(LARKMOOR_WHOLEGAME, all, env);
         EXPECT_GE(w, 0);
         return w;
     }
@@ -78,6 +79,18 @@ protected:
         std::string rest;
         if (!g.ExpectPrefix(peer, "msg " + from + " " + prefix, rest, kWaitMs)) return "";
         return prefix + rest;
+    }
+
+    // A machine of a whole game of three with mail every month: it ended well, with sixty months
+    // and a mail from each of the two other players in each.
+    void ExpectWholeGameWithMail(int w) {
+        const Ended e = End(w);
+        EXPECT_EQ(e.exit, 0) << g.Log(w);
+        std::string months, mails;
+        EXPECT_TRUE(g.ExpectPrefix(w, "months ", months, 0));
+        EXPECT_EQ(months, "60") << g.Log(w);
+        EXPECT_TRUE(g.ExpectPrefix(w, "player-mails ", mails, 0));
+        EXPECT_EQ(mails, "120") << g.Log(w);
     }
 
     bool Refused(int w, const std::string& what) {
@@ -243,20 +256,18 @@ TEST_F(LaunchPeers, APlayerLeavingDuringTheLaunchFailsEveryMachineWithinTwoSecon
             << g.Log(w);
 }
 
-// A launch of three or of eight machines in which each joiner's player reaches the other joiners
-// a quarter of a second after the host: the host's game launch names players some joiners have
-// not heard of yet, and they wait for them. Every machine launches, round after round; each
-// stays in the session till every one has played its days.
+// Launches of three and of eight machines, round after round: the host passes every player's
+// news on before its game launch, so every joiner knows each player the launch names, and every
+// machine launches. Each stays in the session till every one has played its days.
 struct Race {
     int machines;
     int rounds;
 };
 
-class LaunchRace : public LaunchPeers, public ::testing::WithParamInterface<Race> {};
+class LaunchRounds : public LaunchPeers, public ::testing::WithParamInterface<Race> {};
 
-TEST_P(LaunchRace, EveryMachineLaunchesThoughItHearsOfThePlayersAfterTheHost) {
+TEST_P(LaunchRounds, EveryMachineOfALaunchOfThreeOrEightLaunches) {
     const Race race = GetParam();
-    int held = 0;
     for (int round = 0; round < race.rounds; ++round) {
         PeerGroup machines;
         const auto start = [&](std::vector<std::string> args) {
@@ -271,7 +282,7 @@ TEST_P(LaunchRace, EveryMachineLaunchesThoughItHearsOfThePlayersAfterTheHost) {
         for (int j = 1; j < race.machines; ++j)
             all.push_back(start({"--time", std::to_string(2000 + j), "--net", "join", "--addr",
                                  "127.0.0.1:" + at, "--name", "J" + std::to_string(j), "--region",
-                                 std::to_string(j % 4), "--news-delay", "250"}));
+                                 std::to_string(j % 4)}));
         // Every machine played its days, or its launch failed: then they may go.
         const auto ended = [&](int w) {
             return machines.CountPrefix(w, "hash ") || machines.Count(w, "launch-failed");
@@ -294,20 +305,12 @@ TEST_P(LaunchRace, EveryMachineLaunchesThoughItHearsOfThePlayersAfterTheHost) {
             std::string slot;
             EXPECT_TRUE(machines.ExpectPrefix(w, "slot ", slot, 0)) << machines.Log(w);
             slots.insert(slot);
-            held += machines.Count(w,
-                                   "network: the game launch waits for a player whose news is "
-                                   "on its way");
         }
         ASSERT_EQ(slots.size(), static_cast<std::size_t>(race.machines)) << "round " << round;
     }
-    std::printf("%d rounds of %d machines launched; %d joiners waited for a player's news\n",
-                race.rounds, race.machines, held);
-    EXPECT_GT(held, 0) << "the launch never raced ahead of the news";
 }
 
-INSTANTIATE_TEST_SUITE_P(Late, LaunchRace,
-                         ::testing::Values(Race{3, 25}, Race{3, 25}, Race{8, 10}, Race{8, 10},
-                                           Race{8, 10}, Race{8, 10}, Race{8, 10}),
+INSTANTIATE_TEST_SUITE_P(Rounds, LaunchRounds, ::testing::Values(Race{3, 6}, Race{8, 3}),
                          [](const ::testing::TestParamInfo<Race>& info) {
                              return "Of" + std::to_string(info.param.machines) + "Batch" +
                                     std::to_string(info.index);
@@ -381,15 +384,45 @@ TEST_F(LaunchPeers, ThreeMachinesPlayAWholeGameWithMailBetweenEveryPairEveryMont
     const int b = Whole({"--time", "2002", "--net", "join", "--addr", "127.0.0.1:" + port, "--name",
                          "Beta", "--region", "2", "--mail"},
                         true);
+    for (const int w : {h, a, b}) ExpectWholeGameWithMail(w);
+}
+
+// The datagrams of a program that can reach only the machine at `port`, as a player's in a home
+// behind its router reaches the host whose address it typed and no other player.
+std::vector<std::string> OnlyToPort(const std::string& port) {
+    return {"LD_PRELOAD=" LARKMOOR_ONLY_ONE_PORT, "LARKMOOR_ONLY_PORT=" + port,
+            // The sanitizers' run-time need not come first: the shim only passes calls on.
+            "ASAN_OPTIONS=verify_asan_link_order=0"};
+}
+
+// Two joiners that cannot send each other a single datagram, both reaching the host, play a
+// whole game of three with it, each mailing the others every month: everything between them
+// goes through the host, and every mail arrives.
+TEST_F(LaunchPeers, TwoJoinersThatCannotReachEachOtherPlayAWholeGameWithMailThroughTheHost) {
+    const int h = Whole({"--time", "1000", "--net", "host", "--port", "0", "--players", "3",
+                         "--line", "1", "--idle", "--mail"},
+                        true);
+    ASSERT_TRUE(g.ExpectPrefix(h, "port ", port, kWaitMs)) << g.Log(h);
+    // The shim holds: a machine under it finds the host, and no session at another port.
+    const int other = g.Start({"host", "--port", "0", "--name", "Elsewhere"});
+    std::string otherPort;
+    ASSERT_TRUE(g.ExpectPrefix(other, "port ", otherPort, kWaitMs)) << g.Log(other);
+    for (const auto& [at, found] : {std::pair{port, "1"}, std::pair{otherPort, "0"}}) {
+        const int look = g.StartProgram(LARKMOOR_NETPEER, {"enum", "--port", at}, OnlyToPort(port));
+        std::string sessions;
+        ASSERT_TRUE(g.ExpectPrefix(look, "sessions ", sessions, kWaitMs)) << g.Log(look);
+        EXPECT_EQ(sessions.substr(0, 1), found) << g.Log(look);
+    }
+    g.Kill(other);
+    const int a = Whole({"--time", "2001", "--net", "join", "--addr", "127.0.0.1:" + port, "--name",
+                         "Alpha", "--region", "1", "--mail"},
+                        true, OnlyToPort(port));
+    const int b = Whole({"--time", "2002", "--net", "join", "--addr", "127.0.0.1:" + port, "--name",
+                         "Beta", "--region", "2", "--mail"},
+                        true, OnlyToPort(port));
     for (const int w : {h, a, b}) {
-        const Ended e = End(w);
-        EXPECT_EQ(e.exit, 0) << g.Log(w);
-        std::string months, mails;
-        EXPECT_TRUE(g.ExpectPrefix(w, "months ", months, 0));
-        EXPECT_EQ(months, "60") << g.Log(w);
-        // Two other players, sixty months.
-        EXPECT_TRUE(g.ExpectPrefix(w, "player-mails ", mails, 0));
-        EXPECT_EQ(mails, "120") << g.Log(w);
+        ExpectWholeGameWithMail(w);
+        EXPECT_EQ(g.Count(w, "network: the session is lost"), 0) << g.Log(w);
     }
 }
 

@@ -74,7 +74,8 @@ int PeerGroup::Start(const std::vector<std::string>& args) {
     return StartProgram(LARKMOOR_NETPEER, args);
 }
 
-int PeerGroup::StartProgram(const std::string& program, const std::vector<std::string>& args) {
+int PeerGroup::StartProgram(const std::string& program, const std::vector<std::string>& args,
+                            const std::vector<std::string>& env) {
     int toChild[2], fromChild[2];
     if (pipe2(toChild, O_CLOEXEC) != 0) return -1;
     if (pipe2(fromChild, O_CLOEXEC) != 0) {
@@ -98,8 +99,14 @@ int PeerGroup::StartProgram(const std::string& program, const std::vector<std::s
     for (std::string& a : argv) cargv.push_back(a.data());
     cargv.push_back(nullptr);
 
+    std::vector<std::string> envs = env;
+    std::vector<char*> cenv;
+    for (std::string& e : envs) cenv.push_back(e.data());
+    for (char** e = environ; *e; ++e) cenv.push_back(*e);
+    cenv.push_back(nullptr);
+
     Peer p;
-    const int rc = posix_spawn(&p.pid, cargv[0], &actions, &attr, cargv.data(), environ);
+    const int rc = posix_spawn(&p.pid, cargv[0], &actions, &attr, cargv.data(), cenv.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     close(toChild[0]);

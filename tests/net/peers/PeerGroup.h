@@ -27,8 +27,10 @@ public:
 
     // Starts netpeer with `args`; its index, or -1.
     int Start(const std::vector<std::string>& args);
-    // Starts another program of the build the same way.
-    int StartProgram(const std::string& program, const std::vector<std::string>& args);
+    // Starts another program of the build the same way, with `env` ("NAME=VALUE") before the
+    // environment of this process.
+    int StartProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::vector<std::string>& env = {});
     // Waits up to `timeoutMs` for `peer` to end, reading what it printed; its exit code, or -1
     // when it is still running (or was killed by a signal).
     int ExitCode(int peer, int timeoutMs);

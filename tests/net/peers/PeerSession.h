@@ -44,9 +44,11 @@ protected:
     // A joiner; it expects to be given `id`. With `tries`, a failed join is tried again, as a
     // player tries again from the list.
     int Join(const std::string& player, int id, const std::string& timeout = kLinkTimeout,
-             const std::string& port = "", int tries = 1) {
+             const std::string& port = "", int tries = 1,
+             const std::vector<std::string>& extra = {}) {
         std::vector<std::string> args = {"join", "--port",  port.empty() ? port_ : port, "--player",
                                          player, "--tries", std::to_string(tries)};
+        args.insert(args.end(), extra.begin(), extra.end());
         const int j = g.Start(With(std::move(args), timeout));
         EXPECT_GE(j, 0);
         if (j < 0) return -1;

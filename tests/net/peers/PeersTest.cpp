@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "PeerGroup.h"
@@ -106,6 +107,60 @@ TEST_F(Peers, AKilledHostIsDestroyedAtAllAndExactlyOneBecomesHost) {
     g.Send(b, "send 0 still here");
     EXPECT_TRUE(g.Expect(a, "msg 3 still here")) << g.Log(a);
 }
+
+// In a session of four the host and one member are stopped at once, as their processes are by
+// the system, for good: within two time-outs the two others list each other and no one else,
+// under one host, in every run; and they go on talking.
+class DoubleStop : public nettest::PeerSession,
+                   public ::testing::WithParamInterface<std::tuple<int, int>> {};
+
+TEST_P(DoubleStop, TheSurvivorsListEachOtherWithinTwoTimeOuts) {
+    const int stopped = std::get<0>(GetParam());  // the member stopped with the host
+    const std::int64_t timeout = std::stoll(nettest::kLinkTimeout);
+    const std::vector<int> m = Mesh(4, nettest::kLinkTimeout);
+    ASSERT_FALSE(HasFailure());
+    std::vector<int> survivors;
+    std::string expected = "players";
+    for (int id = 2; id <= 4; ++id) {
+        if (id == stopped) continue;
+        survivors.push_back(m[id - 1]);
+        expected += " " + std::to_string(id) + ":P" + std::to_string(id);
+    }
+    const std::int64_t start = MonotonicMs();
+    g.Signal(m[0], SIGSTOP);
+    g.Signal(m[stopped - 1], SIGSTOP);
+    // Each survivor is asked for its list till it lists only the two.
+    std::int64_t settled = 0;
+    for (const int p : survivors) {
+        bool listed = false;
+        while (!listed && MonotonicMs() - start < 4 * timeout) {
+            const std::size_t from = g.Lines(p).size();
+            g.Send(p, "list");
+            std::string rest;
+            listed = g.NextPrefix(p, "players", from, rest, 1000) && "players" + rest == expected;
+            if (!listed) g.Pump(20);
+        }
+        EXPECT_TRUE(listed) << g.Log(p);
+        settled = std::max(settled, MonotonicMs() - start);
+    }
+    EXPECT_LE(settled, 2 * timeout);
+    std::printf(
+        "with the host and machine %d stopped, the survivors listed only each other "
+        "after %lld ms (time-out %lld ms)\n",
+        stopped, static_cast<long long>(settled), static_cast<long long>(timeout));
+    // They go on without the two.
+    g.Send(survivors[1], "send 0 still here");
+    EXPECT_TRUE(g.Expect(survivors[0], "msg 4 still here", 3000)) << g.Log(survivors[0]);
+    for (const int p : survivors) EXPECT_EQ(g.Count(p, "lost"), 0) << g.Log(p);
+}
+
+INSTANTIATE_TEST_SUITE_P(Members, DoubleStop,
+                         ::testing::Combine(::testing::Values(2, 3), ::testing::Range(0, 3)),
+                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
+                             return std::string(std::get<0>(info.param) == 2 ? "TheNextInLine"
+                                                                             : "Another") +
+                                    "Run" + std::to_string(std::get<1>(info.param));
+                         });
 
 // In a session of four, a joiner sends 200 messages to all and quits at once, twenty times over:
 // every other machine gets all 200, in order, before it learns the joiner left.

@@ -62,8 +62,8 @@ protected:
 TEST_F(BesideFrames, ALaunchMailAndALeaverWhileFramesRunDaySteps) {
     ASSERT_TRUE(g_game.SetSpeedIndex(3));
     LoopPeer a(kNetApplicationId), b(kNetApplicationId);
-    ASSERT_EQ(a.Join(port, "A"), plat::NetStatus::Ok);
-    ASSERT_EQ(b.Join(port, "B"), plat::NetStatus::Ok);
+    ASSERT_EQ(a.Join(port, "A"), session::NetStatus::Ok);
+    ASSERT_EQ(b.Join(port, "B"), session::NetStatus::Ok);
     std::atomic<bool> peersDone{false};
     std::thread peers([&] {
         Answer({&a, &b}, host);
@@ -114,7 +114,7 @@ TEST_F(BesideFrames, ShuttingDownMidLaunchWaitsForTheLaunchToEnd) {
         g_game.NewNetworkGame();
     };
     LoopPeer a(kNetApplicationId);
-    ASSERT_EQ(a.Join(port, "A"), plat::NetStatus::Ok);
+    ASSERT_EQ(a.Join(port, "A"), session::NetStatus::Ok);
     std::thread peer([&] { Answer({&a}, host); });
     NetLobbyPlayers lobby;
     bool launched = false;

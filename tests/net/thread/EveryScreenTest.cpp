@@ -29,7 +29,7 @@ protected:
         for (int i = 0; i < kPeers; ++i) {
             peers.push_back(std::make_unique<LoopPeer>(kNetApplicationId));
             ASSERT_EQ(peers.back()->Join(port, ("Peer " + std::to_string(i)).c_str()),
-                      plat::NetStatus::Ok);
+                      session::NetStatus::Ok);
         }
         std::lock_guard<std::recursive_mutex> hold(g_netLock);
         for (int i = 0; i < kPeers; ++i) g_companies[2 + i].playerId = peers[i]->id;

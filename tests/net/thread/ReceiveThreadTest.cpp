@@ -55,7 +55,7 @@ TEST_F(ReceiveThread, LobbyPlayersComingAndGoingOnlyMarkTheListChanged) {
     EXPECT_EQ(ThreadCount(), threads);
 
     LoopPeer a(kNetApplicationId), b(kNetApplicationId);
-    ASSERT_EQ(a.Join(port, "A"), plat::NetStatus::Ok);
+    ASSERT_EQ(a.Join(port, "A"), session::NetStatus::Ok);
     ASSERT_TRUE(WaitUntil([] { return Locked([] { return g_playerListChanged; }) == 1; }));
     // The lobby's refresh does not wait while another thread holds the lock.
     NetLobbyPlayers lobby;
@@ -107,11 +107,11 @@ TEST_F(ReceiveThread, TheHostLeavingEndsTheGameOfItsHeirAndLeavesSlotOneInactive
         ASSERT_TRUE(host.Host("Host"));
         // The session passes the host's place to the machine that joined first.
         if (!heir) {
-            ASSERT_EQ(other.Join(host.Port(), "Other"), plat::NetStatus::Ok);
+            ASSERT_EQ(other.Join(host.Port(), "Other"), session::NetStatus::Ok);
             LaunchAsJoiner(host, 3, 3, {other.id});
         } else {
             LaunchAsJoiner(host, 3, 2, {}, [&] {
-                EXPECT_EQ(other.Join(host.Port(), "Other"), plat::NetStatus::Ok);
+                EXPECT_EQ(other.Join(host.Port(), "Other"), session::NetStatus::Ok);
                 return std::vector<u32>{other.id};
             });
         }
@@ -209,7 +209,7 @@ TEST_F(ReceiveThread, StoppingWaitsForTheLaunchBeingHandledAndHandlesNothingAfte
     const u16 port = HostHere("Host", "Box", 0, 0);
     const u32 host = g_netSession.ownPlayerId;
     LoopPeer a(kNetApplicationId);
-    ASSERT_EQ(a.Join(port, "A"), plat::NetStatus::Ok);
+    ASSERT_EQ(a.Join(port, "A"), session::NetStatus::Ok);
     NetLobbyPlayers lobby;
     ASSERT_TRUE(ListPlayers(2, lobby));
     ASSERT_TRUE(NetLaunchCommand(lobby.ids, lobby.count));

@@ -25,7 +25,7 @@ protected:
     }
     std::unique_ptr<LoopPeer> Joiner(u16 port, const std::string& name) {
         auto p = std::make_unique<LoopPeer>(kNetApplicationId);
-        EXPECT_EQ(p->Join(port, name.c_str()), plat::NetStatus::Ok);
+        EXPECT_EQ(p->Join(port, name.c_str()), session::NetStatus::Ok);
         return p;
     }
     RezoPlayersScreen& lobby = g_rezoPlayersScreen;
@@ -67,7 +67,7 @@ TEST_F(Lobby, EightMachinesFillEightRowsAndANinthIsRefused) {
     for (int i = 0; i < 7; ++i) joiners.push_back(Joiner(port, "Player " + std::to_string(i + 2)));
     ASSERT_TRUE(RowsBecome(8));
     LoopPeer ninth(kNetApplicationId);
-    EXPECT_NE(ninth.Join(port, "Player 9"), plat::NetStatus::Ok);
+    EXPECT_NE(ninth.Join(port, "Player 9"), session::NetStatus::Ok);
     h.RunFrames(3);
     EXPECT_EQ(g_lobbyRowCount, 8);
     for (i32 i = 1; i < RezoPlayersScreen::kRows; ++i)

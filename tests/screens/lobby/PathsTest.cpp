@@ -40,8 +40,8 @@ TEST_F(Paths, TheHostChoosesConsolesWaitsForTwoPlayersAndLaunchesTheGame) {
     ClickAt(kOkButton);
     ASSERT_EQ(h.CurrentScreen(), &g_rezoPlayersScreen);
     LoopPeer alpha(kNetApplicationId), beta(kNetApplicationId);
-    ASSERT_EQ(alpha.Join(port, "Alpha"), plat::NetStatus::Ok);
-    ASSERT_EQ(beta.Join(port, "Beta"), plat::NetStatus::Ok);
+    ASSERT_EQ(alpha.Join(port, "Alpha"), session::NetStatus::Ok);
+    ASSERT_EQ(beta.Join(port, "Beta"), session::NetStatus::Ok);
     ASSERT_TRUE(RunUntil([] { return g_lobbyRowCount == 3; }));
     h.MoveMouse(600, 460);
     h.RunFrames(2);
@@ -84,7 +84,7 @@ TEST_F(Paths, AJoiningPlayerListsTheHostChoosesItsRegionAndStartsTheHostsGame) {
     ClickAt(kOkButton);
     ASSERT_EQ(h.CurrentScreen(), &g_rezoPlayersScreen);
     const u32 own = g_netSession.ownPlayerId;
-    ASSERT_TRUE(host.WaitFor(plat::NetMessageType::PlayerCreated, own));
+    ASSERT_TRUE(host.WaitFor(session::NetMessageType::PlayerCreated, own));
     ASSERT_TRUE(RunUntil([] { return g_lobbyRowCount == 2; }));
 
     ASSERT_TRUE(host.SendText(own, "7 1 " + std::to_string(host.id) + " 2 2"));

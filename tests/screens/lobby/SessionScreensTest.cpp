@@ -55,11 +55,11 @@ TEST_F(SessionScreens, TheDefaultNameHostsMySessionAndLeadsToTheProductLine) {
         << said;
 
     LoopPeer seeker(kNetApplicationId);
-    plat::NetSessionInfo found[2];
+    session::NetSessionInfo found[2];
     int count = 0;
     ASSERT_EQ(seeker.net->EnumSessions({plat::kLoopbackHost, port}, kNetApplicationId, found, 2,
                                        count),
-              plat::NetStatus::Ok);
+              session::NetStatus::Ok);
     ASSERT_EQ(count, 1);
     EXPECT_STREQ(found[0].name, "My Session");
 }
@@ -92,11 +92,11 @@ TEST_F(SessionScreens, ANameNoJoinerCouldListIsRefusedOnTheScreenAndAnotherHosts
     testing::internal::GetCapturedStderr();
     ASSERT_EQ(h.CurrentScreen(), &g_selecProdScreen);
     LoopPeer seeker(kNetApplicationId);
-    plat::NetSessionInfo found[2];
+    session::NetSessionInfo found[2];
     int count = 0;
     ASSERT_EQ(seeker.net->EnumSessions({plat::kLoopbackHost, g_netSession.BoundPort()},
                                        kNetApplicationId, found, 2, count),
-              plat::NetStatus::Ok);
+              session::NetStatus::Ok);
     ASSERT_EQ(count, 1);
     EXPECT_STREQ(found[0].name, "Cup 2001");
     NetName names[2] = {};
@@ -198,7 +198,7 @@ TEST_F(SessionScreens, JoiningAListedSessionLeadsToTheRegionAndAFullOneToTheErro
             others.push_back(std::make_unique<LoopPeer>(kNetApplicationId));
             return others.back()->Join(host.Port(), ("P" + std::to_string(others.size())).c_str());
         };
-        for (int i = 0; full && i < 6; ++i) ASSERT_EQ(joinOne(), plat::NetStatus::Ok);
+        for (int i = 0; full && i < 6; ++i) ASSERT_EQ(joinOne(), session::NetStatus::Ok);
         g_app.SwitchScreen(&g_rezoSetupScreen, true);
         JoinToSessionList(host.Port());
         ASSERT_EQ(g_sessionRowCount, 1);
@@ -207,7 +207,7 @@ TEST_F(SessionScreens, JoiningAListedSessionLeadsToTheRegionAndAFullOneToTheErro
         // The session holds eight machines: the one that fills it came first, this ninth is
         // refused at its join.
         if (full) {
-            ASSERT_EQ(joinOne(), plat::NetStatus::Ok);
+            ASSERT_EQ(joinOne(), session::NetStatus::Ok);
         }
         ClickAt(kOkButton);
         EXPECT_EQ(h.CurrentScreen(),

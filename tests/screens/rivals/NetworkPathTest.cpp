@@ -39,7 +39,7 @@ protected:
 
 TEST_F(NetworkPath, FromTheInboxToASiteAndAMailToAnotherMachine) {
     nettest::LoopPeer peer(kNetApplicationId);
-    ASSERT_EQ(peer.Join(port, "Peer"), plat::NetStatus::Ok);
+    ASSERT_EQ(peer.Join(port, "Peer"), session::NetStatus::Ok);
     {
         std::lock_guard<std::recursive_mutex> hold(g_netLock);
         g_companies[2].playerId = peer.id;

@@ -203,8 +203,8 @@ protected:
         Site::SetUp();
         a = std::make_unique<LoopPeer>(kNetApplicationId);
         b = std::make_unique<LoopPeer>(kNetApplicationId);
-        ASSERT_EQ(a->Join(port, "A"), plat::NetStatus::Ok);
-        ASSERT_EQ(b->Join(port, "B"), plat::NetStatus::Ok);
+        ASSERT_EQ(a->Join(port, "A"), session::NetStatus::Ok);
+        ASSERT_EQ(b->Join(port, "B"), session::NetStatus::Ok);
         // Mail goes only to players this machine lists, which a loaded machine does a moment
         // after the joins return.
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);

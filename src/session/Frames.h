@@ -1,42 +1,60 @@
-// The session transport's own packets: a type byte, then fixed little-endian fields. The reader
-// refuses any read past the end, so a short or hostile packet is simply "not well formed".
+// The session's own packets: a type byte, then fixed little-endian fields. The reader refuses
+// any read past the end, so a short or hostile packet is simply "not well formed".
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 
-namespace plat {
+namespace session {
 
+// Every link of a member goes to the host, apart from the one it keeps to the machine next in
+// line, so most frames go one way only: "to the host" or "from the host" below.
 enum class Frame : std::uint8_t {
     EnumRequest = 1,  // application id
     EnumReply,        // instance id, flags, maximum and current machines, joinable, name
     JoinRequest,      // application id, instance id
-    JoinAccept,       // your id, host id, joinable, flags, maximum, next id, host's player, members
+    JoinAccept,       // your id, joinable, flags, maximum, name, the view
     JoinRefuse,       // reason
-    MemberAdded,      // id, IPv4 host, port (host to the members)
-    Hello,            // instance id, id, player (a newcomer to a member)
-    HelloAck,         // player (the member's answer)
-    PlayerCreated,    // name
-    SessionState,     // joinable (host to the members)
-    Data,             // the game's bytes
-    PlayerDestroyed,  // nothing more: the sender's player is gone, the machine stays
-    MemberRemoved,    // id, reason: from the host, that machine is out of the session; from
-                      // another member, a report to the host that it no longer reaches it
-    Taken,            // bytes: of the data the receiver got from the sender, how much it has
-                      // taken in, in all (modulo 2^32); the sender may have its bound beyond it
+    MemberAdded,      // from the host: id, IPv4 host, port
+    MemberRemoved,    // from the host: id, reason (Removal)
+    PlayerCreated,    // to the host: name; from the host: id, name
+    PlayerDestroyed,  // to the host: nothing; from the host: id
+    SessionState,     // from the host: joinable
+    Data,             // to the host: seq, count, count ids, bytes; from the host: from, seq, bytes
+    Taken,            // to the host: count, count (sender, seq): what the game took of each
+    Credit,           // from the host: count, count (receiver, seq): what each took of ours
+    Resume,           // from the host after a handover: receiver, received seq, taken seq
+    Alive,            // nothing: the link is heard though nothing else is said
+    Standby,          // to the next in line: instance id, id
+    Follow,           // to the new host: instance id, id, player flag, name, count, count
+                      // (sender, received seq, taken seq)
+    FollowAccept,     // from the new host: the view
+    FollowRefuse,     // from the machine asked to be the host: reason
     CutOff,           // instance id, id: over a link of its own, the host tells a machine whose
                       // link it lost that it is out of the session
-    Probe,            // nothing more: counted as data, so the receiver says it took it
 };
+constexpr std::uint32_t kFrameLast = static_cast<std::uint32_t>(Frame::CutOff);
 
-// Why a machine is out, or reported: the third byte of MemberRemoved.
+// The view, in JoinAccept and FollowAccept: the host's id, the next id, the count, then per
+// machine (the host first) its id, IPv4 host, port, player flag and player name.
+
+// Why a machine is out: the reason byte of MemberRemoved.
 enum class Removal : std::uint8_t {
-    Unheard = 0,  // its link went silent, or was closed without a word
+    Unheard = 0,  // the host did not hear it for a whole time-out
     Stuck = 1,    // it took in nothing of what was sent to it for a whole time-out
-    Broke = 2,    // it broke the rules (host's word only)
-    Left = 3,     // it left (host's answer to a report only)
+    Broke = 2,    // it broke the rules
+    Left = 3,     // it left
 };
 constexpr std::uint32_t kRemovalMax = 3;
+
+// Why a join or a follow is refused: the reason byte of JoinRefuse and FollowRefuse.
+enum RefuseReason : std::uint8_t {
+    kRefusedClosed = 1,
+    kRefusedFull = 2,
+    kRefusedNoSession = 3,
+    kRefusedNotHost = 4,  // a follow: the machine asked is not the host, nor will be
+    kRefusedUnknown = 5,  // a follow: the machine is not of the session
+};
 
 class WireWriter {
 public:
@@ -108,6 +126,8 @@ public:
         if (cap) out[kept] = 0;
     }
     std::uint32_t Left() const { return ok_ ? size_ - pos_ : 0; }
+    // Where the bytes not read yet begin: a frame's payload after its fields.
+    const std::uint8_t* Rest() const { return p_ + pos_; }
     // Well formed: nothing was read past the end, and nothing is left over.
     bool Done() const { return ok_ && pos_ == size_; }
     bool Ok() const { return ok_; }
@@ -126,4 +146,4 @@ private:
     bool ok_ = true;
 };
 
-}  // namespace plat
+}  // namespace session

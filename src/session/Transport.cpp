@@ -1,31 +1,36 @@
-// The callers' side of the transport: checks, the queues and the snapshot of the players. The
-// network thread's side is in NetEngine.cpp.
-#include "platform/NetTransport.h"
+// The callers' side of the transport: checks, the queues and the snapshot of the session. The
+// network thread's side is in TransportEngine.cpp.
+#include "session/Transport.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 
-#include "platform/NetEngine.h"
-#include "platform/NetRing.h"
-#include "platform/NetWire.h"
+#include "session/Membership.h"
+#include "session/Ring.h"
+#include "session/TransportEngine.h"
 
-namespace plat {
+namespace session {
 
 namespace {
-constexpr std::uint32_t kQueueBytes = 1u << 20;
-constexpr std::uint32_t kQueueSlots = 4096;
+// The inbox holds what every other machine may have waiting for this one, and the notices.
+constexpr std::uint32_t kInboxBytes = kNetMaxMachines * kNetLinkSendBound +
+                                      4 * kSystemReserve * kNetNameSize;
+constexpr std::uint32_t kInboxSlots = kNetMaxMachines * kNetLinkSendMessages + 4 * kSystemReserve;
+constexpr std::uint32_t kOutboxBytes = 1u << 20;
+constexpr std::uint32_t kOutboxSlots = 4096;
 }  // namespace
 
-NetTransport::NetTransport(NetLinksFactory factory) : NetTransport(factory, Config{}) {}
+NetTransport::NetTransport(plat::NetLinksFactory factory) : NetTransport(factory, Config{}) {}
 
-NetTransport::NetTransport(NetLinksFactory factory, const Config& config)
+NetTransport::NetTransport(plat::NetLinksFactory factory, const Config& config)
     : factory_(factory),
       config_(config),
-      inbox_(std::make_unique<NetRing>(kQueueBytes, kQueueSlots)),
-      outbox_(std::make_unique<NetRing>(kQueueBytes, kQueueSlots)),
+      view_(std::make_unique<SessionView>()),
+      inbox_(std::make_unique<NetRing>(kInboxBytes, kInboxSlots)),
+      outbox_(std::make_unique<NetRing>(kOutboxBytes, kOutboxSlots)),
       engine_(std::make_unique<Engine>(*this)) {
-    thread_ = std::thread([this] { ThreadMain(); });
+    thread_ = std::thread([this] { engine_->Run(); });
 }
 
 NetTransport::~NetTransport() {
@@ -39,21 +44,21 @@ NetTransport::~NetTransport() {
     if (thread_.joinable()) thread_.join();
 }
 
-void NetTransport::ThreadMain() { engine_->Run(); }
-
 NetStatus NetTransport::RunOp(Op& op, std::uint32_t waitMs) {
     std::lock_guard<std::mutex> serial(opMu_);
     std::unique_lock<std::mutex> lock(mu_);
     if (quit_) return NetStatus::Failed;
-    const auto limit = std::chrono::milliseconds(waitMs + kNetOpMarginMs);
-    // One given up on earlier still runs to its own end.
-    if (!opCv_.wait_for(lock, limit, [&] { return opSlot_.done || quit_; }) || quit_)
+    // One limit for the whole call: an operation given up on earlier may still run to its own
+    // end, within this one's time.
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::milliseconds(waitMs + kNetOpMarginMs);
+    if (!opCv_.wait_until(lock, deadline, [&] { return opSlot_.done || quit_; }) || quit_)
         return NetStatus::TimedOut;
     opSlot_ = op;
     opSlot_.done = opSlot_.taken = opSlot_.abandoned = false;
     op_ = &opSlot_;
     opCv_.notify_all();
-    if (!opCv_.wait_for(lock, limit, [&] { return opSlot_.done; })) {
+    if (!opCv_.wait_until(lock, deadline, [&] { return opSlot_.done; })) {
         if (!opSlot_.taken) {
             // Never started: it never will.
             op_ = nullptr;
@@ -67,8 +72,9 @@ NetStatus NetTransport::RunOp(Op& op, std::uint32_t waitMs) {
     return op.result;
 }
 
-NetStatus NetTransport::Host(const NetAddress& at, const char* name, const std::uint8_t app[16],
-                             std::uint32_t flags, std::uint32_t maxMachines) {
+NetStatus NetTransport::Host(const plat::NetAddress& at, const char* name,
+                             const std::uint8_t app[16], std::uint32_t flags,
+                             std::uint32_t maxMachines) {
     Op op;
     op.kind = OpKind::Host;
     op.at = at;
@@ -79,7 +85,7 @@ NetStatus NetTransport::Host(const NetAddress& at, const char* name, const std::
     return RunOp(op, 0);
 }
 
-NetStatus NetTransport::EnumSessions(const NetAddress& at, const std::uint8_t app[16],
+NetStatus NetTransport::EnumSessions(const plat::NetAddress& at, const std::uint8_t app[16],
                                      NetSessionInfo* out, int capacity, int& count) {
     count = 0;
     if (!out || capacity <= 0) return NetStatus::InvalidParams;
@@ -94,7 +100,7 @@ NetStatus NetTransport::EnumSessions(const NetAddress& at, const std::uint8_t ap
     return result;
 }
 
-NetStatus NetTransport::Join(const NetAddress& at, const std::uint8_t app[16],
+NetStatus NetTransport::Join(const plat::NetAddress& at, const std::uint8_t app[16],
                              const std::uint8_t instance[16]) {
     Op op;
     op.kind = OpKind::Join;
@@ -114,6 +120,10 @@ void NetTransport::Leave() {
     RunOp(op, LeaveWaitMs() + 1000);
 }
 
+NetStatus NetTransport::Outside() const {
+    return view_->lost ? NetStatus::SessionLost : NetStatus::NoSession;
+}
+
 NetStatus NetTransport::Queue(std::uint8_t kind, std::uint32_t to, const std::uint8_t* data,
                               std::uint32_t size, std::uint32_t extra) {
     RingHeader h;
@@ -127,27 +137,23 @@ NetStatus NetTransport::Queue(std::uint8_t kind, std::uint32_t to, const std::ui
 NetStatus NetTransport::CreatePlayer(const char* name, std::uint32_t& id) {
     id = 0;
     std::lock_guard<std::mutex> lock(mu_);
-    if (!inSession_) return Outside();
+    if (!view_->inSession) return Outside();
     if (ownPlayer_) return NetStatus::InvalidParams;  // one player per machine
     std::memset(ownName_, 0, sizeof ownName_);
     if (name) std::strncpy(ownName_, name, kNetNameSize - 1);
-    std::uint8_t frame[2 + kNetNameSize];
-    WireWriter w(frame, sizeof frame);
-    w.U8(static_cast<std::uint8_t>(Frame::PlayerCreated));
-    w.Name(ownName_, kNetNameSize - 1);
-    const NetStatus queued = Queue(kOutPlayer, 0, frame, w.Size());
+    const NetStatus queued = Queue(kOutPlayer, 0, reinterpret_cast<const std::uint8_t*>(ownName_),
+                                   static_cast<std::uint32_t>(std::strlen(ownName_)));
     if (queued != NetStatus::Ok) return queued;
     ownPlayer_ = true;
-    id = ownId_;
+    id = view_->selfId;
     return NetStatus::Ok;
 }
 
 NetStatus NetTransport::DestroyPlayer() {
     std::lock_guard<std::mutex> lock(mu_);
-    if (!inSession_) return Outside();
+    if (!view_->inSession) return Outside();
     if (!ownPlayer_) return NetStatus::InvalidParams;
-    const std::uint8_t frame[1] = {static_cast<std::uint8_t>(Frame::PlayerDestroyed)};
-    const NetStatus queued = Queue(kOutPlayerGone, 0, frame, 1);
+    const NetStatus queued = Queue(kOutPlayerGone, 0, nullptr, 0);
     if (queued == NetStatus::Ok) ownPlayer_ = false;
     return queued;
 }
@@ -155,94 +161,74 @@ NetStatus NetTransport::DestroyPlayer() {
 NetStatus NetTransport::ListPlayers(NetPlayerInfo* out, int capacity, int& count) const {
     count = 0;
     std::lock_guard<std::mutex> lock(mu_);
-    if (!inSession_) return Outside();
+    if (!view_->inSession) return Outside();
     NetPlayerInfo all[kNetMaxMachines];
     int n = 0;
-    if (ownPlayer_) {
-        all[n].id = ownId_;
+    // The view lists the host's player first, then the others in the order they joined; this
+    // machine's own takes its place among them.
+    const SessionView& v = *view_;
+    const bool own = ownPlayer_;
+    bool placed = !own;
+    auto addOwn = [&] {
+        all[n].id = v.selfId;
         std::memcpy(all[n].name, ownName_, kNetNameSize);
         ++n;
-    }
-    for (int i = 0; i < remoteCount_ && n < kNetMaxMachines; ++i) all[n++] = remote_[i];
-    // Host first, then by id, which is the order of joining; a few entries, sorted in place.
-    const std::uint32_t host = hostId_;
-    auto before = [host](const NetPlayerInfo& a, const NetPlayerInfo& b) {
-        if ((a.id == host) != (b.id == host)) return a.id == host;
-        return a.id < b.id;
+        placed = true;
     };
-    for (int i = 1; i < n; ++i)
-        for (int j = i; j > 0 && before(all[j], all[j - 1]); --j) std::swap(all[j], all[j - 1]);
+    if (own && v.isHost) addOwn();
+    for (int i = 0; i < v.playerCount && n < kNetMaxMachines; ++i) {
+        const bool first = i == 0 && v.players[0].id == v.hostId;
+        if (!placed && !first && v.players[i].id > v.selfId) addOwn();
+        all[n++] = v.players[i];
+    }
+    if (!placed && n < kNetMaxMachines) addOwn();
     for (int i = 0; i < n && i < capacity; ++i) out[count++] = all[i];
     return NetStatus::Ok;
 }
 
-bool NetTransport::KnowsMachine(std::uint32_t id) const {
-    std::lock_guard<std::mutex> lock(mu_);
-    if (!inSession_ || id == 0) return false;
-    if (id == ownId_) return true;
-    for (int i = 0; i < machineCount_; ++i)
-        if (machines_[i] == id) return true;
+bool NetTransport::Known(std::uint32_t id) const {
+    for (int i = 0; i < view_->playerCount; ++i)
+        if (view_->players[i].id == id) return true;
     return false;
-}
-
-bool NetTransport::Receives(std::uint32_t id, std::uint32_t to) const {
-    if (to != 0) return id == to;
-    for (int i = 0; i < remoteCount_; ++i)
-        if (remote_[i].id == id) return true;
-    return false;
-}
-
-void NetTransport::Sent(std::uint32_t to, std::uint32_t size) {
-    // Counted as handed to the links until the network thread says what they still hold.
-    for (Load& l : load_) {
-        if (!l.id || !Receives(l.id, to)) continue;
-        l.outbox = l.outbox > size ? l.outbox - size : 0;
-        l.links += size;
-    }
 }
 
 NetStatus NetTransport::Send(std::uint32_t to, const std::uint8_t* data, std::uint32_t size) {
     if (!data || size == 0 || size >= kNetMaxData) return NetStatus::InvalidParams;
     std::lock_guard<std::mutex> lock(mu_);
-    if (!inSession_) return Outside();
+    if (!view_->inSession) return Outside();
     if (!ownPlayer_) return NetStatus::InvalidParams;
-    if (to != 0 && !Receives(to, 0)) return NetStatus::InvalidParams;
-    // A machine that takes less than is sent to it holds the sender back at once.
-    for (const Load& l : load_)
-        if (l.id && Receives(l.id, to) && l.outbox + l.links + size > kNetLinkSendBound)
+    if (to != 0 && !Known(to)) return NetStatus::InvalidParams;
+    // What the session says waits for each receiver, and all the outbox still holds as if it
+    // went to every one: never less than what will wait once it is taken.
+    for (int i = 0; i < view_->loadCount; ++i) {
+        const SessionView::Load& l = view_->loads[i];
+        if (to != 0 && l.id != to) continue;
+        if (l.bytes + outboxBytes_ + size > kNetLinkSendBound ||
+            l.messages + outboxMessages_ + 1 > kNetLinkSendMessages)
             return NetStatus::Busy;
-    RingHeader h;
-    h.type = kOutData;
-    h.a = to;
-    h.size = size + 1;
-    const std::uint8_t type = static_cast<std::uint8_t>(Frame::Data);
-    if (!outbox_->PushParts(h, &type, 1, data, size)) return NetStatus::Busy;
-    for (Load& l : load_)
-        if (l.id && Receives(l.id, to)) l.outbox += size;
+    }
+    if (Queue(kOutData, to, data, size) != NetStatus::Ok) return NetStatus::Busy;
+    outboxBytes_ += size;
+    ++outboxMessages_;
     return NetStatus::Ok;
 }
 
 NetStatus NetTransport::SetJoinable(bool joinable) {
     std::lock_guard<std::mutex> lock(mu_);
-    if (!inSession_) return Outside();
-    if (!isHost_) return NetStatus::NotHost;
-    const std::uint8_t frame[2] = {static_cast<std::uint8_t>(Frame::SessionState),
-                                   static_cast<std::uint8_t>(joinable ? 1 : 0)};
-    return Queue(kOutState, 0, frame, 2);
+    if (!view_->inSession) return Outside();
+    if (!view_->isHost) return NetStatus::NotHost;
+    // Not behind the outbox: a join that comes after this returned is answered by it, however
+    // much waits to be sent.
+    joinable_ = joinable ? 1 : 0;
+    return NetStatus::Ok;
 }
 
 NetStatus NetTransport::SendUnchecked(std::uint32_t to, const std::uint8_t* data,
                                       std::uint32_t size, bool reliable, std::uint8_t channel) {
-    if (size > NetLinks::kMaxPacket) return NetStatus::InvalidParams;
+    if (size > plat::NetLinks::kMaxPacket) return NetStatus::InvalidParams;
     std::lock_guard<std::mutex> lock(mu_);
-    if (!inSession_) return Outside();
+    if (!view_->inSession) return Outside();
     return Queue(kOutRaw, to, data, size, (reliable ? 1u : 0u) | (std::uint32_t{channel} << 8));
-}
-
-NetStatus NetTransport::SendNoticeUnchecked(std::uint32_t to, std::uint32_t named) {
-    std::lock_guard<std::mutex> lock(mu_);
-    if (!inSession_) return Outside();
-    return Queue(kOutNotice, to, nullptr, 0, named);
 }
 
 void NetTransport::Pause(std::uint32_t ms) {
@@ -261,9 +247,22 @@ NetStatus NetTransport::Receive(NetMessage& out, std::uint8_t* buffer, std::uint
     if (!h) return NetStatus::NoMessages;
     out.type = static_cast<NetMessageType>(h->type);
     out.from = h->a;
-    out.player = h->b;
+    out.player = out.type == NetMessageType::Data ? view_->selfId : h->b;
     out.size = h->size;
     if (h->size > capacity || (h->size && !buffer)) return NetStatus::BufferTooSmall;
+    if (out.type == NetMessageType::Data) {
+        // Said back to the sender, which may then send more.
+        Taken* slot = nullptr;
+        for (Taken& k : taken_)
+            if (k.count && k.from == h->a) slot = &k;
+        for (Taken& k : taken_)
+            if (!slot && !k.count) slot = &k;
+        if (slot) {
+            slot->from = h->a;
+            slot->seq = h->c;
+            ++slot->count;
+        }
+    }
     inbox_->Pop(buffer, capacity);
     return NetStatus::Ok;
 }
@@ -291,34 +290,34 @@ void NetTransport::ClearStop() {
 
 bool NetTransport::InSession() const {
     std::lock_guard<std::mutex> lock(mu_);
-    return inSession_;
+    return view_->inSession;
 }
 
 bool NetTransport::IsHost() const {
     std::lock_guard<std::mutex> lock(mu_);
-    return inSession_ && isHost_;
+    return view_->inSession && view_->isHost;
 }
 
 std::uint32_t NetTransport::OwnId() const {
     std::lock_guard<std::mutex> lock(mu_);
-    return inSession_ ? ownId_ : 0;
+    return view_->inSession ? view_->selfId : 0;
 }
 
 std::uint32_t NetTransport::HostId() const {
     std::lock_guard<std::mutex> lock(mu_);
-    return inSession_ ? hostId_ : 0;
+    return view_->inSession ? view_->hostId : 0;
 }
 
-NetAddress NetTransport::BoundAddress() const {
+plat::NetAddress NetTransport::BoundAddress() const {
     std::lock_guard<std::mutex> lock(mu_);
     return bound_;
 }
 
 bool NetTransport::SessionInstance(std::uint8_t out[16]) const {
     std::lock_guard<std::mutex> lock(mu_);
-    if (!inSession_) return false;
-    std::memcpy(out, instance_, 16);
+    if (!view_->inSession) return false;
+    std::memcpy(out, view_->instance, 16);
     return true;
 }
 
-}  // namespace plat
+}  // namespace session

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <memory>
 
-namespace plat {
+namespace session {
 
 struct RingHeader {
     std::uint8_t type = 0;
-    std::uint32_t a = 0, b = 0;
+    std::uint32_t a = 0, b = 0, c = 0;
     std::uint32_t size = 0;
 };
 
@@ -85,4 +85,4 @@ private:
     std::uint32_t first_ = 0, count_ = 0;
 };
 
-}  // namespace plat
+}  // namespace session

@@ -1,0 +1,370 @@
+// The messages: numbered by their sender, passed on by the host, taken in by the receiver's
+// game, and what was taken told back to the sender, which may then send more.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/NetLog.h"
+#include "session/Membership.h"
+
+namespace session {
+
+using plat::NetLog;
+
+namespace {
+
+// At most one entry per other machine in a Taken or Credit frame.
+constexpr std::uint32_t kMaxEntries = kNetMaxMachines - 1;
+
+// The entries of a Taken or Credit frame: a machine's id and a sequence number each. False when
+// the frame is not well formed.
+struct Counts {
+    std::uint32_t n = 0;
+    std::uint32_t ids[kMaxEntries] = {}, seqs[kMaxEntries] = {};
+};
+bool ReadCounts(WireReader& r, Counts& c) {
+    c.n = r.U8();
+    for (std::uint32_t i = 0; i < c.n && i < kMaxEntries; ++i) {
+        c.ids[i] = r.U32();
+        c.seqs[i] = r.U32();
+    }
+    return r.Done() && c.n <= kMaxEntries;
+}
+
+}  // namespace
+
+SendLog& Membership::LogOf(int slot) { return *logs_[slot]; }
+
+void Membership::ClearPairs(int slot) {
+    for (int other = 0; other < kNetMaxMachines; ++other)
+        for (Pair* p : {&PairOf(slot, other), &PairOf(other, slot)}) {
+            p->passed.Clear();
+            p->taken = 0;
+            p->waitingSince = 0;
+            p->credit = p->resumeKnown = false;
+        }
+}
+
+bool Membership::AllTaken() const {
+    for (int i = 0; i < kNetMaxMachines; ++i)
+        if (nodes_[i].used && nodes_[i].id != selfId_ && logs_[i]->Count()) return false;
+    return true;
+}
+
+NetStatus Membership::Send(std::uint64_t now, std::uint32_t to, const std::uint8_t* data,
+                           std::uint32_t size, std::uint32_t* recipients, int* count) {
+    Clock(now);
+    if (count) *count = 0;
+    if (phase_ != Phase::In && phase_ != Phase::Following) return NetStatus::NoSession;
+    const Node* self = FindNode(selfId_);
+    if (!self || !self->hasPlayer || !data || size == 0 || size >= kNetMaxData)
+        return NetStatus::InvalidParams;
+    int targets[kNetMaxMachines - 1];
+    int n = 0;
+    for (int i = 0; i < kNetMaxMachines; ++i) {
+        const Node& r = nodes_[i];
+        if (r.used && r.id != selfId_ && r.hasPlayer && (to == 0 || r.id == to)) targets[n++] = i;
+    }
+    if (to != 0 && n == 0) return NetStatus::InvalidParams;
+    for (int i = 0; i < n; ++i)
+        if (!logs_[targets[i]]->Fits(size)) return NetStatus::Busy;
+    if (++sendSeq_ == 0) sendSeq_ = 1;
+    const std::uint32_t seq = sendSeq_;
+    for (int i = 0; i < n; ++i) {
+        logs_[targets[i]]->Push(seq, data, size);
+        if (recipients) recipients[i] = nodes_[targets[i]].id;
+    }
+    if (count) *count = n;
+    if (isHost_) {
+        for (int i = 0; i < n; ++i)
+            if (nodes_[targets[i]].resumed) PassOn(selfId_, seq, nodes_[targets[i]].id, data, size);
+    } else if (phase_ == Phase::In) {
+        // One frame to the host, naming every receiver it may pass it on to now; the others get
+        // it from the log once they follow the host too.
+        WireWriter w(scratch_.get(), plat::NetLinks::kMaxPacket);
+        w.U8(static_cast<std::uint8_t>(Frame::Data));
+        w.U32(seq);
+        int listed = 0;
+        for (int i = 0; i < n; ++i) listed += nodes_[targets[i]].resumed ? 1 : 0;
+        w.U8(static_cast<std::uint32_t>(listed));
+        for (int i = 0; i < n; ++i)
+            if (nodes_[targets[i]].resumed) w.U32(nodes_[targets[i]].id);
+        w.Bytes(data, size);
+        if (listed) SendFrame(LinkTo(hostId_), scratch_.get(), w.Size());
+    }
+    Publish();
+    return NetStatus::Ok;
+}
+
+void Membership::PassOn(std::uint32_t from, std::uint32_t seq, std::uint32_t to,
+                        const std::uint8_t* data, std::uint32_t size) {
+    const int sender = NodeIndex(from), receiver = NodeIndex(to);
+    if (sender < 0 || receiver < 0) return;
+    Pair& p = PairOf(sender, receiver);
+    if (!p.passed.Count()) p.waitingSince = last_;
+    p.passed.Push(seq, size);
+    Node& r = nodes_[receiver];
+    if (to == selfId_) return Receive(nodes_[sender], seq, data, size);
+    WireWriter w(scratch_.get(), plat::NetLinks::kMaxPacket);
+    w.U8(static_cast<std::uint8_t>(Frame::Data));
+    w.U32(from);
+    w.U32(seq);
+    w.Bytes(data, size);
+    SendFrame(r.link, scratch_.get(), w.Size());
+}
+
+void Membership::OnData(int link, Node& from, WireReader& r) {
+    const std::uint32_t seq = r.U32();
+    const std::uint32_t n = r.U8();
+    std::uint32_t ids[kMaxEntries];
+    for (std::uint32_t i = 0; i < n && i < kMaxEntries; ++i) ids[i] = r.U32();
+    const std::uint32_t size = r.Left();
+    if (!r.Ok() || n == 0 || n > kMaxEntries) return Violation(link, "a malformed message");
+    if (!from.hasPlayer) return Violation(link, "data without a player");
+    if (size == 0 || size >= kNetMaxData) return Violation(link, "a message of a wrong size");
+    const std::uint8_t* bytes = r.Rest();
+    // Who gets it: a machine that left or has no player now is passed over; one that never was
+    // in the session, or the sender itself, is a lie.
+    int to[kMaxEntries];
+    int count = 0;
+    const int sender = NodeIndex(from.id);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        for (std::uint32_t j = 0; j < i; ++j)
+            if (ids[j] == ids[i]) return Violation(link, "a message to one machine twice");
+        if (ids[i] == from.id || ids[i] == 0 || ids[i] >= nextId_)
+            return Violation(link, "a message to no machine of the session");
+        const int k = NodeIndex(ids[i]);
+        if (k < 0 || !nodes_[k].hasPlayer || nodes_[k].awaited) continue;
+        // After what the receiver has of the sender's, as the receiver sees it: a message it
+        // would take for one it had must not reach it.
+        const Pair& pair = PairOf(sender, k);
+        std::uint32_t after = pair.resumeKnown ? pair.resumeReceived : 0, last = 0;
+        if (pair.passed.Last(last)) after = last;
+        if (!SeqAfter(seq, after)) return Violation(link, "a message out of its order");
+        if (!pair.passed.Fits(size)) return Violation(link, "more sent than it may have waiting");
+        to[count++] = k;
+    }
+    for (int i = 0; i < count; ++i) {
+        // What it names by id stays valid: passing it on changes no machine of the view, but a
+        // full game queue here may hold the rest.
+        PassOn(from.id, seq, nodes_[to[i]].id, bytes, size);
+    }
+}
+
+void Membership::OnDataFromHost(WireReader& r) {
+    const std::uint32_t from = r.U32();
+    const std::uint32_t seq = r.U32();
+    const std::uint32_t size = r.Left();
+    Node* sender = from == selfId_ ? nullptr : FindNode(from);
+    const int link = LinkTo(hostId_);
+    if (!r.Ok() || size == 0 || size >= kNetMaxData)
+        return Violation(link, "a message of a wrong size");
+    if (!sender || !sender->hasPlayer) return Violation(link, "a message from no player");
+    Receive(*sender, seq, r.Rest(), size);
+}
+
+void Membership::Receive(Node& from, std::uint32_t seq, const std::uint8_t* data,
+                         std::uint32_t size) {
+    if (!SeqAfter(seq, from.received)) {
+        // Sent again after a handover though it had come: the host is told it was taken.
+        from.tell = true;
+        return;
+    }
+    from.received = seq;
+    const Node* self = FindNode(selfId_);
+    if (!self || !self->hasPlayer) {
+        // Nobody is there to read it: taken at once, once what came before it was.
+        if (from.queued) from.dropped = seq;
+        else {
+            from.taken = seq;
+            from.tell = true;
+            if (isHost_) TakenBy(NodeIndex(selfId_), NodeIndex(from.id), seq);
+        }
+        return;
+    }
+    Delivery d;
+    d.type = NetMessageType::Data;
+    d.from = from.id;
+    d.seq = seq;
+    d.data = data;
+    d.size = size;
+    if (io_.Deliver(d)) {
+        ++from.queued;
+        return;
+    }
+    // A full queue is the game being slow, not the sender hostile: this one waits, and
+    // nothing more is taken from the links till it is in.
+    std::memcpy(heldBytes_.get(), data, size);
+    held_ = d;
+    held_.data = heldBytes_.get();
+    holding_ = true;
+}
+
+bool Membership::DeliverHeld() {
+    if (!holding_) return true;
+    if (!io_.Deliver(held_)) return false;
+    holding_ = false;
+    if (Node* from = FindNode(held_.from)) ++from->queued;
+    return true;
+}
+
+void Membership::OnTaken(std::uint64_t now, std::uint32_t from, std::uint32_t seq,
+                         std::uint32_t count) {
+    Clock(now);
+    Node* n = from == selfId_ ? nullptr : FindNode(from);
+    if (!n) return;
+    n->queued -= std::min(n->queued, count);
+    if (SeqAfter(seq, n->taken)) n->taken = seq;
+    if (!n->queued && SeqAfter(n->dropped, n->taken)) n->taken = n->dropped;
+    n->tell = true;
+    if (isHost_) TakenBy(NodeIndex(selfId_), NodeIndex(from), n->taken);
+}
+
+void Membership::TakenBy(int receiver, int sender, std::uint32_t seq) {
+    if (receiver < 0 || sender < 0) return;
+    Pair& p = PairOf(sender, receiver);
+    if (p.passed.Release(seq)) p.waitingSince = p.passed.Count() ? last_ : 0;
+    p.taken = seq;
+    if (nodes_[sender].id == selfId_) {
+        logs_[receiver]->Release(seq);
+        Publish();
+    } else {
+        p.credit = true;
+    }
+}
+
+void Membership::OnTakenReport(Node& by, WireReader& r) {
+    const int link = by.link;
+    Counts c;
+    if (!ReadCounts(r, c)) return Violation(link, "a malformed count of data taken");
+    const std::uint32_t* senders = c.ids;
+    const std::uint32_t* seqs = c.seqs;
+    const int receiver = NodeIndex(by.id);
+    for (std::uint32_t i = 0; i < c.n; ++i) {
+        const int sender = senders[i] == by.id ? -1 : NodeIndex(senders[i]);
+        if (sender < 0) {
+            if (senders[i] == by.id || senders[i] == 0 || senders[i] >= nextId_)
+                return Violation(link, "a count of data from no machine of the session");
+            continue;  // a machine that went
+        }
+        const Pair& p = PairOf(sender, receiver);
+        std::uint32_t limit = 0;
+        const bool passed = p.passed.Last(limit);
+        if (p.resumeKnown && (!passed || SeqAfter(p.resumeReceived, limit)))
+            limit = p.resumeReceived;
+        if (SeqAfter(seqs[i], limit) || SeqAfter(p.taken, seqs[i]))
+            return Violation(link, "a count of data taken that it was not sent");
+        TakenBy(receiver, sender, seqs[i]);
+    }
+}
+
+void Membership::OnCredit(WireReader& r) {
+    Counts c;
+    if (!ReadCounts(r, c)) return Violation(LinkTo(hostId_), "a malformed count of data taken");
+    for (std::uint32_t i = 0; i < c.n; ++i) {
+        const int k = c.ids[i] == selfId_ ? -1 : NodeIndex(c.ids[i]);
+        if (k < 0 || SeqAfter(c.seqs[i], sendSeq_)) continue;
+        logs_[k]->Release(c.seqs[i]);
+    }
+    Publish();
+    CheckLeave(last_);
+}
+
+void Membership::OnResume(WireReader& r) {
+    const std::uint32_t id = r.U32();
+    const std::uint32_t received = r.U32();
+    const std::uint32_t taken = r.U32();
+    Node* to = id == selfId_ ? nullptr : FindNode(id);
+    if (!r.Done() || !to || SeqAfter(taken, received))
+        return Violation(LinkTo(hostId_), "a malformed word of how far a machine got");
+    ResumeTo(*to, received, taken);
+}
+
+void Membership::ResumeTo(Node& to, std::uint32_t received, std::uint32_t taken) {
+    if (SeqAfter(received, sendSeq_)) received = taken = sendSeq_;
+    const int slot = static_cast<int>(&to - nodes_);
+    SendLog& log = *logs_[slot];
+    log.Release(taken);
+    to.resumed = true;
+    const std::uint32_t id = to.id;
+    const int host = LinkTo(hostId_);
+    log.ForEachAfter(received, copy_.get(),
+                     [&](std::uint32_t seq, const std::uint8_t* data, std::uint32_t size) {
+                         if (isHost_) return PassOn(selfId_, seq, id, data, size);
+                         WireWriter w(scratch_.get(), plat::NetLinks::kMaxPacket);
+                         w.U8(static_cast<std::uint8_t>(Frame::Data));
+                         w.U32(seq);
+                         w.U8(1);
+                         w.U32(id);
+                         w.Bytes(data, size);
+                         SendFrame(host, scratch_.get(), w.Size());
+                     });
+    Publish();
+}
+
+void Membership::ReportTaken(std::uint64_t) {
+    WireWriter w(scratch_.get(), plat::NetLinks::kMaxPacket);
+    if (!isHost_) {
+        if (phase_ != Phase::In) return;
+        std::uint32_t n = 0;
+        for (const Node& node : nodes_) n += node.used && node.tell ? 1 : 0;
+        if (!n) return;
+        w.U8(static_cast<std::uint8_t>(Frame::Taken));
+        w.U8(n);
+        for (Node& node : nodes_) {
+            if (!node.used || !node.tell) continue;
+            w.U32(node.id);
+            w.U32(node.taken);
+            node.tell = false;
+        }
+        return SendFrame(LinkTo(hostId_), scratch_.get(), w.Size());
+    }
+    for (int sender = 0; sender < kNetMaxMachines; ++sender) {
+        const Node& s = nodes_[sender];
+        if (!s.used || s.id == selfId_ || s.link < 0 || s.awaited) continue;
+        std::uint32_t n = 0;
+        for (int receiver = 0; receiver < kNetMaxMachines; ++receiver)
+            n += PairOf(sender, receiver).credit ? 1 : 0;
+        if (!n) continue;
+        w = WireWriter(scratch_.get(), plat::NetLinks::kMaxPacket);
+        w.U8(static_cast<std::uint8_t>(Frame::Credit));
+        w.U8(n);
+        for (int receiver = 0; receiver < kNetMaxMachines; ++receiver) {
+            Pair& p = PairOf(sender, receiver);
+            if (!p.credit) continue;
+            w.U32(nodes_[receiver].id);
+            w.U32(p.taken);
+            p.credit = false;
+        }
+        SendFrame(s.link, scratch_.get(), w.Size());
+    }
+}
+
+void Membership::CheckStuck(std::uint64_t now) {
+    const std::uint64_t since = stuckAt_ ? now - std::min(now, stuckAt_) : 0;
+    stuckAt_ = now;
+    for (int receiver = 0; receiver < kNetMaxMachines; ++receiver) {
+        const Node& r = nodes_[receiver];
+        if (!r.used || r.id == selfId_ || r.link < 0 || r.awaited) continue;
+        // Only what reached it counts: a link that still carries what was sent is slow, and a
+        // member not heard from within a few heartbeats is stopped, whose silence counts against
+        // its link's own time-out. Neither is taking nothing in.
+        const bool heard = Heard(links_[r.link]) && io_.Settled(r.link);
+        for (int sender = 0; sender < kNetMaxMachines; ++sender) {
+            Pair& p = PairOf(sender, receiver);
+            if (!p.passed.Count() || !p.waitingSince) continue;
+            if (!heard) {
+                p.waitingSince = std::min(p.waitingSince + since, now);
+                continue;
+            }
+            if (now - p.waitingSince < config_.linkTimeoutMs) continue;
+            char why[96];
+            std::snprintf(why, sizeof why, "it took in nothing of what was sent to it for %llu ms",
+                          static_cast<unsigned long long>(now - p.waitingSince));
+            RemoveNode(r.id, Removal::Stuck, why);
+            break;
+        }
+    }
+}
+
+}  // namespace session

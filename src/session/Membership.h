@@ -1,0 +1,333 @@
+// The session's rules: who is in, how messages go between the machines, and who takes the
+// host's place when it goes. It has no sockets and no clock of its own: it is told of links
+// coming up and going, of frames, of the time and of what the game took in, and it answers
+// through MembershipIo. One thread calls it.
+//
+// A hub: every member links to the host alone, and the host passes the members' messages on.
+// Only the host's own links decide who is in: a machine is out when it leaves, when the host has
+// not heard it for a whole time-out, or when the host cuts it off for breaking the rules (a frame
+// a member may not send, data past its bound, or nothing taken in for a whole time-out while
+// data waits for it). The host tells every member, after whatever it passed on from that
+// machine. No member's word about another machine is taken: members never speak to each other,
+// but for the standby links each keeps to those before it in line, which matter only once the
+// host is gone.
+//
+// Messages. Each sender numbers its messages and keeps each receiver's copy until the receiver
+// says (through the host) that its game took it in; beyond a bound of what waits for one
+// receiver, Send answers Busy, and the host cuts off a sender that goes past it. One slow
+// receiver holds back only what is sent to it. A leaver closes its link once its receivers took
+// what it sent, so its last messages arrive before the news that it left.
+//
+// The handover. When a member no longer hears the host (or the host left), it follows the machine
+// next in line (the first to join of those left whose standby link does not say it is gone),
+// over that link, or a new one. That machine, once it no longer hears the host either, takes its
+// place and waits a time-out for the others; one that does not follow in time is out. Each
+// follower says how far it got in every sender's messages, and every sender sends again, through
+// the new host, what did not arrive: nothing is lost, doubled or reordered by the change.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/NetLinks.h"
+#include "session/Frames.h"
+#include "session/Queues.h"
+#include "session/Types.h"
+
+namespace session {
+
+using plat::LinkClose;
+using plat::NetAddress;
+
+struct MembershipConfig {
+    // A machine not heard this long counts as gone: long enough for one that stalls for seconds.
+    std::uint32_t linkTimeoutMs = kNetDefaultLinkTimeoutMs;
+    std::uint32_t joinTimeoutMs = 2000;
+    // What may wait for one receiver, sent and not taken in: bytes, and messages.
+    std::uint32_t sendBoundBytes = kNetLinkSendBound;
+    std::uint32_t sendBoundMessages = kNetLinkSendMessages;
+};
+
+// A message for the game's queue.
+struct Delivery {
+    NetMessageType type = NetMessageType::Data;
+    std::uint32_t from = 0;    // Data: the sender's id
+    std::uint32_t player = 0;  // the player created or destroyed
+    std::uint32_t seq = 0;     // Data: its number, to say back once the game took it
+    const std::uint8_t* data = nullptr;
+    std::uint32_t size = 0;
+};
+
+// The session as the callers may read it.
+struct SessionView {
+    bool inSession = false, isHost = false, lost = false;
+    std::uint32_t selfId = 0, hostId = 0;
+    std::uint8_t instance[16] = {};
+    // The other machines' players, the host's first, then in the order they joined.
+    int playerCount = 0;
+    NetPlayerInfo players[kNetMaxMachines - 1];
+    // What waits for each of them: sent and not said taken.
+    struct Load {
+        std::uint32_t id = 0, bytes = 0, messages = 0;
+    };
+    int loadCount = 0;
+    Load loads[kNetMaxMachines - 1];
+};
+
+class MembershipIo {
+public:
+    // A new link to `to`; OnConnected or OnDisconnected follows for it. -1 when none is free.
+    virtual int Connect(const NetAddress& to) = 0;
+    // Reliable and in order, on the session's channel.
+    virtual void Send(int link, const std::uint8_t* data, std::uint32_t size) = 0;
+    // Left: after what was sent on it; Removed: at once, telling the other side it is out;
+    // Refused: at once. No further event comes for the link.
+    virtual void Close(int link, LinkClose how) = 0;
+    // The link belongs to the session now: the bounds on strangers' links no longer apply.
+    virtual void Admit(int link) = 0;
+    virtual NetAddress PeerAddress(int link) const = 0;
+    // Everything sent on the link has reached the other side: its receipts came back.
+    virtual bool Settled(int link) const = 0;
+    // Into the game's queue. False when it is full (data only): the unit keeps the message and
+    // takes nothing more from its links till it is in.
+    virtual bool Deliver(const Delivery& d) = 0;
+    // The Join or Leave under way ended.
+    virtual void Finished(NetStatus result) = 0;
+
+protected:
+    ~MembershipIo() = default;
+};
+
+class Membership {
+public:
+    Membership(MembershipIo& io, const MembershipConfig& config);
+    ~Membership();
+    Membership(const Membership&) = delete;
+    Membership& operator=(const Membership&) = delete;
+
+    // Operations. Host answers at once; Join and Leave through MembershipIo::Finished.
+    NetStatus Host(std::uint64_t now, const std::uint8_t app[16], const std::uint8_t instance[16],
+                   const char* name, std::uint32_t flags, std::uint32_t maxMachines);
+    void Join(std::uint64_t now, const NetAddress& at, const std::uint8_t app[16],
+              const std::uint8_t instance[16]);
+    void Leave(std::uint64_t now);
+    // Ends the session here at once: every link dropped, nothing said.
+    void Close();
+    NetStatus CreatePlayer(std::uint64_t now, const char* name);
+    NetStatus DestroyPlayer(std::uint64_t now);
+    NetStatus SetJoinable(std::uint64_t now, bool joinable);
+    // To one player, or with `to` 0 to every other; `recipients` (room for seven), when given,
+    // gets whom it goes to.
+    NetStatus Send(std::uint64_t now, std::uint32_t to, const std::uint8_t* data,
+                   std::uint32_t size, std::uint32_t* recipients = nullptr, int* count = nullptr);
+
+    // Events.
+    void OnConnected(std::uint64_t now, int link);
+    void OnDisconnected(std::uint64_t now, int link, LinkClose close);
+    void OnFrame(std::uint64_t now, int link, const std::uint8_t* data, std::uint32_t size,
+                 bool reliable, std::uint8_t channel);
+    // The endpoint cannot go on.
+    void OnFailed(std::uint64_t now);
+    // The game took `count` messages of `from` out of its queue, the last numbered `seq`.
+    void OnTaken(std::uint64_t now, std::uint32_t from, std::uint32_t seq, std::uint32_t count = 1);
+    void Tick(std::uint64_t now);
+
+    // State.
+    bool Active() const { return phase_ != Phase::Outside && phase_ != Phase::Joining; }
+    bool Joining() const { return phase_ == Phase::Joining; }
+    // A message waits for room in the game's queue: feed no frames till Tick delivered it.
+    bool Holding() const { return holding_; }
+    const SessionView& View() const { return view_; }
+    // Whether the view changed since the last call.
+    bool TakeViewChange();
+    // The link to machine `id` (0: the host, or every member's at the host), for tests that
+    // send it raw bytes; -1 when there is none.
+    int LinkTo(std::uint32_t id) const;
+    // Machines a link may be open to at once: the links' table.
+    static constexpr int kLinks = plat::NetLinks::kMaxLinks;
+
+private:
+    enum class Phase : std::uint8_t {
+        Outside,
+        Joining,
+        In,         // a member or the host
+        Following,  // a member whose host went, on its way to the next
+        Leaving,    // waiting for its receivers to take what it sent, then closing
+    };
+    enum class Role : std::uint8_t {
+        Free,
+        Stranger,    // opened by another machine; its first frame says what it wants
+        Joining,     // ours: the join request to the host
+        ToHost,      // ours: to the host
+        Member,      // the host's: to a member
+        StandbyOut,  // ours: to the machine next in line
+        StandbyIn,   // the next in line's: from a member
+        FollowOut,   // ours: asking the machine next in line to be our host
+        FollowIn,    // a follow request held till this machine knows whether it takes over
+        Notice,      // the host's: to tell a machine whose link went that it is out
+    };
+    struct LinkState {
+        Role role = Role::Free;
+        bool up = false;          // ours: connected
+        std::uint32_t node = 0;   // the machine at the other end, where known
+        std::uint64_t heard = 0;  // when a frame last came on it (or it came up)
+        std::uint64_t said = 0;   // when a frame last went on it
+        std::uint64_t deadline = 0;
+        std::uint32_t heldSize = 0;  // FollowIn: the request, kept whole
+        std::uint8_t held[320] = {};
+    };
+    struct Node {
+        bool used = false;
+        std::uint32_t id = 0;
+        NetAddress address;
+        bool hasPlayer = false;
+        char name[kNetNameSize] = {};
+        // The host's link to a member; at a member, the host's entry holds the link to the host
+        // and the next in line's the standby link.
+        int link = -1;
+        std::uint64_t standbyAt = 0;     // when a standby link to it may be tried next
+        std::uint64_t standbyHeard = 0;  // when a standby link with it was last heard
+        std::uint64_t standbySince = 0;  // since when ours to it is tried and not heard
+        // Its messages to this machine: the last that came, the last the game took, how many
+        // wait in the game's queue, the last dropped meanwhile; whether the host must be told.
+        std::uint32_t received = 0, taken = 0, queued = 0, dropped = 0;
+        bool tell = false;
+        // Ours to it are passed on by the current host (after a handover, once it resumed).
+        bool resumed = true;
+        // At a host that took over: it has till then to follow.
+        bool awaited = false;
+        std::uint64_t awaitUntil = 0;
+    };
+    // At the host, one sender's messages to one receiver.
+    struct Pair {
+        PassedOn passed;
+        std::uint32_t taken = 0;         // what the receiver said it took
+        std::uint64_t waitingSince = 0;  // nothing taken since, with something passed on
+        bool credit = false;             // the sender must be told `taken`
+        // What the receiver had of the sender's when it followed this host.
+        bool resumeKnown = false;
+        std::uint32_t resumeReceived = 0, resumeTaken = 0;
+    };
+
+    // Membership.cpp: the session, its links and its machines.
+    void Clock(std::uint64_t now);
+    void Forgive(std::uint64_t gap);
+    void OnStranger(int link, const std::uint8_t* data, std::uint32_t size);
+    void OnJoinAnswer(int link, const std::uint8_t* data, std::uint32_t size);
+    void OnFromHost(int link, const std::uint8_t* data, std::uint32_t size);
+    void OnFromMember(int link, const std::uint8_t* data, std::uint32_t size);
+    void AnswerEnum(int link, const std::uint8_t* data, std::uint32_t size);
+    void AnswerJoin(int link, const std::uint8_t* data, std::uint32_t size);
+    void FinishJoin(NetStatus result);
+    // Takes the view a host sent: fresh at a join, or replacing this machine's after a handover.
+    bool ReadView(WireReader& r, bool fresh);
+    std::uint32_t WriteView(WireWriter& w) const;
+    int NodeIndex(std::uint32_t id) const;
+    Node* FindNode(std::uint32_t id);
+    Node* AddNode(std::uint32_t id, const NetAddress& address);
+    // Machine `id` is out: its link, if still open, is closed (after what was sent, when it
+    // left; else telling it it is out), and the host tells every member.
+    void RemoveNode(std::uint32_t id, Removal reason, const char* why);
+    // Forgets the machine here and tells the game its player left.
+    void ForgetNode(Node& n);
+    // Tells machine `id`, out while its link was gone, that it is: else it would learn only
+    // when its own time-out ran out, sending in vain meanwhile.
+    void SendNotice(const NetAddress& address, std::uint32_t id);
+    void OnCutOff(int link, const std::uint8_t* data, std::uint32_t size);
+    void SetPlayer(Node& n, bool hasPlayer, const char* name);
+    void Violation(int link, const char* what);
+    void SessionLost(const char* why);
+    void Reset();
+    void DropLink(int link, LinkClose how);
+    void SendFrame(int link, const std::uint8_t* data, std::uint32_t size);
+    void ToMembers(const std::uint8_t* data, std::uint32_t size, std::uint32_t except);
+    void CheckLinks(std::uint64_t now);
+    void CheckLeave(std::uint64_t now);
+    void Publish();
+    int OtherNodes() const;
+    bool Heard(const LinkState& s) const;
+    std::uint32_t HeartbeatMs() const;
+    std::uint32_t StrangerMs() const;
+
+    // Forwarding.cpp: the messages and what was taken of them.
+    void OnData(int link, Node& from, WireReader& r);
+    void OnDataFromHost(WireReader& r);
+    void PassOn(std::uint32_t from, std::uint32_t seq, std::uint32_t to, const std::uint8_t* data,
+                std::uint32_t size);
+    void Receive(Node& from, std::uint32_t seq, const std::uint8_t* data, std::uint32_t size);
+    bool DeliverHeld();
+    void OnTakenReport(Node& by, WireReader& r);
+    void OnCredit(WireReader& r);
+    void OnResume(WireReader& r);
+    // What receiver `to` has of this machine's messages: the rest goes again, through the host.
+    void ResumeTo(Node& to, std::uint32_t received, std::uint32_t taken);
+    void ReportTaken(std::uint64_t now);
+    void CheckStuck(std::uint64_t now);
+    void TakenBy(int receiver, int sender, std::uint32_t seq);
+    void ClearPairs(int slot);
+    SendLog& LogOf(int slot);
+    bool AllTaken() const;
+
+    // Handover.cpp: the machine next in line and the host's succession.
+    void KeepStandby(std::uint64_t now);
+    // Whether this machine's standby link says `n` is gone, or cannot be reached.
+    bool StandbySaysGone(const Node& n, std::uint64_t now) const;
+    void OnStandby(int link, const std::uint8_t* data, std::uint32_t size);
+    void OnFollow(int link, const std::uint8_t* data, std::uint32_t size);
+    void DecideHeld();
+    void AcceptFollow(int link, const std::uint8_t* data, std::uint32_t size);
+    void OnFollowAnswer(int link, const std::uint8_t* data, std::uint32_t size);
+    void HostGone(const char* why);
+    // Follows the first machine after `after` (in the order they joined) that this one does not
+    // know to be gone; it may be this machine itself, which then takes over.
+    void FollowNext(std::uint32_t after, const char* why);
+    // The machine asked to be the host cannot be reached: it is gone, and the next is asked.
+    void PassOver(std::uint32_t id, const char* why);
+    void TakeOver(const char* why);
+    void CheckAwaited(std::uint64_t now);
+    std::uint32_t WriteFollow(std::uint8_t* out, std::uint32_t cap) const;
+
+    MembershipIo& io_;
+    MembershipConfig config_;
+    Phase phase_ = Phase::Outside;
+    bool isHost_ = false;
+    bool tookOver_ = false;  // this host took the place of one that went
+    std::uint8_t app_[16] = {}, instance_[16] = {};
+    char sessionName_[kNetNameSize] = {};
+    std::uint32_t flags_ = 0, maxMachines_ = 0;
+    bool joinable_ = true;
+    std::uint32_t selfId_ = 0, hostId_ = 0, nextId_ = 0;
+    int joinLink_ = -1;
+    std::uint64_t joinDeadline_ = 0;
+    std::uint64_t leaveDeadline_ = 0;
+    std::uint64_t last_ = 0;  // the time of the last call
+    std::uint64_t reportDue_ = 0, stuckDue_ = 0, stuckAt_ = 0;
+    std::uint32_t sendSeq_ = 0;
+    bool listedPlayer_ = false;  // whether the last view read gave this machine a player
+    // Machines removed from the session: they never come back.
+    std::uint32_t gone_[32] = {};
+    int goneNext_ = 0;
+
+    LinkState links_[kLinks];
+    Node nodes_[kNetMaxMachines];  // this machine's own among them
+    std::unique_ptr<SendLog> logs_[kNetMaxMachines];
+    std::unique_ptr<Pair[]> pairs_;  // [sender slot * kNetMaxMachines + receiver slot]
+
+    // A message the game's queue had no room for.
+    bool holding_ = false;
+    Delivery held_;
+    std::unique_ptr<std::uint8_t[]> heldBytes_;
+
+    SessionView view_;
+    bool viewChanged_ = false;
+    std::unique_ptr<std::uint8_t[]> scratch_;  // a frame being written
+    std::unique_ptr<std::uint8_t[]> copy_;     // a message read back from a log
+
+    void Bury(std::uint32_t id);
+    bool Buried(std::uint32_t id) const;
+    Pair& PairOf(int sender, int receiver) {
+        return pairs_[static_cast<std::size_t>(sender) * kNetMaxMachines + receiver];
+    }
+};
+
+}  // namespace session

@@ -1,0 +1,267 @@
+// The cases a hostile player tried against the session, each on the simulated network: a member
+// that lies in one way puts no honest machine out and keeps no newcomer out; the host and a
+// member stopped together leave no ghost; a member that never says what it took in holds back
+// nothing sent to others; two members that cannot reach each other play through the host.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "SimChecks.h"
+#include "SimNet.h"
+#include "platform/NetLog.h"
+
+namespace {
+
+using namespace simnet;
+
+constexpr std::uint32_t kT = 2000;
+
+struct Silence {
+    Silence() {
+        plat::SetNetLogSink([](const char*) {});
+    }
+    ~Silence() { plat::SetNetLogSink(nullptr); }
+};
+
+SimConfig Config(double loss = 0, std::uint32_t delay = 30) {
+    SimConfig c;
+    c.linkTimeoutMs = kT;
+    c.joinTimeoutMs = 2 * kT;
+    c.loss = loss;
+    c.maxDelayMs = delay;
+    return c;
+}
+
+// Hosts at machine 0 and joins 1..n-1, one after another, all sending; true once all are in.
+bool Start(Sim& sim, int n) {
+    for (int i = sim.Count(); i < n; ++i) sim.Add();
+    sim.Host(0);
+    sim.StartSending(0);
+    for (int i = 1; i < n; ++i) {
+        sim.Join(i, 0);
+        sim.RunUntil(sim.Now() + kT);
+        if (!sim.M(i).joinDone || sim.M(i).joined != NetStatus::Ok) return false;
+        sim.StartSending(i);
+    }
+    sim.RunUntil(sim.Now() + kT);
+    return true;
+}
+
+std::vector<Fate> Fates(Sim& sim) {
+    std::vector<Fate> fates(static_cast<std::size_t>(sim.Count()));
+    for (int i = 0; i < sim.Count(); ++i) {
+        fates[i].hostile = sim.M(i).lie != Lie::None;
+        fates[i].joinedEarly = true;
+    }
+    return fates;
+}
+
+void Settle(Sim& sim) {
+    for (int i = 0; i < sim.Count(); ++i) sim.StopSending(i);
+    sim.RunUntil(sim.Now() + 3 * kT);
+}
+
+struct LieCase {
+    const char* what;
+    Lie lie;
+    bool mutes;  // it stops sending to one member, whatever it is
+    bool stays;  // it stays in: only the host's own links show what it does
+};
+
+void PrintTo(const LieCase& c, std::ostream* os) { *os << c.what; }
+
+std::string LieName(const ::testing::TestParamInfo<LieCase>& info) {
+    static const char* const names[] = {"MutesOne", "OnlyTheHost", "NeverSaysTaken",
+                                        "SaysOthersAreOut", "Garbage"};
+    return names[info.index];
+}
+
+class OneLie : public ::testing::TestWithParam<LieCase> {};
+
+TEST_P(OneLie, PutsNoHonestMachineOutAndFiveNewcomersInARowJoin) {
+    Silence quiet;
+    const LieCase& c = GetParam();
+    for (std::uint32_t seed = 1; seed <= 5; ++seed) {
+        Sim sim(seed, Config(0.1));
+        for (int i = 0; i < 3; ++i) sim.Add(i == 2 ? c.lie : Lie::None);
+        ASSERT_TRUE(Start(sim, 3)) << c.what;
+        if (c.mutes) sim.Cut(2, 1);
+        sim.RunUntil(sim.Now() + 2 * kT);
+        // Five newcomers, one after another, each at one try, till the session holds eight.
+        for (int k = 0; k < 5; ++k) {
+            const int j = sim.Add();
+            if (c.mutes) sim.Cut(2, j);
+            sim.Join(j, 0);
+            sim.RunUntil(sim.Now() + kT);
+            EXPECT_EQ(sim.M(j).joined, NetStatus::Ok) << c.what << ", newcomer " << k;
+            sim.StartSending(j);
+        }
+        sim.RunUntil(sim.Now() + 2 * kT);
+        Settle(sim);
+        EXPECT_EQ(CheckEnd(sim, Fates(sim), {}, kT), "") << c.what << ", seed " << seed;
+        for (int i = 0; i < sim.Count(); ++i) {
+            if (i == 2) continue;
+            EXPECT_TRUE(sim.M(i).InSession()) << c.what << ": machine " << i;
+        }
+        // The host puts out a member that says what only the host may say, or sends what no
+        // member may, or takes nothing in; one that only keeps to itself stays.
+        EXPECT_EQ(sim.M(2).InSession(), c.stays) << c.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Members, OneLie,
+    ::testing::Values(LieCase{"stops sending to one member", Lie::None, true, true},
+                      LieCase{"keeps no link but the host's, answers no newcomer", Lie::OnlyHost,
+                              false, true},
+                      LieCase{"never says what it took in", Lie::NoTaken, false, false},
+                      LieCase{"says other machines are out", Lie::FalseRemoval, false, false},
+                      LieCase{"sends the host garbage", Lie::Garbage, false, false}),
+    LieName);
+
+// How long after the host and member `m` stopped the survivors list only each other; 0 when
+// they never do.
+std::uint64_t SettledAfterDoubleStop(std::uint32_t seed, int m, double loss, std::uint32_t delay) {
+    Sim sim(seed, Config(loss, delay));
+    if (!Start(sim, 4)) return 0;
+    const std::uint64_t stopped = sim.Now() + sim.Random()() % 500;
+    sim.RunUntil(stopped);
+    sim.Kill(0);
+    sim.Kill(m);
+    std::vector<int> survivors;
+    for (int i = 1; i < 4; ++i)
+        if (i != m) survivors.push_back(i);
+    std::vector<std::uint32_t> ids;
+    for (int i : survivors) ids.push_back(sim.M(i).id);
+    std::sort(ids.begin(), ids.end());
+    for (std::uint64_t t = stopped; t < stopped + 4 * kT; t += 10) {
+        sim.RunUntil(t);
+        bool settled = true;
+        for (int i : survivors)
+            settled = settled && sim.M(i).InSession() && sim.M(i).Listed() == ids;
+        if (settled &&
+            sim.M(survivors[0]).core->View().hostId == sim.M(survivors[1]).core->View().hostId)
+            return t - stopped;
+    }
+    return 0;
+}
+
+TEST(Hub, TheHostAndAMemberStoppedTogetherLeaveTheSurvivorsListingEachOtherWithinTwoTimeOuts) {
+    Silence quiet;
+    std::uint64_t longest = 0;
+    int runs = 0;
+    for (int m = 1; m <= 3; ++m)
+        for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+            const double loss = (seed % 4) * 0.1;
+            const std::uint64_t after = SettledAfterDoubleStop(seed, m, loss, 5 + seed % 3 * 40);
+            ++runs;
+            EXPECT_GT(after, 0u) << "member " << m << ", seed " << seed << ": never settled";
+            EXPECT_LE(after, 2 * kT) << "member " << m << ", seed " << seed;
+            longest = std::max(longest, after);
+        }
+    std::printf(
+        "%d runs: the survivors listed only each other at most %llu ms (%.2f time-outs) "
+        "after the host and a member stopped\n",
+        runs, static_cast<unsigned long long>(longest), static_cast<double>(longest) / kT);
+}
+
+TEST(Hub, AMemberThatNeverSaysWhatItTookHoldsBackNothingSentToOthers) {
+    Silence quiet;
+    Sim sim(7, Config(0.1));
+    ASSERT_TRUE(Start(sim, 3));
+    for (int i = 0; i < 3; ++i) sim.StopSending(i);
+    sim.Add(Lie::NoTaken);
+    sim.Join(3, 0);
+    sim.RunUntil(sim.Now() + kT / 2);
+    ASSERT_EQ(sim.M(3).joined, NetStatus::Ok);
+    const std::uint32_t liar = sim.M(3).id;
+    // From then on machine 1 sends to machine 2 alone, and to everyone.
+    const std::uint32_t to2 = sim.M(2).id;
+    std::uint32_t busyToOther = 0, busyToAll = 0, sentToOther = 0;
+    std::uint64_t lastBusyToAll = 0;
+    const std::uint64_t from = sim.Now();
+    std::uint64_t out = 0;
+    for (std::uint64_t t = from; t < from + 4 * kT; t += 40) {
+        sim.RunUntil(t);
+        Machine& a = sim.M(1);
+        for (std::uint32_t to : {to2, 0u}) {
+            std::uint8_t bytes[8] = {};
+            std::memcpy(bytes, &a.nextSerial, 4);
+            std::uint32_t got[8];
+            int n = 0;
+            const NetStatus s = a.core->Send(sim.Now(), to, bytes, sizeof bytes, got, &n);
+            if (s == NetStatus::Ok) {
+                a.sent.push_back(Sent{a.nextSerial++, std::vector<std::uint32_t>(got, got + n)});
+                sentToOther += to ? 1 : 0;
+            } else if (s == NetStatus::Busy) {
+                if (to) ++busyToOther;
+                else {
+                    ++busyToAll;
+                    lastBusyToAll = t;
+                }
+            }
+        }
+        const std::vector<std::uint32_t> listed = sim.M(1).Listed();
+        if (!out && std::find(listed.begin(), listed.end(), liar) == listed.end()) out = t;
+    }
+    Settle(sim);
+    EXPECT_EQ(busyToOther, 0u) << "a message to another machine was held back";
+    EXPECT_GT(sentToOther, 150u);
+    ASSERT_GT(out, 0u) << "the member that never says what it took is still in";
+    EXPECT_LE(out - from, 2 * kT);
+    EXPECT_LE(lastBusyToAll, out) << "messages to all were held back after it was out";
+    EXPECT_EQ(CheckEnd(sim, Fates(sim), {}, kT), "");
+    std::printf(
+        "messages to another machine held back: %u of %u; to all: held back for %llu ms, "
+        "till the host put out the member that says nothing (%llu ms after the "
+        "first message)\n",
+        busyToOther, sentToOther,
+        static_cast<unsigned long long>(busyToAll ? lastBusyToAll - from : 0),
+        static_cast<unsigned long long>(out - from));
+}
+
+TEST(Hub, TwoMembersThatCannotReachEachOtherPlayThroughTheHost) {
+    Silence quiet;
+    for (std::uint32_t seed = 1; seed <= 10; ++seed) {
+        Sim sim(seed, Config(0.1 * (seed % 3)));
+        for (int i = 0; i < 3; ++i) sim.Add();
+        sim.Cut(1, 2);
+        sim.Cut(2, 1);
+        ASSERT_TRUE(Start(sim, 3)) << "seed " << seed;
+        sim.RunUntil(sim.Now() + 10 * kT);
+        Settle(sim);
+        EXPECT_EQ(CheckEnd(sim, Fates(sim), {}, kT), "") << "seed " << seed;
+        // Both ways between them, whole.
+        for (int a : {1, 2}) {
+            const int b = 3 - a;
+            std::size_t sent = 0, got = 0;
+            for (const Sent& s : sim.M(a).sent)
+                sent += std::count(s.to.begin(), s.to.end(), sim.M(b).id);
+            for (const auto& g : sim.M(b).got) got += g.first == sim.M(a).id ? 1 : 0;
+            EXPECT_GT(sent, 20u);
+            EXPECT_EQ(got, sent) << "seed " << seed << ": " << a << " to " << b;
+        }
+    }
+}
+
+TEST(Hub, AHandoverLosesDoublesAndReordersNothingBetweenTheOthers) {
+    Silence quiet;
+    for (std::uint32_t seed = 1; seed <= 10; ++seed) {
+        Sim sim(seed, Config(0.1 * (seed % 4), 5 + 20 * (seed % 4)));
+        ASSERT_TRUE(Start(sim, 5));
+        sim.RunUntil(sim.Now() + sim.Random()() % kT);
+        sim.Kill(0);
+        sim.RunUntil(sim.Now() + 4 * kT);
+        Settle(sim);
+        std::vector<Fate> fates = Fates(sim);
+        fates[0].severe = true;
+        EXPECT_EQ(CheckEnd(sim, fates, {}, kT), "") << "seed " << seed;
+        for (int i = 1; i < 5; ++i) EXPECT_TRUE(sim.M(i).InSession()) << "seed " << seed;
+    }
+}
+
+}  // namespace

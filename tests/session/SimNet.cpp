@@ -1,0 +1,532 @@
+#include "SimNet.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "session/Frames.h"
+
+namespace simnet {
+
+using plat::LinkClose;
+using session::Frame;
+
+namespace {
+
+const std::uint8_t kApp[16] = {'s', 'i', 'm', 'u', 'l', 'a', 't', 'e', 'd', 0, 1, 2, 3, 4, 5, 6};
+constexpr std::uint64_t kForever = ~std::uint64_t{0};
+
+enum class Kind : std::uint8_t { Connect, Data, Close };
+
+}  // namespace
+
+// ---- A machine ------------------------------------------------------------------------------
+
+Machine::Machine(Sim& sim, int i, Lie l) : index(i), lie(l), sim_(sim) {
+    session::MembershipConfig c;
+    c.linkTimeoutMs = sim.Config().linkTimeoutMs;
+    c.joinTimeoutMs = sim.Config().joinTimeoutMs;
+    c.sendBoundBytes = sim.Config().sendBoundBytes;
+    c.sendBoundMessages = sim.Config().sendBoundMessages;
+    core = std::make_unique<session::Membership>(*this, c);
+    address = plat::NetAddress{0x0A000001u + static_cast<std::uint32_t>(i), 4000};
+}
+
+std::vector<std::uint32_t> Machine::Listed() const {
+    std::vector<std::uint32_t> ids;
+    const session::SessionView& v = core->View();
+    if (!v.inSession) return ids;
+    if (wantPlayer && joinDone) ids.push_back(v.selfId);
+    for (int i = 0; i < v.playerCount; ++i) ids.push_back(v.players[i].id);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+int Machine::Connect(const plat::NetAddress& to) {
+    if (!endpointOpen || (lie == Lie::OnlyHost && !core->Joining())) return -1;
+    if (lie == Lie::Raw) upLink = -1;
+    const int link = sim_.FreeEnd(index);
+    if (link < 0) return -1;
+    Sim::End& e = sim_.EndOf(index, link);
+    const std::uint32_t gen = e.gen + 1;
+    e = Sim::End{};
+    e.used = e.ours = true;
+    e.gen = gen;
+    e.opened = e.lastArrival = sim_.now_;
+    e.peerAddress = to;
+    sim_.At(sim_.now_ + 1, [this, link, gen] { sim_.Attempt(index, link, gen, 0); });
+    return link;
+}
+
+void Machine::Send(int link, const std::uint8_t* data, std::uint32_t size) {
+    // It says nothing of what it took, though it is heard as an honest machine is.
+    const std::uint8_t alive[1] = {static_cast<std::uint8_t>(Frame::Alive)};
+    if (lie == Lie::NoTaken && size && data[0] == static_cast<std::uint8_t>(Frame::Taken)) {
+        data = alive;
+        size = 1;
+    }
+    Sim::End& e = sim_.EndOf(index, link);
+    if (!e.used || !e.up || e.closing || e.peer < 0) return;
+    Sim::Packet p;
+    p.bytes.assign(data, data + size);
+    sim_.Push(index, link, std::move(p));
+}
+
+void Machine::Close(int link, LinkClose how) {
+    Sim::End& e = sim_.EndOf(index, link);
+    if (!e.used || e.closing) return;
+    if (e.peer < 0) {
+        e.used = false;
+        return;
+    }
+    if (how == LinkClose::Removed) {
+        // Whatever was queued is discarded; the notice goes at once.
+        while (!e.out.empty() && e.out.back().bytes.size() && !e.out.back().close) e.out.pop_back();
+    }
+    e.closing = true;
+    e.opened = sim_.now_;
+    Sim::Packet p;
+    p.close = true;
+    p.how = how;
+    sim_.Push(index, link, std::move(p));
+}
+
+plat::NetAddress Machine::PeerAddress(int link) const {
+    return sim_.EndOf(index, link).peerAddress;
+}
+
+bool Machine::Settled(int link) const {
+    const Sim::End& e = sim_.EndOf(index, link);
+    return e.out.empty() && sim_.now_ >= e.receipts;
+}
+
+bool Machine::Deliver(const session::Delivery& d) {
+    Message m{d.type, d.from, d.seq, 0};
+    if (d.type == session::NetMessageType::Data) {
+        if (queue_.size() >= sim_.Config().queueMessages) return false;
+        if (d.size >= 4) std::memcpy(&m.serial, d.data, 4);
+    }
+    if (sim_.keepLog) {
+        char line[96];
+        std::snprintf(line, sizeof line, "@%llu m%d got %s from %u player %u",
+                      static_cast<unsigned long long>(sim_.now_), index,
+                      d.type == session::NetMessageType::Data              ? "data"
+                      : d.type == session::NetMessageType::PlayerCreated   ? "created"
+                      : d.type == session::NetMessageType::PlayerDestroyed ? "destroyed"
+                      : d.type == session::NetMessageType::BecameHost      ? "host"
+                                                                           : "lost",
+                      d.from, d.player);
+        sim_.log.emplace_back(line);
+    }
+    queue_.push_back(m);
+    if (d.type == session::NetMessageType::PlayerCreated)
+        notices.push_back("created " + std::to_string(d.player));
+    else if (d.type == session::NetMessageType::PlayerDestroyed)
+        notices.push_back("destroyed " + std::to_string(d.player));
+    else if (d.type == session::NetMessageType::BecameHost) notices.push_back("host");
+    else if (d.type == session::NetMessageType::SessionLost) notices.push_back("lost");
+    return true;
+}
+
+void Machine::Finished(NetStatus result) {
+    if (leaving) {
+        leaving = false;
+        left = true;
+        sim_.CloseEndpoint(index);
+        return;
+    }
+    joined = result;
+    joinDone = true;
+    if (result == NetStatus::Ok) id = core->View().selfId;
+    if (result == NetStatus::Ok && wantPlayer)
+        core->CreatePlayer(sim_.now_, ("P" + std::to_string(index)).c_str());
+}
+
+// ---- The simulation -------------------------------------------------------------------------
+
+Sim::Sim(std::uint32_t seed, const SimConfig& config) : config_(config), random_(seed) {}
+
+Sim::~Sim() = default;
+
+int Sim::Add(Lie lie) {
+    const int i = Count();
+    machines_.push_back(std::make_unique<Machine>(*this, i, lie));
+    ends_.emplace_back();
+    for (int j = 0; j <= i; ++j) {
+        delay_[i][j] = 1 + random_() % config_.maxDelayMs;
+        delay_[j][i] = 1 + random_() % config_.maxDelayMs;
+    }
+    At(now_ + 1 + random_() % config_.tickMs, [this, i] { Tick(i); });
+    if (lie == Lie::Stranger) {
+        OpenEndpoint(i);
+        At(now_ + 50 + random_() % 200, [this, i] { Stranger(i); });
+    }
+    if (lie == Lie::Raw) OpenEndpoint(i);
+    if (lie == Lie::FalseRemoval || lie == Lie::Garbage)
+        At(now_ + config_.linkTimeoutMs, [this, i] { Inject(i); });
+    return i;
+}
+
+void Sim::At(std::uint64_t t, std::function<void()> fn) {
+    events_.push(Event{std::max(t, now_), order_++, std::move(fn)});
+}
+
+void Sim::RunUntil(std::uint64_t t) {
+    while (!events_.empty() && events_.top().time <= t) {
+        Event e = events_.top();
+        events_.pop();
+        now_ = e.time;
+        e.fn();
+    }
+    now_ = std::max(now_, t);
+}
+
+int Sim::FreeEnd(int m) {
+    for (int i = 0; i < session::Membership::kLinks; ++i)
+        if (!EndOf(m, i).used) return i;
+    return -1;
+}
+
+int Sim::Bound(const plat::NetAddress& at) const {
+    for (const auto& m : machines_)
+        if (m->address == at && m->endpointOpen) return m->index;
+    return -1;
+}
+
+std::uint64_t Sim::Delay(int a, int b) {
+    std::uint64_t d = delay_[a][b] + random_() % 3;
+    // Each datagram lost is sent again once its own time-out (a few round trips) passed, which
+    // the links keep far below the link's time-out, as the real ones are on a game's settings.
+    const std::uint64_t resend =
+        std::min<std::uint64_t>(2 * (delay_[a][b] + delay_[b][a]) + 20, config_.linkTimeoutMs / 16);
+    std::uniform_real_distribution<double> u(0, 1);
+    while (config_.loss > 0 && u(random_) < config_.loss) d += resend;
+    return d;
+}
+
+void Sim::OpenEndpoint(int m) { M(m).endpointOpen = true; }
+
+void Sim::CloseEndpoint(int m) { M(m).endpointOpen = false; }
+
+void Sim::Push(int m, int link, Packet p) {
+    End& e = EndOf(m, link);
+    const std::uint64_t at = now_ + Delay(m, e.peer);
+    p.due = e.out.empty() ? at : std::max(at, e.out.back().due);
+    e.out.push_back(std::move(p));
+    const std::uint64_t due = e.out.back().due;
+    At(due, [this, m, link] { Pump(m, link); });
+}
+
+void Sim::Pump(int m, int link) {
+    End& e = EndOf(m, link);
+    while (e.used && !e.out.empty() && e.out.front().due <= now_) {
+        const int b = e.peer, bl = e.peerLink;
+        if (b < 0 || !Open(m, b)) return;
+        Machine& B = M(b);
+        if (!B.running || B.core->Holding()) return;
+        End& r = EndOf(b, bl);
+        Packet p = std::move(e.out.front());
+        e.out.pop_front();
+        e.receipts = std::max(e.receipts, now_ + delay_[b][m]);
+        const bool paired = r.used && r.peer == m && r.peerLink == link;
+        if (p.close && e.out.empty() && e.closing) e.used = false;
+        if (!paired) continue;
+        r.lastArrival = now_;
+        if (p.close) {
+            const bool told = !r.closing;
+            const std::uint32_t gen = r.gen;
+            r = End{};
+            r.gen = gen;
+            if (told && B.Member()) B.core->OnDisconnected(now_, bl, p.how);
+            continue;
+        }
+        if (r.closing) continue;
+        if (p.bytes.empty()) {
+            // The answer to a connection attempt.
+            if (r.up) continue;
+            r.up = true;
+            if (B.lie == Lie::Raw) {
+                B.upLink = bl;
+            } else if (B.lie == Lie::Stranger) {
+                // It says little or nothing, as a stranger does.
+                const int what = static_cast<int>(random_() % 5);
+                Bytes say;
+                if (what == 1) {
+                    say.push_back(static_cast<std::uint8_t>(Frame::EnumRequest));
+                    say.insert(say.end(), kApp, kApp + 16);
+                } else if (what == 2) {
+                    say.push_back(static_cast<std::uint8_t>(Frame::JoinRequest));
+                    say.insert(say.end(), kApp, kApp + 16);
+                    for (int i = 0; i < 16; ++i)
+                        say.push_back(static_cast<std::uint8_t>(random_()));
+                } else if (what == 3) {
+                    for (int i = 0, n = 1 + static_cast<int>(random_() % 30); i < n; ++i)
+                        say.push_back(static_cast<std::uint8_t>(random_()));
+                } else if (what == 4) {
+                    say.push_back(static_cast<std::uint8_t>(Frame::Follow));
+                    for (int i = 0; i < 30; ++i)
+                        say.push_back(static_cast<std::uint8_t>(random_()));
+                }
+                if (!say.empty()) B.Send(bl, say.data(), static_cast<std::uint32_t>(say.size()));
+            } else {
+                B.core->OnConnected(now_, bl);
+            }
+            continue;
+        }
+        if (B.Member())
+            B.core->OnFrame(now_, bl, p.bytes.data(), static_cast<std::uint32_t>(p.bytes.size()),
+                            true, 0);
+    }
+}
+
+void Sim::PumpInto(int m) {
+    for (int a = 0; a < Count(); ++a)
+        for (int l = 0; l < session::Membership::kLinks; ++l) {
+            const End& e = EndOf(a, l);
+            if (e.used && e.peer == m && !e.out.empty()) Pump(a, l);
+        }
+}
+
+void Sim::Attempt(int m, int link, std::uint32_t gen, std::uint64_t) {
+    End& e = EndOf(m, link);
+    if (!e.used || e.gen != gen || e.peer >= 0 || e.closing) return;
+    Machine& A = M(m);
+    if (A.killed) return;
+    if (!A.running) {
+        At(A.stoppedUntil, [this, m, link, gen] { Attempt(m, link, gen, 0); });
+        return;
+    }
+    const int b = Bound(e.peerAddress);
+    const bool reached = b >= 0 && b != m && M(b).running && Open(m, b) && Open(b, m) &&
+                         M(b).lie != Lie::OnlyHost && FreeEnd(b) >= 0;
+    if (!reached) {
+        // Tried again, as ENet resends the attempt, till the link's time-out gives it up.
+        At(now_ + 50, [this, m, link, gen] { Attempt(m, link, gen, 0); });
+        return;
+    }
+    const int bl = FreeEnd(b);
+    End& r = EndOf(b, bl);
+    const std::uint32_t rgen = r.gen + 1;
+    r = End{};
+    r.used = r.up = true;
+    r.gen = rgen;
+    r.peer = m;
+    r.peerLink = link;
+    r.peerAddress = A.address;
+    r.opened = r.lastArrival = now_;
+    e.peer = b;
+    e.peerLink = bl;
+    // The answer goes first on the way back; the other side may speak right after it.
+    Packet answer;
+    Push(b, bl, std::move(answer));
+    if (M(b).Member()) M(b).core->OnConnected(now_, bl);
+    else if (M(b).lie == Lie::Raw) M(b).upLink = bl;
+}
+
+void Sim::Tick(int m) {
+    Machine& A = M(m);
+    if (A.killed) return;
+    At(now_ + config_.tickMs, [this, m] { Tick(m); });
+    if (!A.running) return;
+    const bool held = A.core->Holding();
+    Read(A);
+    if (A.Member()) A.core->Tick(now_);
+    // A link on which nothing arrived for the time-out is let go, as ENet does; a link this
+    // side closed and the other never answered, likewise.
+    for (int l = 0; l < session::Membership::kLinks; ++l) {
+        End& e = EndOf(m, l);
+        if (!e.used) continue;
+        if (e.closing) {
+            if (now_ - e.opened >= config_.linkTimeoutMs) e.used = false;
+            continue;
+        }
+        if (now_ - e.lastArrival < config_.linkTimeoutMs) continue;
+        const bool paired = e.peer >= 0;
+        e.closing = paired;
+        e.used = paired;
+        e.opened = now_;
+        if (paired) {
+            e.out.clear();
+            Packet p;
+            p.close = true;
+            Push(m, l, std::move(p));
+        }
+        if (A.Member()) A.core->OnDisconnected(now_, l, LinkClose::Lost);
+    }
+    if (A.Member() && A.endpointOpen && !A.core->Active() && !A.core->Joining() && !A.leaving)
+        CloseEndpoint(m);
+    if (held && !A.core->Holding()) PumpInto(m);
+}
+
+void Sim::Read(Machine& m) {
+    struct Taken {
+        std::uint32_t from, seq, count;
+    };
+    std::vector<Taken> taken;
+    for (int n = 0; n < m.readPerTick && !m.queue_.empty(); ++n) {
+        const Machine::Message msg = m.queue_.front();
+        m.queue_.pop_front();
+        if (msg.type != session::NetMessageType::Data) continue;
+        m.got.emplace_back(msg.from, msg.serial);
+        auto it = std::find_if(taken.begin(), taken.end(),
+                               [&](const Taken& t) { return t.from == msg.from; });
+        if (it == taken.end()) taken.push_back(Taken{msg.from, msg.seq, 1});
+        else {
+            it->seq = msg.seq;
+            ++it->count;
+        }
+    }
+    for (const Taken& t : taken) m.core->OnTaken(now_, t.from, t.seq, t.count);
+}
+
+void Sim::Traffic(int m) {
+    Machine& A = M(m);
+    if (!A.sending || A.killed) return;
+    At(now_ + 20 + random_() % 150, [this, m] { Traffic(m); });
+    const session::SessionView& v = A.core->View();
+    if (!A.running || !v.inSession || !A.joinDone || v.playerCount == 0) return;
+    const std::uint32_t to =
+        random_() % 4 == 0 ? 0
+                           : v.players[random_() % static_cast<std::uint32_t>(v.playerCount)].id;
+    Bytes bytes(4 + random_() % 200, static_cast<std::uint8_t>('a' + m));
+    std::memcpy(bytes.data(), &A.nextSerial, 4);
+    std::uint32_t recipients[8];
+    int count = 0;
+    const NetStatus s = A.core->Send(now_, to, bytes.data(),
+                                     static_cast<std::uint32_t>(bytes.size()), recipients, &count);
+    if (s == NetStatus::Busy) ++A.busy;
+    if (s != NetStatus::Ok) return;
+    A.sent.push_back(
+        Sent{A.nextSerial++, std::vector<std::uint32_t>(recipients, recipients + count)});
+}
+
+void Sim::Stranger(int m) {
+    At(now_ + 100 + random_() % 300, [this, m] { Stranger(m); });
+    Machine& S = M(m);
+    if (!S.running) return;
+    // Now and then it lets go of what it holds, as a stranger's links time out.
+    for (int l = 0; l < session::Membership::kLinks; ++l)
+        if (EndOf(m, l).used && random_() % 3 == 0) S.Close(l, LinkClose::Refused);
+    S.Connect(M(0).address);
+}
+
+void Sim::Inject(int m) {
+    Machine& A = M(m);
+    if (A.killed) return;
+    At(now_ + config_.linkTimeoutMs / 3, [this, m] { Inject(m); });
+    const session::SessionView& v = A.core->View();
+    if (!A.running || !v.inSession || v.isHost) return;
+    const int link = A.core->LinkTo(0);
+    if (link < 0) return;
+    Bytes b;
+    if (A.lie == Lie::FalseRemoval) {
+        const std::uint32_t named =
+            v.playerCount ? v.players[random_() % static_cast<std::uint32_t>(v.playerCount)].id
+                          : v.hostId;
+        b = {static_cast<std::uint8_t>(Frame::MemberRemoved)};
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(named >> (8 * i)));
+        b.push_back(0);
+    } else {
+        b.push_back(static_cast<std::uint8_t>(1 + random_() % session::kFrameLast));
+        for (int i = 0, n = static_cast<int>(random_() % 40); i < n; ++i)
+            b.push_back(static_cast<std::uint8_t>(random_()));
+    }
+    A.Send(link, b.data(), static_cast<std::uint32_t>(b.size()));
+}
+
+// ---- Scenario steps -------------------------------------------------------------------------
+
+void Sim::Host(int m) {
+    Machine& A = M(m);
+    OpenEndpoint(m);
+    std::uint8_t instance[16];
+    for (std::uint8_t& b : instance) b = static_cast<std::uint8_t>(random_());
+    A.core->Host(now_, kApp, instance, "Simulated", 0, 8);
+    A.joined = NetStatus::Ok;
+    A.joinDone = true;
+    A.id = A.core->View().selfId;
+    if (A.wantPlayer) A.core->CreatePlayer(now_, ("P" + std::to_string(m)).c_str());
+}
+
+void Sim::Join(int m, int host) {
+    Machine& A = M(m);
+    if (A.killed || A.core->Active() || A.core->Joining()) return;
+    OpenEndpoint(m);
+    A.joinDone = false;
+    A.core->Join(now_, M(host).address, kApp, M(host).core->View().instance);
+}
+
+void Sim::Leave(int m) {
+    Machine& A = M(m);
+    if (A.killed || !A.running || !A.core->Active()) return;
+    A.leaving = true;
+    A.sending = false;
+    A.core->Leave(now_);
+}
+
+void Sim::Stop(int m, std::uint64_t ms) {
+    Machine& A = M(m);
+    if (A.killed || !A.running) return;
+    A.running = false;
+    A.stoppedUntil = now_ + ms;
+    stops_.push_back(Span{m, m, now_, now_ + ms});
+    At(now_ + ms, [this, m] { Resume(m); });
+}
+
+void Sim::Resume(int m) {
+    Machine& A = M(m);
+    if (A.killed) return;
+    A.running = true;
+    // Its links do not hold its own stop against the others, as ENet's do not.
+    for (End& e : ends_[static_cast<std::size_t>(m)])
+        if (e.used) e.lastArrival = now_;
+    PumpInto(m);
+}
+
+void Sim::Kill(int m) {
+    Machine& A = M(m);
+    if (A.killed) return;
+    A.running = false;
+    A.killed = true;
+    A.sending = false;
+    A.stoppedUntil = kForever;
+    stops_.push_back(Span{m, m, now_, kForever});
+}
+
+void Sim::Cut(int a, int b) {
+    if (cut_[a][b]) return;
+    cut_[a][b] = true;
+    cuts_.push_back(Span{a, b, now_, kForever});
+}
+
+void Sim::Heal(int a, int b) {
+    if (!cut_[a][b]) return;
+    cut_[a][b] = false;
+    for (Span& s : cuts_)
+        if (s.a == a && s.b == b && s.to == kForever) s.to = now_;
+    for (int l = 0; l < session::Membership::kLinks; ++l)
+        if (EndOf(a, l).used && EndOf(a, l).peer == b) Pump(a, l);
+}
+
+void Sim::StartSending(int m) {
+    Machine& A = M(m);
+    if (A.sending) return;
+    A.sending = true;
+    At(now_ + random_() % 50, [this, m] { Traffic(m); });
+}
+
+void Sim::StopSending(int m) { M(m).sending = false; }
+
+bool Sim::WasCut(int a, int b, std::uint64_t from, std::uint64_t to) const {
+    for (const Span& s : cuts_)
+        if (s.a == a && s.b == b && s.from <= to && s.to >= from) return true;
+    return false;
+}
+
+bool Sim::WasStopped(int m, std::uint64_t from, std::uint64_t to) const {
+    for (const Span& s : stops_)
+        if (s.a == m && s.from <= to && s.to >= from) return true;
+    return false;
+}
+
+}  // namespace simnet

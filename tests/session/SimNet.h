@@ -1,0 +1,206 @@
+// A simulated network for the session's rules: machines, each a Membership over links of the
+// simulation, in simulated time, driven by one seeded generator, so a run replays exactly. Links
+// are reliable and ordered, as ENet's are: loss shows as delay, a cut path holds what was sent
+// till it heals, and a link on which nothing arrives for the time-out is reported lost. Machines
+// can be stopped (a process stopped by the system: nothing runs, what comes waits) and killed
+// (stopped for good); one may lie in one way, doing all the rest as an honest machine does.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <queue>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "session/Membership.h"
+
+namespace simnet {
+
+using session::NetStatus;
+using Bytes = std::vector<std::uint8_t>;
+
+// The one way a hostile machine differs from an honest one.
+enum class Lie : std::uint8_t {
+    None,
+    NoTaken,       // never says what its game took in
+    OnlyHost,      // keeps no link but the host's: opens none, answers none
+    FalseRemoval,  // tells the host, again and again, that other machines are out
+    Garbage,       // sends the host frames of random bytes now and then
+    Stranger,      // no member at all: opens links to the host and says little or nothing
+    Raw,           // no member at all: its links carry only what a test sends on them
+};
+
+struct SimConfig {
+    std::uint32_t linkTimeoutMs = 400;
+    std::uint32_t joinTimeoutMs = 800;
+    std::uint32_t tickMs = 10;
+    double loss = 0;                // each way: a lost datagram costs a resend
+    std::uint32_t maxDelayMs = 40;  // one way, before resends; each pair draws its own below it
+    std::uint32_t sendBoundBytes = 8192;
+    std::uint32_t sendBoundMessages = 32;
+    std::uint32_t queueMessages = 256;  // the game's queue, in messages
+};
+
+struct Sent {
+    std::uint32_t serial;
+    std::vector<std::uint32_t> to;  // the ids it went to, as the sender's rules said
+};
+
+class Sim;
+
+class Machine final : public session::MembershipIo {
+public:
+    Machine(Sim& sim, int index, Lie lie);
+
+    int index;
+    Lie lie;
+    std::unique_ptr<session::Membership> core;
+    plat::NetAddress address;
+    bool running = true;
+    bool killed = false;
+    bool endpointOpen = false;
+    bool left = false;  // it left, and its leave is done
+    bool leaving = false;
+    bool wantPlayer = true;     // creates its player once in the session
+    bool sending = false;       // sends messages now and then
+    int readPerTick = 1 << 30;  // how much its game takes in a tick
+    std::uint64_t stoppedUntil = 0;
+    std::uint64_t lastStop = 0, stoppedFor = 0;  // the longest stop, and when it ended
+    NetStatus joined = NetStatus::TimedOut;
+    bool joinDone = false;
+    std::uint32_t id = 0;  // its id in the session, kept once it is out
+
+    // What it sent (in order), and what its game took in, by sender id.
+    std::vector<Sent> sent;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> got;  // (sender id, serial)
+    std::vector<std::string> notices;  // "created 3", "destroyed 2", "host", "lost"
+    std::uint32_t busy = 0;            // sends answered Busy
+    std::uint32_t nextSerial = 1;
+
+    // MembershipIo.
+    int Connect(const plat::NetAddress& to) override;
+    void Send(int link, const std::uint8_t* data, std::uint32_t size) override;
+    void Close(int link, plat::LinkClose how) override;
+    void Admit(int) override {}
+    plat::NetAddress PeerAddress(int link) const override;
+    bool Settled(int link) const override;
+    bool Deliver(const session::Delivery& d) override;
+    void Finished(NetStatus result) override;
+
+    bool InSession() const { return core->View().inSession; }
+    bool Member() const { return lie != Lie::Stranger && lie != Lie::Raw; }
+    // Raw machines: the link it last got up, or -1.
+    int upLink = -1;
+    std::uint32_t Id() const { return core->View().selfId; }
+    // Itself and the other players it lists, by id.
+    std::vector<std::uint32_t> Listed() const;
+
+private:
+    friend class Sim;
+    struct Message {
+        session::NetMessageType type;
+        std::uint32_t from, seq, serial;
+    };
+    std::deque<Message> queue_;
+    Sim& sim_;
+};
+
+class Sim {
+public:
+    Sim(std::uint32_t seed, const SimConfig& config);
+    ~Sim();
+
+    int Add(Lie lie = Lie::None);
+    Machine& M(int i) { return *machines_[static_cast<std::size_t>(i)]; }
+    int Count() const { return static_cast<int>(machines_.size()); }
+    std::uint64_t Now() const { return now_; }
+    std::mt19937& Random() { return random_; }
+    const SimConfig& Config() const { return config_; }
+
+    // Scenario steps, each at its time.
+    void At(std::uint64_t t, std::function<void()> fn);
+    void Host(int m);
+    void Join(int m, int host);  // joins the session hosted at machine `host`'s address
+    void Leave(int m);
+    void Stop(int m, std::uint64_t ms);
+    void Kill(int m);
+    // Nothing passes from a to b (one way) till Heal.
+    void Cut(int a, int b);
+    void Heal(int a, int b);
+    void StartSending(int m);
+    void StopSending(int m);
+
+    void RunUntil(std::uint64_t t);
+
+    // For the checks: was the way from a to b cut at any time in [from, to]?
+    bool WasCut(int a, int b, std::uint64_t from, std::uint64_t to) const;
+    // Whether m was stopped (or killed) at any time in [from, to].
+    bool WasStopped(int m, std::uint64_t from, std::uint64_t to) const;
+
+    // One line per event of the rules, for a failing seed's replay.
+    std::vector<std::string> log;
+    bool keepLog = false;
+
+private:
+    friend class Machine;
+    struct Packet {
+        Bytes bytes;
+        bool close = false;
+        plat::LinkClose how = plat::LinkClose::Lost;
+        std::uint64_t due = 0;
+    };
+    struct End {
+        bool used = false, up = false, closing = false, ours = false;
+        int peer = -1, peerLink = -1;
+        std::uint32_t gen = 0;
+        std::uint64_t lastArrival = 0, opened = 0;
+        std::uint64_t receipts = 0;  // when the receipt of the last packet delivered comes back
+        plat::NetAddress peerAddress;
+        std::deque<Packet> out;
+    };
+    struct Event {
+        std::uint64_t time, order;
+        std::function<void()> fn;
+        bool operator>(const Event& o) const {
+            return time != o.time ? time > o.time : order > o.order;
+        }
+    };
+    struct Span {
+        int a, b;
+        std::uint64_t from, to;
+    };
+
+    End& EndOf(int m, int link) { return ends_[static_cast<std::size_t>(m)][link]; }
+    int FreeEnd(int m);
+    int Bound(const plat::NetAddress& at) const;
+    std::uint64_t Delay(int a, int b);
+    bool Open(int a, int b) const { return !cut_[a][b]; }
+    void Push(int m, int link, Packet p);
+    void Pump(int m, int link);
+    void PumpInto(int m);
+    void Attempt(int m, int link, std::uint32_t gen, std::uint64_t until);
+    void Tick(int m);
+    void Read(Machine& m);
+    void Traffic(int m);
+    void Stranger(int m);
+    void Inject(int m);
+    void Resume(int m);
+    void OpenEndpoint(int m);
+    void CloseEndpoint(int m);
+
+    SimConfig config_;
+    std::mt19937 random_;
+    std::uint64_t now_ = 0, order_ = 0;
+    std::priority_queue<Event, std::vector<Event>, std::greater<Event>> events_;
+    std::vector<std::unique_ptr<Machine>> machines_;
+    std::vector<std::array<End, session::Membership::kLinks>> ends_;
+    bool cut_[16][16] = {};
+    std::uint32_t delay_[16][16] = {};
+    std::vector<Span> cuts_, stops_;
+};
+
+}  // namespace simnet
