@@ -1,8 +1,9 @@
 // The screens a new player reads, walked through the harness the way a player reaches them, each
 // picture kept as a golden: the set-up's chosen way in, the desk at rest, the competitors' tab of
-// a region, the finance charts of a company whose figures stand still, the stock market's form
-// with its full gauge, the marketing of a consoles game, a web site of a company whose name has
-// blanks, and the main menu once the game has ended.
+// a region, the finance charts of a company whose figures stand still and of figures from -10
+// whose every point stays inside its chart, the stock market's form with its full gauge, the
+// marketing of a consoles game, a web site of a company whose name has blanks, and the main menu
+// once the game has ended.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -94,6 +95,41 @@ TEST_F(ScreenWalk, FinanceChartsOfFiguresThatStandStill) {
     g_companies[own].holdingPercent = 100.0f;
     Send(static_cast<u16>(FinaScreen::kLoanTab + 2));
     EXPECT_TRUE(h.MatchesGolden("screens/walk_finance_stock_form"));
+}
+
+// Figures whose ends a margin truncated toward zero falls short of: the ranges take a unit more,
+// and every point stands inside its chart.
+TEST_F(ScreenWalk, FinanceChartsOfFiguresFromMinusTenKeepEveryPointInside) {
+    Start(0);
+    const i32 own = g_ownSlot.companyCopy;
+    for (i32 m = 0; m < 13; ++m) {
+        Company& c = g_companyHistory[CompanyHistoryIndex(m, own)];
+        c.slot = own;
+        const f32 t = static_cast<f32>(m) / 12.0f;
+        c.monthRevenue = -10.1f + 5.1f * t;  // -10.1 .. -5.0
+        c.monthResult = -10.1f + 2.0f * t;
+        c.cash = 10.3f + 5.0f * t;  // 10.3 .. 15.3
+        c.unitsSold = 4.0f + 5.0f * t;
+    }
+    for (i32 m = 0; m < 13; ++m)
+        g_market.Series(MarketDefinition::kIndexHistoryBlock, 0, m) = -10.1f + 5.1f * m / 12.0f;
+    g_game.monthsElapsed = 13;
+    g_game.month = 1;
+    g_game.year = 2002;
+    g_finaScreen.chartMonths = 0;
+    Show(GameScreen::Finance);
+    const FinaScreen& s = g_finaScreen;
+    EXPECT_EQ(s.ranges[FinaScreen::kRangeA].bottom, -11);
+    EXPECT_EQ(s.ranges[FinaScreen::kRangeB].top, 16);
+    const i32 tops[] = {54, 54, 308, 308}, bottoms[] = {241, 241, 495, 495};
+    for (i32 series = 0; series < FinaScreen::kShare; ++series) {
+        const i32 chart = series <= FinaScreen::kResult ? 0 : series - 1;
+        for (i32 i = 0; i < s.pointCount; ++i) {
+            EXPECT_GE(s.pointY[series][i], tops[chart]) << series << " " << i;
+            EXPECT_LE(s.pointY[series][i], bottoms[chart]) << series << " " << i;
+        }
+    }
+    EXPECT_TRUE(h.MatchesGolden("screens/walk_finance_from_minus_ten"));
 }
 
 TEST_F(ScreenWalk, MarketingOfAConsolesGameShowsCompaniesNotPhones) {
