@@ -1,14 +1,17 @@
 // The screens a new player reads, walked through the harness the way a player reaches them, each
 // picture kept as a golden: the set-up's chosen way in, the desk at rest, the competitors' tab of
-// a region, the finance charts of a company whose figures stand still and of figures from -10
-// whose every point stays inside its chart, the stock market's form with its full gauge, the
-// marketing of a consoles game, a web site of a company whose name has blanks, and the main menu
-// once the game has ended.
+// a region and the competitor list on the host with the joiners' names, the finance charts of a
+// company whose figures stand still and of figures from -10 whose every point stays inside its
+// chart, the stock market's form with its full gauge, the marketing of a consoles game, a web
+// site of a company whose name has blanks, a joiner's mail in the inbox and the reader, and the
+// main menu once the game has ended.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "harness/Harness.h"
+#include "screens/MailFixture.h"
 #include "screens/GameScreens.h"
 #include "screens/ScreenRegistry.h"
 #include "screens/lobby/NetScreens.h"
@@ -145,6 +148,41 @@ TEST_F(ScreenWalk, AWebAddressHoldsNoBlank) {
     ShowSite(2, true);
     Settle();
     EXPECT_TRUE(h.MatchesGolden("screens/walk_site_address"));
+}
+
+// Names as the launch leaves them on the host: its own as typed, each joiner's right-aligned in
+// 14 characters, as their machines sent them.
+void NameAsTheLaunchCarries(i32 slot, const char* name) {
+    std::snprintf(g_companies[slot].name, Company::kNameSize, "%14s", name);
+}
+
+TEST_F(ScreenWalk, TheCompetitorListOnTheHostNamesEveryCompanyFromItsFirstLetter) {
+    Start(1);
+    std::memset(g_companies[1].name, 0, Company::kNameSize);
+    std::memcpy(g_companies[1].name, "Moor One", 8);
+    NameAsTheLaunchCarries(2, "Moor Two");
+    NameAsTheLaunchCarries(3, "Fen Three");
+    Show(GameScreen::Network);
+    EXPECT_TRUE(h.MatchesGolden("screens/walk_network_names_on_the_host"));
+}
+
+// A joiner's mail as it arrives: its subject names the sender's company as that machine keeps
+// it, padded, and so does its sender.
+TEST_F(ScreenWalk, AJoinersMailReadsItsCompanyWithoutPadding) {
+    Start(0);
+    mailfix::ClearMail();
+    char subject[40], sender[MailRecord::kSenderSize];
+    std::snprintf(subject, sizeof subject, "mail from %14s", "Moor Two");
+    std::snprintf(sender, sizeof sender, "%14s", "Moor Two");
+    ASSERT_NE(mailfix::Deliver({900, kMailEmail, 0, g_game.month, g_game.year, subject, sender, "0",
+                                "Shall we talk about prices?"}),
+              nullptr);
+    Show(GameScreen::Inbox);
+    EXPECT_TRUE(h.MatchesGolden("screens/walk_inbox_joiners_mail"));
+    h.Click(300, 193);  // its row
+    Settle();
+    ASSERT_EQ(h.CurrentScreen(), ScreenOf(GameScreen::Reader));
+    EXPECT_TRUE(h.MatchesGolden("screens/walk_reader_joiners_mail"));
 }
 
 TEST_F(ScreenWalk, TheMainMenuOnceTheGameHasEnded) {
