@@ -27,7 +27,10 @@ namespace {
 class ScreenWalk : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(h.Launch()); }
-    void TearDown() override { g_gameOver = 0; }
+    void TearDown() override {
+        g_gameOver = 0;
+        g_isHost = 0;
+    }
 
     // A game of three on the line, the clock stopped so every picture is the same.
     void Start(int line) {
@@ -187,6 +190,7 @@ TEST_F(ScreenWalk, AJoinersMailReadsItsCompanyWithoutPadding) {
 
 TEST_F(ScreenWalk, TheMainMenuOnceTheGameHasEnded) {
     Start(0);
+    g_isHost = 1;  // the host's menu, whose options answer
     g_gameOver = 1;
     Show(GameScreen::MainMenu);
     EXPECT_EQ(g_mainMenuScreen.texts[1].shown, kHidden);
