@@ -48,6 +48,24 @@ protected:
         h.CurrentScreen()->HandleEvent(&e);
         Settle();
     }
+    // The own company's first thirteen months as `fill` sets them, the market index of each
+    // month by `index`, and the finance screen shown `months` months into the game.
+    template <typename Fill, typename Index>
+    void ShowCharts(i32 months, Fill&& fill, Index&& index) {
+        const i32 own = g_ownSlot.companyCopy;
+        for (i32 m = 0; m < 13; ++m) {
+            Company& c = g_companyHistory[CompanyHistoryIndex(m, own)];
+            c.slot = own;
+            fill(c, m);
+            g_market.Series(MarketDefinition::kIndexHistoryBlock, 0, m) = index(m);
+        }
+        g_game.monthsElapsed = months;
+        const GameDate d = MonthIndexToDate(months);
+        g_game.month = d.month;
+        g_game.year = d.year;
+        g_finaScreen.chartMonths = 0;
+        Show(GameScreen::Finance);
+    }
     // The pointer off every widget, and time for panels to slide and pictures to be read.
     void Settle() {
         h.MoveMouse(790, 300);
@@ -81,20 +99,15 @@ TEST_F(ScreenWalk, TheCompetitorsTabOfARegionIsNamed) {
 TEST_F(ScreenWalk, FinanceChartsOfFiguresThatStandStill) {
     Start(0);
     const i32 own = g_ownSlot.companyCopy;
-    for (i32 m = 0; m < 13; ++m) {
-        Company& c = g_companyHistory[CompanyHistoryIndex(m, own)];
-        c.slot = own;
-        c.monthRevenue = 0.0f;
-        c.monthResult = -20000.0f;
-        c.cash = 5000000.0f;
-        c.unitsSold = 0.0f;
-    }
-    for (i32 m = 0; m < 13; ++m)
-        g_market.Series(MarketDefinition::kIndexHistoryBlock, 0, m) = 12000.0f;
-    g_game.monthsElapsed = 6;
-    g_game.month = 6;
-    g_finaScreen.chartMonths = 0;
-    Show(GameScreen::Finance);
+    ShowCharts(
+        6,
+        [](Company& c, i32) {
+            c.monthRevenue = 0.0f;
+            c.monthResult = -20000.0f;
+            c.cash = 5000000.0f;
+            c.unitsSold = 0.0f;
+        },
+        [](i32) { return 12000.0f; });
     EXPECT_TRUE(h.MatchesGolden("screens/walk_finance_flat"));
     // The stock market's form of a company that may list: it holds all of itself, a full gauge.
     g_companies[own].monthRevenue = 9.0e6f;
@@ -107,23 +120,16 @@ TEST_F(ScreenWalk, FinanceChartsOfFiguresThatStandStill) {
 // and every point stands inside its chart.
 TEST_F(ScreenWalk, FinanceChartsOfFiguresFromMinusTenKeepEveryPointInside) {
     Start(0);
-    const i32 own = g_ownSlot.companyCopy;
-    for (i32 m = 0; m < 13; ++m) {
-        Company& c = g_companyHistory[CompanyHistoryIndex(m, own)];
-        c.slot = own;
-        const f32 t = static_cast<f32>(m) / 12.0f;
-        c.monthRevenue = -10.1f + 5.1f * t;  // -10.1 .. -5.0
-        c.monthResult = -10.1f + 2.0f * t;
-        c.cash = 10.3f + 5.0f * t;  // 10.3 .. 15.3
-        c.unitsSold = 4.0f + 5.0f * t;
-    }
-    for (i32 m = 0; m < 13; ++m)
-        g_market.Series(MarketDefinition::kIndexHistoryBlock, 0, m) = -10.1f + 5.1f * m / 12.0f;
-    g_game.monthsElapsed = 13;
-    g_game.month = 1;
-    g_game.year = 2002;
-    g_finaScreen.chartMonths = 0;
-    Show(GameScreen::Finance);
+    ShowCharts(
+        13,
+        [](Company& c, i32 m) {
+            const f32 t = static_cast<f32>(m) / 12.0f;
+            c.monthRevenue = -10.1f + 5.1f * t;  // -10.1 .. -5.0
+            c.monthResult = -10.1f + 2.0f * t;
+            c.cash = 10.3f + 5.0f * t;  // 10.3 .. 15.3
+            c.unitsSold = 4.0f + 5.0f * t;
+        },
+        [](i32 m) { return -10.1f + 5.1f * static_cast<f32>(m) / 12.0f; });
     const FinaScreen& s = g_finaScreen;
     EXPECT_EQ(s.ranges[FinaScreen::kRangeA].bottom, -11);
     EXPECT_EQ(s.ranges[FinaScreen::kRangeB].top, 16);
