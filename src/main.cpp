@@ -22,8 +22,7 @@ int main() {
         return 1;
     }
     startup::BindHooks();
-    int code = 0;
-    if (g_app.Launch()) code = g_app.Run();
+    const int code = g_app.Launch() ? g_app.Run() : g_app.exitCode;
     startup::DestroyGlobals();
     return code;
 }

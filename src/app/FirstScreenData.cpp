@@ -43,11 +43,16 @@ bool PictureReads(const std::string& file) {
     return read;
 }
 
-bool DrawsLettersAndDigits(const SpriteBank& font) {
+// The letters and digits the font does not draw, into `missing` (terminated); how many it draws.
+int LettersAndDigitsDrawn(const SpriteBank& font, char (&missing)[64]) {
+    int drawn = 0, n = 0;
     for (const char* range : {"09", "AZ", "az"})
-        for (int c = range[0]; c <= range[1]; ++c)
-            if (!DrawsFrame(font, GlyphOf(static_cast<u8>(c)))) return false;
-    return true;
+        for (int c = range[0]; c <= range[1]; ++c) {
+            if (DrawsFrame(font, GlyphOf(static_cast<u8>(c)))) ++drawn;
+            else if (n + 1 < static_cast<int>(sizeof missing)) missing[n++] = static_cast<char>(c);
+        }
+    missing[n] = '\0';
+    return drawn;
 }
 
 bool DrawsButtons(const SpriteBank& bank) {
@@ -57,12 +62,23 @@ bool DrawsButtons(const SpriteBank& bank) {
     return true;
 }
 
+// A font that draws some letters and digits still shows the screen: the others are said, once,
+// and left blank. One that draws none cannot show it.
 void ReadFonts(std::string& misses) {
     for (i32 font : kFonts) {
+        const std::string name = std::string("Fontes/") + TitleBankName(font);
         SetRead read = PreloadTitleBank(font);
-        if (read == SetRead::Read && DrawsLettersAndDigits(g_titleBanks[font].bank)) continue;
+        char missing[64];
+        if (read == SetRead::Read && LettersAndDigitsDrawn(g_titleBanks[font].bank, missing) > 0) {
+            if (missing[0])
+                std::fprintf(stderr,
+                             "larkmoor: the font %s does not draw \"%s\"; those characters are "
+                             "left blank\n",
+                             name.c_str(), missing);
+            continue;
+        }
         UnloadTitleBank(font);
-        Miss(misses, Named(std::string("Fontes/") + TitleBankName(font), read, "a font"));
+        Miss(misses, Named(name, read, "a font"));
     }
 }
 

@@ -139,6 +139,30 @@ BuildingSpot* Building::ReserveRandomSpot(u32& cellX, u32& cellY, u32& subCellX,
     return lastIndex == 0 ? nullptr : take(lastIndex);
 }
 
+bool Building::UsedFrom(u32 x, u32 y) const {
+    for (const BuildingSpot& s : spots)
+        if (s.walkSubCellX == x && s.walkSubCellY == y) return true;
+    u32 ux, uy;
+    for (i32 r = 0; r < roomCount; ++r) {
+        const Room& room = rooms[r];
+        if (room.UsesDesks()) {
+            for (const Desk& d : room.desks) {
+                if (d.slotIndex == kEmptySlot || !d.placed) continue;
+                const u32 seats = d.objectType == kTypeOfficeDesk ? 1 : d.seatCount;
+                for (u32 seat = 1; seat <= seats; ++seat)
+                    if (d.SeatUseSubCell(seat, ux, uy) && ux == x && uy == y) return true;
+            }
+        } else if (room.type != kRoomCentral) {
+            for (const OfficeItem& item : room.items) {
+                if (item.slotIndex == kEmptySlot) continue;
+                item.UseSubCell(ux, uy);
+                if (ux == x && uy == y) return true;
+            }
+        }
+    }
+    return false;
+}
+
 BuildingSpot* SendToStandingSpot(Character& c, Building& building) {
     u32 cellX, cellY, subX, subY, pose, index = 0;
     BuildingSpot* spot = building.ReserveRandomSpot(cellX, cellY, subX, subY, pose, index);

@@ -45,6 +45,9 @@ public:
     i32 RemoveFurniture(OfficeMap& map, const OfficeItem& object);
     // The room of this building that `room` is, or -1.
     int RoomIndex(const Room* room) const;
+    // Whether someone may be sent to sub-cell (x, y) at any moment: it is a standing spot's, or
+    // where a person uses a piece of furniture standing in a room or sits at a desk's seat.
+    bool UsedFrom(u32 x, u32 y) const;
 
     BuildingSpot spots[kBuildingSpots];
     Room rooms[kBuildingRooms];
@@ -69,6 +72,7 @@ void ConstructBuildings();
 BuildingSpot* SendToStandingSpot(Character& character, Building& building);
 // As SendToStandingSpot; when no spot is free the person does not stay at work on a seat that is
 // gone: it gets up and waits where it stood before it sat down, without work and without a
-// workplace, until a spot of its map's building is free (the wait order asks every frame, and
-// puts it on the nearest sub-cell with a way out while it stands walled in).
+// workplace, until a spot of its map's building is free (the wait order asks every frame, puts it
+// on the nearest sub-cell with a way out while it stands walled in, and has it step aside from a
+// place another figure rests on or someone may be sent to).
 void SendAwayFromSeat(Character& character, Building& building);

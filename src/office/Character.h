@@ -92,7 +92,8 @@ public:
     // One frame: the mood bubble, then order 0 (walk, use or wait), then the stuck check. A wait
     // without a workplace (sent off a seat that went while no spot was free) asks its map's
     // building for a spot every frame and takes the first it is given, and meanwhile leaves a
-    // sub-cell that is walled in.
+    // sub-cell that is walled in, where another figure sits or stands, or where someone may be
+    // sent (a seat, an item's place, a spot), so that no two figures come to rest on one.
     void Behave();
     // The next sub-cell step at a sub-cell boundary; true when at the walk target.
     bool WalkStep();
@@ -175,6 +176,9 @@ private:
     bool Wait(Order& order);
     // The end of a use or wait order that has another queued behind it.
     void EndUseOrWait(const Order& order);
+    // A wait without a workplace: true when it ended, the figure stepping aside from where
+    // it may not wait.
+    bool StandAside(Order& order);
     void WorkSwitch();
     void UpdateBubble();
 };

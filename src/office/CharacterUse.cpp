@@ -4,6 +4,7 @@
 #include "office/Building.h"
 #include "office/BuildingSpot.h"
 #include "office/Character.h"
+#include "office/CharacterPool.h"
 #include "office/Desk.h"
 #include "office/OfficeArt.h"
 #include "office/OfficeItem.h"
@@ -68,6 +69,25 @@ bool NobodyElseAt(OfficeItem& w, u32 seat, const Character* self) {
 }
 
 u32 Ticks() { return plat::Current().Ticks(); }
+
+// How many sub-cells around a figure without work its search for a free place looks at.
+constexpr u32 kStandAsideReach = 4096;
+
+// Whether a figure without work may wait on sub-cell (x, y) of its map: nobody else sits, works
+// or stands there, and it is no place someone may be sent to at any moment (a seat, an item's
+// place, a standing spot), where that person would come to stand on top of it.
+bool FreeToWaitOn(i32 x, i32 y, const void* context) {
+    const Character& self = *static_cast<const Character*>(context);
+    if (self.map->building &&
+        self.map->building->UsedFrom(static_cast<u32>(x), static_cast<u32>(y)))
+        return false;
+    for (const Character& c : g_characterPool.characters) {
+        if (&c == &self || !c.active || c.map != self.map) continue;
+        const bool resting = c.HasOrder(kOrderUse) || c.HasOrder(kOrderWait);
+        if (resting && c.subCellX == x && c.subCellY == y) return false;
+    }
+    return true;
+}
 
 // A waiting figure heads for its next spot: the spot becomes its workplace (the one before its
 // old workplace) and names it as user, the spot's index its seat; a walk there, then a wait in
@@ -193,7 +213,8 @@ bool Character::Wait(Order& order) {
         return true;
     }
     BuildingSpot* spot = AsSpot(workplace);
-    if (!order.started) {
+    const bool starting = !order.started;
+    if (starting) {
         SavePosition();
         order.started = 1;
         frame = 0;
@@ -209,26 +230,21 @@ bool Character::Wait(Order& order) {
             mirrored = pose == 5;
             Play(*this, kAnimLooping, &kWorkSequence, 20);
         }
-        return false;
     }
     // Sent off without a spot, when none was free: it asks every frame and takes the first it is
-    // given, and meanwhile does not stand where a room that shrank walled it in. It is put on the
-    // nearest open ground at once, and waits on there: walking out, it would cross the walls.
+    // given, and meanwhile waits where nobody stands and nobody may be sent.
     if (!workplace && map && map->building) {
-        u32 cx, cy, sx, sy, pose, index = 0;
-        BuildingSpot* next = map->building->ReserveRandomSpot(cx, cy, sx, sy, pose, index);
-        if (!next) {
-            i32 x, y;
-            if (map->walk.IsBlocked(subCellX, subCellY) &&
-                map->NearestOpenSubCell(subCellX, subCellY, x, y)) {
-                PutOn(x, y);
-                SavePosition();
+        if (!starting) {
+            u32 cx, cy, sx, sy, pose, index = 0;
+            if (BuildingSpot* next =
+                    map->building->ReserveRandomSpot(cx, cy, sx, sy, pose, index)) {
+                HeadFor(*this, *next, index, sx, sy, pose);
+                return false;
             }
-            return false;
         }
-        HeadFor(*this, *next, index, sx, sy, pose);
-        return false;
+        return StandAside(order);
     }
+    if (starting) return false;
     if (!spot || !spot->building || Ticks() - spot->reservedAt <= spot->wait) return false;
     u32 cx, cy, sx, sy, pose, index = seat;
     BuildingSpot* next = spot->building->ReserveRandomSpot(cx, cy, sx, sy, pose, index);
@@ -244,6 +260,31 @@ bool Character::Wait(Order& order) {
     spot->busy = 0;
     spot->Release(formerSeat);
     return false;
+}
+
+bool Character::StandAside(Order& order) {
+    const bool blocked = map->walk.IsBlocked(subCellX, subCellY);
+    if (!blocked && FreeToWaitOn(subCellX, subCellY, this)) return false;
+    i32 x, y;
+    // Walled in by a room that shrank: put on the nearest open ground at once, and waits on
+    // there; walking out, it would cross the walls.
+    if (blocked) {
+        if (map->NearestOpenSubCell(subCellX, subCellY, x, y, FreeToWaitOn, this) ||
+            map->NearestOpenSubCell(subCellX, subCellY, x, y)) {
+            PutOn(x, y);
+            SavePosition();
+        }
+        return false;
+    }
+    // Someone sits or stands there, or may be sent there: it steps aside to the nearest place
+    // free to wait on and waits there. It holds no workplace to give back on its way.
+    if (!map->walk.NearestReached(subCellX, subCellY, FreeToWaitOn, this, kStandAsideReach, x, y))
+        return false;
+    PushOrder(kOrderWalk, static_cast<u32>(x), static_cast<u32>(y));
+    PushOrder(kOrderWait, 0, 0);
+    oldWorkplace = nullptr;
+    EndUseOrWait(order);
+    return true;
 }
 
 void Character::GiveUpWalk() {

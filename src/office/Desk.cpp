@@ -178,6 +178,14 @@ void Desk::PrepareSeatEvent(u32 seat) {
     event.extra = Handle();
 }
 
+bool Desk::SeatUseSubCell(u32 seat, u32& x, u32& y) const {
+    const int i = SeatSlot(seat);
+    if (i < 0) return false;
+    x = seatSprites[i].event.kind;
+    y = seatSprites[i].event.data;
+    return true;
+}
+
 void Desk::SetSeatTag(u32 seat, u16 value) {
     if (seat >= 1 && seat <= kDeskTags) seatTags[seat - 1] = value;
 }

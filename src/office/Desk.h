@@ -55,6 +55,8 @@ public:
     void Unseat(u32 seat);
     // The desk's own event becomes the seat sprite's: where a person walks for that seat.
     void PrepareSeatEvent(u32 seat);
+    // Where a person sits down at the seat, as PrepareSeatEvent names it; false for no seat.
+    bool SeatUseSubCell(u32 seat, u32& x, u32& y) const;
     void SetSeatTag(u32 seat, u16 tag);
     void ClearSeatTags(u32 seat);
     void SetSeatUser(u32 seat, Character* character);

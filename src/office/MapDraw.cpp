@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "office/OfficeMap.h"
+#include "shell/Display.h"
 #include "shell/EventQueue.h"
 #include "shell/InputDevices.h"
 #include "ui/Blitters.h"
@@ -64,6 +65,14 @@ void OfficeMap::DrawFloor(Surface& target) {
     const ClipRegion region = ClipToSurface(g_clipRect, target);
     ViewCell view[kViewCells];
     const int n = VisibleCells(view);
+    // A floor whose art did not read draws nothing, and the last frame's picture (another
+    // screen's, perhaps) would show through it: the view is cleared first then.
+    for (int i = 0; i < n; ++i) {
+        const AnimatedSprite& floor = cells[view[i].cx][view[i].cy].floor;
+        if (floor.bank && DrawsFrame(*floor.bank, floor.frame)) continue;
+        ColourFillRect(target, Rect{region.left, region.top, region.right, region.bottom}, 0);
+        break;
+    }
     for (int i = 0; i < n; ++i) {
         const ViewCell& v = view[i];
         if (!Shows(region, v.x, v.y, v.x + 256, v.y + 127)) continue;

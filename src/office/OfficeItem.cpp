@@ -142,22 +142,35 @@ void OfficeItem::AssignUser(u32, Character* character) {
 
 void OfficeItem::ReleaseUser(u32) { user = nullptr; }
 
+namespace {
+
+// Where a person stands to use an item facing each way, from the item's cell, and where its
+// highlight is drawn then.
+struct Use {
+    u8 dx, dy;
+    i32 hx, hy;
+    bool moves;
+};
+constexpr Use kUse[5] = {
+    {1, 0, 0, 0, false},  // any other direction
+    {0, 1, 0, -126, true}, {1, 1, 64, -158, true}, {0, 0, 32, -121, true}, {1, 0, 96, -152, true},
+};
+
+const Use& UseOf(u8 direction) { return kUse[direction <= 4 ? direction : 0]; }
+
+}  // namespace
+
+void OfficeItem::UseSubCell(u32& x, u32& y) const {
+    const Use& u = UseOf(direction);
+    x = 2u * cellX + u.dx;
+    y = 2u * cellY + u.dy;
+}
+
 void OfficeItem::PrepareEvent(u32) {
-    struct Use {
-        u8 dx, dy;
-        i32 hx, hy;
-        bool moves;
-    };
-    static constexpr Use kUse[5] = {
-        {1, 0, 0, 0, false},  // any other direction
-        {0, 1, 0, -126, true},  {1, 1, 64, -158, true},
-        {0, 0, 32, -121, true}, {1, 0, 96, -152, true},
-    };
-    const Use& u = kUse[direction <= 4 ? direction : 0];
+    const Use& u = UseOf(direction);
     event.id = kItemClickedEvent;
     event.extra = handle_;
-    event.kind = 2u * cellX + u.dx;
-    event.data = 2u * cellY + u.dy;
+    UseSubCell(event.kind, event.data);
     if (u.moves) {
         highlight.x = u.hx;
         highlight.y = u.hy;

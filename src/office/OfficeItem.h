@@ -68,6 +68,8 @@ public:
     // Event 400 with this item's handle and the use sub-cell of its direction (kind = x,
     // data = y); the highlight moves to the direction's offset.
     virtual void PrepareEvent(u32 seat);
+    // The sub-cell where a person stands to use the item, as PrepareEvent names it.
+    void UseSubCell(u32& x, u32& y) const;
     virtual void SetTag(u32 seat, u16 tag);
     virtual void ClearTag(u32 seat);
     virtual void SetUser(u32 seat, Character* character);

@@ -103,11 +103,10 @@ u16 g_reachMarks[kWalkSize][kWalkSize];
 u16 g_reachRound = 0;
 u32 g_reachQueue[kWalkSize * kWalkSize];  // sub-cells as x * kWalkSize + y
 
-}  // namespace
-
-bool WalkGrid::Reaches(i32 sx, i32 sy, i32 tx, i32 ty) const {
-    if (!Inside(sx, sy) || !Inside(tx, ty)) return false;
-    if (sx == tx && sy == ty) return true;
+// Steps through open exits from (sx, sy), nearest first, until `found` accepts a sub-cell it
+// reaches (the start itself is not offered); false when none is accepted.
+template <typename Found>
+bool SearchFrom(const WalkGrid& grid, i32 sx, i32 sy, Found&& found) {
     if (++g_reachRound == 0) {
         std::memset(g_reachMarks, 0, sizeof g_reachMarks);
         g_reachRound = 1;
@@ -120,23 +119,47 @@ bool WalkGrid::Reaches(i32 sx, i32 sy, i32 tx, i32 ty) const {
                   y = static_cast<i32>(g_reachQueue[head] % kWalkSize);
         ++head;
         for (int e = 0; e < 4; ++e) {
-            if (!IsOpen(x, y, e)) continue;
+            if (!grid.IsOpen(x, y, e)) continue;
             // The move an open exit names, as a walking figure takes it.
             i32 nx = x, ny = y;
-            switch (Exit(x, y, e)) {
+            switch (grid.Exit(x, y, e)) {
             case kDirXPlus: ++nx; break;
             case kDirXMinus: --nx; break;
             case kDirYPlus: ++ny; break;
             case kDirYMinus: --ny; break;
             default: continue;
             }
-            if (!Inside(nx, ny) || g_reachMarks[nx][ny] == g_reachRound) continue;
-            if (nx == tx && ny == ty) return true;
+            if (!WalkGrid::Inside(nx, ny) || g_reachMarks[nx][ny] == g_reachRound) continue;
+            if (found(nx, ny)) return true;
             g_reachMarks[nx][ny] = g_reachRound;
             g_reachQueue[tail++] = static_cast<u32>(nx * kWalkSize + ny);
         }
     }
     return false;
+}
+
+}  // namespace
+
+bool WalkGrid::Reaches(i32 sx, i32 sy, i32 tx, i32 ty) const {
+    if (!Inside(sx, sy) || !Inside(tx, ty)) return false;
+    if (sx == tx && sy == ty) return true;
+    return SearchFrom(*this, sx, sy, [&](i32 x, i32 y) { return x == tx && y == ty; });
+}
+
+bool WalkGrid::NearestReached(i32 sx, i32 sy, SubCellTest takes, const void* context, u32 reach,
+                              i32& ox, i32& oy) const {
+    if (!Inside(sx, sy) || !takes) return false;
+    u32 met = 0;
+    bool found = false;
+    SearchFrom(*this, sx, sy, [&](i32 x, i32 y) {
+        // Past its reach the search ends at the next sub-cell it meets.
+        if (++met > reach) return true;
+        if (!takes(x, y, context)) return false;
+        ox = x, oy = y;
+        found = true;
+        return true;
+    });
+    return found;
 }
 
 // ---- Cells
@@ -430,8 +453,11 @@ void OfficeMap::OpenTile(i32 cx, i32 cy) {
     for (const WayIn& w : kWaysIn) walk.OpenExit(x + w.dx, y + w.dy, w.exit);
 }
 
-bool OfficeMap::NearestOpenSubCell(i32 sx, i32 sy, i32& ox, i32& oy) const {
-    const auto open = [&](i32 x, i32 y) { return WalkGrid::Inside(x, y) && !walk.IsBlocked(x, y); };
+bool OfficeMap::NearestOpenSubCell(i32 sx, i32 sy, i32& ox, i32& oy, WalkGrid::SubCellTest takes,
+                                   const void* context) const {
+    const auto open = [&](i32 x, i32 y) {
+        return WalkGrid::Inside(x, y) && !walk.IsBlocked(x, y) && (!takes || takes(x, y, context));
+    };
     for (i32 r = 0; r < kWalkSize; ++r)
         for (i32 d = -r; d <= r; ++d) {
             // The ring's four sides: its top and bottom rows, then its left and right columns.

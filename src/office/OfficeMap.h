@@ -78,6 +78,13 @@ public:
     // off the grid. A search of the sub-cells the start reaches; the four grids share its marks,
     // so one search runs at a time (the staff pool's, under its lock).
     bool Reaches(i32 sx, i32 sy, i32 tx, i32 ty) const;
+    // A test of a sub-cell with what the caller needs to know of it.
+    using SubCellTest = bool (*)(i32 sx, i32 sy, const void* context);
+    // The sub-cell nearest (sx, sy) in steps through open exits, (sx, sy) itself left out, that
+    // `takes` accepts among the first `reach` the search meets; false, leaving the outputs
+    // alone, when none is. The same search.
+    bool NearestReached(i32 sx, i32 sy, SubCellTest takes, const void* context, u32 reach, i32& ox,
+                        i32& oy) const;
 
 private:
     // The sub-cell for writing, its column built first.
@@ -279,9 +286,11 @@ public:
     void OpenTile(i32 cx, i32 cy);
     // The four sub-cells of a cell with all their exits open; the ways in are left alone.
     void OpenCellSubCells(i32 cx, i32 cy);
-    // The sub-cell nearest (sx, sy), ring by ring, with an open exit: (sx, sy) itself when it has
-    // one. False, leaving the outputs alone, when the whole grid is blocked.
-    bool NearestOpenSubCell(i32 sx, i32 sy, i32& ox, i32& oy) const;
+    // The sub-cell nearest (sx, sy), ring by ring, with an open exit (and that `takes` accepts,
+    // when given): (sx, sy) itself when it has one. False, leaving the outputs alone, when there
+    // is none on the grid.
+    bool NearestOpenSubCell(i32 sx, i32 sy, i32& ox, i32& oy, WalkGrid::SubCellTest takes = nullptr,
+                            const void* context = nullptr) const;
 
     i32 viewCellX;
     i32 viewPixelX;  // kept in 0..256

@@ -13,7 +13,9 @@ namespace plat {
 
 class NullPlatform final : public Platform {
 public:
-    bool StartVideo() override { return videoAvailable; }
+    VideoStart StartVideo() override {
+        return videoAvailable ? VideoStart::Started : VideoStart::Failed;
+    }
     bool OpenWindow(const char*, int width, int height, bool fullscreen) override;
     void CloseWindow() override { windowOpen = false; }
     bool SetFullscreen(bool fullscreen) override;

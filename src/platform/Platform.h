@@ -45,12 +45,18 @@ struct MouseState {
     bool left = false, right = false, middle = false;
 };
 
+// What starting the display layer gave.
+enum class VideoStart : u8 {
+    Started,
+    Failed,     // the layer cannot start (the error is on stderr)
+    NoDisplay,  // no display was found to open a window on, and none was asked for (said)
+};
+
 class Platform {
 public:
     virtual ~Platform() = default;
 
-    // Display: false when the display layer cannot start (the error is on stderr).
-    virtual bool StartVideo() = 0;
+    virtual VideoStart StartVideo() = 0;
     virtual bool OpenWindow(const char* title, int width, int height, bool fullscreen) = 0;
     virtual void CloseWindow() = 0;
     virtual bool SetFullscreen(bool fullscreen) = 0;

@@ -22,6 +22,7 @@
 #include "ui/ClipRegion.h"
 #include "ui/MouseCursor.h"
 #include "ui/TextFormats.h"
+#include "ui/NameText.h"
 
 constinit InterPanel g_interPanel;
 
@@ -427,8 +428,11 @@ void InterPanel::DrawWidgets(Surface* target) {
         std::lock_guard<std::recursive_mutex> hold(g_netLock);
         if (g_currentMailId != shownMailId) {
             shownMailId = g_currentMailId;
-            if (const MailRecord* mail = g_mailStore.FindById(shownMailId))
-                SetLabelTextWithin(mailLine, mail->subject);
+            if (const MailRecord* mail = g_mailStore.FindById(shownMailId)) {
+                char subject[MailRecord::kSubjectSize];
+                UnpaddedText(mail->subject, sizeof mail->subject - 1, subject, sizeof subject);
+                SetLabelTextWithin(mailLine, subject);
+            }
         }
     }
     closedList.target = target;

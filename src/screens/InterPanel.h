@@ -45,9 +45,10 @@ public:
     static constexpr u16 kClosedOffset = 32;
     // The date's and the dial's places along a row: the month, the year a blank after it (where
     // the month has no name yet, at kYearLeft), and the dial, at the right of the readout of the
-    // figures on the panel, or beside the date on the product design screen's box.
+    // figures on the panel, or on the left of the product design screen's box, whose right
+    // holds the figures' units as the panel's readout does.
     static constexpr u16 kMonthLeft = 650, kYearLeft = 680, kYearGap = 5;
-    static constexpr u16 kDialLeft = 752, kFixedDialLeft = 710;
+    static constexpr u16 kDialLeft = 752, kFixedDialLeft = 594;
 
     // The frames of the "inter000" set.
     enum ArtFrame : u32 {

@@ -33,8 +33,14 @@ void Application::Construct() {
 
 bool Application::Launch() {
     // The display layer stands where the old DirectX check did: without it there is no game.
-    if (!plat::Current().StartVideo()) {
+    switch (plat::Current().StartVideo()) {
+    case plat::VideoStart::Started: break;
+    case plat::VideoStart::Failed:
         plat::Current().ShowMessageBox("Wrong  DirectX Version", "Please, Install DirectX 6.1");
+        return false;
+    case plat::VideoStart::NoDisplay:
+        // Said already; nothing could be shown, so the start failed.
+        RequestExit(kExitNoDisplay);
         return false;
     }
     InitGame();

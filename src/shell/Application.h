@@ -11,12 +11,14 @@ class Application {
 public:
     static constexpr int kLayerCount = 3;
     static constexpr int kTypedCapacity = 256;
+    // The exit code of a start with no display to open the window on.
+    static constexpr int kExitNoDisplay = 1;
 
     // Sets the start-up state: full screen, inactive, no layers, lastPresent = now.
     void Construct();
 
     // Launch: the display check, the window and the game's devices; false when the program must
-    // end (with exit code 0) before the loop.
+    // end before the loop, with exitCode: 0, or kExitNoDisplay when no display was found.
     bool Launch();
     void InitGame();
     // Runs the message loop; returns the exit code.

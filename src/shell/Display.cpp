@@ -21,7 +21,7 @@ void Display::Construct() {
 
 bool Display::CreateDirectDraw() {
     plat::Platform& platform = plat::Current();
-    if (!platform.StartVideo()) return false;
+    if (platform.StartVideo() != plat::VideoStart::Started) return false;
     if (!platform.OpenWindow("Larkmoor", kWidth, kHeight, !g_app.windowed)) return false;
     directDraw = 1;
     return true;

@@ -19,9 +19,12 @@ constexpr std::size_t kChunkHeader = 6;
 constexpr std::size_t kMaxNameBytes = 16;   // the object name and its terminator
 constexpr double kTexelScale = 16711680.0;  // 255 x 65536: 0..1 becomes texel 0..255 in 16.16
 constexpr f32 kMaxMapping = 128.0f;
+// What the lines about a mesh read from bytes of no file call it.
+constexpr const char* kUnnamed = ".3ds";
 
-void Fault(const char* what, std::size_t offset) {
-    std::fprintf(stderr, ".3ds: %s at byte %zu\n", what, offset);
+// A fault of the file `file`, where it stands.
+void Fault(const char* file, const char* what, std::size_t offset) {
+    std::fprintf(stderr, "%s: %s at byte %zu\n", file, what, offset);
 }
 
 // A list chunk's opening: where its count stands, the count, and the records of the list the
@@ -34,11 +37,11 @@ struct ListHead {
 
 // Reads the count of a list of `recordSize`-byte records; false, the fault said, when the chunk
 // has no room for it.
-bool ReadListHead(ByteReader& in, std::size_t end, std::size_t recordSize, const char* truncated,
-                  ListHead& head) {
+bool ReadListHead(const char* file, ByteReader& in, std::size_t end, std::size_t recordSize,
+                  const char* truncated, ListHead& head) {
     head.start = in.Pos();
     if (end - head.start < 2 || !in.U16(head.count)) {
-        Fault(truncated, head.start);
+        Fault(file, truncated, head.start);
         return false;
     }
     head.fit = static_cast<u16>(std::min<std::size_t>(head.count, (end - in.Pos()) / recordSize));
@@ -46,9 +49,9 @@ bool ReadListHead(ByteReader& in, std::size_t end, std::size_t recordSize, const
 }
 
 // True when the chunk held the whole list; else the fault said.
-bool ListWhole(const ListHead& head, const char* truncated) {
+bool ListWhole(const char* file, const ListHead& head, const char* truncated) {
     if (head.fit == head.count) return true;
-    Fault(truncated, head.start);
+    Fault(file, truncated, head.start);
     return false;
 }
 
@@ -83,7 +86,8 @@ void Model3D::SetMaterial(u16 drawMode, u16 textureSlot, u16 secondSlot) {
     }
 }
 
-bool Model3D::Load3ds(std::FILE* file, u16 drawMode, u16 textureSlot, u16 secondSlot) {
+bool Model3D::Load3ds(std::FILE* file, u16 drawMode, u16 textureSlot, u16 secondSlot,
+                      const char* name) {
     if (!file) {
         Free();
         return false;
@@ -91,13 +95,15 @@ bool Model3D::Load3ds(std::FILE* file, u16 drawMode, u16 textureSlot, u16 second
     std::vector<u8> bytes;
     const bool readOk = ReadWholeFile(file, kMaxFileBytes, bytes);
     std::fclose(file);
-    if (!readOk) std::fprintf(stderr, ".3ds: read error\n");
-    const bool ok = Load3dsBytes(bytes.data(), bytes.size(), drawMode, textureSlot, secondSlot);
+    if (!readOk) std::fprintf(stderr, "%s: read error\n", name ? name : kUnnamed);
+    const bool ok =
+        Load3dsBytes(bytes.data(), bytes.size(), drawMode, textureSlot, secondSlot, name);
     return ok && readOk;
 }
 
 bool Model3D::Load3dsBytes(const u8* data, std::size_t size, u16 drawMode, u16 textureSlot,
-                           u16 secondSlot) {
+                           u16 secondSlot, const char* name) {
+    loadName_ = name ? name : kUnnamed;
     loadDrawMode_ = drawMode;
     loadTextureSlot_ = textureSlot;
     loadSecondSlot_ = secondSlot;
@@ -106,7 +112,7 @@ bool Model3D::Load3dsBytes(const u8* data, std::size_t size, u16 drawMode, u16 t
     ByteReader in(data, size);
     u16 id = 0;
     if (!in.U16(id) || id != kMainChunk) {
-        std::fprintf(stderr, ".3ds: not a .3ds file (no main chunk)\n");
+        std::fprintf(stderr, "%s: not a .3ds file (no main chunk)\n", loadName_);
         return false;
     }
     bool ok = WalkChunks(in);
@@ -126,13 +132,13 @@ bool Model3D::WalkChunks(ByteReader& in) {
     };
     u32 mainLength = 0;
     if (!in.U32(mainLength) || mainLength < kChunkHeader) {
-        Fault("main chunk too short", 0);
+        Fault(loadName_, "main chunk too short", 0);
         return false;
     }
     bool ok = true;
     std::size_t mainEnd = mainLength;
     if (mainEnd > in.Size()) {
-        Fault("file truncated: main chunk ends past the file", in.Size());
+        Fault(loadName_, "file truncated: main chunk ends past the file", in.Size());
         mainEnd = in.Size();
         ok = false;
     }
@@ -150,15 +156,15 @@ bool Model3D::WalkChunks(ByteReader& in) {
         u16 id = 0;
         u32 length = 0;
         if (frame.end - pos < kChunkHeader || !in.U16(id) || !in.U32(length)) {
-            Fault("truncated chunk header", pos);
+            Fault(loadName_, "truncated chunk header", pos);
             return false;
         }
         if (length < kChunkHeader) {
-            Fault("chunk length below 6", pos);
+            Fault(loadName_, "chunk length below 6", pos);
             return false;
         }
         if (length > frame.end - pos) {
-            Fault("chunk runs past its parent", pos);
+            Fault(loadName_, "chunk runs past its parent", pos);
             return false;
         }
         const std::size_t chunkEnd = pos + length;
@@ -171,7 +177,7 @@ bool Model3D::WalkChunks(ByteReader& in) {
             std::size_t nameEnd = in.Pos();
             while (nameEnd < limit && *in.At(nameEnd) != 0) ++nameEnd;
             if (nameEnd == limit) {
-                Fault("object name without terminator", in.Pos());
+                Fault(loadName_, "object name without terminator", in.Pos());
                 return false;
             }
             in.Seek(nameEnd + 1);
@@ -198,7 +204,7 @@ bool Model3D::WalkChunks(ByteReader& in) {
 bool Model3D::ReadVertices(ByteReader& in, std::size_t end) {
     constexpr const char* kTruncated = "vertex list truncated";
     ListHead list;
-    if (!ReadListHead(in, end, 12, kTruncated, list)) return false;
+    if (!ReadListHead(loadName_, in, end, 12, kTruncated, list)) return false;
     const u16 want = list.fit;
     vertices.reset(want ? new Vector3[want] : nullptr);
     vertexCount = 0;
@@ -208,23 +214,23 @@ bool Model3D::ReadVertices(ByteReader& in, std::size_t end) {
         in.F32(v.y);
         in.F32(v.z);
         if (!ValidCoordinate(v.x) || !ValidCoordinate(v.y) || !ValidCoordinate(v.z)) {
-            Fault("vertex not finite or out of range", in.Pos() - 12);
+            Fault(loadName_, "vertex not finite or out of range", in.Pos() - 12);
             return false;
         }
         vertices[i] = v;
         vertexCount = static_cast<u16>(i + 1);
     }
-    return ListWhole(list, kTruncated);
+    return ListWhole(loadName_, list, kTruncated);
 }
 
 bool Model3D::ReadFaces(ByteReader& in, std::size_t end) {
     constexpr const char* kTruncated = "face list truncated";
     ListHead list;
-    if (!ReadListHead(in, end, 8, kTruncated, list)) return false;
+    if (!ReadListHead(loadName_, in, end, 8, kTruncated, list)) return false;
     faces.reset();
     faceCount = 0;
     if (list.count > kMaxFaces) {
-        Fault("face list longer than 16383 faces", list.start);
+        Fault(loadName_, "face list longer than 16383 faces", list.start);
         return false;
     }
     const u16 want = list.fit;
@@ -243,13 +249,13 @@ bool Model3D::ReadFaces(ByteReader& in, std::size_t end) {
         f.model = this;
     }
     faceCount = want;
-    return ListWhole(list, kTruncated);
+    return ListWhole(loadName_, list, kTruncated);
 }
 
 bool Model3D::ReadMappingCoords(ByteReader& in, std::size_t end) {
     constexpr const char* kTruncated = "mapping list truncated";
     ListHead list;
-    if (!ReadListHead(in, end, 8, kTruncated, list)) return false;
+    if (!ReadListHead(loadName_, in, end, 8, kTruncated, list)) return false;
     const u16 want = list.fit;
     mapping.reset(want ? new MapCoord[want] : nullptr);
     mappingCount = 0;
@@ -263,20 +269,20 @@ bool Model3D::ReadMappingCoords(ByteReader& in, std::size_t end) {
         const bool inRange = u >= -kMaxMapping && u <= kMaxMapping && v >= -kMaxMapping &&
                              v <= kMaxMapping;
         if (!inRange || !ToTexel(u, m.u) || !ToTexel(1.0 - v, m.v)) {
-            Fault("mapping co-ordinate not finite or out of range", in.Pos() - 8);
+            Fault(loadName_, "mapping co-ordinate not finite or out of range", in.Pos() - 8);
             return false;
         }
         mapping[i] = m;
         mappingCount = static_cast<u16>(i + 1);
     }
-    return ListWhole(list, kTruncated);
+    return ListWhole(loadName_, list, kTruncated);
 }
 
 bool Model3D::ReadLocalAxes(ByteReader& in, std::size_t end) {
     // The three axes and the origin are not applied; their presence means the vertices are in
     // the modeller's z-up frame, turned here into the viewer's y-up one.
     if (end - in.Pos() < 48) {
-        Fault("local axes truncated", in.Pos());
+        Fault(loadName_, "local axes truncated", in.Pos());
         return false;
     }
     in.Skip(48);
@@ -297,11 +303,11 @@ bool Model3D::DropFacesOutOfRange() {
         if (f.a < vertexCount && f.b < vertexCount && f.c < vertexCount) faces[kept++] = f;
     }
     if (mappingCount && mappingCount < vertexCount && kept)
-        std::fprintf(stderr, ".3ds: %u of %u vertices have no mapping pair: texel (0, 0)\n",
-                     static_cast<unsigned>(vertexCount - mappingCount),
+        std::fprintf(stderr, "%s: %u of %u vertices have no mapping pair: texel (0, 0)\n",
+                     loadName_, static_cast<unsigned>(vertexCount - mappingCount),
                      static_cast<unsigned>(vertexCount));
     if (kept == faceCount) return true;
-    std::fprintf(stderr, ".3ds: %u of %u faces index past the %u vertices\n",
+    std::fprintf(stderr, "%s: %u of %u faces index past the %u vertices\n", loadName_,
                  static_cast<unsigned>(faceCount - kept), static_cast<unsigned>(faceCount),
                  static_cast<unsigned>(vertexCount));
     faceCount = kept;

@@ -47,10 +47,12 @@ public:
 
     // Replaces the mesh by the file's, gives every face the material, derives the normals and
     // closes the file. A faulty file keeps what was valid before the fault (perhaps nothing);
-    // false then, and when the file is not a .3ds at all (the mesh stays empty).
-    bool Load3ds(std::FILE* file, u16 drawMode, u16 textureSlot, u16 secondSlot);
+    // false then, and when the file is not a .3ds at all (the mesh stays empty). Each fault is
+    // said in a line that begins with the file's `name` (".3ds" when none is given).
+    bool Load3ds(std::FILE* file, u16 drawMode, u16 textureSlot, u16 secondSlot,
+                 const char* name = nullptr);
     bool Load3dsBytes(const u8* data, std::size_t size, u16 drawMode, u16 textureSlot,
-                      u16 secondSlot);
+                      u16 secondSlot, const char* name = nullptr);
     void SetMaterial(u16 drawMode, u16 textureSlot, u16 secondSlot);
     void Free();
     // The texel of a vertex: texel (0, 0) where the file gave it no mapping pair (an untextured
@@ -82,6 +84,7 @@ private:
     bool DropFacesOutOfRange();
     void DeriveNormals();
 
+    const char* loadName_ = nullptr;  // what the lines about the file being read call it
     u16 loadDrawMode_ = 0;
     u16 loadTextureSlot_ = 0;
     u16 loadSecondSlot_ = 0;

@@ -19,7 +19,6 @@ bool LoadModelFile(Model3D& mesh, const char* name, u16 drawMode, u16 textureSlo
         mesh.Free();
         return false;
     }
-    if (mesh.Load3ds(file, drawMode, textureSlot, secondSlot)) return true;
-    std::fprintf(stderr, ".3ds: %s was not read whole\n", name);
-    return false;
+    // Each fault of the file is said in a line of its own that names it.
+    return mesh.Load3ds(file, drawMode, textureSlot, secondSlot, name);
 }

@@ -29,12 +29,13 @@ void SceneModelList::Clear() {
 
 void SceneModelList::FreeTexture(i32 slot) { textures[SlotIndex(slot)].reset(); }
 
-void SceneModelList::LoadTexture(i32 slot, std::FILE* file, bool halve, const PixelFormat& format) {
+void SceneModelList::LoadTexture(i32 slot, std::FILE* file, bool halve, const PixelFormat& format,
+                                 const char* name) {
     std::unique_ptr<Texture>& held = textures[SlotIndex(slot)];
     held.reset();
     held = std::make_unique<Texture>();
     if (!file) return;
-    held->ReadTga(format, file, halve);
+    held->ReadTga(format, file, halve, name);
     std::fclose(file);
 }
 
@@ -42,5 +43,5 @@ void SceneModelList::LoadTexture(i32 slot, const char* name, bool halve, int kin
                                  const PixelFormat& format) {
     std::FILE* file = OpenViewerFile(name, kind);
     if (!file) std::fprintf(stderr, "texture: cannot open %s\n", name ? name : "(null)");
-    LoadTexture(slot, file, halve, format);
+    LoadTexture(slot, file, halve, format, name);
 }

@@ -24,7 +24,8 @@ public:
     // not a supported picture leaves an empty texture (no pixels) in the slot. The file version
     // closes the file.
     void LoadTexture(i32 slot, const char* name, bool halve, int kind, const PixelFormat& format);
-    void LoadTexture(i32 slot, std::FILE* file, bool halve, const PixelFormat& format);
+    void LoadTexture(i32 slot, std::FILE* file, bool halve, const PixelFormat& format,
+                     const char* name = nullptr);
     void FreeTexture(i32 slot);
     // The slot's texture, null when empty.
     Texture* TextureAt(i32 slot) const { return textures[SlotIndex(slot)].get(); }

@@ -13,6 +13,8 @@ constexpr u8 kRightToLeft = 0x10;
 constexpr u8 kTopToBottom = 0x20;
 // Enough for the largest picture accepted, stored as one-pixel packets.
 constexpr std::size_t kMaxFileBytes = 18 + 255 + std::size_t{1024} * 1024 * 5;
+// What the lines about a picture read from bytes of no file call it.
+constexpr const char* kUnnamed = ".tga";
 
 struct Channel {
     int loss;   // bits dropped from the 8-bit value
@@ -59,18 +61,20 @@ u16 ConvertPixel(u8 red, u8 green, u8 blue, const PixelFormat& format, bool halv
 
 void Texture::Free() { pixels.reset(); }
 
-bool Texture::ReadTga(const PixelFormat& format, std::FILE* file, bool halve) {
+bool Texture::ReadTga(const PixelFormat& format, std::FILE* file, bool halve, const char* name) {
     if (!file) return false;
     std::vector<u8> bytes;
-    if (!ReadWholeFile(file, kMaxFileBytes, bytes)) std::fprintf(stderr, ".tga: read error\n");
-    return ReadTgaBytes(format, bytes.data(), bytes.size(), halve);
+    if (!ReadWholeFile(file, kMaxFileBytes, bytes))
+        std::fprintf(stderr, "%s: read error\n", name ? name : kUnnamed);
+    return ReadTgaBytes(format, bytes.data(), bytes.size(), halve, name);
 }
 
-bool Texture::ReadTgaBytes(const PixelFormat& format, const u8* data, std::size_t size,
-                           bool halve) {
+bool Texture::ReadTgaBytes(const PixelFormat& format, const u8* data, std::size_t size, bool halve,
+                           const char* name) {
     Free();
+    if (!name) name = kUnnamed;
     if (size < kHeaderBytes) {
-        std::fprintf(stderr, ".tga: file shorter than its header\n");
+        std::fprintf(stderr, "%s: file shorter than its header\n", name);
         return false;
     }
     const u8 idLength = data[0];
@@ -81,12 +85,12 @@ bool Texture::ReadTgaBytes(const PixelFormat& format, const u8* data, std::size_
     const u8 depth = data[16];
     const u8 descriptor = data[17];
     if (colourMapType != 0 || (imageType != 2 && imageType != 10) || (depth != 24 && depth != 32)) {
-        std::fprintf(stderr, ".tga: not a 24- or 32-bit true-colour picture\n");
+        std::fprintf(stderr, "%s: not a 24- or 32-bit true-colour picture\n", name);
         return false;
     }
     if (fileWidth == 0 || fileHeight == 0 || fileWidth > kMaxSide || fileHeight > kMaxSide) {
-        std::fprintf(stderr, ".tga: picture of %ux%u refused\n", static_cast<unsigned>(fileWidth),
-                     static_cast<unsigned>(fileHeight));
+        std::fprintf(stderr, "%s: picture of %ux%u refused\n", name,
+                     static_cast<unsigned>(fileWidth), static_cast<unsigned>(fileHeight));
         return false;
     }
     bitsPerPixel = depth;
@@ -142,11 +146,11 @@ bool Texture::ReadTgaBytes(const PixelFormat& format, const u8* data, std::size_
             left -= count;
         }
     }
-    if (fault) std::fprintf(stderr, ".tga: %s; the rest of the picture is black\n", fault);
+    if (fault) std::fprintf(stderr, "%s: %s; the rest of the picture is black\n", name, fault);
 
     pixels.reset(new u16[std::size_t{kSize} * kSize]());
     if (w != kSize || h != kSize) {
-        std::fprintf(stderr, ".tga: picture of %dx%d made %ux%u\n", w, h,
+        std::fprintf(stderr, "%s: picture of %dx%d made %ux%u\n", name, w, h,
                      static_cast<unsigned>(kSize), static_cast<unsigned>(kSize));
     }
     const int copyW = std::min<int>(w, kSize);

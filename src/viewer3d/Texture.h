@@ -38,9 +38,12 @@ public:
     // file stays open. The pixels come out top row first, always kSize x kSize: another size is
     // padded with black or cut, with a diagnostic. A picture whose data ends early keeps what was
     // read (the rest black) and still counts as read. False, with no pixels, for what is not a
-    // supported .tga.
-    bool ReadTga(const PixelFormat& format, std::FILE* file, bool halve);
-    bool ReadTgaBytes(const PixelFormat& format, const u8* data, std::size_t size, bool halve);
+    // supported .tga. Each fault is said in a line that begins with the file's `name` (".tga"
+    // when none is given).
+    bool ReadTga(const PixelFormat& format, std::FILE* file, bool halve,
+                 const char* name = nullptr);
+    bool ReadTgaBytes(const PixelFormat& format, const u8* data, std::size_t size, bool halve,
+                      const char* name = nullptr);
 
     std::unique_ptr<u16[]> pixels;  // width x height, rows top to bottom; null until read
     u16 width = 0;

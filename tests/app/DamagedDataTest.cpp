@@ -1,7 +1,7 @@
 // The start-up on damaged data. Data too damaged for the first screen (the network set-up's
 // picture, its fonts, its buttons) ends the game at once with one line naming what did not read
-// and exit code 1; a damaged file the game can do without is said in one line, and the game
-// goes on to the set-up screen.
+// and exit code 1; a damaged file the game can do without, a set-up font missing a letter among
+// them, is said in one line, and the game goes on to the set-up screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,8 @@
 #include "harness/Harness.h"
 #include "harness/Process.h"
 #include "screens/lobby/RezoSetupScreen.h"
+#include "ui/GlyphMap.h"
+#include "ui/SpriteBank.h"
 
 namespace {
 
@@ -21,9 +23,10 @@ namespace fs = std::filesystem;
 const std::vector<std::string> kDummy = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
 const std::string kSample = LARKMOOR_SAMPLE_DIR;
 
-enum class Damage { Cut, Zeroed, Overwritten };
+enum class Damage { Cut, Zeroed, Overwritten, GlyphQ };
 
-// Half the bytes; as many zeros; every bit turned over.
+// Half the bytes; as many zeros; every bit turned over; in a font's frame table, the frame of
+// 'q' pointed past its pixels.
 std::string Damaged(std::string bytes, Damage damage) {
     switch (damage) {
     case Damage::Cut: bytes.resize(bytes.size() / 2); break;
@@ -31,6 +34,11 @@ std::string Damaged(std::string bytes, Damage damage) {
     case Damage::Overwritten:
         for (char& c : bytes) c = static_cast<char>(~c);
         break;
+    case Damage::GlyphQ: {
+        const size_t offset = size_t{GlyphOf('q')} * SpriteBank::kRecordSize + 9;
+        if (bytes.size() >= offset + 4) bytes.replace(offset, 4, "\xff\xff\xff\x7f", 4);
+        break;
+    }
     }
     return bytes;
 }
@@ -152,6 +160,7 @@ TEST(DamagedData, ADamagedFileTheGameCanDoWithoutIsSaidOnceAndTheSetUpIsReached)
         {"mouse.dsc", Damage::Cut, "cursor art mouse.dsc"},
         {"Loading.tga", Damage::Overwritten, "Loading.tga"},
         {"z_rezo_1.tga", Damage::Cut, "z_rezo_1.tga"},
+        {"Fontes/T_PDA_D1.bnk", Damage::GlyphQ, "the font Fontes/T_PDA_D1 does not draw \"q\""},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.file);

@@ -47,7 +47,7 @@ TEST(Launch, SecondCopyExitsAtOnce) {
     EXPECT_EQ(code, 0);
 }
 
-TEST(Launch, WithoutADisplayExitsZeroWithTheMessage) {
+TEST(Launch, AVideoDriverThatCannotStartExitsZeroWithTheMessage) {
     harness::GameProcess game(LARKMOOR_SAMPLE_DIR, {"SDL_VIDEODRIVER=no-such-driver"});
     ASSERT_TRUE(game.Start());
     int code = -1;
@@ -55,6 +55,22 @@ TEST(Launch, WithoutADisplayExitsZeroWithTheMessage) {
     EXPECT_EQ(code, 0);
     EXPECT_NE(game.StdErr().find("Please, Install DirectX 6.1"), std::string::npos)
         << game.StdErr();
+}
+
+// No X or Wayland display and no driver chosen: the game does not run unseen on a driver that
+// shows nothing, but says so and fails.
+TEST(Launch, WithNoDisplayToOpenAWindowOnEndsWithOneLineAndANonZeroCode) {
+    // A graphics card a console could show the game on would be a display.
+    if (std::filesystem::exists("/dev/dri")) GTEST_SKIP() << "a DRM device is there";
+    harness::GameProcess game(LARKMOOR_SAMPLE_DIR, {"SDL_VIDEODRIVER=", "DISPLAY=",
+                                                    "WAYLAND_DISPLAY=", "SDL_AUDIODRIVER=dummy"});
+    ASSERT_TRUE(game.Start());
+    int code = 0;
+    ASSERT_TRUE(game.Wait(20000, code)) << game.StdErr();
+    EXPECT_NE(code, 0);
+    const std::string err = game.StdErr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("no display to open the window on"), std::string::npos) << err;
 }
 
 TEST(Launch, WithoutItsDataEndsWithOneLineNamingTheFolderAndTheSetting) {

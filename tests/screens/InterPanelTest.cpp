@@ -250,10 +250,14 @@ TEST_F(InterPanelTest, PlaceAtYMovesTheButtonsLabelsAndDial) {
     }
     EXPECT_EQ(panel.dayDial.drawX, 752);
     EXPECT_EQ(panel.dayDial.drawY, 554);
-    // On the product design screen's box the dial stands beside the date.
+    // On the product design screen's box the dial stands at its left, ahead of the date and the
+    // figures, whose units the box's right holds.
     panel.SetState(InterPanel::kFixed);
     panel.PlaceAtY(85);
-    EXPECT_EQ(panel.dayDial.drawX, 710);
+    EXPECT_EQ(panel.dayDial.drawX, 594);
+    const SpriteFrame* dial = panel.art ? panel.art->Frame(panel.dayDial.anim.frame) : nullptr;
+    ASSERT_NE(dial, nullptr);
+    EXPECT_LE(panel.dayDial.drawX + dial->width, panel.monthLabel.left);
 }
 
 // The closed tab as a player reads it, at every month: the month and the year apart, the

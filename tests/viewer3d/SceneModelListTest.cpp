@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "Build3ds.h"
 #include "viewer3d/Model3D.h"
@@ -111,6 +113,48 @@ TEST_F(SceneList, AMissingModelFileLeavesTheMeshEmpty) {
     EXPECT_FALSE(LoadModelFile(m, "missing.3ds", 2, 0, 0));
     EXPECT_EQ(m.faceCount, 0);
     EXPECT_EQ(m.vertexCount, 0);
+}
+
+// Each line about a damaged texture or model begins with the name of its file, whatever its
+// fault.
+TEST_F(SceneList, EveryLineAboutADamagedFileNamesIt) {
+    const std::string picture =
+        build::Tga(std::vector<build::Pixel>(16, {9, 9, 9}), 4, 4, 2, 24, 0);
+    const std::string model =
+        build::File(build::Object("t", build::VertexList({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) +
+                                           build::Mapping(build::SomeMapping(3)) +
+                                           build::FaceList({{0, 1, 2}})));
+    const struct {
+        const char* what;
+        const char* name;
+        std::string bytes;
+        bool isModel;
+    } kCases[] = {
+        {"a picture that ends early", "Tex40.tga", picture.substr(0, picture.size() - 20), false},
+        {"a header cut short", "Tex41.tga", picture.substr(0, 10), false},
+        {"not a true-colour picture", "Tex42.tga", "not a picture at all, but long enough", false},
+        {"a model cut short", "Case01.3ds", model.substr(0, model.size() - 9), true},
+        {"not a model", "Case02.3ds", "not a model", true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        testing::internal::CaptureStderr();
+        if (c.isModel) {
+            Model3D m;
+            m.Load3ds(TempFileWith(c.bytes), 2, 0, 0, c.name);
+        } else {
+            g_sceneModels.LoadTexture(5, TempFileWith(c.bytes), false, PixelFormat::Rgb565(),
+                                      c.name);
+        }
+        const std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_FALSE(err.empty());
+        for (size_t at = 0; at < err.size();) {
+            const size_t end = err.find('\n', at);
+            const std::string line = err.substr(at, end - at);
+            EXPECT_EQ(line.rfind(std::string(c.name) + ": ", 0), 0u) << line;
+            at = end == std::string::npos ? err.size() : end + 1;
+        }
+    }
 }
 
 }  // namespace

@@ -84,11 +84,15 @@ void Page(Picture& p) {
                       true, true);
     p.FillRect(kPageLeft + 40, 62, kPageRight - kPageLeft - 80, 1, Rgb{110, 125, 170});
 
-    // The tab strip the four slot tabs stand in, and the panel's date and cash beside it.
-    p.FillRect(408, 78, 238, 50, Rgb{24, 28, 44});
-    p.FrameRect(408, 78, 238, 50, 1, Rgb{80, 92, 130});
-    p.FillRect(648, 76, 120, 56, Rgb{8, 20, 12});
-    p.FrameRect(648, 76, 120, 56, 1, Rgb{90, 120, 100});
+    // The tab strip the four slot tabs stand in, and the panel's day dial, date, cash and costs
+    // beside it, with the units of the figures as the panel's readout writes them.
+    p.FillRect(408, 78, 192, 50, Rgb{24, 28, 44});
+    p.FrameRect(408, 78, 192, 50, 1, Rgb{80, 92, 130});
+    p.FillRect(604, 76, 164, 56, Rgb{8, 20, 12});
+    p.FrameRect(604, 76, 164, 56, 1, Rgb{90, 120, 100});
+    p.FillRect(719, 100, 1, 28, Rgb{40, 60, 48});
+    mkdata::DrawLabel(p, 722, 111, 10, "k cash", Rgb{170, 200, 180});
+    mkdata::DrawLabel(p, 722, 126, 10, "k costs", Rgb{170, 200, 180});
 
     // The title band, the sheet of the page's texts and the row of its buttons.
     p.FillRect(412, 144, 354, 46, Rgb{28, 34, 54});

@@ -13,19 +13,31 @@ SdlPlatform::~SdlPlatform() {
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
 }
 
-bool SdlPlatform::StartVideo() {
-    if (videoStarted_) return true;
+VideoStart SdlPlatform::StartVideo() {
+    if (videoStarted_) return VideoStart::Started;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         std::fprintf(stderr, "larkmoor: the display cannot start: %s\n", SDL_GetError());
-        return false;
+        return VideoStart::Failed;
+    }
+    // With no display to reach SDL falls back on drivers that show nothing, where the game
+    // would run unseen; only a driver asked for by name is taken so.
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if ((!asked || !*asked) && driver &&
+        (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+        std::fprintf(stderr,
+                     "larkmoor: no display to open the window on: neither DISPLAY nor "
+                     "WAYLAND_DISPLAY names one that answers\n");
+        return VideoStart::NoDisplay;
     }
     videoStarted_ = true;
-    return true;
+    return VideoStart::Started;
 }
 
 bool SdlPlatform::OpenWindow(const char* title, int width, int height, bool fullscreen) {
-    if (!StartVideo()) return false;
+    if (StartVideo() != VideoStart::Started) return false;
     const Uint32 flags = fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
     window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
                                height, flags);

@@ -14,7 +14,7 @@ class SdlPlatform final : public Platform {
 public:
     ~SdlPlatform() override;
 
-    bool StartVideo() override;
+    VideoStart StartVideo() override;
     bool OpenWindow(const char* title, int width, int height, bool fullscreen) override;
     void CloseWindow() override;
     bool SetFullscreen(bool fullscreen) override;

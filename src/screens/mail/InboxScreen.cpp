@@ -24,6 +24,7 @@
 #include "ui/GlyphMap.h"
 #include "ui/MouseCursor.h"
 #include "ui/TextFormats.h"
+#include "ui/NameText.h"
 
 constinit InboxScreen g_inboxScreen;
 
@@ -100,12 +101,12 @@ void ShowRow(InboxRow& row, int i, const MailRecord& mail) {
     row.subject.SetFont(font);
     row.date.SetFont(font);
 
-    // The store's text may be unterminated only if a writer broke it: never read past it.
-    const void* end = std::memchr(mail.subject, '\0', sizeof mail.subject);
-    const u32 n = end ? static_cast<u32>(static_cast<const char*>(end) - mail.subject)
-                      : static_cast<u32>(sizeof mail.subject - 1);
-    const u32 shown = FittingLength(row.subject, mail.subject, n);
-    if (shown) row.subject.SetText(mail.subject, shown);
+    // The store's text may be unterminated only if a writer broke it: never read past it. A
+    // company's name in it reads without the blanks the launch pads it with.
+    char subject[MailRecord::kSubjectSize];
+    const u32 n = UnpaddedText(mail.subject, sizeof mail.subject - 1, subject, sizeof subject);
+    const u32 shown = FittingLength(row.subject, subject, n);
+    if (shown) row.subject.SetText(subject, shown);
     else SetLabelText(row.subject, " ");
 
     char date[24];

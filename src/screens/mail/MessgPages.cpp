@@ -12,6 +12,7 @@
 #include "sim/core/Game.h"
 #include "sim/core/NetLock.h"
 #include "sim/mail/EventOps.h"
+#include "ui/NameText.h"
 
 namespace {
 
@@ -206,11 +207,14 @@ void MessgScreen::ShowEmailPage(bool offer) {
     PlaceView(10, 90, 400, 490, 126, 160, 588, 560);
     if (LoadSprite(logo, "NEW_EM00", 126, 73, SpriteWidget::kMsPerFrame, false)) AddWidget(&logo);
     if (LoadSprite(animation, "MESSG070", 144, 86, 100, true)) AddWidget(&animation);
-    char sender[96];
-    FormatSenderLine(g_mail.sender, offer, sender, sizeof sender);
+    // A player's mail names its company as the launch pads it: read without the blanks.
+    char from[MailRecord::kSenderSize], subject[MailRecord::kSubjectSize], sender[96];
+    UnpaddedText(g_mail.sender, sizeof g_mail.sender - 1, from, sizeof from);
+    UnpaddedText(g_mail.subject, sizeof g_mail.subject - 1, subject, sizeof subject);
+    FormatSenderLine(from, offer, sender, sizeof sender);
     SetLabel(pageLabels[0], sender, 10, 36, 20, offer ? 60 : 700, 35, false);
     SetLabel(pageLabels[1], g_messgTexts.emailCaption, 10, 36, 39, offer ? 300 : 700, 70, false);
-    SetLabel(pageLabels[2], g_mail.subject, 10, 106, 39, 440, 103, true);
+    SetLabel(pageLabels[2], subject, 10, 106, 39, 440, 103, true);
     SetLabel(pageLabels[3], g_mail.body, 9, 36, 80, 450, 799, true);
     for (TextLabel& l : pageLabels) PutInView(l);
     if (!offer) return;

@@ -33,7 +33,7 @@ constexpr MenuItem kItems[MainMenuScreen::kItemCount] = {
     {273, 450, 273, 440, 600, 470, MainMenuScreen::kCredits},
     {273, 490, 273, 480, 600, 515, MainMenuScreen::kQuit},
 };
-constexpr int kDeskItem = 1;
+constexpr int kDeskItem = 1, kOptionsItem = 5;
 
 // The item whose zone posts `command`, or -1.
 int ItemOf(u16 command) {
@@ -83,9 +83,10 @@ void MainMenuScreen::Enter() {
         z.SetCommand(m.command, 0, 0, 0);
         AddWidget(&texts[i]);
     }
-    // Once the game has ended there is no way back to the desk: its item is not drawn, so the
-    // player is not offered what no longer answers.
+    // A way this machine does not offer is not drawn, so the player is not shown an item that
+    // does not answer: the desk once the game has ended, the options on a machine that joined.
     if (g_gameOver) texts[kDeskItem].shown = kHidden;
+    if (!g_isHost) texts[kOptionsItem].shown = kHidden;
     for (int i = 0; i < kItemCount; ++i)
         if (ItemAnswers(i)) AddWidget(&zones[i]);
 }

@@ -14,8 +14,7 @@
 
 namespace {
 
-constexpr i32 kStep = 20;                // pixels between two months
-constexpr std::int64_t kFlatRange = 10;  // the height of a range at zero
+constexpr i32 kStep = 20;  // pixels between two months
 // A last value's label: its rows, and how far inside the chart's top and bottom rows it stays.
 constexpr i32 kLabelRows = 15, kLabelInset = 4;
 
@@ -34,7 +33,7 @@ constexpr u32 kStyleOf[FinaScreen::kRangeCount] = {0, 0, 2, 2, 0};
 // The chart each range is drawn on: D holds both the market index and the share value.
 constexpr i32 kCharts = 4;
 constexpr i32 kChartOf[FinaScreen::kRangeCount] = {0, 1, 2, 3, 3};
-// Chart C counts units sold: whole numbers, never below zero.
+// Chart C counts units sold: whole numbers.
 constexpr bool kCounts[FinaScreen::kRangeCount] = {false, false, true, false, false};
 
 constexpr i32 kValueFont = 21;
@@ -64,25 +63,25 @@ void SetChartAmount(TextLabel& label, double value, u32 width, i32 range) {
 
 }  // namespace
 
-FinaRange MakeFinaRange(f32 lo, f32 hi, bool counts) {
+FinaRange MakeFinaRange(f32 lo, f32 hi) {
     // The spread in the figures' own precision: -3.7 .. 0.3 spreads exactly 4.
     const f32 d = hi - lo;
     const double l = lo, h = hi;
-    FinaRange r;
+    double top = h + 2.0, bottom = l - 2.0;
     if (d > 4.0) {
         const double margin = static_cast<double>(d) * 0.1;
-        r.top = TruncToI64(h + margin);
-        r.bottom = TruncToI64(l - margin);
-    } else {
-        // A tenth as a division: round sizes keep their round ends.
-        r.top = h > 0.0 ? TruncToI64(std::ceil(h + h / 10.0)) : 0;
-        r.bottom = l < 0.0 ? TruncToI64(std::floor(l + l / 10.0)) : 0;
-        if (r.top == r.bottom) r.top = r.bottom + kFlatRange;
+        top = h + margin;
+        bottom = l - margin;
     }
-    if (counts && r.bottom < 0) r.bottom = 0;
-    if (r.top <= r.bottom) r.top = r.bottom + kFlatRange;
+    FinaRange r;
+    r.top = TruncToI64(top);
+    r.bottom = TruncToI64(bottom);
+    // Truncated toward zero, a margin under one unit can fall short of its end's figure (10.3
+    // with a margin of 0.5 tops out at 10): one unit more keeps that point inside the chart.
+    if (static_cast<double>(r.top) < h) ++r.top;
+    if (static_cast<double>(r.bottom) > l) --r.bottom;
     const std::int64_t span = r.top - r.bottom;
-    r.scale = FinaScreen::kChartHeight / static_cast<double>(span);
+    r.scale = span > 0 ? FinaScreen::kChartHeight / static_cast<double>(span) : 0.0;
     return r;
 }
 
@@ -136,9 +135,7 @@ void FinaScreen::BuildCharts() {
         values[kRevenue][i] = h ? h->monthRevenue : NotANumber();
         values[kResult][i] = h ? h->monthResult : NotANumber();
         values[kCash][i] = h ? h->cash : NotANumber();
-        // Units are whole and never below zero.
-        const f32 units = h ? std::trunc(h->unitsSold) : NotANumber();
-        values[kUnits][i] = units < 0.0f ? 0.0f : units;
+        values[kUnits][i] = h ? std::trunc(h->unitsSold) : NotANumber();
         values[kIndex][i] = m >= 0 && m < MarketDefinition::kMonths
                                 ? g_market.Series(MarketDefinition::kIndexHistoryBlock, 0, m)
                                 : NotANumber();
@@ -168,7 +165,7 @@ void FinaScreen::BuildCharts() {
         rangeDrawn[r] = true;
     }
     for (i32 r = 0; r < kRangeCount; ++r)
-        ranges[r] = rangeDrawn[r] ? MakeFinaRange(rangeLo[r], rangeHi[r], kCounts[r]) : FinaRange{};
+        ranges[r] = rangeDrawn[r] ? MakeFinaRange(rangeLo[r], rangeHi[r]) : FinaRange{};
 
     for (i32 s = 0; s < kSeriesCount; ++s) {
         if (!seriesDrawn[s]) continue;

@@ -24,11 +24,10 @@ struct FinaRange {
     double scale = 0.0;
 };
 
-// The range a series from lo to hi is drawn in: a tenth of the spread beyond each end, truncated
-// toward zero. A series that barely moves (a spread up to 4) is drawn from zero, with a tenth of
-// its size to spare, and 0 to 10 when it stays at zero, so its axis reads as its size rather than
-// as a wobble about it. A series that counts things (`counts`) never goes below zero.
-FinaRange MakeFinaRange(f32 lo, f32 hi, bool counts = false);
+// The range a series from lo to hi is drawn in: a margin of 2 units for a spread up to 4, else a
+// tenth of the spread, each end truncated toward zero; an end that truncation left short of its
+// figure goes one unit further, so every point lies inside the chart.
+FinaRange MakeFinaRange(f32 lo, f32 hi);
 // The pixel row of a value in a chart whose bottom row is `bottomRow`.
 i32 FinaPointY(const FinaRange& range, i32 bottomRow, f32 value);
 

@@ -28,6 +28,7 @@
 #include "ui/Blitters.h"
 #include "ui/ClipRegion.h"
 #include "ui/MouseCursor.h"
+#include "ui/NameText.h"
 
 constinit MarktScreen g_marktScreen;
 constinit i32 g_marktRegion = 0;
@@ -339,8 +340,11 @@ void MarktScreen::DrawCompanies(Surface& screen, f32 bmin, f32 bmax, f32 pmin, f
         SpriteBank::DrawFrame(&picto, l + kLargePicture, &screen, 73, 23);
         SpriteBank::DrawFrame(&picto, l + kSecondPicture, &screen, 28, 177);
     }
-    SetLabelField(productName, p.name, Product::kNameSize);
-    SetLabelField(companyName, g_companies[selected].name, Company::kNameSize);
+    u32 length = 0;
+    const char* name = UnpaddedName(p.name, Product::kNameSize, length);
+    SetLabelField(productName, name, length);
+    name = UnpaddedName(g_companies[selected].name, Company::kNameSize, length);
+    SetLabelField(companyName, name, length);
     SetLabelAmount(priceAmount, std::trunc(p.price[r]), 0, 0);
     SetLabelAmount(budgetAmount, std::trunc(total / 1000.0f), 0, 1);
 }

@@ -27,6 +27,7 @@
 #include "viewer3d/PreviewContent.h"
 #include "viewer3d/Scene3D.h"
 #include "viewer3d/SceneModelList.h"
+#include "ui/NameText.h"
 
 constinit ProdScreen g_prodScreen;
 constinit i32 g_prodSlot = 0;
@@ -250,8 +251,9 @@ void ProdScreen::Enter() {
     const i32 own = g_ownSlot.companyCopy;
     nameField.Clear();
     if (IsCompanySlot(own)) {
-        const char* name = g_products[own].name;
-        nameField.SetText(name, static_cast<u32>(strnlen(name, kNameKept)));
+        u32 length = 0;
+        const char* name = UnpaddedName(g_products[own].name, kNameKept, length);
+        nameField.SetText(name, length);
     }
 
     // The preview shows the installed design, even after a browse left through the mail line.

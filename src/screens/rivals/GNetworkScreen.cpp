@@ -23,6 +23,7 @@
 #include "sim/product/Product.h"
 #include "ui/ClipRegion.h"
 #include "ui/MouseCursor.h"
+#include "ui/NameText.h"
 
 constinit GNetworkScreen g_gNetworkScreen;
 constinit i32 g_gNetworkPage = 0;
@@ -168,8 +169,9 @@ void GNetworkScreen::BuildWidgets() {
         if (look < 0) row.picture.shown = kHidden;
         PlaceLabel(row.name, kFont, 278, static_cast<u16>(244 + dy), 399,
                    static_cast<u16>(270 + dy));
-        const char* name = g_companies[slot].name;
-        ShowText(row.name, name, competitor::NameLength(name, Company::kNameSize));
+        u32 length = 0;
+        const char* name = UnpaddedName(g_companies[slot].name, Company::kNameSize, length);
+        ShowText(row.name, name, length);
         row.nameZone.Place(260, static_cast<u16>(244 + dy), 399, static_cast<u16>(270 + dy),
                            kNameCommand, static_cast<u32>(k));
         row.nameZone.event.extra = static_cast<u32>(slot);

@@ -22,6 +22,7 @@
 #include "ui/ClipRegion.h"
 #include "ui/MouseCursor.h"
 #include "viewer3d/ComponentTexts.h"
+#include "ui/NameText.h"
 
 constinit SiteScreen g_siteScreen;
 
@@ -279,7 +280,9 @@ void SiteScreen::ShowProductsPage() {
         AddWidget(&componentCaptions[i]);
     }
     PlaceLabel(productName, kCaptionFont, 275, 294, 520, 309);
-    ShowText(productName, product.name, competitor::NameLength(product.name, Product::kNameSize));
+    u32 nameLength = 0;
+    const char* name = UnpaddedName(product.name, Product::kNameSize, nameLength);
+    ShowText(productName, name, nameLength);
     AddWidget(&productName);
     for (i32 i = 0; i < kSiteComponents; ++i) {
         PlaceLabel(componentNames[i], kValueFont, 302, kComponentNameY[i], 520,

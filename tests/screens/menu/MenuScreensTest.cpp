@@ -104,27 +104,30 @@ struct MenuCase {
     i32 host, gameOver;
     int x, y;      // a point of the item
     int item;      // 0-based
+    bool drawn;    // its text is shown
     bool lights;   // takes the lit font while pointed at
     Screen* next;  // after a click; null: the menu stays
 };
 
 TEST_F(MenuTest, EachItemAnswersOnlyWhereItMay) {
     const MenuCase kCases[] = {
-        {"the desk, hosting", 1, 0, 400, 260, 1, true, &g_virtualDeskScreen},
-        {"the desk, joined", 0, 0, 400, 260, 1, true, &g_virtualDeskScreen},
-        {"the desk after the end", 1, 1, 400, 260, 1, false, nullptr},
-        {"options, hosting", 1, 0, 400, 420, 5, true, &g_menuConfigScreen},
-        {"options after the end", 1, 1, 400, 420, 5, true, &g_menuConfigScreen},
-        {"options, joined", 0, 0, 400, 420, 5, false, nullptr},
-        {"credits, joined", 0, 0, 400, 455, 6, true, &g_creditsScreen},
-        {"credits after the end", 1, 1, 400, 455, 6, true, &g_creditsScreen},
-        {"the first item", 1, 0, 400, 225, 0, false, nullptr},
-        {"the fifth item", 1, 0, 400, 380, 4, false, nullptr},
+        {"the desk, hosting", 1, 0, 400, 260, 1, true, true, &g_virtualDeskScreen},
+        {"the desk, joined", 0, 0, 400, 260, 1, true, true, &g_virtualDeskScreen},
+        {"the desk after the end", 1, 1, 400, 260, 1, false, false, nullptr},
+        {"options, hosting", 1, 0, 400, 420, 5, true, true, &g_menuConfigScreen},
+        {"options after the end", 1, 1, 400, 420, 5, true, true, &g_menuConfigScreen},
+        {"options, joined", 0, 0, 400, 420, 5, false, false, nullptr},
+        {"credits, joined", 0, 0, 400, 455, 6, true, true, &g_creditsScreen},
+        {"credits after the end", 1, 1, 400, 455, 6, true, true, &g_creditsScreen},
+        {"the first item", 1, 0, 400, 225, 0, true, false, nullptr},
+        {"the fifth item", 1, 0, 400, 380, 4, true, false, nullptr},
     };
     for (const MenuCase& c : kCases) {
         SCOPED_TRACE(c.what);
         g_isHost = c.host;
+        g_gameOver = c.gameOver;
         Open(&g_mainMenuScreen);
+        EXPECT_EQ(g_mainMenuScreen.texts[c.item].shown, c.drawn ? kShown : kHidden);
         g_gameOver = c.gameOver;  // the desk's checks clear it on the way back
         MoveTo(c.x, c.y);
         EXPECT_EQ(g_mainMenuScreen.texts[c.item].font, GetTitleBank(c.lights ? 2 : 1));
@@ -514,6 +517,13 @@ TEST_F(MenuTest, TheMainMenuAsTheDeskOpensIt) {
     ASSERT_EQ(h().CurrentScreen(), &g_mainMenuScreen);
     MoveTo(400, 455);
     EXPECT_TRUE(h().MatchesGolden("screens/main_menu"));
+    // On a machine that joined, the options it does not offer are not drawn.
+    g_isHost = 0;
+    Open(&g_virtualDeskScreen);
+    ClickAt(455, 460);
+    ASSERT_EQ(h().CurrentScreen(), &g_mainMenuScreen);
+    MoveTo(400, 455);
+    EXPECT_TRUE(h().MatchesGolden("screens/main_menu_joined"));
 }
 
 // Quitting ends the program on the press, silently, with exit code 0; its own game.

@@ -25,43 +25,37 @@ namespace {
 
 struct RangeCase {
     f32 lo, hi;
-    bool counts;
     std::int64_t top, bottom;
 };
 
-// The scale of a chart for a series that stands still, for one that is empty (all zero) and for
-// one that rises.
 TEST(FinaRange, EndsAndScaleFollowTheSpread) {
     const RangeCase cases[] = {
-        // Flat or nearly: from zero, a tenth of the size to spare, rounded outward.
-        {10.5f, 10.5f, false, 12, 0},
-        {5.0e6f, 5.0e6f, false, 5500000, 0},
-        {-71000.0f, -71000.0f, false, 0, -78100},
-        {-3.7f, 0.3f, false, 1, -5},  // a spread of exactly 4 is still flat
-        {-3.7f, -1.0f, false, 0, -5},
-        {3.0f, 3.0f, true, 4, 0},
-        // Empty: zero to ten, whole units.
-        {0.0f, 0.0f, false, 10, 0},
-        {0.0f, 0.0f, true, 10, 0},
-        // Rising: a tenth of the spread beyond each end, truncated.
-        {0.0f, 100.0f, false, 110, -10},
-        {0.0f, 4.0001f, false, 4, 0},                         // just over 4: a tenth, 0.40001
-        {3.0e9f, 3.2e9f, false, 3220000000LL, 2980000000LL},  // past the i32 range
-        {9126.0f, 14840.0f, false, 15411, 8554},
-        // Counted things never go below zero.
-        {0.0f, 1317.0f, true, 1448, 0},
-        {17.0f, 29.0f, true, 30, 15},
+        {10.5f, 10.5f, 12, 8},     // no spread: margins of 2, truncated
+        {0.0f, 100.0f, 110, -10},  // a tenth of the spread
+        {-3.7f, 0.3f, 2, -5},      // a spread of exactly 4 still takes the margins of 2
+        {-3.7f, -1.0f, 1, -5},
+        {0.0f, 0.0f, 2, -2},
+        {3.0e9f, 3.2e9f, 3220000000LL, 2980000000LL},  // past the i32 range
+        // Truncated toward zero, a margin under a unit falls short of its end: one unit more.
+        {0.0f, 4.0001f, 5, 0},     // 4.40001 truncated is 4, below 4.0001
+        {-10.1f, -5.0f, -4, -11},  // -10.61 truncated is -10, above -10.1
+        {10.3f, 15.3f, 16, 9},     // 15.8 truncated is 15, below 15.3; 9.8 is 9
+        {-0.3f, 4.5f, 5, -1},      // -0.78 truncated is 0, above -0.3
     };
     for (const RangeCase& c : cases) {
-        SCOPED_TRACE(std::to_string(c.lo) + ".." + std::to_string(c.hi) +
-                     (c.counts ? " counted" : ""));
-        const FinaRange r = MakeFinaRange(c.lo, c.hi, c.counts);
+        SCOPED_TRACE(std::to_string(c.lo) + ".." + std::to_string(c.hi));
+        const FinaRange r = MakeFinaRange(c.lo, c.hi);
         EXPECT_EQ(r.top, c.top);
         EXPECT_EQ(r.bottom, c.bottom);
         EXPECT_DOUBLE_EQ(r.scale, 187.0 / static_cast<double>(c.top - c.bottom));
+        // Every figure between the ends lies on the chart's rows.
+        for (const f32 v : {c.lo, c.hi}) {
+            const i32 y = FinaPointY(r, 241, v);
+            EXPECT_TRUE(y >= 241 - 187 && y <= 241) << v << " at row " << y;
+        }
     }
-    // 10.5 in 0..12: 10.5 x 15.58 = 163.6 pixels above the bottom, truncated.
-    EXPECT_EQ(FinaPointY(MakeFinaRange(10.5f, 10.5f), 241, 10.5f), 241 - 163);
+    // 10.5 in 8..12: 2.5 x 46.75 = 116.875 pixels above the bottom, truncated.
+    EXPECT_EQ(FinaPointY(MakeFinaRange(10.5f, 10.5f), 241, 10.5f), 241 - 116);
     // The ends of a range stand on its rows.
     const FinaRange wide = MakeFinaRange(3.0e9f, 3.2e9f);
     EXPECT_EQ(FinaPointY(wide, 495, 2.98e9f), 495);

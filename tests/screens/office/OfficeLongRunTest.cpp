@@ -5,8 +5,9 @@
 // to them and added back, then asked for by others and by hires. After every frame: every reserved
 // standing spot has its holder, no seat is held twice, nobody works at a seat that is gone or at a
 // workplace sold with it, no figure stands on a blocked cell or off its map, stays still away from
-// where it walks or walks for longer than two minutes, and every figure stands in its cell's list,
-// so the view draws it and a click finds it.
+// where it walks or walks for longer than two minutes, every figure stands in its cell's list,
+// so the view draws it and a click finds it, and no two figures sit, work or stand on one
+// sub-cell. Five seeds, 48 days each; LARKMOOR_OFFICE_DAYS=620 plays a whole game's worth.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -430,6 +431,26 @@ protected:
         CheckSpots();
         CheckSeats();
         CheckFigures();
+        CheckOneFigurePerSubCell();
+    }
+    // Nobody sits, works or stands where another already does: walkers pass one another, but
+    // two figures at rest never share a sub-cell.
+    void CheckOneFigurePerSubCell() {
+        resting_.clear();
+        for (const Character& c : g_characterPool.characters) {
+            if (!c.active || c.orderCount == 0 || !c.orders[0].started) continue;
+            if (c.orders[0].kind != kOrderUse && c.orders[0].kind != kOrderWait) continue;
+            resting_.push_back({{c.map, (static_cast<u32>(c.subCellX) << 16) | c.subCellY}, &c});
+        }
+        std::sort(resting_.begin(), resting_.end());
+        for (size_t i = 1; i < resting_.size(); ++i) {
+            if (resting_[i].first != resting_[i - 1].first) continue;
+            const Character& a = *resting_[i - 1].second;
+            const Character& b = *resting_[i].second;
+            FAIL() << Where() << "persons " << a.person << " and " << b.person
+                   << " both at rest on sub-cell (" << a.subCellX << ", " << a.subCellY << ")"
+                   << Describe(a) << Describe(b);
+        }
     }
     // The holder of a spot is the figure whose workplace it is: it stands there or walks there.
     void CheckSpots() {
@@ -583,6 +604,7 @@ protected:
     Tally tally_;
     Watch watch_[kPoolCharacters];
     std::vector<std::pair<const OfficeItem*, u32>> held_;
+    std::vector<std::pair<std::pair<const OfficeMap*, u32>, const Character*>> resting_;
     // A seat removed under its walker, to be added back at frame reAddAt_ (-1: none).
     int reAddAt_ = -1;
     bool reAddKindB_ = false;
@@ -594,7 +616,9 @@ TEST_P(OfficeLongRun, MonthsOfAFullOfficeKeepEverySpotSeatAndFigureSound) {
     ChangeSeats(21, 21);
     i32 lastDay = g_game.dayOfMonth;
     int dayCount = 0;
-    while (dayCount < kDays) {
+    const char* daysSet = std::getenv("LARKMOOR_OFFICE_DAYS");
+    const int days = daysSet && std::atoi(daysSet) > 0 ? std::atoi(daysSet) : kDays;
+    while (dayCount < days) {
         Play();
         if (reAddAt_ >= 0 && tally_.frames >= reAddAt_) ReAdd();
         const int staff = Active();
@@ -631,6 +655,6 @@ TEST_P(OfficeLongRun, MonthsOfAFullOfficeKeepEverySpotSeatAndFigureSound) {
     EXPECT_EQ(freeSpots + held, kPremisesCount * kSpotsPerBuilding);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, OfficeLongRun, testing::Values(11u, 22u, 33u));
+INSTANTIATE_TEST_SUITE_P(Seeds, OfficeLongRun, testing::Values(11u, 22u, 33u, 44u, 55u));
 
 }  // namespace

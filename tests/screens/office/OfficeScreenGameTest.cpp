@@ -142,4 +142,29 @@ TEST(OfficeScreenGame, EnteredFromTheDeskAFigureClickedThenBackToTheDesk) {
     EXPECT_EQ(h.CurrentScreen(), &g_virtualDeskScreen);
 }
 
+// The floor's art cut short: the office does not show the desk's picture where its floor would
+// be, but a cleared view under its walls, furniture and panels.
+TEST(OfficeScreenGame, WithItsFloorArtDamagedTheOfficeIsDrawnOnAClearedView) {
+    screenfix::DataCopy copy;
+    const std::string floor = harness::ReadBytes(copy.Data() + "/floor0.gfx");
+    ASSERT_GT(floor.size(), 64u);
+    copy.Write("floor0.gfx", floor.substr(0, floor.size() / 2));
+    harness::GameHarness h;
+    copy.Use();
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(h.Launch());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("floor0.gfx"), std::string::npos) << err;
+    h.StartGame(0, 2);
+    ASSERT_EQ(h.CurrentScreen(), &g_virtualDeskScreen);
+    h.MoveMouse(700, 300);
+    h.RunFrames(3);
+    h.Click(115, 240);
+    h.RunFrames(2);
+    ASSERT_EQ(h.CurrentScreen(), &g_officeScreen);
+    h.MoveMouse(700, 300);
+    h.RunFrames(3);
+    EXPECT_TRUE(h.MatchesGolden("screens/office_floor_art_damaged"));
+}
+
 }  // namespace

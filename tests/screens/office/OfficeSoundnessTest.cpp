@@ -141,16 +141,31 @@ public:
         for (BuildingSpot& s : g_buildings[0].spots) s.free = 0;
         seats(-1);
         Frames(3);
-        for (BuildingSpot& s : g_buildings[0].spots) s.free = 1;
         EXPECT_NE(first->workplace, &desk) << "the person works on at a desk that is gone";
         EXPECT_EQ(g_persons[15].department, kDeptNoWorkplace);
+        ASSERT_TRUE(first->HasOrder(kOrderWait));
+        const u16 waitX = first->subCellX, waitY = first->subCellY;
 
-        // Added back, the seat is free and the next hire takes it.
+        // Added back while the person still finds no spot: the seat is free and the next hire
+        // takes it, and the person waiting there steps aside before the newcomer sits down.
         seats(1);
         ASSERT_EQ(desk.seatCount, 1);
         ASSERT_FALSE(desk.SeatTaken(1));
         Character* second = Staff(16, desk, 1);
         ASSERT_NE(second, nullptr);
+        ASSERT_EQ(second->subCellX, waitX);
+        ASSERT_EQ(second->subCellY, waitY);
+        for (int i = 0; i < 200; ++i) {
+            Frames(1);
+            const bool firstRests = first->HasOrder(kOrderWait) && first->orders[0].started;
+            ASSERT_FALSE(firstRests && first->subCellX == second->subCellX &&
+                         first->subCellY == second->subCellY)
+                << "frame " << i << ": two figures at rest on sub-cell (" << first->subCellX << ", "
+                << first->subCellY << ")";
+        }
+        EXPECT_TRUE(first->HasOrder(kOrderWait) && first->orders[0].started);
+        EXPECT_FALSE(first->subCellX == waitX && first->subCellY == waitY);
+        for (BuildingSpot& s : g_buildings[0].spots) s.free = 1;
         Frames(3);
         int holders = 0;
         for (const Character& c : g_characterPool.characters)

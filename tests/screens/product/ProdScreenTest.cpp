@@ -4,6 +4,7 @@
 // product line through the real screen with its pictures.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <tuple>
@@ -278,6 +279,12 @@ TEST_F(ProdTest, ThePreviewShowsTheWholeProductOrTheSlots) {
 }
 
 TEST_F(ProdTest, ANameKeepsFifteenCharactersWithoutItsCaret) {
+    // A joiner's own name comes back from the launch right-aligned: the field shows it from its
+    // first letter.
+    std::snprintf(g_products[own].name, Product::kNameSize, "%14s", "Fen Phone");
+    EnterFromDesk();
+    EXPECT_EQ(Text(g_prodScreen.nameField), "Fen Phone");
+    Command(300);
     g_products[own].name[0] = '\0';
     EnterFromDesk();
     h.Hold(kNameX, kNameY, 3);

@@ -111,7 +111,9 @@ TEST_F(Network, RowsHoldTheActiveCompaniesInSlotOrder) {
     EXPECT_EQ(row.picture.top, 231 + 43);
     EXPECT_EQ(row.nameZone.event.data, 1u);
     EXPECT_EQ(row.nameZone.event.extra, 4u);
-    EXPECT_EQ(Text(row.name), std::string(g_companies[4].name));
+    // As the launch pads it, the name is read from its first letter.
+    EXPECT_EQ(std::string(g_companies[4].name), "   Company   4");
+    EXPECT_EQ(Text(row.name), "Company   4");
     EXPECT_EQ(mailfix::Listed(s, &s.rows[2].gauge), 0);
 
     // Entering the name lights the picture, leaving puts it back; held, it opens the site and

@@ -56,7 +56,10 @@ TEST_F(Site, TheAddressIsTheNameInCapitalsWithoutBlanksWithinItsField) {
     OnSale(2);
     OpenSite(2);
     EXPECT_EQ(Text(g_siteScreen.address), "WWW.ABCDEFGHIJKLMNOP.COM");
-    EXPECT_EQ(Text(g_siteScreen.productName).size(), strnlen(g_products[2].name, 16));
+    std::memcpy(g_products[2].name, "  Fen Phone 3000", 16);
+    OnSale(2);
+    OpenSite(2);
+    EXPECT_EQ(Text(g_siteScreen.productName), "Fen Phone 3000");
 }
 
 TEST_F(Site, TheProductsPageOfTheOwnCompanyAndOfRivals) {
