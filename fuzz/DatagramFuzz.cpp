@@ -1,14 +1,20 @@
 // The screen every UDP datagram passes before ENet reads it: connection tokens, attempts with
-// and without them, strangers' room, datagrams on links. An endpoint (the one screened) holds a
-// link with a second, honest one; four sockets here send it the input's datagrams, from four
-// ports. Whatever they send, the honest link goes on: after them it carries a packet each way.
+// and without them, strangers' room, datagrams on links. An endpoint (the one screened, with room
+// for three strangers, two from one address, and little time for each) holds a link with a
+// second, honest one. Eight sources send it what the input says: four sockets, sending the
+// input's datagrams, and four ENet endpoints, doing as an honest machine's links would; half of
+// each on 127.0.0.1, half on 127.0.0.2 (where it can be bound). Whatever they do, the honest link
+// goes on: after them it carries a packet each way.
 //
 // Input: one byte of set-up, then datagrams, each a u16 (little-endian) and its bytes; the last
-// runs to the end. The u16's low 12 bits are the datagram's length, bits 12-13 the socket it is
-// sent from, bit 14 asks for its checksum to be made right (as for a connection attempt), bit 15
-// for the token that socket was last given to be added after it. Set-up bit 0: the endpoint
-// first tries a link to socket 0, and a datagram of exactly 8 bytes from socket 0 is then sent
-// as the answer to that attempt, those bytes its token.
+// runs to the end. The u16's low 11 bits are the datagram's length, bits 11-13 its source. From a
+// socket (0-3) it is sent as it is, except: bit 14 asks for its checksum to be made right (as
+// for a connection attempt), bit 15 for the token that socket was last given to be added after
+// it. From an endpoint (4-7) its first byte says what the endpoint does: 0 connects (and waits
+// for the link to come up or be refused), 1 closes its link, 2 waits its second byte in
+// milliseconds (16 at most, 32 an input), letting the strangers' time run. Set-up bit 0: the
+// endpoint first tries a link to socket 0, and a datagram of exactly 8 bytes from socket 0 is
+// then sent as the answer to that attempt, those bytes its token.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -22,6 +28,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Admission.h"
 #include "platform/NetLinks.h"
 
 namespace {
@@ -31,6 +38,13 @@ using plat::LinkEventType;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr int kSockets = 4;
+constexpr int kEndpoints = 4;
+constexpr std::uint32_t kOtherHost = 0x7F000002;  // 127.0.0.2
+constexpr std::uint32_t kLengthMask = 0x07FF;
+constexpr int kSourceShift = 11;
+constexpr int kMaxWaitMs = 16, kMaxWaitsMs = 32;
+// How long a stranger's connection is given to come up: a handshake here takes a millisecond.
+constexpr int kConnectWaitMs = 25;
 constexpr std::uint8_t kConnectCommand = 2;
 // The endpoint's answer to an attempt without a token, and what follows an attempt with one.
 constexpr std::uint8_t kTokenMagic[4] = {0x0F, 0xFE, 'L', 'k'};
@@ -62,13 +76,34 @@ void MakeChecksumRight(Bytes& d) {
     for (int i = 0; i < 4; ++i) d[at + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
 }
 
-sockaddr_in Loopback(std::uint16_t port) {
+sockaddr_in At(std::uint32_t host, std::uint16_t port) {
     sockaddr_in a{};
     a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_addr.s_addr = htonl(host);
     a.sin_port = htons(port);
     return a;
 }
+
+sockaddr_in Loopback(std::uint16_t port) { return At(INADDR_LOOPBACK, port); }
+
+// The strangers' room made small and their time short, so that a few sources fill it and a few
+// milliseconds run it out.
+plat::AdmissionLimits SmallRoom() {
+    plat::AdmissionLimits l;
+    l.places = 3;
+    l.perHost = 2;
+    l.handshakeMs = 2;
+    l.askMs = 4;
+    l.lifetimeMs = 12;
+    return l;
+}
+
+// A stranger that does as an honest machine's links do.
+struct Stranger {
+    std::unique_ptr<plat::NetLinks> links = plat::NewEnetLinks();
+    int link = -1;
+    bool up = false;
+};
 
 struct Socket {
     int fd = -1;
@@ -80,25 +115,32 @@ struct Socket {
 // The endpoint, its honest partner and the sockets, kept for every input as a machine keeps its
 // endpoint for a whole game.
 struct World {
-    std::unique_ptr<plat::NetLinks> screened = plat::NewEnetLinks();
+    std::unique_ptr<plat::NetLinks> screened = plat::NewEnetLinks(SmallRoom());
     std::unique_ptr<plat::NetLinks> honest = plat::NewEnetLinks();
     int screenedLink = -1, honestLink = -1;
     Socket sockets[kSockets];
+    Stranger strangers[kEndpoints];
     std::uint8_t attemptId[4] = {};  // the connect id of the endpoint's own attempt at socket 0
     bool attempted = false;
 
     World() {
         if (!screened->Open({plat::kLoopbackHost, 0}) || !honest->Open({plat::kLoopbackHost, 0}))
             Fail("cannot open the endpoints");
-        for (Socket& s : sockets) {
+        // The second address where this machine has it, else the first again.
+        const std::uint32_t other = Bindable(kOtherHost) ? kOtherHost : plat::kLoopbackHost;
+        for (int i = 0; i < kSockets; ++i) {
+            Socket& s = sockets[i];
             s.fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-            sockaddr_in a = Loopback(0);
+            sockaddr_in a = At(i < kSockets / 2 ? plat::kLoopbackHost : other, 0);
             socklen_t len = sizeof a;
             if (s.fd < 0 || bind(s.fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
                 getsockname(s.fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
                 Fail("cannot open a socket");
             s.port = ntohs(a.sin_port);
         }
+        for (int i = 0; i < kEndpoints; ++i)
+            if (!strangers[i].links->Open({i < kEndpoints / 2 ? plat::kLoopbackHost : other, 0}))
+                Fail("cannot open a stranger's endpoint");
         Link();
     }
 
@@ -121,6 +163,14 @@ struct World {
             }
         }
         if (!up || screenedLink < 0) Fail("the honest link did not come up");
+    }
+
+    static bool Bindable(std::uint32_t host) {
+        const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        const sockaddr_in a = At(host, 0);
+        const bool ok = fd >= 0 && bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0;
+        if (fd >= 0) close(fd);
+        return ok;
     }
 
     static std::chrono::steady_clock::time_point Deadline() {
@@ -163,7 +213,47 @@ struct World {
             while (honest->Poll(ev, 0))
                 if (ev.link == honestLink && ev.type == LinkEventType::Disconnected)
                     Fail("the honest link was lost at its other end");
+            for (Stranger& st : strangers)
+                while (st.links->Poll(ev, 0)) {
+                    if (ev.link != st.link) continue;
+                    if (ev.type == LinkEventType::Connected) st.up = true;
+                    else if (ev.type == LinkEventType::Disconnected) st.link = -1;
+                }
             ReadSockets();
+        }
+    }
+
+    // What the input asks of stranger `st`; `waited` counts the input's waits.
+    void Act(Stranger& st, const Bytes& d, int& waited) {
+        if (d.empty()) return;
+        switch (d[0] % 3) {
+        case 0:
+            if (st.link >= 0) return;
+            st.up = false;
+            st.link = st.links->Connect(screened->Bound());
+            if (st.link >= 0) st.links->SetTimeout(st.link, 1000);
+            // Up soon, or not at all: a refused attempt would go on trying for its whole time.
+            for (const auto end =
+                     std::chrono::steady_clock::now() + std::chrono::milliseconds(kConnectWaitMs);
+                 st.link >= 0 && !st.up && Before(end);)
+                Serve(1);
+            return;
+        case 1:
+            if (st.link < 0) return;
+            st.links->Drop(st.link);
+            st.link = -1;
+            st.up = false;
+            Serve(4);
+            return;
+        default: {
+            const int asked = d.size() > 1 ? d[1] % (kMaxWaitMs + 1) : 1;
+            const int ms = std::min(asked, kMaxWaitsMs - waited);
+            if (ms <= 0) return;
+            waited += ms;
+            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+            while (Before(end)) Serve(1);
+            return;
+        }
         }
     }
 
@@ -214,6 +304,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int i = 0; i < 200 && !w.attempted; ++i) w.Serve(1);
     }
     std::size_t at = 1;
+    int waited = 0;
     while (at < size) {
         std::uint32_t word = 0;
         if (size - at >= 2) {
@@ -222,10 +313,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } else {
             word = static_cast<std::uint32_t>(size - at);
         }
-        const std::size_t n = std::min<std::size_t>(word & 0x0FFF, size - at);
+        const std::size_t n = std::min<std::size_t>(word & kLengthMask, size - at);
         Bytes d(data + at, data + at + n);
         at += n;
-        Socket& s = w.sockets[(word >> 12) & 3];
+        const int source = static_cast<int>(word >> kSourceShift) & 7;
+        if (source >= kSockets) {
+            w.Act(w.strangers[source - kSockets], d, waited);
+            continue;
+        }
+        Socket& s = w.sockets[source];
         if (attempt >= 0 && w.attempted && &s == &w.sockets[0] && d.size() == 8) {
             // The answer to the endpoint's own attempt, with this token.
             Bytes answer(kTokenMagic, kTokenMagic + 4);
@@ -251,5 +347,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     w.Serve(4);
     w.Ping();
     if (attempt >= 0) w.screened->Drop(attempt);
+    // The next input finds the strangers as a new one would.
+    for (Stranger& st : w.strangers)
+        if (st.link >= 0) {
+            st.links->Drop(st.link);
+            st.link = -1;
+        }
     return 0;
 }

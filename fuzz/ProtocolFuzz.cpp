@@ -13,6 +13,7 @@
 
 #include "net/NetHooks.h"
 #include "net/ProtocolState.h"
+#include "platform/NetLog.h"
 #include "shell/EventQueue.h"
 #include "sim/company/Company.h"
 #include "sim/core/Game.h"
@@ -141,7 +142,7 @@ void Setup() {
     g_pristineGame = g_game;
     g_netHooks = NetHooks{};
     g_netHooks.ticks = [] { return 5000u; };
-    g_netHooks.diagnostic = [](const char*) {};
+    plat::SetNetLogSink([](const char*) {});
     g_netHooks.newNetworkGame = [] {};
     SetNetLink(&g_link);
     std::strcpy(g_typedCompanyName, "Own Co");

@@ -9,6 +9,7 @@
 #include "net/NetMessages.h"
 #include "net/ProtocolState.h"
 #include "net/ProtocolText.h"
+#include "platform/NetLog.h"
 #include "sim/company/Company.h"
 #include "sim/core/Game.h"
 #include "sim/core/NetLock.h"
@@ -69,8 +70,7 @@ bool NetLaunchCommand(const u32* playerIds, i32 count) {
     // Nobody joins a game being launched; whoever joined since the listing gets no slot.
     const i32 closed = link.SetJoinable(false);
     if (NetFailed(closed))
-        NetDiagnostic("network: the session could not be closed to joins (0x%08x)",
-                      static_cast<u32>(closed));
+        plat::NetLog("the session could not be closed to joins (0x%08x)", static_cast<u32>(closed));
     g_protocol.hosting = 1;
     g_protocol.hostId = own;
     g_protocol.players = count;

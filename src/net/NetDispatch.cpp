@@ -2,7 +2,6 @@
 // launch, and the lobby's listing.
 #include <atomic>
 #include <chrono>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -12,6 +11,7 @@
 #include "net/NetSettings.h"
 #include "net/ProtocolState.h"
 #include "net/ProtocolText.h"
+#include "platform/NetLog.h"
 #include "shell/EventQueue.h"
 #include "shell/UiEventIds.h"
 #include "sim/company/Company.h"
@@ -48,13 +48,6 @@ public:
 SessionLink g_sessionLink;
 NetProtocolLink* g_link = nullptr;
 
-// A hostile peer could fill the log: a few lines a second, then a count of the rest.
-constexpr u32 kRefusalWindowMs = 1000;
-constexpr int kRefusalLinesPerWindow = 10;
-u32 g_refusalWindowStart = 0;
-int g_refusalLines = 0;
-u32 g_refusalsUnshown = 0;
-
 // The kinds no phase takes are told once per kind and sender: a flood of them cannot fill the
 // log, and a new sender or kind still shows.
 struct SeenKind {
@@ -71,13 +64,12 @@ NetHandled IgnoreKind(i64 kind, u32 from) {
         if (g_seenKinds[i].kind == kind && g_seenKinds[i].from == from) return NetHandled::Ignored;
     if (g_seenKindCount < kSeenKinds) {
         g_seenKinds[g_seenKindCount++] = {kind, from};
-        NetDiagnostic(
-            "network: refused %lld from %u: a kind no phase takes (its next ones are not shown)",
-            static_cast<long long>(kind), from);
+        plat::NetLog("refused %lld from %u: a kind no phase takes (its next ones are not shown)",
+                     static_cast<long long>(kind), from);
     } else if (!g_seenKindsFull) {
         g_seenKindsFull = true;
-        NetDiagnostic("network: refused %lld from %u: a kind no phase takes (no more such lines)",
-                      static_cast<long long>(kind), from);
+        plat::NetLog("refused %lld from %u: a kind no phase takes (no more such lines)",
+                     static_cast<long long>(kind), from);
     }
     return NetHandled::Ignored;
 }
@@ -89,16 +81,6 @@ u32 SteadyMs() {
 }
 
 }  // namespace
-
-void NetDiagnostic(const char* format, ...) {
-    char line[256];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(line, sizeof line, format, args);
-    va_end(args);
-    if (g_netHooks.diagnostic) g_netHooks.diagnostic(line);
-    else std::fprintf(stderr, "%s\n", line);
-}
 
 NetProtocolLink& CurrentNetLink() { return g_link ? *g_link : g_sessionLink; }
 
@@ -129,7 +111,7 @@ void SetLaunchState(NetLaunchState state) {
 
 void FailLaunch(const char* reason) {
     if (g_protocol.state != static_cast<i32>(NetLaunchState::Launching)) return;
-    NetDiagnostic("network: the launch failed: %s", reason);
+    plat::NetLog("the launch failed: %s", reason);
     SetLaunchState(NetLaunchState::Failed);
     if (g_protocol.hosting) SendTo(0, "25 1", "launch's failure");
 }
@@ -144,35 +126,20 @@ NetHandled HandleLaunchFailed(const char* text, u32 length, u32 from) {
 }
 
 NetHandled Refuse(i64 kind, u32 from, const char* rule) {
-    const u32 now = NetNow();
-    if (now - g_refusalWindowStart >= kRefusalWindowMs) {
-        if (g_refusalsUnshown)
-            NetDiagnostic("network: %u more refused messages not shown", g_refusalsUnshown);
-        g_refusalWindowStart = now;
-        g_refusalLines = 0;
-        g_refusalsUnshown = 0;
-    }
-    if (g_refusalLines < kRefusalLinesPerWindow) {
-        ++g_refusalLines;
-        if (kind < 0) NetDiagnostic("network: refused ? from %u: %s", from, rule);
-        else
-            NetDiagnostic("network: refused %lld from %u: %s", static_cast<long long>(kind), from,
-                          rule);
-    } else {
-        ++g_refusalsUnshown;
-    }
+    if (kind < 0) plat::NetLog("refused ? from %u: %s", from, rule);
+    else plat::NetLog("refused %lld from %u: %s", static_cast<long long>(kind), from, rule);
     return NetHandled::Refused;
 }
 
 bool SendTo(i32 slot, const char* text, const char* what) {
     if (slot >= 1 && (slot > 8 || g_companies[slot].playerId == 0)) {
-        NetDiagnostic("network: no player in slot %d for the %s", slot, what);
+        plat::NetLog("no player in slot %d for the %s", slot, what);
         return false;
     }
     const i32 result = CurrentNetLink().Send(slot, text);
     if (NetFailed(result)) {
-        NetDiagnostic("network: the %s to slot %d could not be sent (0x%08x)", what, slot,
-                      static_cast<u32>(result));
+        plat::NetLog("the %s to slot %d could not be sent (0x%08x)", what, slot,
+                     static_cast<u32>(result));
         return false;
     }
     return true;
@@ -236,9 +203,6 @@ void NetProtocolReset() {
     g_playerCount = 0;
     g_playerListChanged = 0;
     g_detailsReceived = 0;
-    g_refusalWindowStart = NetNow();
-    g_refusalLines = 0;
-    g_refusalsUnshown = 0;
     g_seenKindCount = 0;
     g_seenKindsFull = false;
     PlayerMailReset();

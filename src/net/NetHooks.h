@@ -15,9 +15,6 @@ struct NetHooks {
 
     // The protocol's clock in milliseconds, for its time-outs; unbound: a steady clock.
     u32 (*ticks)() = nullptr;
-    // One diagnostic line of the protocol (refusals, failed sends, a failed launch), without its
-    // line end; unbound: standard error.
-    void (*diagnostic)(const char* line) = nullptr;
     // The launch, on the receive thread inside g_netLock: the desk sprite banks of the product
     // line (no window calls there).
     void (*loadDeskBanks)(i32 productLine) = nullptr;

@@ -8,6 +8,7 @@
 #include "net/NetSession.h"
 #include "net/NetSettings.h"
 #include "net/ProtocolState.h"
+#include "platform/NetLog.h"
 #include "platform/Platform.h"
 #include "shell/EventQueue.h"
 #include "shell/UiEventIds.h"
@@ -100,7 +101,7 @@ void NetPlayerLeft(u32 id) {
     // A lobby whose host went can launch no game: its joiners learn so at once.
     if (g_protocol.state == static_cast<i32>(NetLaunchState::Lobby) && !g_protocol.hosting &&
         id != 0 && id == g_protocol.sessionHost && id != CurrentNetLink().OwnId()) {
-        NetDiagnostic("network: the host left the lobby");
+        plat::NetLog("the host left the lobby");
         SetLaunchState(NetLaunchState::Failed);
         return;
     }

@@ -12,6 +12,7 @@
 #include "net/NetMessages.h"
 #include "net/ProtocolState.h"
 #include "net/ProtocolText.h"
+#include "platform/NetLog.h"
 #include "sim/company/Company.h"
 #include "sim/core/Game.h"
 #include "sim/core/NetLock.h"
@@ -180,7 +181,7 @@ NetHandled HandlePlayerMail(const char* text, u32 length, u32 from) {
     ProtocolState& p = g_protocol;
     const u32 now = NetNow();
     if (Repeated(slot, mark, now)) {
-        NetDiagnostic("network: mail from slot %d came again; it is kept once", slot);
+        plat::NetLog("mail from slot %d came again; it is kept once", slot);
         Answer(slot, mark, true);
         return NetHandled::Accepted;
     }
@@ -282,8 +283,7 @@ PlayerMailResult SendPlayerMail(i32 slot, const char* body) {
         if (p.awaitedMail[slot] != 0) return PlayerMailResult::Waiting;
         const u32 now = NetNow();
         if (Flooding(p.sentTimes[slot], p.sentCount[slot], p.sentNext[slot], now)) {
-            NetDiagnostic("network: no mail to slot %d: ten went there within the last minute",
-                          slot);
+            plat::NetLog("no mail to slot %d: ten went there within the last minute", slot);
             return PlayerMailResult::TooMany;
         }
         // The name is read within its field, terminated or not: at most 26 characters in all.

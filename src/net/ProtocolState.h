@@ -66,9 +66,6 @@ u32 NetNow();
 u32 LaunchTimeoutMs();
 void SetLaunchTimeoutMs(u32 ms);
 
-// A diagnostic line, through g_netHooks.diagnostic.
-void NetDiagnostic(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
 // State changes, with g_netLock held.
 void SetLaunchState(NetLaunchState state);
 // A launch that cannot end: the state becomes failed, with a line on stderr. The host tells

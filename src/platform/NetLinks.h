@@ -55,13 +55,12 @@ struct LinkEvent {
 
 // A link that another machine opened is a stranger's until Admit: strangers' links are bounded
 // in number, per address and in time, apart from the session's own, so that connection attempts
-// from outside never take the room of the session's machines. Over a real network a stranger
-// gets a link at all only from an address it proves it receives at.
+// from outside never take the room of the session's machines (Admission.h). Over a real network
+// a stranger gets a link at all only from an address it proves it receives at.
 class NetLinks {
 public:
-    static constexpr int kMaxLinks = 24;
-    static constexpr int kMaxStrangers = 8;
-    static constexpr int kStrangersPerHost = 4;  // from one IP address; one at a time per port
+    static constexpr int kMaxLinks = 64;
+    // How long a stranger's link lives at most, unless its round trips ask for longer.
     static constexpr std::uint32_t kStrangerMs = 3000;
     // Larger packets are refused on sending and never reassembled on receiving.
     static constexpr std::uint32_t kMaxPacket = 65536;
@@ -97,6 +96,9 @@ public:
     virtual std::uint32_t SilentFor(int) const { return 0; }
     // Everything sent on the link has reached the other side: its receipts came back.
     virtual bool Settled(int) const { return true; }
+    // Something came back from the other side of a link Connect opened, before it is up or
+    // since: a machine is there, whether or not it has room for the link yet.
+    virtual bool Answered(int) const { return true; }
     // No link is left, not even one closing.
     virtual bool Idle() const { return true; }
     // Waits up to `timeoutMs` for one event.

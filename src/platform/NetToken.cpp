@@ -59,27 +59,32 @@ std::uint64_t SipHash24(std::uint64_t k0, std::uint64_t k1, const std::uint8_t* 
 NetTokens::NetTokens() : k0_(RandomWord()), k1_(RandomWord()) {}
 
 std::uint64_t NetTokens::Of(std::uint32_t host, std::uint16_t port, std::uint32_t attempt,
-                            std::uint32_t period) const {
+                            std::uint32_t madeMs) const {
+    // The time whole, so a token whose 16 bits of time come round again (a minute on) is not
+    // taken for a new one.
     std::uint8_t m[14];
     for (int i = 0; i < 4; ++i) {
         m[i] = static_cast<std::uint8_t>(host >> (8 * i));
         m[6 + i] = static_cast<std::uint8_t>(attempt >> (8 * i));
-        m[10 + i] = static_cast<std::uint8_t>(period >> (8 * i));
+        m[10 + i] = static_cast<std::uint8_t>(madeMs >> (8 * i));
     }
     m[4] = static_cast<std::uint8_t>(port);
     m[5] = static_cast<std::uint8_t>(port >> 8);
-    return SipHash24(k0_, k1_, m, sizeof m);
+    return SipHash24(k0_, k1_, m, sizeof m) & ~std::uint64_t{0xFFFF};
 }
 
 std::uint64_t NetTokens::Make(std::uint32_t host, std::uint16_t port, std::uint32_t attempt,
                               std::uint32_t nowMs) const {
-    return Of(host, port, attempt, nowMs / kPeriodMs);
+    return Of(host, port, attempt, nowMs) | (nowMs & 0xFFFF);
 }
 
 bool NetTokens::Check(std::uint32_t host, std::uint16_t port, std::uint32_t attempt,
-                      std::uint64_t token, std::uint32_t nowMs) const {
-    const std::uint32_t period = nowMs / kPeriodMs;
-    return token == Of(host, port, attempt, period) || token == Of(host, port, attempt, period - 1);
+                      std::uint64_t token, std::uint32_t nowMs, std::uint32_t* age) const {
+    const std::uint32_t ago = (nowMs - static_cast<std::uint32_t>(token)) & 0xFFFF;
+    if (ago >= kValidMs || (token & ~std::uint64_t{0xFFFF}) != Of(host, port, attempt, nowMs - ago))
+        return false;
+    if (age) *age = ago;
+    return true;
 }
 
 }  // namespace plat

@@ -147,6 +147,7 @@ void Membership::Join(std::uint64_t now, const NetAddress& at, const std::uint8_
     links_[link].heard = now;
     joinLink_ = link;
     joinDeadline_ = now + config_.joinTimeoutMs;
+    joinAnswerDeadline_ = now + std::min(config_.firstAnswerMs, config_.joinTimeoutMs);
 }
 
 void Membership::Leave(std::uint64_t now) {
@@ -902,6 +903,14 @@ void Membership::Tick(std::uint64_t now) {
         if (now >= joinDeadline_) {
             NetLog("the join failed: no answer from the host within %u ms", config_.joinTimeoutMs);
             return FinishJoin(NetStatus::TimedOut);
+        }
+        if (joinAnswerDeadline_ && now >= joinAnswerDeadline_) {
+            joinAnswerDeadline_ = 0;
+            if (joinLink_ >= 0 && !io_.Answered(joinLink_)) {
+                NetLog("the join failed: nothing answered at the host's address within %u ms",
+                       config_.firstAnswerMs);
+                return FinishJoin(NetStatus::TimedOut);
+            }
         }
         return CheckLinks(now);
     }

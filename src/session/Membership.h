@@ -43,6 +43,7 @@ struct MembershipConfig {
     // A machine not heard this long counts as gone: long enough for one that stalls for seconds.
     std::uint32_t linkTimeoutMs = kNetDefaultLinkTimeoutMs;
     std::uint32_t joinTimeoutMs = 2000;
+    std::uint32_t firstAnswerMs = kNetFirstAnswerMs;
     // What may wait for one receiver, sent and not taken in: bytes, and messages.
     std::uint32_t sendBoundBytes = kNetLinkSendBound;
     std::uint32_t sendBoundMessages = kNetLinkSendMessages;
@@ -88,6 +89,8 @@ public:
     virtual NetAddress PeerAddress(int link) const = 0;
     // Everything sent on the link has reached the other side: its receipts came back.
     virtual bool Settled(int link) const = 0;
+    // Something came back on a link Connect opened: a machine is there.
+    virtual bool Answered(int) const { return true; }
     // Into the game's queue. False when it is full (data only): the unit keeps the message and
     // takes nothing more from its links till it is in.
     virtual bool Deliver(const Delivery& d) = 0;
@@ -299,6 +302,7 @@ private:
     std::uint32_t selfId_ = 0, hostId_ = 0, nextId_ = 0;
     int joinLink_ = -1;
     std::uint64_t joinDeadline_ = 0;
+    std::uint64_t joinAnswerDeadline_ = 0;  // something must have come back by then
     std::uint64_t leaveDeadline_ = 0;
     std::uint64_t last_ = 0;  // the time of the last call
     std::uint64_t reportDue_ = 0, stuckDue_ = 0, stuckAt_ = 0;

@@ -30,8 +30,10 @@ public:
         // A machine not heard this long counts as gone: long enough for a machine that stalls
         // for seconds (swapping, a debugger). A machine that was away longer learns it is out.
         std::uint32_t linkTimeoutMs = kNetDefaultLinkTimeoutMs;
-        std::uint32_t joinTimeoutMs = 2000;
-        std::uint32_t enumTimeoutMs = 1000;
+        // Long enough for a joiner a second away, or behind loss: a join takes three round
+        // trips (the token, the handshake, the request), a list of the sessions as many.
+        std::uint32_t joinTimeoutMs = 10000;
+        std::uint32_t enumTimeoutMs = 4000;
     };
 
     explicit NetTransport(plat::NetLinksFactory factory);

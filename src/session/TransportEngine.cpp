@@ -57,7 +57,7 @@ void Engine::Run() {
         PollLinks();
         PollEnum();
         ServeRetired();
-        if (op && op->kind == OpKind::Enum && Now() >= opDeadline) FinishEnum();
+        if (op && op->kind == OpKind::Enum && EnumOver()) FinishEnum();
         if (leaveDone) EndLeave();
         // A session that ended (lost, or a join that failed) lets its endpoint go.
         if (links && !core.Active() && !core.Joining()) Retire();
@@ -240,12 +240,24 @@ void Engine::StartEnum(Op& o) {
     }
     enumLinks->SetTimeout(enumLink, t.config_.enumTimeoutMs);
     opDeadline = Now() + t.config_.enumTimeoutMs;
+    answerDeadline = Now() + std::min(kNetFirstAnswerMs, t.config_.enumTimeoutMs);
 }
 
 void Engine::PollEnum() {
     LinkEvent ev;
     for (int n = 0; enumLinks && n < 64 && enumLinks->Poll(ev, n == 0 && !links ? 1 : 0); ++n)
         OnEnumEvent(ev);
+}
+
+bool Engine::EnumOver() {
+    const std::uint64_t now = Now();
+    if (now >= opDeadline) return true;
+    if (!answerDeadline || now < answerDeadline) return false;
+    answerDeadline = 0;
+    // Nothing listens there: no need to wait out the rest.
+    if (enumLink < 0 || !enumLinks || enumLinks->Answered(enumLink)) return false;
+    NetLog("no session listed: nothing answered at the address within %u ms", kNetFirstAnswerMs);
+    return true;
 }
 
 void Engine::FinishEnum() {
@@ -433,6 +445,8 @@ plat::NetAddress Engine::PeerAddress(int link) const {
 }
 
 bool Engine::Settled(int link) const { return !links || links->Settled(link); }
+
+bool Engine::Answered(int link) const { return !links || links->Answered(link); }
 
 bool Engine::Deliver(const Delivery& d) {
     {

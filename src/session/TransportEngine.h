@@ -32,6 +32,7 @@ public:
     void Admit(int link) override;
     plat::NetAddress PeerAddress(int link) const override;
     bool Settled(int link) const override;
+    bool Answered(int link) const override;
     bool Deliver(const Delivery& d) override;
     void Finished(NetStatus result) override;
 
@@ -54,6 +55,8 @@ private:
     void PollEnum();
     void OnEnumEvent(const plat::LinkEvent& ev);
     void FinishEnum();
+    // The enumeration waited long enough: its whole limit, or nothing answered at its address.
+    bool EnumOver();
     // Closes the endpoint; it goes on sending its goodbyes a little while.
     void Retire();
     void ServeRetired();
@@ -70,6 +73,7 @@ private:
     std::uint64_t retiredUntil = 0;
     Op* op = nullptr;
     std::uint64_t opDeadline = 0;
+    std::uint64_t answerDeadline = 0;  // of an enumeration: something must have come back by then
     int enumLink = -1;
     bool leaveDone = false;
     std::uint8_t out[plat::NetLinks::kMaxPacket];

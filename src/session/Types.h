@@ -47,6 +47,9 @@ constexpr std::uint32_t kNetDefaultLinkTimeoutMs = 20000;
 // What a blocking operation waits beyond its own limit before it answers TimedOut: the network
 // thread may be slow to get to it on a loaded machine.
 constexpr std::uint32_t kNetOpMarginMs = 500;
+// A join or a look for sessions at an address from which nothing at all came back within this
+// long ends there: nothing listens. Once something answered, it waits out its whole time-out.
+constexpr std::uint32_t kNetFirstAnswerMs = 1500;
 // Sessions one enumeration lists at most.
 constexpr int kNetMaxSessionsListed = 20;
 

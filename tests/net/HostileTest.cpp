@@ -227,9 +227,12 @@ TEST_F(Hostile, KindsNoPhaseTakesAreToldOncePerKindAndSender) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), want);
     EXPECT_EQ(StateHash(), before);
 
-    // A flood of new kinds ends in one last line.
+    // A flood of new kinds ends in one last line, even spread out beyond the log's pace.
     testing::internal::CaptureStderr();
-    for (int k = 1000; k < 1100; ++k) Dispatch(std::to_string(k) + " z", 11);
+    for (int k = 1000; k < 1100; ++k) {
+        g_fakeNow += 1000;
+        Dispatch(std::to_string(k) + " z", 11);
+    }
     const std::string flood = testing::internal::GetCapturedStderr();
     size_t lines = 0;
     for (char ch : flood) lines += ch == '\n';
@@ -275,7 +278,7 @@ TEST_F(Hostile, RefusalLinesAreLimitedToTenASecond) {
     size_t lines = 0;
     for (char ch : err) lines += ch == '\n';
     EXPECT_EQ(lines, 12u) << err;
-    EXPECT_NE(err.find("network: 15 more refused messages not shown\n"), std::string::npos);
+    EXPECT_NE(err.find("network: 15 more such lines not shown\n"), std::string::npos);
 }
 
 }  // namespace

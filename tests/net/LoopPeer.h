@@ -20,13 +20,12 @@ struct Got {
     std::string text;
 };
 
-// The in-process links never time out; the link time-out is how long a machine may be away
-// (its network thread paused) before it counts itself out.
+// A machine silent this long counts as gone; a join that got no answer within a second fails.
+// The list of the sessions waits as the game's does.
 inline session::NetTransport::Config FastConfig(std::uint32_t linkTimeoutMs = 5000) {
     session::NetTransport::Config c;
     c.linkTimeoutMs = linkTimeoutMs;
     c.joinTimeoutMs = 1000;
-    c.enumTimeoutMs = 300;
     return c;
 }
 

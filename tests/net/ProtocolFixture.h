@@ -13,6 +13,7 @@
 #include "net/NetHooks.h"
 #include "net/NetSettings.h"
 #include "net/ProtocolState.h"
+#include "platform/NetLog.h"
 #include "shell/EventQueue.h"
 #include "shell/Screen.h"
 #include "sim/company/Company.h"
@@ -136,6 +137,7 @@ protected:
         g_netHooks = NetHooks{};
         g_fakeNow = 1000;
         g_netHooks.ticks = [] { return g_fakeNow.load(); };
+        plat::SetNetLogClock([] { return g_fakeNow.load(); });
         g_launchCalls.clear();
         g_netHooks.loadDeskBanks = [](i32 line) {
             g_launchCalls.push_back("desk banks " + std::to_string(line));
@@ -159,6 +161,7 @@ protected:
     void TearDown() override {
         SetNetLink(nullptr);
         g_netHooks = NetHooks{};
+        plat::SetNetLogClock(nullptr);
         g_eventQueue.Reset();
         NetProtocolReset();
     }

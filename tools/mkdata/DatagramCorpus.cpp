@@ -1,9 +1,11 @@
 // Seed inputs of the datagram screen's fuzz target: connection attempts as an ENet machine
 // sends them, with and without a good checksum and a token, from one socket and from several at
-// once, an answer to the endpoint's own attempt, and datagrams of no attempt. Each seed is a
-// set-up byte (bit 0: the endpoint first tries a link to socket 0), then datagrams, each a u16
-// (its length in bits 0-11, the socket in 12-13, bit 14: make its checksum right, bit 15: add
-// the socket's last token) and its bytes.
+// once, an answer to the endpoint's own attempt, datagrams of no attempt, and strangers from two
+// addresses that fill the room, are pushed out, let go and marked. Each seed is a set-up byte
+// (bit 0: the endpoint first tries a link to socket 0), then datagrams, each a u16 (its length in
+// bits 0-10, the source in 11-13; from a socket 0-3, bit 14: make its checksum right, bit 15: add
+// the socket's last token) and its bytes; from an endpoint 4-7 the bytes say what it does (0:
+// connect, 1: close, 2 and a byte: wait that many milliseconds).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,7 +14,8 @@
 
 namespace {
 
-constexpr unsigned kFromSocket = 1u << 12;
+constexpr unsigned kFromSocket = 1u << 11;
+constexpr unsigned kLengthMask = 0x07FF;
 constexpr unsigned kRightSum = 1u << 14;
 constexpr unsigned kWithToken = 1u << 15;
 
@@ -60,13 +63,20 @@ std::string Attempt(std::uint32_t connectId, unsigned outgoingPeer = 0) {
 std::string Seed(unsigned setup, const std::vector<Datagram>& datagrams) {
     std::string out(1, static_cast<char>(setup));
     for (const Datagram& g : datagrams) {
-        const unsigned word = (static_cast<unsigned>(g.bytes.size()) & 0x0FFF) | g.flags;
+        const unsigned word = (static_cast<unsigned>(g.bytes.size()) & kLengthMask) | g.flags;
         out += static_cast<char>(word & 0xFF);
         out += static_cast<char>(word >> 8);
         out += g.bytes;
     }
     return out;
 }
+
+// What endpoint 0-3 (source 4-7) does.
+Datagram Connects(unsigned endpoint) {
+    return {(4 + endpoint) * kFromSocket, std::string(1, '\0')};
+}
+Datagram Closes(unsigned endpoint) { return {(4 + endpoint) * kFromSocket, std::string(1, '\1')}; }
+Datagram Waits(unsigned ms) { return {4 * kFromSocket, std::string{'\2', static_cast<char>(ms)}}; }
 
 }  // namespace
 
@@ -93,6 +103,25 @@ MKDATA_GENERATOR(corpus_datagram) {
                 {kRightSum | kWithToken | s * kFromSocket, Attempt(100 + 4 * round + s)});
         }
     put("strangers_from_four_ports.bin", 0, crowd);
+    // Honest strangers from both addresses, more than the room and than one address's share;
+    // then, once their time is up, newcomers push them out.
+    put("strangers_past_both_limits.bin", 0,
+        {Connects(0), Connects(1), Connects(2), Connects(3), Waits(16), Connects(0), Connects(2),
+         Waits(16), Connects(1)});
+    // The second address's strangers are let go twice, which marks it; with the room full, a
+    // newcomer of the first address pushes out one of the second's.
+    put("a_marked_address_gives_way.bin", 0,
+        {Connects(2), Connects(3), Closes(2), Closes(3), Connects(2), Closes(2), Connects(2),
+         Connects(3), Connects(0), Connects(1)});
+    // Raw attempts with their tokens from both addresses, with strangers beside them.
+    std::vector<Datagram> mixed = {Connects(0), Connects(2)};
+    for (unsigned s = 0; s < 4; ++s) {
+        mixed.push_back({kRightSum | s * kFromSocket, Attempt(200 + s)});
+        mixed.push_back({kRightSum | kWithToken | s * kFromSocket, Attempt(200 + s)});
+    }
+    mixed.push_back(Waits(10));
+    mixed.push_back(Connects(3));
+    put("raw_attempts_and_strangers.bin", 0, mixed);
     put("answer_to_the_endpoints_attempt.bin", 1, {{0, std::string("tokenabc", 8)}});
     put("token_alone.bin", 0,
         {{0, std::string("\x0F\xFE"

@@ -50,6 +50,7 @@ public:
     void SetTimeout(int link, std::uint32_t ms) override { inner_->SetTimeout(link, ms); }
     std::uint32_t SilentFor(int link) const override { return inner_->SilentFor(link); }
     bool Settled(int link) const override { return inner_->Settled(link); }
+    bool Answered(int link) const override { return inner_->Answered(link); }
     bool Idle() const override { return inner_->Idle(); }
     bool Poll(plat::LinkEvent& out, std::uint32_t timeoutMs) override {
         for (;;) {

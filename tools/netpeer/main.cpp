@@ -2,11 +2,12 @@
 //
 //   netpeer host [--addr A] [--port P] [--name SESSION] [--player NAME] [--max N] [--timeout MS]
 //   netpeer join [--addr A] [--port P] [--player NAME] [--instance HEX] [--timeout MS]
-//                [--tries N] [--lie LIE]
+//                [--join-timeout MS] [--tries N] [--lie LIE]
 //   netpeer enum [--addr A] [--port P]
 //
 // --timeout is the link time-out: a machine silent this long counts as gone (the transport's
-// default unless given). --tries: a join that fails is tried again, the list looked up anew, up
+// default unless given), --join-timeout how long a join waits for its answer (likewise).
+// --tries: a join that fails is tried again, the list looked up anew, up
 // to N times in all, as a player tries again from the list; each try but the last that fails
 // says "join-again STATUS". --lie makes a hostile machine that does all an honest one does but
 // one thing: "mute:PORT" sends nothing to the machine at that port, "only-host" keeps no link
@@ -121,6 +122,7 @@ struct Options {
     bool createPlayer = true;
     long max = 9;
     long timeout = session::kNetDefaultLinkTimeoutMs;
+    long joinTimeout = 0;  // the transport's
     std::string instance;
     long tries = 1;
     netpeer::LieConfig lie;
@@ -153,6 +155,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         else if (a == "--player") o.player = argv[++i];
         else if (a == "--max") o.max = std::strtol(argv[++i], nullptr, 10);
         else if (a == "--timeout") o.timeout = std::strtol(argv[++i], nullptr, 10);
+        else if (a == "--join-timeout") o.joinTimeout = std::strtol(argv[++i], nullptr, 10);
         else if (a == "--instance") o.instance = argv[++i];
         else if (a == "--lie") {
             if (!netpeer::ParseLie(argv[++i], o.lie)) return false;
@@ -160,7 +163,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         else return false;
     }
     return (o.mode == "host" || o.mode == "join" || o.mode == "enum") && o.port >= 0 &&
-           o.port <= 65535 && o.timeout > 0 && o.tries >= 1 && o.tries <= 100;
+           o.port <= 65535 && o.timeout > 0 && o.joinTimeout >= 0 && o.tries >= 1 && o.tries <= 100;
 }
 
 // A text, with the run of '~' that pads a burst's message shown by the message's length.
@@ -427,7 +430,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: netpeer host|join|enum [--addr A] [--port P] [--name SESSION] "
                      "[--player NAME] [--no-player] [--max N] [--timeout MS] [--instance HEX] "
-                     "[--tries N] [--lie mute:PORT|only-host|no-taken]\n");
+                     "[--join-timeout MS] [--tries N] [--lie mute:PORT|only-host|no-taken]\n");
         return 2;
     }
     plat::NetAddress at;
@@ -437,8 +440,7 @@ int main(int argc, char** argv) {
     }
     session::NetTransport::Config config;
     config.linkTimeoutMs = static_cast<std::uint32_t>(o.timeout);
-    config.joinTimeoutMs = 1000;
-    config.enumTimeoutMs = 1000;
+    if (o.joinTimeout) config.joinTimeoutMs = static_cast<std::uint32_t>(o.joinTimeout);
     netpeer::SetLie(o.lie);
     session::NetTransport net(o.lie.lie == netpeer::Lie::None ? &plat::NewEnetLinks
                                                               : &netpeer::NewLyingLinks,

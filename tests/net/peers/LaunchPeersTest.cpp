@@ -390,7 +390,7 @@ TEST_F(LaunchPeers, ThreeMachinesPlayAWholeGameWithMailBetweenEveryPairEveryMont
 // The datagrams of a program that can reach only the machine at `port`, as a player's in a home
 // behind its router reaches the host whose address it typed and no other player.
 std::vector<std::string> OnlyToPort(const std::string& port) {
-    return {"LD_PRELOAD=" LARKMOOR_ONLY_ONE_PORT, "LARKMOOR_ONLY_PORT=" + port,
+    return {"LD_PRELOAD=" LARKMOOR_NET_SHIM, "LARKMOOR_ONLY_PORT=" + port,
             // The sanitizers' run-time need not come first: the shim only passes calls on.
             "ASAN_OPTIONS=verify_asan_link_order=0"};
 }

@@ -67,6 +67,7 @@ PeerGroup::~PeerGroup() {
         }
         if (p.in >= 0) close(p.in);
         if (p.out >= 0) close(p.out);
+        if (p.unread >= 0) close(p.unread);
     }
 }
 
@@ -83,11 +84,13 @@ int PeerGroup::StartProgram(const std::string& program, const std::vector<std::s
         close(toChild[1]);
         return -1;
     }
+    int unread[2] = {-1, -1};
+    if (errorsUnread_ && pipe2(unread, O_CLOEXEC) == 0) fcntl(unread[1], F_SETPIPE_SZ, 4096);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, toChild[0], 0);
     posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, fromChild[1], 2);
+    posix_spawn_file_actions_adddup2(&actions, unread[1] >= 0 ? unread[1] : fromChild[1], 2);
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
@@ -106,16 +109,25 @@ int PeerGroup::StartProgram(const std::string& program, const std::vector<std::s
     cenv.push_back(nullptr);
 
     Peer p;
-    const int rc = posix_spawn(&p.pid, cargv[0], &actions, &attr, cargv.data(), cenv.data());
+    int rc = posix_spawn(&p.pid, cargv[0], &actions, &attr, cargv.data(), cenv.data());
+    if (rc != 0 && group_ != 0) {
+        // Every peer of the group ended and was reaped, so the group is gone: a new one starts.
+        posix_spawnattr_setpgroup(&attr, 0);
+        rc = posix_spawn(&p.pid, cargv[0], &actions, &attr, cargv.data(), cenv.data());
+        if (rc == 0) group_ = p.pid;
+    }
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     close(toChild[0]);
     close(fromChild[1]);
+    if (unread[1] >= 0) close(unread[1]);
     if (rc != 0) {
         close(toChild[1]);
         close(fromChild[0]);
+        if (unread[0] >= 0) close(unread[0]);
         return -1;
     }
+    p.unread = unread[0];
     if (group_ == 0) group_ = p.pid;
     p.in = toChild[1];
     p.out = fromChild[0];

@@ -27,6 +27,9 @@ public:
 
     // Starts netpeer with `args`; its index, or -1.
     int Start(const std::vector<std::string>& args);
+    // Peers started while this holds write their standard error into a pipe of one page that
+    // nobody reads, as a careless parent's would: it fills, and a write to it then waits.
+    void SetErrorsUnread(bool on) { errorsUnread_ = on; }
     // Starts another program of the build the same way, with `env` ("NAME=VALUE") before the
     // environment of this process.
     int StartProgram(const std::string& program, const std::vector<std::string>& args,
@@ -64,7 +67,7 @@ public:
 private:
     struct Peer {
         pid_t pid = -1;
-        int in = -1, out = -1;
+        int in = -1, out = -1, unread = -1;
         bool reaped = false;
         int status = 0;
         std::string partial;
@@ -77,6 +80,7 @@ private:
 
     std::vector<Peer> peers_;
     pid_t group_ = 0;
+    bool errorsUnread_ = false;
 };
 
 }  // namespace nettest

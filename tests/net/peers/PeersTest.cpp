@@ -220,11 +220,13 @@ TEST_F(Peers, TicksAndHoldsGoOnWhileAnExpectWaits) {
     g.Send(h, "hold 500");
     g.Send(h, "expect msg 2 late 5000");
     g.Send(h, "send 2 matched");
-    const std::int64_t sent = MonotonicMs();
+    // Sent once the host holds, not before: it says so when it does.
+    ASSERT_TRUE(g.Expect(h, "hold 500", 3000)) << g.Log(h);
+    const std::int64_t held = g.TimeOf(h, "hold 500");
     g.Send(a, "send 1 late");
     EXPECT_TRUE(g.Expect(a, "msg 1 matched", 5000)) << g.Log(a);
     // Not read, so not matched, before the hold ended.
-    EXPECT_GE(g.TimeOf(h, "msg 2 late") - sent, 400) << g.Log(h);
+    EXPECT_GE(g.TimeOf(h, "msg 2 late") - held, 490) << g.Log(h);
 }
 
 TEST_F(Peers, ANinthJoinAndAJoinAfterClosingAreRefused) {
@@ -391,17 +393,35 @@ TEST_F(Peers, ForgedDatagramsFromAJoinersAddressAreDiscarded) {
 }
 
 // Before the link is up no round trip is known: a join whose attempts go unanswered sends them
-// at its first pace over its whole wait, where doubling the pace would have sent four.
-TEST_F(Peers, AnUnansweredJoinKeepsTryingAtItsFirstPace) {
+// at its first pace, where doubling the pace would have sent three, and where nothing answers
+// at all a join and a look for sessions end there, saying so, without their whole wait.
+TEST_F(Peers, WhereNothingAnswersAJoinAndALookEndSoonHavingTriedAtTheirFirstPace) {
     int j = -1;
     const int attempts = nettest::CountAttempts(
         [&](std::uint16_t at) {
             j = g.Start({"join", "--port", std::to_string(at), "--instance", std::string(32, '0')});
         },
-        [&] { return j >= 0 && g.ExitCode(j, 0) >= 0; }, 10000);
+        [&] { return j >= 0 && g.ExitCode(j, 0) >= 0; }, 20000);
     EXPECT_TRUE(g.Expect(j, "join-failed timeout")) << g.Log(j);
+    EXPECT_TRUE(g.Expect(j,
+                         "network: the join failed: nothing answered at the host's address "
+                         "within 1500 ms"))
+        << g.Log(j);
     std::printf("%d attempts over the join's wait\n", attempts);
     EXPECT_GE(attempts, 7);
+
+    int look = -1;
+    nettest::CountAttempts(
+        [&](std::uint16_t at) {
+            look = g.Start({"enum", "--port", std::to_string(at)});
+        },
+        [&] { return look >= 0 && g.ExitCode(look, 0) >= 0; }, 20000);
+    ASSERT_GE(look, 0);
+    EXPECT_TRUE(g.Expect(look, "sessions 0 ok")) << g.Log(look);
+    EXPECT_TRUE(g.Expect(look,
+                         "network: no session listed: nothing answered at the address "
+                         "within 1500 ms"))
+        << g.Log(look);
 }
 
 TEST_F(Peers, AConnectionFloodKeepsNoHonestMachineOut) {

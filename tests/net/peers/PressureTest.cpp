@@ -250,20 +250,20 @@ Usage UsageOf(pid_t pid) {
     return u;
 }
 
-class TokenFlood : public nettest::PeerSession, public ::testing::WithParamInterface<int> {};
+class HandshakeFloodTest : public nettest::PeerSession,
+                           public ::testing::WithParamInterface<int> {};
 
-// Strangers from 1, 2, 8 or 50 addresses that answer the connection tokens, each attempt
-// proving its address, and then say nothing, 1,000 attempts a second at a host for 20 s and as
-// many at the host of a game of three: an honest join each second gets in within 3 s (at least
-// 19 of 20), the game starts, and the host's processor and memory stay bounded.
-TEST_P(TokenFlood, KeepsNoHonestJoinOutAndAGameOfThreeStarts) {
+// Strangers from 1, 2, 8 or 50 addresses that do all an honest machine does up to the handshake
+// (each attempt proves its address with the token and answers the handshake) and then say
+// nothing, 1,000 attempts a second at a host for 20 s and as many at the host of a game of
+// three: honest one-try joins, one a second, get in at least 19 times of 20, the game starts,
+// and the host's processor and memory stay bounded.
+TEST_P(HandshakeFloodTest, KeepsNoHonestJoinOutAndAGameOfThreeStarts) {
     const int addressCount = GetParam();
     std::vector<std::uint32_t> addresses;
     for (std::uint32_t a = 0x7F000002; addresses.size() < std::size_t(addressCount); ++a)
         if (nettest::CanBind(a)) addresses.push_back(a);
         else GTEST_SKIP() << "127.0.0.2 and on cannot be bound here";
-    // 50 ports in all, so that each source is answered as often as the host answers one.
-    const int sockets = std::max(1, 50 / addressCount);
 
     const int h = Host("H", nettest::kDefaultTimeout);
     const pid_t hostPid = g.Pid(h);
@@ -273,12 +273,6 @@ TEST_P(TokenFlood, KeepsNoHonestJoinOutAndAGameOfThreeStarts) {
                         "1000", "--net", "host", "--port", "0", "--players", "3", "--line", "1"});
     std::string gamePort;
     ASSERT_TRUE(g.ExpectPrefix(game, "port ", gamePort, 30000)) << g.Log(game);
-    nettest::ConnectAttempt attempt;
-    ASSERT_TRUE(nettest::CaptureAttempt(
-        [&](std::uint16_t at) {
-            g.Start({"enum", "--port", std::to_string(at)});
-        },
-        attempt, 3000));
 
     const auto heap = [&]() -> long long {
         std::string rest;
@@ -289,10 +283,9 @@ TEST_P(TokenFlood, KeepsNoHonestJoinOutAndAGameOfThreeStarts) {
     const long long heapBefore = heap();
     const Usage before = UsageOf(hostPid);
     const std::int64_t start = MonotonicMs();
-    nettest::ConnectFlood atHost(attempt, static_cast<std::uint16_t>(std::stoi(port_)), addresses,
-                                 sockets, 1000, true);
-    nettest::ConnectFlood atGame(attempt, static_cast<std::uint16_t>(std::stoi(gamePort)),
-                                 addresses, sockets, 1000, true);
+    nettest::HandshakeFlood atHost(static_cast<std::uint16_t>(std::stoi(port_)), addresses, 1000);
+    nettest::HandshakeFlood atGame(static_cast<std::uint16_t>(std::stoi(gamePort)), addresses,
+                                   1000);
     std::vector<int> players;
     int in = 0;
     std::int64_t slowest = 0;
@@ -306,14 +299,16 @@ TEST_P(TokenFlood, KeepsNoHonestJoinOutAndAGameOfThreeStarts) {
                                     "--time", std::to_string(2000 + r), "--net", "join", "--addr",
                                     "127.0.0.1:" + gamePort, "--name", "P" + std::to_string(r),
                                     "--region", std::to_string(r)}));
-        const int j = g.Start({"join", "--port", port_, "--player", "J" + std::to_string(i)});
-        if (g.Expect(j, "joined", 3000)) {
+        const int j = g.Start({"join", "--port", port_, "--instance", instance_, "--player",
+                               "J" + std::to_string(i), "--join-timeout", "3000"});
+        std::string result;
+        if (g.ExpectPrefix(j, "join", result, 5000) && result == "ed") {
             ++in;
             slowest = std::max(slowest, g.TimeOf(j, "joined") - begun);
         } else {
             g.ExitCode(j, 5000);
-            std::printf("join %d did not get in within 3 s:\n%s\nhost:\n%s\n", i, g.Log(j).c_str(),
-                        g.Log(h).c_str());
+            std::printf("join %d did not get in:\n%s\n", i, g.Log(j).c_str());
+            if (std::getenv("LARKMOOR_HOST_LOG")) std::printf("host:\n%s\n", g.Log(h).c_str());
         }
         g.Send(j, "quit");
         g.Pump(static_cast<int>(std::max<std::int64_t>(0, begun + 1000 - MonotonicMs())));
@@ -330,25 +325,126 @@ TEST_P(TokenFlood, KeepsNoHonestJoinOutAndAGameOfThreeStarts) {
         EXPECT_TRUE(g.ExpectPrefix(w, "slot ", slot, 0)) << g.Log(w);
     }
     std::printf(
-        "token-answering strangers from %d addresses (%d ports each): %llu attempts, %llu "
-        "answered, in %.1f s at each of two hosts; honest joins in %d of 20, the slowest in %lld "
-        "ms; the game of three started; the host used %.1f%% of a processor, its heap %lld -> "
-        "%lld bytes, resident memory %lld -> %lld KB\n",
-        addressCount, sockets, static_cast<unsigned long long>(atHost.Sent()),
-        static_cast<unsigned long long>(atHost.Answered()), seconds, in,
+        "strangers answering token and handshake from %d addresses: %llu attempts, %llu "
+        "handshakes, in %.1f s at each of two hosts; honest one-try joins in %d of 20, the "
+        "slowest in %lld ms; the game of three started; the host used %.1f%% of a processor, "
+        "its heap %lld -> %lld bytes, resident memory %lld -> %lld KB\n",
+        addressCount, static_cast<unsigned long long>(atHost.Attempts()),
+        static_cast<unsigned long long>(atHost.Handshakes()), seconds, in,
         static_cast<long long>(slowest),
         before.cpuMs >= 0
             ? 100.0 * static_cast<double>(after.cpuMs - before.cpuMs) / (seconds * 1000.0)
             : -1.0,
         heapBefore, heapAfter, before.rssKb, after.rssKb);
-    EXPECT_GT(atHost.Answered(), 1000u);
+    // The flood kept its pace, and its strangers did get as far as the handshake.
+    EXPECT_GE(static_cast<double>(atHost.Attempts()), 900.0 * seconds);
+    EXPECT_GT(atHost.Handshakes(), 0u);
     ASSERT_GT(heapBefore, 0);
     EXPECT_LT(heapAfter - heapBefore, 1 << 20);
 }
 
-INSTANTIATE_TEST_SUITE_P(Addresses, TokenFlood, ::testing::Values(1, 2, 8, 50),
+INSTANTIATE_TEST_SUITE_P(Addresses, HandshakeFloodTest, ::testing::Values(1, 2, 8, 50),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "From" + std::to_string(info.param);
+                         });
+
+// Twelve strangers a second from two addresses that ask for the list of the sessions once each
+// and go quiet, as fast as their links let them: the session is listed every time, and joins
+// get in at one try, for the links the host closed on them take no stranger's place.
+TEST_F(Pressure, StrangersThatAskOnceAndGoQuietKeepNoListingOrJoinOut) {
+    std::vector<std::uint32_t> addresses;
+    for (std::uint32_t a = 0x7F000002; addresses.size() < 2; ++a)
+        if (nettest::CanBind(a)) addresses.push_back(a);
+        else GTEST_SKIP() << "127.0.0.2 and on cannot be bound here";
+    const int h = Host("H", nettest::kDefaultTimeout);
+    nettest::HandshakeFlood quiet(static_cast<std::uint16_t>(std::stoi(port_)), addresses, 150,
+                                  true);
+    g.Pump(1000);
+    int listed = 0, joined = 0;
+    for (int i = 0; i < 5; ++i) {
+        const int look = g.Start({"enum", "--port", port_});
+        std::string sessions;
+        if (g.ExpectPrefix(look, "sessions ", sessions, 8000) && sessions == "1 ok") ++listed;
+        const int j = g.Start({"join", "--port", port_, "--instance", instance_, "--player",
+                               "J" + std::to_string(i), "--join-timeout", "3000"});
+        std::string result;
+        if (g.ExpectPrefix(j, "join", result, 5000) && result == "ed") ++joined;
+        g.Send(j, "quit");
+    }
+    quiet.Stop();
+    EXPECT_EQ(listed, 5) << g.Log(h);
+    EXPECT_EQ(joined, 5) << g.Log(h);
+    std::printf(
+        "strangers asking once and going quiet: %llu attempts, %llu handshakes; listed "
+        "%d of 5, joined %d of 5\n",
+        static_cast<unsigned long long>(quiet.Attempts()),
+        static_cast<unsigned long long>(quiet.Handshakes()), listed, joined);
+}
+
+// Joiners far away or behind a lossy way: through a relay that holds every datagram 150 ms or
+// 500 ms each way, or losing a fifth of what they send and what they receive. Each joins at one
+// try, at least 14 times of 15, and is never marked for being slow.
+struct Far {
+    const char* what;
+    std::uint32_t oneWayMs;
+    const char* loss;  // of each way, or null
+};
+
+class FarJoiners : public nettest::PeerSession, public ::testing::WithParamInterface<Far> {};
+
+TEST_P(FarJoiners, GetInAtOneTry) {
+    const Far far = GetParam();
+    const int h = Host("H", nettest::kDefaultTimeout);
+    nettest::Relay relay(static_cast<std::uint16_t>(std::stoi(port_)));
+    ASSERT_TRUE(relay.Ok());
+    relay.SetDelay(far.oneWayMs);
+    const std::string at = far.oneWayMs ? std::to_string(relay.Port()) : port_;
+    std::vector<std::string> env;
+    if (far.loss)
+        env = {"LD_PRELOAD=" LARKMOOR_NET_SHIM, std::string("LARKMOOR_LOSS=") + far.loss,
+               "ASAN_OPTIONS=verify_asan_link_order=0"};
+    int in = 0;
+    std::int64_t slowest = 0;
+    // Three at a time, fewer than one address's places, so that none waits for another's.
+    constexpr int kAtOnce = 3;
+    for (int first = 0; first < 15; first += kAtOnce) {
+        std::vector<int> joiners;
+        const std::int64_t begun = MonotonicMs();
+        for (int i = first; i < first + kAtOnce; ++i) {
+            if (far.loss) env.push_back("LARKMOOR_SEED=" + std::to_string(1000 + i));
+            joiners.push_back(g.StartProgram(LARKMOOR_NETPEER,
+                                             {"join", "--port", at, "--instance", instance_,
+                                              "--player", "J" + std::to_string(i)},
+                                             env));
+            if (far.loss) env.pop_back();
+        }
+        for (const int j : joiners) {
+            std::string result;
+            if (g.ExpectPrefix(j, "join", result, 15000) && result == "ed") {
+                ++in;
+                slowest = std::max(slowest, g.TimeOf(j, "joined") - begun);
+            } else {
+                std::printf("a join did not get in:\n%s\n", g.Log(j).c_str());
+            }
+        }
+        for (const int j : joiners) g.Send(j, "quit");
+        for (const int j : joiners) g.ExitCode(j, 10000);
+    }
+    EXPECT_GE(in, 14);
+    // Slow, not hostile: none of them was let go for it.
+    EXPECT_EQ(g.CountPrefix(h, "network: dropped a stranger's link"), 0) << g.Log(h);
+    std::printf("%s: %d of 15 one-try joins got in, the slowest in %lld ms\n", far.what, in,
+                static_cast<long long>(slowest));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, FarJoiners,
+                         ::testing::Values(Far{"300 ms there and back", 150, nullptr},
+                                           Far{"a second there and back", 500, nullptr},
+                                           Far{"a fifth lost each way", 0, "0.2"}),
+                         [](const ::testing::TestParamInfo<Far>& info) {
+                             return info.index == 0   ? std::string("Rtt300")
+                                    : info.index == 1 ? std::string("Rtt1000")
+                                                      : std::string("Loss20");
                          });
 
 // One forged datagram from a joiner's address (an ENet disconnect with the right checksum)
@@ -383,6 +479,31 @@ TEST_F(Pressure, AJoinerCutOffByAForgedDisconnectLearnsItIsOut) {
     EXPECT_TRUE(g.Expect(h, "players 1:H")) << g.Log(h);
     std::printf("a joiner cut off by a forged disconnect learnt it was out after %lld ms\n",
                 static_cast<long long>(learnt));
+}
+
+// A host whose standard error is a pipe that nobody reads, as a careless parent's: a flood fills
+// it with the host's lines within seconds, and the host goes on hearing every machine and letting
+// newcomers in, for its lines are let go when they cannot be written, never waited for.
+TEST_F(Pressure, AHostWhoseLinesNobodyReadsGoesOnServingUnderAFlood) {
+    g.SetErrorsUnread(true);
+    const int h = Host("H", kTimeout);
+    g.SetErrorsUnread(false);
+    ASSERT_FALSE(HasFailure());
+    const std::vector<int> m = {h, Join("P2", 2, kTimeout), Join("P3", 3, kTimeout)};
+    ASSERT_FALSE(HasFailure());
+    for (int p : m) g.Send(p, "tick 20");
+    nettest::HandshakeFlood flood(static_cast<std::uint16_t>(std::stoi(port_)), {0x7F000001}, 1000);
+    // Long enough for a page of lines at ten a second, and several time-outs past it.
+    g.Pump(static_cast<int>(4 * TimeoutMs()));
+    const int late = Join("P4", 4, kTimeout);
+    ASSERT_TRUE(g.Expect(h, "created 4 P4", 3000)) << g.Log(h);
+    flood.Stop();
+    ExpectTicks(m);
+    ExpectUndisturbed(m);
+    g.Send(late, "quit");
+    std::printf("a host whose lines nobody read: %llu attempts, %llu handshakes, none cut off\n",
+                static_cast<unsigned long long>(flood.Attempts()),
+                static_cast<unsigned long long>(flood.Handshakes()));
 }
 
 }  // namespace

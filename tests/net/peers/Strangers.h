@@ -3,7 +3,9 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <random>
@@ -42,6 +44,8 @@ public:
     bool Ok() const { return listen_ >= 0; }
     std::uint16_t Port() const { return port_; }
     void SetNoise(bool on) { noise_ = on; }
+    // Every datagram passed either way waits this long first, as over a long way.
+    void SetDelay(std::uint32_t oneWayMs) { delay_ = oneWayMs; }
     std::uint64_t Forged() const { return forged_; }
     // Sends the target an ENet disconnect with a correct checksum from the address of the
     // latest client with a link up; false when there is none.
@@ -61,6 +65,19 @@ private:
     static void Learn(Client& c, const std::uint8_t* data, std::size_t size);
     void Run();
     void Forge(int socket, const std::uint8_t* data, std::size_t size, const void* to);
+    // Sends now, or once the delay passed; `to` null: on a connected socket.
+    void Pass(int socket, const std::uint8_t* data, std::size_t size, const void* to);
+    void PassDue();
+    struct Delayed {
+        std::chrono::steady_clock::time_point due;
+        int socket;
+        bool toClient;
+        std::uint32_t host;
+        std::uint16_t port;
+        std::vector<std::uint8_t> bytes;
+    };
+    std::deque<Delayed> delayed_;
+    std::atomic<std::uint32_t> delay_{0};
 
     int listen_ = -1;
     std::uint16_t port_ = 0, target_ = 0;
@@ -101,6 +118,32 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<std::uint64_t> sent_{0}, answered_{0};
     bool answerTokens_ = false;
+    std::thread thread_;
+};
+
+// Strangers that do all an honest machine's links do up to the handshake, and then no more: each
+// of `perSecond` attempts a second, from `hosts` in turn (several ports each), proves its address
+// with the token and answers the handshake, as the session's own links do (they are those), then
+// says nothing; with `speakOnce` it asks for the list of the sessions and goes quiet.
+class HandshakeFlood {
+public:
+    HandshakeFlood(std::uint16_t port, const std::vector<std::uint32_t>& hosts, int perSecond,
+                   bool speakOnce = false);
+    ~HandshakeFlood();
+    HandshakeFlood(const HandshakeFlood&) = delete;
+    HandshakeFlood& operator=(const HandshakeFlood&) = delete;
+
+    void Stop();
+    std::uint64_t Attempts() const { return attempts_; }
+    // Attempts whose handshake the host answered and that answered it back.
+    std::uint64_t Handshakes() const { return handshakes_; }
+
+private:
+    void Run(std::uint16_t port, int perSecond, bool speakOnce);
+
+    std::vector<std::uint32_t> hosts_;
+    std::atomic<bool> stop_{false};
+    std::atomic<std::uint64_t> attempts_{0}, handshakes_{0};
     std::thread thread_;
 };
 
