@@ -3,7 +3,7 @@
 // playing; the host in the lobby, launching, with both slots given, with one player's details,
 // playing) and the sender (byte / 9 % 3: the host, the player whose message comes next in an
 // honest launch or game, a stranger); the rest is the message. A playing machine has a mail to
-// slot 2 waiting for its answer, and "MARK" in the message stands for that mail's mark. A
+// slot 2 waiting for its answer, and "MARK" in the message stands for that mail's number. A
 // refused message must leave the tables as they were; an accepted one must leave them sound.
 #include <cstdint>
 #include <cstdio>
@@ -175,8 +175,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string message(reinterpret_cast<const char*>(data + 1), size - 1);
     if (phase == 3 || phase == 8) {
         Check(SendPlayerMail(2, "are you there?") == PlayerMailResult::OnItsWay);
-        const std::string mark =
-            std::to_string(MailMark(g_link.last.data(), static_cast<u32>(g_link.last.size())));
+        // The number of the mail just sent, as its addressee counts it.
+        const std::string mark = std::to_string(g_protocol.awaitedMail[2]);
         for (size_t at; (at = message.find("MARK")) != std::string::npos;)
             message.replace(at, 4, mark);
     }

@@ -107,6 +107,8 @@ void ShowLoading() { g_loadingShown.store(true, std::memory_order_release); }
 void SetLaunchState(NetLaunchState state) {
     g_protocol.state = static_cast<i32>(state);
     g_stateSeen.store(static_cast<i32>(state), std::memory_order_release);
+    if (state == NetLaunchState::Running || state == NetLaunchState::Failed)
+        PlayerMailLaunchEnded();
 }
 
 void FailLaunch(const char* reason) {

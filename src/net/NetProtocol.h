@@ -76,13 +76,18 @@ enum class PlayerMailResult : i32 {
     Waiting,     // a mail to that slot is still on its way: nothing sent
     Refused,     // the other machine did not keep it (its limit, or its mail store is full of
                  // unread mail)
+    NoAnswer,    // the other machine stayed in the session but did not answer within the link's
+                 // time-out: it may not have arrived
 };
 // The web site's mail to the player of company `slot`: "mail from <own company>" and the body
-// (cut to 250 characters). Returns at once: OnItsWay once it went, else why nothing went. Takes
-// g_netLock: never call it with the lock held by another thread's wait.
-PlayerMailResult SendPlayerMail(i32 slot, const char* body);
-// What became of the last mail to `slot`: OnItsWay until the other machine answers, however late,
-// or leaves; then Sent, Refused or NoPlayer. Any thread, without the lock.
+// (cut to 250 characters). Returns at once: OnItsWay once it went, else why nothing went. With
+// `watch`, the caller shows the outcome (as WatchPlayerMail), from before the mail goes. One mail
+// at a time goes to a player: the next waits for the answer, the player's leaving, or the link's
+// time-out. Takes g_netLock: never call it with the lock held by another thread's wait.
+PlayerMailResult SendPlayerMail(i32 slot, const char* body, bool watch = false);
+// What became of the last mail to `slot`: OnItsWay until the other machine answers, leaves, or
+// says nothing for the link's time-out; then Sent, Refused, NoPlayer or NoAnswer. Any thread,
+// without the lock.
 PlayerMailResult PlayerMailOutcome(i32 slot);
 // The sender watches the mails to `slot` (1..8) where it sends them (the site's mail form, a
 // tool): their outcome is its to show. A mail whose outcome comes while nobody watches it comes

@@ -19,7 +19,7 @@ namespace {
 
 using Hold = std::lock_guard<std::recursive_mutex>;
 
-// The wait wakes this often to look at the launch's time-out.
+// The wait wakes this often to look at the launch's time-out and the mails' answers.
 constexpr int kWaitSliceMs = 100;
 
 std::mutex g_threadMu;
@@ -53,7 +53,10 @@ void ReceiveLoop() {
             HandleSystem(kind);
             break;
         }
-        if (!Stopping()) NetCheckLaunchTimeout();
+        if (Stopping()) break;
+        NetCheckLaunchTimeout();
+        Hold hold(g_netLock);
+        PlayerMailTick();
     }
 }
 
@@ -64,6 +67,7 @@ void NetStartReceiveThread() {
     std::lock_guard<std::mutex> lock(g_threadMu);
     if (g_thread.joinable()) return;
     SetLaunchTimeoutMs(NetLaunchTimeoutMs());
+    SetMailAnswerLimitMs(NetTimeoutMs());
     g_stop.store(false, std::memory_order_release);
     g_thread = std::thread(ReceiveLoop);
 }

@@ -22,19 +22,23 @@ struct ProtocolState {
     u32 launchStart;  // the protocol clock when the launch began
     u32 sessionHost;  // the session's host when this machine's player came in: a joiner's lobby
                       // ends when it leaves
-    // Per sender slot, the times and marks of its last accepted mails, a ring.
+    // Per sender slot, the times of its last accepted mails, a ring.
     u32 mailTimes[9][kMailWindow];
-    u32 mailMarks[9][kMailWindow];
     i32 mailCount[9];
     i32 mailNext[9];
+    // The mails each slot's player sent this machine, and this machine sent it, so far: the
+    // numbers of the answers. Each count belongs to the player id beside it.
+    u32 mailsFrom[9], mailsFromId[9];
+    u32 mailsTo[9], mailsToId[9];
     // Per addressee slot, the times of this machine's last mails to it, a ring: the same limit
     // applied where the mail is written.
     u32 sentTimes[9][kMailWindow];
     i32 sentCount[9];
     i32 sentNext[9];
-    // Per addressee slot, the mark of the mail whose answer is awaited (0: none), and the answer
-    // once it came: -1 none yet, 0 refused, 1 stored.
+    // Per addressee slot, the number of the mail whose answer is awaited (0: none), when it went,
+    // and the answer once it came: -1 none yet, 0 refused, 1 stored.
     u32 awaitedMail[9];
+    u32 awaitedSince[9];
     i32 mailAnswer[9];
 };
 
@@ -100,9 +104,15 @@ void ReadGameLaunch(const char* text);
 // False when the store or the inbox refused it: nothing stored, nothing announced.
 bool ReceivePlayerMail(const char* text);
 
-// What tells the answer to one mail from another's, and a mail sent again from a new one: a
-// hash of the mail's whole text, never 0.
-u32 MailMark(const char* text, u32 length);
+// The launch ended (running, or failed): the mails that came during it are stored and answered,
+// or let go with a line.
+void PlayerMailLaunchEnded();
+// Between messages on the receive thread, inside g_netLock: answers that could not go are sent,
+// and a mail whose answer has not come within the limit ends as unanswered.
+void PlayerMailTick();
+// How long a mail waits for its answer: the link's time-out, set when the receive thread starts.
+u32 MailAnswerLimitMs();
+void SetMailAnswerLimitMs(u32 ms);
 // The player of `slot` left, or with 0 the session ended: a mail to it still on its way ends
 // as not delivered.
 void MailAddresseeGone(i32 slot);

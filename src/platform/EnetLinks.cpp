@@ -228,7 +228,8 @@ public:
 
     std::uint32_t SilentFor(int link) const override {
         const ENetPeer* peer = Peer(link);
-        if (!peer || peer->state == ENET_PEER_STATE_DISCONNECTED) return 0;
+        // A link that is gone has been silent for good.
+        if (!peer || peer->state == ENET_PEER_STATE_DISCONNECTED) return UINT32_MAX;
         const Info& in = info_[link];
         const enet_uint32 heard = in.known ? in.arrived : in.since;
         return heard ? ENET_TIME_DIFFERENCE(enet_time_get(), heard) : 0;

@@ -92,7 +92,8 @@ public:
     // its whole time-out again from then.
     virtual void SetTimeout(int link, std::uint32_t ms) = 0;
     // How long nothing has arrived on the link, in milliseconds (a gap in this side's own
-    // serving not counted, as above); 0 where links never go silent.
+    // serving not counted, as above); UINT32_MAX for a link that is gone; 0 where links never
+    // go silent.
     virtual std::uint32_t SilentFor(int) const { return 0; }
     // Everything sent on the link has reached the other side: its receipts came back.
     virtual bool Settled(int) const { return true; }

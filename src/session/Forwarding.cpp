@@ -348,8 +348,9 @@ void Membership::CheckStuck(std::uint64_t now) {
         if (!r.used || r.id == selfId_ || r.link < 0 || r.awaited) continue;
         // Only what reached it counts: a link that still carries what was sent is slow, and a
         // member not heard from within a few heartbeats is stopped, whose silence counts against
-        // its link's own time-out. Neither is taking nothing in.
-        const bool heard = Heard(links_[r.link]) && io_.Settled(r.link);
+        // its link's own time-out. Neither is taking nothing in. While this machine holds, what
+        // the member said it took waits unread here: that time is not the member's.
+        const bool heard = !holding_ && Heard(links_[r.link]) && io_.Settled(r.link);
         for (int sender = 0; sender < kNetMaxMachines; ++sender) {
             Pair& p = PairOf(sender, receiver);
             if (!p.passed.Count() || !p.waitingSince) continue;

@@ -185,11 +185,12 @@ void Membership::TakeOver(const char* why) {
     for (int i = 0; i < kNetMaxMachines; ++i) ClearPairs(i);
     CheckAwaited(now);
     if (!OtherNodes()) return SessionLost("the host and every other machine are gone");
+    // Published first: the game reads the session as it is when the notice comes.
+    Publish();
     Delivery d;
     d.type = NetMessageType::BecameHost;
     d.player = selfId_;
     io_.Deliver(d);
-    Publish();
     DecideHeld();
 }
 

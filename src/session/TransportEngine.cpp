@@ -448,6 +448,10 @@ bool Engine::Settled(int link) const { return !links || links->Settled(link); }
 
 bool Engine::Answered(int link) const { return !links || links->Answered(link); }
 
+std::uint32_t Engine::SilentFor(int link) const {
+    return links ? links->SilentFor(link) : UINT32_MAX;
+}
+
 bool Engine::Deliver(const Delivery& d) {
     {
         std::lock_guard<std::mutex> lock(t.mu_);

@@ -33,6 +33,7 @@ public:
     plat::NetAddress PeerAddress(int link) const override;
     bool Settled(int link) const override;
     bool Answered(int link) const override;
+    std::uint32_t SilentFor(int link) const override;
     bool Deliver(const Delivery& d) override;
     void Finished(NetStatus result) override;
 

@@ -120,7 +120,6 @@ const std::vector<Case>& Cases() {
         {Phase::HostLaunching, 1, Launch(), "5 from 1: not launching here"},
         {Phase::HostLaunching, 13, "9 13", "9 from 13: not a player the launch counted"},
         {Phase::HostSlotted, 11, "9 11", "9 from 11: twice"},
-        {Phase::HostSlotted, 11, MailText(2, "s", "b"), "22 from 11: the game is not running"},
         {Phase::HostOneDetails, 11, DetailsText(2, {0, 0, 0, 0}, "A", "B"), "8 from 11: twice"},
         {Phase::HostRunning, 11, "9 11", "9 from 11: not launching here"},
         {Phase::HostRunning, 12, DetailsText(3, {0, 0, 0, 0}, "A", "B"),
@@ -247,18 +246,16 @@ TEST_F(Hostile, TenMailsAMinuteFromOneSenderThenTheRestWaits) {
         ASSERT_EQ(Dispatch(MailText(2, "s", std::to_string(i)), 11), NetHandled::Accepted) << i;
     }
     const size_t answers = link.sent.size();
-    const std::uint64_t before = StateHash();
+    const std::uint64_t before = headless::HashTables();
     testing::internal::CaptureStderr();
     EXPECT_EQ(Dispatch(MailText(2, "s", "flood"), 11), NetHandled::Refused);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "network: refused 22 from 11: over 10 mails in a minute\n");
-    // Its sender alone is told, so its form keeps the mail.
+    // Its sender alone is told, so its form keeps the mail; the mail is counted, nothing kept.
     ASSERT_EQ(link.sent.size(), answers + 1);
     EXPECT_EQ(link.sent.back().slot, 2);
-    EXPECT_EQ(link.sent.back().text.substr(0, 5), "24 1 ");
-    EXPECT_EQ(link.sent.back().text.substr(link.sent.back().text.size() - 2), " 0");
-    link.sent.pop_back();
-    EXPECT_EQ(StateHash(), before);
+    EXPECT_EQ(link.sent.back().text, "24 1 11 0");
+    EXPECT_EQ(headless::HashTables(), before);
     // Another sender is not held back; the first one may go on once its oldest mail is a
     // minute old.
     EXPECT_EQ(Dispatch(MailText(3, "s", "other"), 12), NetHandled::Accepted);

@@ -20,6 +20,17 @@ protected:
         g_simHooks = SimHooks{};
         ProtocolTest::TearDown();
     }
+    // A store with no room: every record unread.
+    static void FillStoreWithUnread() {
+        for (i32 i = g_mailStore.count; i < kMailCapacity; ++i) {
+            MailRecord m;
+            m.Construct();
+            m.id = 7000 + static_cast<u32>(i);
+            m.unread = 1;
+            m.delivered = 1;
+            ASSERT_TRUE(g_mailStore.Append(m));
+        }
+    }
 };
 
 TEST_F(PlayerMail, AReceivedMailIsAnUnreadEmailOfTodayFromTheSendersCompany) {
@@ -130,9 +141,9 @@ TEST_F(PlayerMail, TheHeaderCutsTheBodyWhereItBeginsForEveryNameAndBody) {
         }
 }
 
-// The mail goes at once; it counts as sent when the other machine said it kept it, however late
-// that word comes, and as not sent only when it refused it or its player left. One mail at a
-// time goes to a player; the answer to another, or from another, or repeated, is refused.
+// The mail goes at once; it counts as sent when the other machine said it kept it, within the
+// link's time-out, and as not sent when it refused it or its player left. One mail at a time
+// goes to a player; the answer to another, or from another, or repeated, is refused.
 TEST_F(PlayerMail, AMailCountsAsSentOnceTheOtherMachineKeptItHoweverLate) {
     JoinerLaunchToEnd(3, 2, 12);
     link.sent.clear();
@@ -144,13 +155,13 @@ TEST_F(PlayerMail, AMailCountsAsSentOnceTheOtherMachineKeptItHoweverLate) {
     EXPECT_EQ(SendPlayerMail(3, "two"), PlayerMailResult::Waiting);
     PlayerMailResult outcome;
     EXPECT_FALSE(TakePlayerMailOutcome(3, outcome));
-    // Minutes later, the answer.
-    nettest::g_fakeNow += 10 * 60000;
+    // Late, but within the time-out, the answer.
+    nettest::g_fakeNow += MailAnswerLimitMs() - 1;
+    PlayerMailTick();
     const u32 third = g_companies[3].playerId;
+    // The answer to the mail sent `i`th (from 0), as its addressee numbers it.
     const auto answer = [&](std::size_t i, const char* stored) {
-        const u32 mark =
-            MailMark(link.sent[i].text.data(), static_cast<u32>(link.sent[i].text.size()));
-        return "24 3 " + std::to_string(mark) + " " + stored;
+        return "24 3 " + std::to_string(i + 1) + " " + stored;
     };
     const std::string kept = answer(0, "1");
     EXPECT_EQ(Dispatch(kept, third), NetHandled::Accepted);
@@ -184,7 +195,7 @@ TEST_F(PlayerMail, AMailCountsAsSentOnceTheOtherMachineKeptItHoweverLate) {
     EXPECT_EQ(g_mailInbox.count, listed + 2);
 
     // Answers from another player, or not of the format.
-    const std::string m = " " + std::to_string(MailMark("x", 1));
+    const std::string m = " 4";
     EXPECT_EQ(Dispatch("24 1" + m + " 1", 1), NetHandled::Refused);
     EXPECT_EQ(Dispatch("24 3" + m + " 2", third), NetHandled::Refused);
     const std::string t = std::to_string(third);
@@ -221,19 +232,10 @@ TEST_F(PlayerMail, EveryMailOfAPlayerIsAnsweredKeptOrRefused) {
     ASSERT_EQ(Dispatch(kept, 11), NetHandled::Accepted);
     ASSERT_EQ(link.sent.size(), 1u);
     EXPECT_EQ(link.sent[0].slot, 2);
-    EXPECT_EQ(link.sent[0].text,
-              "24 1 " + std::to_string(MailMark(kept.data(), static_cast<u32>(kept.size()))) +
-                  " 1");
+    EXPECT_EQ(link.sent[0].text, "24 1 1 1");
 
     // A store full of unread mail: refused here and told so.
-    for (i32 i = g_mailStore.count; i < kMailCapacity; ++i) {
-        MailRecord m;
-        m.Construct();
-        m.id = 7000 + static_cast<u32>(i);
-        m.unread = 1;
-        m.delivered = 1;
-        ASSERT_TRUE(g_mailStore.Append(m));
-    }
+    FillStoreWithUnread();
     const std::string refused = MailText(2, "mail from A", "again");
     testing::internal::CaptureStderr();
     EXPECT_EQ(Dispatch(refused, 11), NetHandled::Refused);
@@ -242,20 +244,7 @@ TEST_F(PlayerMail, EveryMailOfAPlayerIsAnsweredKeptOrRefused) {
               std::string::npos)
         << said;
     ASSERT_EQ(link.sent.size(), 2u);
-    EXPECT_EQ(link.sent[1].text,
-              "24 1 " + std::to_string(MailMark(refused.data(), static_cast<u32>(refused.size()))) +
-                  " 0");
-    EXPECT_EQ(g_mailInbox.count, 1);
-
-    // The same mail again (its answer lost, or sent again): kept once, answered kept.
-    link.sent.clear();
-    testing::internal::CaptureStderr();
-    ASSERT_EQ(Dispatch(kept, 11), NetHandled::Accepted);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("kept once"), std::string::npos);
-    ASSERT_EQ(link.sent.size(), 1u);
-    EXPECT_EQ(link.sent[0].text,
-              "24 1 " + std::to_string(MailMark(kept.data(), static_cast<u32>(kept.size()))) +
-                  " 1");
+    EXPECT_EQ(link.sent[1].text, "24 1 2 0");
     EXPECT_EQ(g_mailInbox.count, 1);
     link.sent.clear();
 
@@ -264,6 +253,160 @@ TEST_F(PlayerMail, EveryMailOfAPlayerIsAnsweredKeptOrRefused) {
     EXPECT_EQ(Dispatch(MailText(3, "s", "b"), 11), NetHandled::Refused);
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(link.sent.size(), 0u);
+}
+
+// Every mail is its own record, whatever its words: the same words a minute apart are two mails,
+// stored twice, answered with their own numbers, and two "Sent" at the sender.
+TEST_F(PlayerMail, TheSameWordsTwiceAreTwoRecordsAndTwoAnswers) {
+    HostLaunchToEnd(3);
+    link.sent.clear();
+    const i32 listed = g_mailInbox.count;
+    const std::string ok = MailText(2, "mail from A", "ok");
+    ASSERT_EQ(Dispatch(ok, 11), NetHandled::Accepted);
+    nettest::g_fakeNow += 60000;
+    ASSERT_EQ(Dispatch(ok, 11), NetHandled::Accepted);
+    EXPECT_EQ(g_mailInbox.count, listed + 2);
+    ASSERT_EQ(link.sent.size(), 2u);
+    EXPECT_EQ(link.sent[0].text, "24 1 1 1");
+    EXPECT_EQ(link.sent[1].text, "24 1 2 1");
+}
+
+TEST_F(PlayerMail, TheSameWordsSentTwiceAreTwiceSent) {
+    JoinerLaunchToEnd(3, 2, 12);
+    for (int i = 0; i < 2; ++i) {
+        nettest::g_fakeNow += 60000;
+        ASSERT_EQ(SendPlayerMail(3, "ok", true), PlayerMailResult::OnItsWay) << i;
+        PlayerMailResult outcome;
+        ASSERT_TRUE(TakePlayerMailOutcome(3, outcome)) << i;
+        EXPECT_EQ(outcome, PlayerMailResult::Sent) << i;
+        WatchPlayerMail(3, false);
+    }
+    EXPECT_EQ(link.mailsTo[3], 2u);
+}
+
+// Watched from inside the send: an answer that comes before the send returns is the watcher's to
+// show, not a notice; unwatched, the same answer comes back as a notice.
+TEST_F(PlayerMail, AnAnswerBeforeTheSendReturnsIsTheWatchers) {
+    JoinerLaunchToEnd(3, 2, 12);
+    const i32 listed = g_mailInbox.count;
+    ASSERT_EQ(SendPlayerMail(3, "quick", true), PlayerMailResult::OnItsWay);
+    PlayerMailResult outcome;
+    ASSERT_TRUE(TakePlayerMailOutcome(3, outcome));
+    EXPECT_EQ(outcome, PlayerMailResult::Sent);
+    WatchPlayerMail(3, false);
+    EXPECT_EQ(g_mailInbox.count, listed);
+    nettest::g_fakeNow += 7000;
+    ASSERT_EQ(SendPlayerMail(3, "quick again"), PlayerMailResult::OnItsWay);
+    EXPECT_FALSE(TakePlayerMailOutcome(3, outcome));
+    ASSERT_EQ(g_mailInbox.count, listed + 1);
+    EXPECT_EQ(std::string(g_mailStore.FindById(g_currentMailId)->subject).rfind("Delivered: ", 0),
+              0u);
+}
+
+// No answer within the link's time-out ends the wait: the watcher or a notice says so, the next
+// mail goes, and the late answer of the first is taken for no other.
+TEST_F(PlayerMail, AMailWithNoAnswerEndsAtTheTimeOutAndTheNextGoes) {
+    JoinerLaunchToEnd(3, 2, 12);
+    link.answerMails = false;
+    SetMailAnswerLimitMs(5000);
+    const u32 third = g_companies[3].playerId;
+    const i32 listed = g_mailInbox.count;
+    ASSERT_EQ(SendPlayerMail(3, "one", true), PlayerMailResult::OnItsWay);
+    nettest::g_fakeNow += 4999;
+    PlayerMailTick();
+    EXPECT_EQ(SendPlayerMail(3, "two"), PlayerMailResult::Waiting);
+    nettest::g_fakeNow += 1;
+    testing::internal::CaptureStderr();
+    PlayerMailTick();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("no answer to mail 1 to slot 3 within "
+                                                          "5000 ms"),
+              std::string::npos);
+    PlayerMailResult outcome;
+    ASSERT_TRUE(TakePlayerMailOutcome(3, outcome));
+    EXPECT_EQ(outcome, PlayerMailResult::NoAnswer);
+    WatchPlayerMail(3, false);
+    EXPECT_EQ(g_mailInbox.count, listed);
+
+    // Unwatched this time: the end of the wait is a notice.
+    ASSERT_EQ(SendPlayerMail(3, "two"), PlayerMailResult::OnItsWay);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Dispatch("24 3 1 1", third), NetHandled::Refused);  // the first one's, late
+    nettest::g_fakeNow += 5000;
+    PlayerMailTick();
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(g_mailInbox.count, listed + 1);
+    const MailRecord* notice = g_mailStore.FindById(g_currentMailId);
+    EXPECT_EQ(std::string(notice->subject).rfind("No answer: your mail to ", 0), 0u)
+        << notice->subject;
+    EXPECT_NE(std::string(notice->body).find("two"), std::string::npos);
+    ASSERT_EQ(SendPlayerMail(3, "three"), PlayerMailResult::OnItsWay);
+    EXPECT_EQ(Dispatch("24 3 3 1", third), NetHandled::Accepted);
+    EXPECT_EQ(PlayerMailOutcome(3), PlayerMailResult::Sent);
+}
+
+// Mails that come while the launch is under way are kept and, once the game runs, stored and
+// answered in their order; a launch that fails lets them go with a line.
+TEST_F(PlayerMail, AMailDuringTheLaunchIsStoredAndAnsweredOnceTheGameRuns) {
+    JoinerLobbyLaunch(3, 12);
+    ASSERT_EQ(Dispatch("0 1 2", kHostId), NetHandled::Accepted);
+    link.sent.clear();
+    const std::string first = MailText(1, "mail from Host", "welcome");
+    const std::string second = MailText(3, "mail from Other", "hi");
+    EXPECT_EQ(Dispatch(first, kHostId), NetHandled::Accepted);
+    EXPECT_EQ(Dispatch(second, 53), NetHandled::Accepted);
+    EXPECT_TRUE(link.sent.empty());
+    const i32 listed = g_mailInbox.count;
+    ASSERT_EQ(Dispatch(HostGameLaunch(3, 2, 12), kHostId), NetHandled::Accepted);
+    ASSERT_EQ(NetLaunchStatus(), NetLaunchState::Running);
+    EXPECT_EQ(g_mailInbox.count, listed + 2);
+    ASSERT_EQ(link.sent.size(), 2u);
+    EXPECT_EQ(link.sent[0].slot, 1);
+    EXPECT_EQ(link.sent[0].text, "24 2 1 1");
+    EXPECT_EQ(link.sent[1].slot, 3);
+    EXPECT_EQ(link.sent[1].text, "24 2 1 1");
+
+    NetProtocolReset();
+    JoinerLobbyLaunch(3, 12);
+    EXPECT_EQ(Dispatch(first, kHostId), NetHandled::Accepted);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Dispatch("25 1", kHostId), NetHandled::Accepted);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("1 mails that came during the launch"),
+              std::string::npos);
+    EXPECT_EQ(Dispatch(first, kHostId), NetHandled::Refused);
+}
+
+// An answer the network does not take at once goes when it can, the answers in their order.
+TEST_F(PlayerMail, AnAnswerThatCannotGoGoesWhenItCan) {
+    HostLaunchToEnd(3);
+    link.sent.clear();
+    link.sendResult = kNetFail;
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(Dispatch(MailText(2, "mail from A", "one"), 11), NetHandled::Accepted);
+    ASSERT_EQ(Dispatch(MailText(2, "mail from A", "two"), 11), NetHandled::Accepted);
+    PlayerMailTick();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("it goes when it can"),
+              std::string::npos);
+    link.sendResult = kNetOk;
+    link.sent.clear();
+    PlayerMailTick();
+    ASSERT_EQ(link.sent.size(), 2u);
+    EXPECT_EQ(link.sent[0].text, "24 1 1 1");
+    EXPECT_EQ(link.sent[1].text, "24 1 2 1");
+    PlayerMailTick();
+    EXPECT_EQ(link.sent.size(), 2u);
+}
+
+// A notice the store cannot take (full of unread mail) is said on a line, not lost in silence.
+TEST_F(PlayerMail, ANoticeTheFullStoreRefusesIsSaid) {
+    JoinerLaunchToEnd(3, 2, 12);
+    FillStoreWithUnread();
+    link.answerStored = false;
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(SendPlayerMail(3, "lost?"), PlayerMailResult::OnItsWay);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("the notice \"Not delivered: your mail to "), std::string::npos) << said;
+    EXPECT_NE(said.find("was not kept: the mail store is full of unread mail"), std::string::npos)
+        << said;
 }
 
 }  // namespace

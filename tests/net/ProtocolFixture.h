@@ -34,13 +34,14 @@ public:
     u32 HostId() override { return host; }
     i32 Send(i32 slot, const char* text) override {
         sent.push_back({slot, text});
-        // The addressee of a player mail answers at once, as an honest machine would.
-        if (answerMails && sendResult == kNetOk && slot >= 1 && slot <= 8 &&
-            std::strncmp(text, "22 ", 3) == 0) {
-            const std::string answer =
-                "24 " + std::to_string(slot) + " " +
-                std::to_string(MailMark(text, static_cast<u32>(std::strlen(text)))) +
-                (answerStored ? " 1" : " 0");
+        if (sendResult != kNetOk || slot < 1 || slot > 8 || std::strncmp(text, "22 ", 3) != 0)
+            return sendResult;
+        // The addressee of a player mail counts it and answers at once, as an honest machine
+        // would.
+        ++mailsTo[slot];
+        if (answerMails) {
+            const std::string answer = "24 " + std::to_string(slot) + " " +
+                                       std::to_string(mailsTo[slot]) + (answerStored ? " 1" : " 0");
             NetDispatchMessage(answer.data(), static_cast<u32>(answer.size()),
                                g_companies[slot].playerId);
         }
@@ -70,6 +71,7 @@ public:
     i32 sendResult = kNetOk;
     bool answerMails = true;
     bool answerStored = true;
+    u32 mailsTo[9] = {};  // the mails each slot got, as its machine counts them
     std::vector<u32> players;
     std::vector<Sent> sent;
     std::vector<bool> joinableCalls;

@@ -53,6 +53,16 @@ bool WaitUntil(Fn&& done, int ms = 3000) {
     return true;
 }
 
+// The number of the mail at `index` of what the peer got: its place among the mails `from` sent
+// it, counted from 1, as the addressee's machine answers it.
+inline u32 MailNumber(const nettest::LoopPeer& peer, u32 from, size_t index) {
+    u32 n = 0;
+    for (size_t i = 0; i <= index && i < peer.got.size(); ++i)
+        n += peer.got[i].type == session::NetMessageType::Data && peer.got[i].from == from &&
+             peer.got[i].text.rfind("22 ", 0) == 0;
+    return n;
+}
+
 // The addressee's side of player mail: the next `count` mails the peer gets from `from` are
 // answered as a machine of the game answers them, from the peer's company `slot`, kept or not,
 // on a thread of its own (so the sender may wait for them); the peer is the thread's until the
@@ -72,9 +82,9 @@ public:
                       if (g.type != session::NetMessageType::Data || g.from != from ||
                           g.text.rfind("22 ", 0) != 0)
                           continue;
-                      const u32 mark = MailMark(g.text.data(), static_cast<u32>(g.text.size()));
                       peer.SendText(from, "24 " + std::to_string(slot) + " " +
-                                              std::to_string(mark) + (kept ? " 1" : " 0"));
+                                              std::to_string(MailNumber(peer, from, seen)) +
+                                              (kept ? " 1" : " 0"));
                       ++answered;
                   }
               }

@@ -1,7 +1,8 @@
 // The cases a hostile player tried against the session, each on the simulated network: a member
 // that lies in one way puts no honest machine out and keeps no newcomer out; the host and a
 // member stopped together leave no ghost; a member that never says what it took in holds back
-// nothing sent to others; two members that cannot reach each other play through the host.
+// nothing sent to others; two members that cannot reach each other play through the host; a
+// machine whose game stops reading takes no one for gone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -261,6 +262,39 @@ TEST(Hub, AHandoverLosesDoublesAndReordersNothingBetweenTheOthers) {
         fates[0].severe = true;
         EXPECT_EQ(CheckEnd(sim, fates, {}, kT), "") << "seed " << seed;
         for (int i = 1; i < 5; ++i) EXPECT_TRUE(sim.M(i).InSession()) << "seed " << seed;
+    }
+}
+
+// A machine whose game takes nothing in for three time-outs while the others send to it: its
+// queue fills and its rules take no frame in, but its links still hear the others, so it takes
+// no one for gone. The host's stall holds the session up and puts no one out; a member's is its
+// own: it stays, or the host puts it out for taking nothing in, and it never takes the host's
+// place.
+TEST(Hub, AMachineWhoseGameStopsReadingTakesNoOneForGone) {
+    Silence quiet;
+    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+        SimConfig c = Config(0.1 * (seed % 3));
+        c.queueMessages = 8;
+        Sim sim(seed, c);
+        ASSERT_TRUE(Start(sim, 4)) << "seed " << seed;
+        const int slow = static_cast<int>(seed % 4);
+        sim.M(slow).readPerTick = 0;
+        sim.RunUntil(sim.Now() + 3 * kT);
+        EXPECT_TRUE(sim.M(slow).core->Holding() || !sim.M(slow).InSession()) << "seed " << seed;
+        sim.M(slow).readPerTick = 1 << 30;
+        Settle(sim);
+        std::vector<Fate> fates = Fates(sim);
+        fates[slow].severe = slow != 0;
+        EXPECT_EQ(CheckEnd(sim, fates, {}, kT), "") << "seed " << seed;
+        for (int i = 0; i < 4; ++i) {
+            if (i == slow && slow != 0) continue;
+            EXPECT_TRUE(sim.M(i).InSession()) << "seed " << seed << " machine " << i;
+        }
+        if (slow == 0) {
+            EXPECT_EQ(sim.M(0).Listed().size(), 4u) << "seed " << seed;
+        }
+        const std::vector<std::string>& told = sim.M(slow).notices;
+        EXPECT_EQ(std::count(told.begin(), told.end(), "host"), 0) << "seed " << seed;
     }
 }
 

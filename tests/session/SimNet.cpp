@@ -100,6 +100,13 @@ bool Machine::Settled(int link) const {
     return e.out.empty() && sim_.now_ >= e.receipts;
 }
 
+std::uint32_t Machine::SilentFor(int link) const {
+    const Sim::End& e = sim_.EndOf(index, link);
+    if (!e.used) return UINT32_MAX;
+    const std::uint64_t silent = sim_.now_ - std::min(sim_.now_, e.lastArrival);
+    return silent > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(silent);
+}
+
 bool Machine::Deliver(const session::Delivery& d) {
     Message m{d.type, d.from, d.seq, 0};
     if (d.type == session::NetMessageType::Data) {
@@ -223,8 +230,13 @@ void Sim::Pump(int m, int link) {
         const int b = e.peer, bl = e.peerLink;
         if (b < 0 || !Open(m, b)) return;
         Machine& B = M(b);
-        if (!B.running || B.core->Holding()) return;
+        if (!B.running) return;
         End& r = EndOf(b, bl);
+        if (B.core->Holding()) {
+            // Its links still take datagrams in and acknowledge them; its rules take no frame.
+            if (r.used && r.peer == m && r.peerLink == link) r.lastArrival = now_;
+            return;
+        }
         Packet p = std::move(e.out.front());
         e.out.pop_front();
         e.receipts = std::max(e.receipts, now_ + delay_[b][m]);

@@ -88,6 +88,7 @@ public:
     void Admit(int) override {}
     plat::NetAddress PeerAddress(int link) const override;
     bool Settled(int link) const override;
+    std::uint32_t SilentFor(int link) const override;
     bool Deliver(const session::Delivery& d) override;
     void Finished(NetStatus result) override;
 

@@ -82,7 +82,7 @@ MKDATA_GENERATOR(corpus_protocol) {
     put("mail_empty_body", Seed(kHostRunning, kFromPlayer, Mail(2, "mail from Second", "")));
     put("mail_longest",
         Seed(kHostRunning, kFromPlayer, Mail(2, std::string(99, 's'), std::string(999, 'b'))));
-    // A playing machine has a mail to slot 2 waiting for its answer; "MARK" is its mark.
+    // A playing machine has a mail to slot 2 waiting for its answer; "MARK" is its number.
     put("mail_answer_of_another_mail", Seed(kHostRunning, kFromPlayer, "24 2 305419896 1"));
     put("mail_answer_kept", Seed(kHostRunning, kFromPlayer, "24 2 MARK 1"));
     put("mail_answer_refused", Seed(kJoinerRunning, kFromPlayer, "24 2 MARK 0"));

@@ -127,8 +127,7 @@ std::vector<std::string> ExchangeMonthMail(i32 month, u32 waitMs) {
     // Each mail goes at once; this machine, its only sender, waits for every answer after.
     std::vector<i32> sent;
     for (i32 s : others) {
-        WatchPlayerMail(s, true);
-        const PlayerMailResult r = SendPlayerMail(s, body);
+        const PlayerMailResult r = SendPlayerMail(s, body, true);
         if (r == PlayerMailResult::OnItsWay) {
             sent.push_back(s);
             continue;

@@ -80,6 +80,7 @@ const char* NotSentReason(PlayerMailResult r) {
     case PlayerMailResult::TooMany: return "ten mails went there within the last minute";
     case PlayerMailResult::Waiting: return "a mail to that player is still on its way";
     case PlayerMailResult::Refused: return "the other machine did not keep it";
+    case PlayerMailResult::NoAnswer: return "the other machine did not answer in time";
     default: return "the network did not take it";
     }
 }
@@ -92,6 +93,7 @@ const char* NotSentNotice(PlayerMailResult r) {
     case PlayerMailResult::TooMany: return "Not sent: ten went there this minute";
     case PlayerMailResult::Waiting: return "Wait: the last one is on its way";
     case PlayerMailResult::Refused: return "Not sent: the other machine refused it";
+    case PlayerMailResult::NoAnswer: return "No answer came: it may be lost";
     default: return "Not sent: the network refused it";
     }
 }
@@ -347,8 +349,8 @@ void SiteScreen::Send() {
     if (MailBodyOf(body, text, sizeof text) == 0) return;  // nothing typed: the form stays
     const i32 slot = Slot();
     // The mail goes and the game goes on; the form waits for the answer with its text, so that
-    // a refused one can be sent again.
-    const PlayerMailResult result = SendPlayerMail(slot, text);
+    // a refused one can be sent again. Watched from before it goes: the answer can come at once.
+    const PlayerMailResult result = SendPlayerMail(slot, text, true);
     if (result != PlayerMailResult::OnItsWay) {
         std::fprintf(stderr, "larkmoor: the mail to company %d was not sent (%s)\n",
                      static_cast<int>(slot), NotSentReason(result));
@@ -356,7 +358,6 @@ void SiteScreen::Send() {
         return;
     }
     awaitedSlot = slot;
-    WatchPlayerMail(slot, true);
     ShowMailState(kOnItsWay);
 }
 

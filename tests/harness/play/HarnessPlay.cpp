@@ -187,8 +187,7 @@ public:
             return PlayDays(a);
         } else if (cmd == "mail" && in >> a) {
             // The sender watches its mail, as the form it stands for does.
-            WatchPlayerMail(a, true);
-            const PlayerMailResult r = SendPlayerMail(a, rest().c_str());
+            const PlayerMailResult r = SendPlayerMail(a, rest().c_str(), true);
             Say("mail-sent %d", static_cast<int>(r));
         } else if (cmd == "wait-mail-outcome" && in >> b) {
             if (!(in >> a)) a = kDefaultWaitMs;

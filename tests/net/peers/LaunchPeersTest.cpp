@@ -140,17 +140,16 @@ TEST_F(LaunchPeers, AHostileJoinerIsRefusedAtEachPhaseThenPlaysHonestly) {
     ASSERT_FALSE(launch.empty()) << g.Log(e);
 
     // During the launch: another's id, a wrong form, details for a slot it does not hold, a
-    // lobby launch of its own, mail.
+    // lobby launch of its own; and mail in the host's name, which waits for the game to run.
     g.Send(e, "send 1 9 77");
     g.Send(e, "send 1 9 0" + id);
     g.Send(e, "send 1 " + Details("2", "0 0 0 0", "Evil", "Gadget"));
     g.Send(e, "send 0 7 1 " + id + " 4 1");
-    g.Send(e, "send 1 22 3 1  1   sb");
+    g.Send(e, "send 1 22 1 1  1   sb");
     EXPECT_TRUE(Refused(h, "9 from " + id + ": id not the sender's")) << g.Log(h);
     EXPECT_TRUE(Refused(h, "9 from " + id + ": not its format"));
     EXPECT_TRUE(Refused(h, "8 from " + id + ": a slot its sender does not hold"));
     EXPECT_TRUE(Refused(h, "7 from " + id + ": not from the host"));
-    EXPECT_TRUE(Refused(h, "22 from " + id + ": the game is not running"));
     EXPECT_TRUE(Refused(a, "7 from " + id + ": not from the host")) << g.Log(a);
 
     g.Send(e, "send 1 9 " + id);
@@ -165,6 +164,7 @@ TEST_F(LaunchPeers, AHostileJoinerIsRefusedAtEachPhaseThenPlaysHonestly) {
     EXPECT_TRUE(Refused(h, "8 from " + id + ": a flag not 0 or 1"));
     g.Send(e, "send 1 " + Details(slot, "0 0 1 0", "Evil", "Gadget"));
     EXPECT_EQ(Message(e, "1", "5 1 ").size(), 428u) << g.Log(e);
+    EXPECT_TRUE(Refused(h, "22 from " + id + ": a slot its sender does not hold")) << g.Log(h);
 
     const Ended host = End(h), alpha = End(a), gamma = End(c);
     EXPECT_EQ(host.exit, 0) << g.Log(h);

@@ -231,14 +231,16 @@ bool PeerGroup::WaitUntil(const std::function<bool()>& done, int timeoutMs) {
 }
 
 int PeerGroup::Count(int peer, const std::string& line) const {
-    int n = 0;
-    for (const std::string& l : peers_[peer].lines) n += l == line ? 1 : 0;
+    const Peer& p = peers_[peer];
+    auto& [seen, n] = p.counted[line];
+    for (; seen < p.lines.size(); ++seen) n += p.lines[seen] == line ? 1 : 0;
     return n;
 }
 
 int PeerGroup::CountPrefix(int peer, const std::string& prefix) const {
-    int n = 0;
-    for (const std::string& l : peers_[peer].lines) n += l.rfind(prefix, 0) == 0 ? 1 : 0;
+    const Peer& p = peers_[peer];
+    auto& [seen, n] = p.countedPrefix[prefix];
+    for (; seen < p.lines.size(); ++seen) n += p.lines[seen].rfind(prefix, 0) == 0 ? 1 : 0;
     return n;
 }
 
@@ -263,6 +265,25 @@ void PeerGroup::Send(int peer, const std::string& command) {
 void PeerGroup::Signal(int peer, int signal) {
     const Peer& p = peers_[peer];
     if (p.pid > 0 && !p.reaped) kill(p.pid, signal);
+}
+
+bool PeerGroup::Stop(int peer, int timeoutMs) {
+    Peer& p = peers_[peer];
+    if (p.pid <= 0 || p.reaped) return false;
+    kill(p.pid, SIGSTOP);
+    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        int status = 0;
+        const pid_t r = waitpid(p.pid, &status, WUNTRACED | WNOHANG);
+        if (r == p.pid && WIFSTOPPED(status)) return true;
+        if (r == p.pid) {
+            p.reaped = true;
+            p.status = status;
+            return false;
+        }
+        if (MsLeft(end) == 0) return false;
+        ReadAll(1);
+    }
 }
 
 int PeerGroup::ExitCode(int peer, int timeoutMs) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,10 @@ public:
 
     void Send(int peer, const std::string& command);
     void Signal(int peer, int signal);
+    // SIGSTOP, and the wait till the system says the whole process stopped: the signal reaches
+    // one thread, which must run to stop the others, so a loaded machine's peer runs on a while.
+    // False when it did not stop within `timeoutMs`.
+    bool Stop(int peer, int timeoutMs = 5000);
     void Kill(int peer);
 
 private:
@@ -73,6 +78,9 @@ private:
         std::string partial;
         std::vector<std::string> lines;
         std::vector<std::int64_t> times;
+        // Counts asked for before, and how many lines they have seen: a wait that counts
+        // a flood of lines again and again must not fall behind the peers it reads.
+        mutable std::map<std::string, std::pair<std::size_t, int>> counted, countedPrefix;
     };
     // Reads what the peers printed, waiting up to `waitMs` for the first bytes.
     void ReadAll(int waitMs);

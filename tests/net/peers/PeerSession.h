@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <atomic>
+#include <chrono>
+
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -73,11 +77,20 @@ protected:
         return m;
     }
 
-    // Stopped as a process is by the system, `ms` long, then continued.
+    // Stopped as a process is by the system, `ms` long from when it stopped, then continued. The
+    // continue comes from a thread of its own, so that reading a flood of lines meanwhile cannot
+    // make the stop longer.
     void Stop(int peer, int ms) {
-        g.Signal(peer, SIGSTOP);
-        g.Pump(ms);
-        g.Signal(peer, SIGCONT);
+        ASSERT_TRUE(g.Stop(peer)) << "the peer did not stop";
+        std::atomic<bool> done{false};
+        const pid_t pid = g.Pid(peer);
+        std::thread wake([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            kill(pid, SIGCONT);
+            done = true;
+        });
+        g.WaitUntil([&] { return done.load(); }, ms + 60000);
+        wake.join();
     }
 
     // Stops every machine's ticks, then: what each sent reached every other, all of it, once

@@ -25,7 +25,8 @@ TEST_P(MailPeers, TheSendersGameGoesOnAndTheMailIsSentOnceTheAddresseeIsBack) {
     const int host = m[0], alpha = m[1];
     const std::string to = Line(alpha, "slot ");
 
-    g.Signal(alpha, SIGSTOP);
+    // Stopped whole before the mail goes: till then its threads may still answer.
+    ASSERT_TRUE(g.Stop(alpha)) << g.Log(alpha);
     const std::int64_t stopped = nettest::MonotonicMs();
     Send(host, {"mail " + to + " while you were away", "wait-mail-outcome " + to + " 60000"});
     EXPECT_EQ(Line(host, "mail-sent "), "1");  // on its way
@@ -42,7 +43,7 @@ TEST_P(MailPeers, TheSendersGameGoesOnAndTheMailIsSentOnceTheAddresseeIsBack) {
         }
     EXPECT_GE(counts, stopMs / 1000 - 1) << g.Log(host);
     EXPECT_TRUE(rising) << g.Log(host);
-    EXPECT_EQ(g.CountPrefix(host, "mail-outcome "), 0) << g.Log(host);
+    EXPECT_EQ(g.CountPrefix(host, "mail-outcome "), 0) << g.Log(host) << g.Log(alpha);
     g.Signal(alpha, SIGCONT);
 
     std::istringstream outcome(Line(host, "mail-outcome "));

@@ -73,7 +73,7 @@ TEST_P(PlayPeers, ThreeMachinesLaunchPlayAndTwoGoOnWithoutTheHost) {
         EXPECT_EQ(active.substr(0, 3), "011") << g.Log(m);
         if (Line(m, "host ") == "1") ++hosts, newHost = m;
     }
-    ASSERT_EQ(hosts, 1);
+    ASSERT_EQ(hosts, 1) << g.Log(alpha) << g.Log(beta);
     const int other = newHost == alpha ? beta : alpha;
     EXPECT_EQ(g.Count(newHost, "event 753"), 1) << g.Log(newHost);
     Send(newHost, {"frames 4"});

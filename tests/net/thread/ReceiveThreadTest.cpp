@@ -135,19 +135,18 @@ TEST_F(ReceiveThread, AMailsAnswerComesInOnTheReceiveThread) {
     const u32 host = g_netSession.ownPlayerId;
     LoopPeer& a = *peers[0];
     LoopPeer& b = *peers[1];
-    // The addressee's answer to the host's `index`-th text to it (the launch took three), kept
-    // or not, on a thread of its own; or no answer, the addressee leaving instead.
-    auto answer = [host](LoopPeer& p, i32 slot, const char* how, size_t index) {
-        return std::thread([&p, host, slot, how, index] {
-            const std::string mail = nettest::NthText(p, host, index, 5000);
+    // The addressee's answer to the host's `index`-th text to it (the launch took three), the
+    // `number`th mail from there, kept or not, on a thread of its own; or no answer, the
+    // addressee leaving instead.
+    auto answer = [host](LoopPeer& p, i32 slot, const char* how, size_t index, int number) {
+        return std::thread([&p, host, slot, how, index, number] {
+            nettest::NthText(p, host, index, 5000);
             if (std::string(how) == "leave") {
                 p.net->Leave();
                 return;
             }
             p.SendText(host,
-                       "24 " + std::to_string(slot) + " " +
-                           std::to_string(MailMark(mail.data(), static_cast<u32>(mail.size()))) +
-                           " " + how);
+                       "24 " + std::to_string(slot) + " " + std::to_string(number) + " " + how);
         });
     };
     const auto outcome = [](i32 slot) {
@@ -157,17 +156,27 @@ TEST_F(ReceiveThread, AMailsAnswerComesInOnTheReceiveThread) {
         WatchPlayerMail(slot, false);
         return r;
     };
-    std::thread t = answer(a, 2, "1", 3);
+    std::thread t = answer(a, 2, "1", 3, 1);
     WatchPlayerMail(2, true);
     EXPECT_EQ(SendPlayerMail(2, "kept"), PlayerMailResult::OnItsWay);
     EXPECT_EQ(outcome(2), PlayerMailResult::Sent);
     t.join();
-    t = answer(a, 2, "0", 4);
+    t = answer(a, 2, "0", 4, 2);
     WatchPlayerMail(2, true);
     EXPECT_EQ(SendPlayerMail(2, "refused"), PlayerMailResult::OnItsWay);
     EXPECT_EQ(outcome(2), PlayerMailResult::Refused);
     t.join();
-    t = answer(b, 3, "leave", 3);
+    // No answer at all: the wait ends at the limit, and the next mail goes.
+    const u32 limit = MailAnswerLimitMs();
+    SetMailAnswerLimitMs(300);
+    EXPECT_EQ(SendPlayerMail(2, "silence", true), PlayerMailResult::OnItsWay);
+    EXPECT_EQ(outcome(2), PlayerMailResult::NoAnswer);
+    t = answer(a, 2, "1", 6, 4);
+    EXPECT_EQ(SendPlayerMail(2, "after", true), PlayerMailResult::OnItsWay);
+    EXPECT_EQ(outcome(2), PlayerMailResult::Sent);
+    t.join();
+    SetMailAnswerLimitMs(limit);
+    t = answer(b, 3, "leave", 3, 1);
     WatchPlayerMail(3, true);
     EXPECT_EQ(SendPlayerMail(3, "gone"), PlayerMailResult::OnItsWay);
     EXPECT_EQ(outcome(3), PlayerMailResult::NoPlayer);

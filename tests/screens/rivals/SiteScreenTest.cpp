@@ -349,6 +349,49 @@ TEST_F(SiteMail, AMailTheOtherMachineDidNotKeepOrOverTheLimitStaysInTheForm) {
     EXPECT_EQ(g_siteScreen.page, SiteScreen::Page::Products);
 }
 
+// The same words twice are two mails: both go, both are answered, both are told sent.
+TEST_F(SiteMail, TheSameWordsTwiceAreSentTwice) {
+    for (int i = 0; i < 2; ++i) {
+        Write(3, "ok");
+        {
+            netfix::MailAnswers answers(*a, own(), 3, 1);
+            Send(SiteScreen::kSendCommand);
+        }
+        AwaitAnswer();
+        EXPECT_EQ(g_siteScreen.page, SiteScreen::Page::Products) << i;
+    }
+    EXPECT_EQ(TextsFrom(*a, own(), 2), (std::vector<std::string>{"22 2 14 2   mail from TARNok",
+                                                                 "22 2 14 2   mail from TARNok"}));
+}
+
+// No answer within the link's time-out: the form says so and keeps the text, and the next mail
+// to that player goes.
+TEST_F(SiteMail, AMailWithNoAnswerSaysSoWithinTheTimeOut) {
+    const u32 limit = MailAnswerLimitMs();
+    SetMailAnswerLimitMs(200);
+    Write(3, "hello?");
+    testing::internal::CaptureStderr();
+    Send(SiteScreen::kSendCommand);
+    AwaitAnswer();
+    const std::string err = testing::internal::GetCapturedStderr();
+    SetMailAnswerLimitMs(limit);
+    EXPECT_NE(err.find("not sent (the other machine did not answer in time)"), std::string::npos)
+        << err;
+    EXPECT_EQ(g_siteScreen.page, SiteScreen::Page::Mail);
+    EXPECT_EQ(Body(), "hello?");
+    EXPECT_EQ(Refusal(), "No answer came: it may be lost");
+    EXPECT_LE(TextWidthOf(g_siteScreen.refusal),
+              g_siteScreen.refusal.right - g_siteScreen.refusal.left);
+    // The unanswered one taken in first, so that the answers go to the next.
+    ASSERT_EQ(TextsFrom(*a, own()).size(), 1u);
+    {
+        netfix::MailAnswers answers(*a, own(), 3, 1);
+        Send(SiteScreen::kSendCommand);
+    }
+    AwaitAnswer();
+    EXPECT_EQ(g_siteScreen.page, SiteScreen::Page::Products);
+}
+
 // A body typed in parts, an Enter between them and the field clicked again, a character taken
 // back: what goes is the whole text from its start.
 TEST_F(SiteMail, TheFormSendsTheWholeTextThroughAnEnterAndAnotherClick) {
@@ -397,9 +440,7 @@ TEST_F(SiteMail, TheFormSaysOnItsWayAndALateAnswerComesBackAsANotice) {
         return g_mailInbox.count;
     };
     const i32 listed = inbox();
-    a->SendText(own(), "24 3 " +
-                           std::to_string(MailMark(mail.data(), static_cast<u32>(mail.size()))) +
-                           " 1");
+    a->SendText(own(), "24 3 1 1");
     ASSERT_TRUE(netfix::WaitUntil([&] { return inbox() > listed; }, 10000));
     std::lock_guard<std::recursive_mutex> hold(g_netLock);
     const MailRecord* notice = g_mailStore.FindById(g_currentMailId);
@@ -407,6 +448,50 @@ TEST_F(SiteMail, TheFormSaysOnItsWayAndALateAnswerComesBackAsANotice) {
     EXPECT_EQ(std::string(notice->subject), "Delivered: your mail to Company   3");
     EXPECT_NE(std::string(notice->body).find("are you there"), std::string::npos);
     EXPECT_EQ(g_siteScreen.page, SiteScreen::Page::Products);
+}
+
+// The session in place of the game's for one test: it answers each player mail inside its send,
+// before SendPlayerMail has returned, as the receive thread may between the send and the form's
+// next frame.
+class AnsweringLink final : public NetProtocolLink {
+public:
+    u32 OwnId() override { return g_netSession.ownPlayerId; }
+    u32 HostId() override { return g_netSession.ownPlayerId; }
+    i32 Send(i32 slot, const char* text) override {
+        if (std::strncmp(text, "22 ", 3) == 0) {
+            const std::string answer = "24 " + std::to_string(slot) + " " +
+                                       std::to_string(++mails) + " 1";
+            NetDispatchMessage(answer.data(), static_cast<u32>(answer.size()),
+                               g_companies[slot].playerId);
+        }
+        return kNetOk;
+    }
+    i32 SetJoinable(bool) override { return kNetOk; }
+    i32 SessionPlayers(u32* ids, i32 capacity) override {
+        return g_netSession.SessionPlayers(ids, capacity);
+    }
+    int mails = 0;
+};
+
+TEST_F(SiteMail, AnAnswerThatComesWithinTheSendIsShownOnTheForm) {
+    Write(3, "quick");
+    const auto inbox = [] {
+        std::lock_guard<std::recursive_mutex> hold(g_netLock);
+        return g_mailInbox.count;
+    };
+    const i32 listed = inbox();
+    AnsweringLink link;
+    const auto use = [](NetProtocolLink* l) {
+        std::lock_guard<std::recursive_mutex> hold(g_netLock);
+        SetNetLink(l);
+    };
+    use(&link);
+    Send(SiteScreen::kSendCommand);
+    use(nullptr);
+    ASSERT_EQ(link.mails, 1);
+    AwaitAnswer();
+    EXPECT_EQ(g_siteScreen.page, SiteScreen::Page::Products);
+    EXPECT_EQ(inbox(), listed);
 }
 
 TEST_F(SiteMail, AMailThatCannotGoKeepsItsText) {
