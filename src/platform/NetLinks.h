@@ -92,9 +92,9 @@ public:
     // its whole time-out again from then.
     virtual void SetTimeout(int link, std::uint32_t ms) = 0;
     // How long nothing has arrived on the link, in milliseconds (a gap in this side's own
-    // serving not counted, as above); UINT32_MAX for a link that is gone; 0 where links never
-    // go silent.
-    virtual std::uint32_t SilentFor(int) const { return 0; }
+    // serving not counted, as above); UINT32_MAX for a link that is gone, and where the links
+    // cannot tell (in-process links, which carry no traffic of their own).
+    virtual std::uint32_t SilentFor(int) const { return UINT32_MAX; }
     // Everything sent on the link has reached the other side: its receipts came back.
     virtual bool Settled(int) const { return true; }
     // Something came back from the other side of a link Connect opened, before it is up or

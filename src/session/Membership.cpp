@@ -934,12 +934,10 @@ void Membership::CheckLinks(std::uint64_t now) {
     for (int i = 0; i < kLinks && phase_ != Phase::Outside; ++i) {
         LinkState& s = links_[i];
         if (s.role == Role::Free) continue;
-        // Holding, this machine takes no frames in: what the links still hear counts, and is
-        // kept for when the frames come in again.
-        if (holding_) {
-            const std::uint64_t linkSilent = io_.SilentFor(i);
-            if (now - std::min(now, s.heard) > linkSilent) s.heard = now - linkSilent;
-        }
+        // What the links heard counts as well as the frames: a busy machine's frames wait behind
+        // others' before it reads them, and a holding one reads none.
+        const std::uint64_t linkSilent = io_.SilentFor(i);
+        if (now - std::min(now, s.heard) > linkSilent) s.heard = now - linkSilent;
         const std::uint64_t silent = now - std::min(now, s.heard);
         char why[80];
         switch (s.role) {

@@ -91,8 +91,8 @@ public:
     virtual bool Settled(int link) const = 0;
     // Something came back on a link Connect opened: a machine is there.
     virtual bool Answered(int) const { return true; }
-    // How long nothing at all arrived on the link, frames or the links' own traffic; what is
-    // unknown counts as never.
+    // How long nothing at all arrived on the link, frames or the links' own traffic;
+    // UINT32_MAX where the links cannot tell.
     virtual std::uint32_t SilentFor(int) const { return UINT32_MAX; }
     // Into the game's queue. False when it is full (data only): the unit keeps the message and
     // takes nothing more from its links till it is in.
