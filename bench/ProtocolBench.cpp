@@ -16,6 +16,7 @@
 
 #include "net/NetHooks.h"
 #include "net/ProtocolState.h"
+#include "platform/NetLog.h"
 #include "session/Transport.h"
 #include "shell/Application.h"
 #include "sim/company/Company.h"
@@ -75,7 +76,7 @@ void WithRunningHost(Fn&& body) {
     QuietLink link;
     const NetHooks saved = g_netHooks;
     g_netHooks.ticks = [] { return g_now.load(); };
-    g_netHooks.diagnostic = [](const char*) {};
+    plat::SetNetLogSink([](const char*) {});
     g_netHooks.newNetworkGame = [] {};
     SetNetLink(&link);
     NetProtocolReset();
@@ -92,6 +93,7 @@ void WithRunningHost(Fn&& body) {
     body();
     SetNetLink(nullptr);
     g_netHooks = saved;
+    plat::SetNetLogSink(nullptr);
     NetProtocolReset();
     g_mailStore.Clear();
     g_mailInbox.Clear();
@@ -221,8 +223,7 @@ void BM_HostileFlood(benchmark::State& state) {
                 if (std::strcmp(g_mailStore.records[i].body, "the last one") == 0) return true;
             return false;
         };
-        const NetHooks saved = g_netHooks;
-        g_netHooks.diagnostic = [](const char*) {};
+        plat::SetNetLogSink([](const char*) {});
         const auto start = Clock::now();
         std::thread flood([&] {
             const std::string hostile = "9 " + std::to_string(peer.id);  // a join during play
@@ -245,7 +246,7 @@ void BM_HostileFlood(benchmark::State& state) {
         }
         handledMs = MsSince(start);
         flood.join();
-        g_netHooks = saved;
+        plat::SetNetLogSink(nullptr);
     }
     state.counters["handled_ms"] = handledMs;
     state.counters["longest_lock_wait_ms"] = longestWaitMs;

@@ -58,7 +58,8 @@ Packets Split(const std::uint8_t* data, std::size_t size, const std::uint8_t* in
             at = size;
             break;
         }
-        Bytes p(data + at, data + at + n);
+        Bytes p;
+        p.assign(data + at, data + at + n);
         at += n;
         for (std::size_t i = 0; i + 16 <= p.size(); ++i) {
             if (std::memcmp(p.data() + i, kInstanceMark, 16) == 0)

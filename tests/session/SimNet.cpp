@@ -145,8 +145,11 @@ void Machine::Finished(NetStatus result) {
     joined = result;
     joinDone = true;
     if (result == NetStatus::Ok) id = core->View().selfId;
-    if (result == NetStatus::Ok && wantPlayer)
-        core->CreatePlayer(sim_.now_, ("P" + std::to_string(index)).c_str());
+    if (result == NetStatus::Ok && wantPlayer) {
+        char name[16];
+        std::snprintf(name, sizeof name, "P%d", index);
+        core->CreatePlayer(sim_.now_, name);
+    }
 }
 
 // ---- The simulation -------------------------------------------------------------------------
@@ -457,7 +460,11 @@ void Sim::Host(int m) {
     A.joined = NetStatus::Ok;
     A.joinDone = true;
     A.id = A.core->View().selfId;
-    if (A.wantPlayer) A.core->CreatePlayer(now_, ("P" + std::to_string(m)).c_str());
+    if (A.wantPlayer) {
+        char name[16];
+        std::snprintf(name, sizeof name, "P%d", m);
+        A.core->CreatePlayer(now_, name);
+    }
 }
 
 void Sim::Join(int m, int host) {
