@@ -23,7 +23,7 @@
 
 namespace {
 
-using Lock = std::lock_guard<std::recursive_mutex>;
+using Hold = std::lock_guard<std::recursive_mutex>;
 
 constexpr u32 kHeaderLength = 12;
 constexpr i64 kSubjectMax = 99;
@@ -219,7 +219,7 @@ void Answer(i32 slot, u32 number, bool stored) {
     ++u.count;
 }
 
-// A mail before the game runs: kept to be read once it does.
+// A mail during the launch: kept to be read once the game runs.
 NetHandled HoldMail(const char* text, u32 length, u32 from) {
     if (g_heldCount == kHeldMax)
         return Refuse(kPlayerMail, from, "too many mails before the game runs here");
@@ -374,7 +374,7 @@ bool ReceivePlayerMail(const char* text) {
 
 PlayerMailResult SendPlayerMail(i32 slot, const char* body, bool watch) {
     {
-        Lock hold(g_netLock);
+        Hold hold(g_netLock);
         if (g_protocol.state != static_cast<i32>(NetLaunchState::Running))
             return PlayerMailResult::NotRunning;
         if (!body || !*body) return PlayerMailResult::Empty;
@@ -442,7 +442,7 @@ void WatchPlayerMail(i32 slot, bool watch) {
     o.watched.store(watch, std::memory_order_release);
     if (watch) return;
     // An outcome that came while it was watched, but was not shown, is told now.
-    Lock hold(g_netLock);
+    Hold hold(g_netLock);
     const PlayerMailResult outcome = PlayerMailOutcome(slot);
     bool untold = false;
     if (Concluded(outcome) && o.told.compare_exchange_strong(untold, true))

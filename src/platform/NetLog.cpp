@@ -1,11 +1,13 @@
 #include "platform/NetLog.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -46,14 +48,19 @@ void WriteNow(const char* line) {
 
 // Lines bound for a pipe or a socket go through a thread of their own: a reader that stopped
 // reading fills the pipe, and then a write waits for ever. The network's threads must never wait
-// on it, so what the queue cannot hold is counted and said once the pipe takes lines again.
-// Never freed: the writer may still run while the process ends.
+// on it, so what the queue cannot hold is counted and said once the pipe takes lines again. The
+// thread writes to a copy of the descriptor standard error had when the lines were queued, so a
+// later change of standard error (a test capturing it) gets none of them. Never freed: the writer
+// may still run while the process ends.
 struct Queue {
     std::mutex mu;
     std::condition_variable cv;
     char lines[kQueued][kLineSize];
     int head = 0, count = 0, lost = 0;
     bool writing = false;
+    int fd = -1;  // the pipe's copy
+    dev_t dev = 0;
+    ino_t ino = 0;
 
     static Queue& Get() {
         static Queue* q = [] {
@@ -65,14 +72,22 @@ struct Queue {
         return *q;
     }
 
-    void Push(const char* line) {
+    void Push(const char* line, const struct stat& to) {
         {
             std::lock_guard<std::mutex> lock(mu);
+            // Another pipe: taken once the lines for the last one are out.
+            if ((fd < 0 || to.st_dev != dev || to.st_ino != ino) && count == 0 && !writing) {
+                if (fd >= 0) close(fd);
+                fd = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+                dev = to.st_dev;
+                ino = to.st_ino;
+            }
+            if (fd < 0) return;
             if (count == kQueued) {
                 ++lost;
                 return;
             }
-            std::snprintf(lines[(head + count) % kQueued], kLineSize, "%s", line);
+            std::snprintf(lines[(head + count) % kQueued], kLineSize, "network: %s\n", line);
             ++count;
         }
         cv.notify_all();
@@ -88,12 +103,21 @@ struct Queue {
                 head = (head + 1) % kQueued;
                 --count;
             } else {
-                std::snprintf(line, sizeof line, "%d lines lost: nothing read them in time", lost);
+                std::snprintf(line, sizeof line,
+                              "network: %d lines lost: nothing read them in time\n", lost);
                 lost = 0;
             }
             writing = true;
+            const int to = fd;
             lock.unlock();
-            WriteNow(line);
+            // One write for the whole line, so that no other output lands inside it.
+            const size_t size = strnlen(line, sizeof line);
+            for (size_t done = 0; done < size;) {
+                const ssize_t n = write(to, line + done, size - done);
+                if (n > 0) done += static_cast<size_t>(n);
+                else if (n < 0 && errno == EINTR) continue;
+                else break;
+            }
             lock.lock();
             writing = false;
             cv.notify_all();
@@ -107,14 +131,11 @@ struct Queue {
     }
 };
 
-bool ErrorsGoToAPipe() {
-    struct stat st;
-    return fstat(STDERR_FILENO, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
-}
-
 void Write(const char* line) {
     // A file or a terminal takes a line at once; a pipe may never.
-    if (ErrorsGoToAPipe()) Queue::Get().Push(line);
+    struct stat st;
+    if (fstat(STDERR_FILENO, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)))
+        Queue::Get().Push(line, st);
     else WriteNow(line);
 }
 
