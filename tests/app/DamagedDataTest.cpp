@@ -143,6 +143,7 @@ TEST(DamagedData, EachFileTheSetUpNeedsIsNamedWhenItDoesNotRead) {
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_FALSE(constructed);
         EXPECT_EQ(Lines(err), 1u) << err;
+        EXPECT_EQ(harness::LinesNotTheGames(err), "");
         EXPECT_NE(err.find(std::string(": ") + c.named + "\n"), std::string::npos) << err;
     }
 }
@@ -186,6 +187,7 @@ TEST(DamagedData, ADamagedFileTheGameCanDoWithoutIsSaidOnceAndTheSetUpIsReached)
         EXPECT_TRUE(launched);
         EXPECT_EQ(reached, &g_rezoSetupScreen);
         EXPECT_EQ(Lines(err), c.file[0] ? 2u : 1u) << err;
+        EXPECT_EQ(harness::LinesNotTheGames(err), "");
         EXPECT_NE(err.find("effect sounds loaded"), std::string::npos) << err;
         EXPECT_NE(err.find(c.named), std::string::npos) << err;
     }
