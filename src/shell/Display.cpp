@@ -35,7 +35,7 @@ void Display::Destroy() {
 
 bool Display::CreateOrReport(Surface& surface, u16 w, u16 h, const char* failure) {
     if (surface.Create(w, h, kRgb565)) return true;
-    std::fprintf(stderr, "%s\n", failure);
+    std::fprintf(stderr, "larkmoor: %s\n", failure);
     return false;
 }
 

@@ -76,7 +76,11 @@ SetRead ReadSpriteSetQuietly(SpriteBank& bank, SpriteImage& image, const char* g
 
 bool DrawsFrame(const SpriteBank& bank, u32 index) {
     const SpriteFrame* f = bank.loaded ? bank.Frame(index) : nullptr;
-    return f && f->width > 0 && f->height > 0 && bank.image && FrameFits(*f, *bank.image);
+    if (!f || f->width == 0 || f->height == 0 || !bank.image) return false;
+    // The modes DrawFrame draws; any other draws nothing.
+    if (f->mode != kSpriteOpaque && f->mode != kSpriteKeyed && f->mode != kSpriteShadowed)
+        return false;
+    return FrameFits(*f, *bank.image);
 }
 
 bool SpriteBank::Unload() {

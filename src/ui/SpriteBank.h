@@ -76,6 +76,6 @@ enum class SetRead : u8 { Read, NoPixels, NoFrameTable };
 SetRead ReadSpriteSetQuietly(SpriteBank& bank, SpriteImage& image, const char* gfx, const char* dsc,
                              const char* bnk, int kind);
 
-// Whether the bank draws frame `index`: the frame is there, its box is not empty and its rows
-// lie inside the bound pixels.
+// Whether the bank draws frame `index`: the frame is there, its box is not empty, its mode is
+// one DrawFrame draws and its rows lie inside the bound pixels.
 bool DrawsFrame(const SpriteBank& bank, u32 index);

@@ -45,17 +45,27 @@ void DrawInto(void* context, const PlacedGlyph& g) {
 
 }  // namespace
 
+u16 DimmedColour(u16 colour, const Surface& format) {
+    // Each channel's top bit dropped before the shift, so none spills into the next.
+    const unsigned keep = ((format.redMask >> 1) & format.redMask) |
+                          ((format.greenMask >> 1) & format.greenMask) |
+                          ((format.blueMask >> 1) & format.blueMask);
+    const u16 dimmed = static_cast<u16>((colour >> 1) & keep);
+    // Never transparent where the glyph drew.
+    return dimmed == format.keyColour ? static_cast<u16>(dimmed ^ 1u) : dimmed;
+}
+
 bool TextImage::Same(const SpriteBank& font, const char* text, u32 length, bool wrap, i32 width,
-                     u16 key) const {
+                     u16 key, bool dimmed) const {
     return made_ && font_ == &font && frames_ == font.frames.get() &&
            frameCount_ == font.frameCount && fontImage_ == font.image &&
-           fontSerial_ == font.image->serial && key_ == key && wrap_ == wrap &&
+           fontSerial_ == font.image->serial && key_ == key && dimmed_ == dimmed && wrap_ == wrap &&
            (!wrap || width_ == width) && length_ == length &&
            std::memcmp(text_.get(), text, length) == 0;
 }
 
 void TextImage::Remember(const SpriteBank& font, const char* text, u32 length, bool wrap, i32 width,
-                         u16 key) {
+                         u16 key, bool dimmed) {
     made_ = false;
     if (length > capacity_) {
         std::unique_ptr<char[]> grown(new (std::nothrow) char[length]);
@@ -71,13 +81,14 @@ void TextImage::Remember(const SpriteBank& font, const char* text, u32 length, b
     fontImage_ = font.image;
     fontSerial_ = font.image->serial;
     key_ = key;
+    dimmed_ = dimmed;
     wrap_ = wrap;
     width_ = width;
     made_ = true;
 }
 
 bool TextImage::Make(const SpriteBank& font, const char* text, u32 length, bool wrap, i32 width,
-                     u16 key) {
+                     u16 key, const Surface& format, bool dimmed) {
     frame_ = SpriteFrame{};
     Bounds b;
     PlaceLabelGlyphs(font, text, length, wrap, width, 0, 0, &Measure, &b);
@@ -100,6 +111,10 @@ bool TextImage::Make(const SpriteBank& font, const char* text, u32 length, bool 
     Render render{&scratch_, font.image, static_cast<i32>(b.left), static_cast<i32>(b.top)};
     PlaceLabelGlyphs(font, text, length, wrap, width, 0, 0, &DrawInto, &render);
     g_clipRect = saved;
+    if (dimmed)
+        for (i64 y = 0; y < h; ++y)
+            for (u16 *p = scratch_.Row(static_cast<int>(y)), *end = p + w; p != end; ++p)
+                if (*p != key) *p = DimmedColour(*p, format);
 
     // Each row from its first drawn pixel to its last; the key colour between them stays
     // transparent when the sprite is drawn keyed.
@@ -139,14 +154,14 @@ bool TextImage::Make(const SpriteBank& font, const char* text, u32 length, bool 
 }
 
 bool TextImage::Draw(const SpriteBank& font, const char* text, u32 length, bool wrap, i32 width,
-                     Surface& target, i32 x, i32 y) {
+                     Surface& target, i32 x, i32 y, bool dimmed) {
     // Pixels without a serial may change unseen.
     if (!font.image || font.image->serial == 0 || !font.frames) return false;
     const u16 key = target.keyColour;
-    if (!Same(font, text, length, wrap, width, key)) {
-        Remember(font, text, length, wrap, width, key);
+    if (!Same(font, text, length, wrap, width, key, dimmed)) {
+        Remember(font, text, length, wrap, width, key, dimmed);
         if (!made_) return false;
-        kept_ = Make(font, text, length, wrap, width, key);
+        kept_ = Make(font, text, length, wrap, width, key, target, dimmed);
     }
     if (!kept_) return false;
     if (frame_.width && frame_.height)

@@ -1,7 +1,7 @@
 // A label's text as it draws, kept as one keyed sprite: its glyphs are laid out and drawn into
-// it once per content (text, font, layout width, key colour) and the sprite is what each frame
-// copies, clipped like the glyphs would be. Only keyed glyphs are kept so: an opaque or
-// shadowed one depends on what lies under it, and such a text is drawn glyph by glyph.
+// it once per content (text, font, layout width, key colour, dimmed or not) and the sprite is
+// what each frame copies, clipped like the glyphs would be. Only keyed glyphs are kept so: an
+// opaque or shadowed one depends on what lies under it, and such a text is drawn glyph by glyph.
 #pragma once
 
 #include <memory>
@@ -24,21 +24,26 @@ using GlyphSink = void (*)(void* context, const PlacedGlyph& glyph);
 void PlaceLabelGlyphs(const SpriteBank& font, const char* text, u32 length, bool wrap, i32 width,
                       i32 x, i32 y, GlyphSink sink, void* context);
 
+// `colour` of the surface's format at half its brightness, each channel halved; never the key.
+u16 DimmedColour(u16 colour, const Surface& format);
+
 class TextImage {
 public:
     // The text drawn at (x, y) into the target from the kept sprite, made again first when the
-    // content changed. False when the text cannot be kept (its font's pixels have no serial, or
-    // a glyph is not keyed, or the text spreads too far): the caller draws it glyph by glyph.
+    // content changed; `dimmed` draws every pixel at half its brightness. False when the text
+    // cannot be kept (its font's pixels have no serial, or a glyph is not keyed, or the text
+    // spreads too far): the caller draws it glyph by glyph.
     bool Draw(const SpriteBank& font, const char* text, u32 length, bool wrap, i32 width,
-              Surface& target, i32 x, i32 y);
+              Surface& target, i32 x, i32 y, bool dimmed = false);
 
 private:
-    bool Same(const SpriteBank& font, const char* text, u32 length, bool wrap, i32 width,
-              u16 key) const;
+    bool Same(const SpriteBank& font, const char* text, u32 length, bool wrap, i32 width, u16 key,
+              bool dimmed) const;
     void Remember(const SpriteBank& font, const char* text, u32 length, bool wrap, i32 width,
-                  u16 key);
+                  u16 key, bool dimmed);
     // Lays the text out and draws it into the sprite; false when it cannot be kept.
-    bool Make(const SpriteBank& font, const char* text, u32 length, bool wrap, i32 width, u16 key);
+    bool Make(const SpriteBank& font, const char* text, u32 length, bool wrap, i32 width, u16 key,
+              const Surface& format, bool dimmed);
 
     // What the sprite was made from.
     std::unique_ptr<char[]> text_;
@@ -52,6 +57,7 @@ private:
     u16 key_ = 0;
     i32 width_ = 0;
     bool wrap_ = false;
+    bool dimmed_ = false;
     bool made_ = false;
     bool kept_ = false;  // false: drawn glyph by glyph
 

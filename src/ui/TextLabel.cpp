@@ -147,7 +147,8 @@ void TextLabel::Draw(Screen* screen) {
     const i32 width = static_cast<i32>(right) - left;
     // The glyphs once per content, into a sprite each frame copies.
     if (!image_) image_.reset(new (std::nothrow) TextImage);
-    if (image_ && image_->Draw(*font, text, length, wrap != 0, width, *screen->target, x, y))
+    if (image_ && image_->Draw(*font, text, length, wrap != 0, width, *screen->target, x, y,
+                               state == kStateDisabled))
         return;
     DrawContext context{font, screen->target};
     PlaceLabelGlyphs(*font, text, length, wrap != 0, width, x, y, &DrawGlyph, &context);

@@ -1,6 +1,8 @@
 // The text widget: one line, or words wrapped within its width, drawn from a font of the title
 // banks (its glyphs kept as one sprite while the text stays the same); also the money amounts
-// and dates of the management screens.
+// and dates of the management screens. A label whose state is kStateDisabled is drawn dimmed,
+// at half its brightness, as a menu item that is not offered (a font whose glyphs cannot be
+// kept, not keyed, draws it at full brightness).
 #pragma once
 
 #include <memory>

@@ -92,8 +92,9 @@ void ReadComponentTexts(std::FILE* file, i32 productLine, ProductScreenTexts& te
 bool LoadComponentTexts(i32 productLine, ProductScreenTexts& texts) {
     std::FILE* file = OpenDataFile("Components.src", "r", kDataRoot);
     if (!file) {
-        std::fprintf(stderr,
-                     "Components.src: cannot open; the product screen's texts stay empty\n");
+        std::fprintf(
+            stderr,
+            "larkmoor: Components.src: cannot open; the product screen's texts stay empty\n");
         std::memset(&texts, 0, sizeof texts);
         return false;
     }

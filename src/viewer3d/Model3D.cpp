@@ -24,7 +24,7 @@ constexpr const char* kUnnamed = ".3ds";
 
 // A fault of the file `file`, where it stands.
 void Fault(const char* file, const char* what, std::size_t offset) {
-    std::fprintf(stderr, "%s: %s at byte %zu\n", file, what, offset);
+    std::fprintf(stderr, "larkmoor: %s: %s at byte %zu\n", file, what, offset);
 }
 
 // A list chunk's opening: where its count stands, the count, and the records of the list the
@@ -95,7 +95,7 @@ bool Model3D::Load3ds(std::FILE* file, u16 drawMode, u16 textureSlot, u16 second
     std::vector<u8> bytes;
     const bool readOk = ReadWholeFile(file, kMaxFileBytes, bytes);
     std::fclose(file);
-    if (!readOk) std::fprintf(stderr, "%s: read error\n", name ? name : kUnnamed);
+    if (!readOk) std::fprintf(stderr, "larkmoor: %s: read error\n", name ? name : kUnnamed);
     const bool ok =
         Load3dsBytes(bytes.data(), bytes.size(), drawMode, textureSlot, secondSlot, name);
     return ok && readOk;
@@ -112,7 +112,7 @@ bool Model3D::Load3dsBytes(const u8* data, std::size_t size, u16 drawMode, u16 t
     ByteReader in(data, size);
     u16 id = 0;
     if (!in.U16(id) || id != kMainChunk) {
-        std::fprintf(stderr, "%s: not a .3ds file (no main chunk)\n", loadName_);
+        std::fprintf(stderr, "larkmoor: %s: not a .3ds file (no main chunk)\n", loadName_);
         return false;
     }
     bool ok = WalkChunks(in);
@@ -303,11 +303,11 @@ bool Model3D::DropFacesOutOfRange() {
         if (f.a < vertexCount && f.b < vertexCount && f.c < vertexCount) faces[kept++] = f;
     }
     if (mappingCount && mappingCount < vertexCount && kept)
-        std::fprintf(stderr, "%s: %u of %u vertices have no mapping pair: texel (0, 0)\n",
+        std::fprintf(stderr, "larkmoor: %s: %u of %u vertices have no mapping pair: texel (0, 0)\n",
                      loadName_, static_cast<unsigned>(vertexCount - mappingCount),
                      static_cast<unsigned>(vertexCount));
     if (kept == faceCount) return true;
-    std::fprintf(stderr, "%s: %u of %u faces index past the %u vertices\n", loadName_,
+    std::fprintf(stderr, "larkmoor: %s: %u of %u faces index past the %u vertices\n", loadName_,
                  static_cast<unsigned>(faceCount - kept), static_cast<unsigned>(faceCount),
                  static_cast<unsigned>(vertexCount));
     faceCount = kept;

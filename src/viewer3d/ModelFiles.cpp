@@ -15,7 +15,7 @@ std::FILE* OpenViewerFile(const char* name, int kind) { return OpenDataFile(name
 bool LoadModelFile(Model3D& mesh, const char* name, u16 drawMode, u16 textureSlot, u16 secondSlot) {
     std::FILE* file = OpenViewerFile(name, kModelsFolder);
     if (!file) {
-        std::fprintf(stderr, ".3ds: cannot open %s\n", name ? name : "(null)");
+        std::fprintf(stderr, "larkmoor: .3ds: cannot open %s\n", name ? name : "(null)");
         mesh.Free();
         return false;
     }

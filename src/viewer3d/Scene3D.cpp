@@ -131,9 +131,10 @@ void Scene3D::Transform(const SceneModelList& list, u32 frameMs, i32 productLine
     for (Model3D* m = list.head; m && walked < kMaxMeshWalk; m = m->next, ++walked) {
         if (pointCount + m->vertexCount + m->normalCount > kMaxPoints) {
             if (!pointLimitReported_) {
-                std::fprintf(stderr,
-                             "scene: more than %d points; the meshes past them are not drawn\n",
-                             kMaxPoints);
+                std::fprintf(
+                    stderr,
+                    "larkmoor: scene: more than %d points; the meshes past them are not drawn\n",
+                    kMaxPoints);
                 pointLimitReported_ = true;
             }
             break;
@@ -153,9 +154,10 @@ void Scene3D::Transform(const SceneModelList& list, u32 frameMs, i32 productLine
             if (!(f.facing > kFacingLimit)) continue;
             if (faceCount == kMaxFaces) {
                 if (!faceLimitReported_) {
-                    std::fprintf(stderr,
-                                 "scene: more than %d visible faces; the rest are not drawn\n",
-                                 kMaxFaces);
+                    std::fprintf(
+                        stderr,
+                        "larkmoor: scene: more than %d visible faces; the rest are not drawn\n",
+                        kMaxFaces);
                     faceLimitReported_ = true;
                 }
                 continue;

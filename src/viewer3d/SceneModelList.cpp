@@ -42,6 +42,6 @@ void SceneModelList::LoadTexture(i32 slot, std::FILE* file, bool halve, const Pi
 void SceneModelList::LoadTexture(i32 slot, const char* name, bool halve, int kind,
                                  const PixelFormat& format) {
     std::FILE* file = OpenViewerFile(name, kind);
-    if (!file) std::fprintf(stderr, "texture: cannot open %s\n", name ? name : "(null)");
+    if (!file) std::fprintf(stderr, "larkmoor: texture: cannot open %s\n", name ? name : "(null)");
     LoadTexture(slot, file, halve, format, name);
 }

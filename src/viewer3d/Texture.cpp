@@ -65,7 +65,7 @@ bool Texture::ReadTga(const PixelFormat& format, std::FILE* file, bool halve, co
     if (!file) return false;
     std::vector<u8> bytes;
     if (!ReadWholeFile(file, kMaxFileBytes, bytes))
-        std::fprintf(stderr, "%s: read error\n", name ? name : kUnnamed);
+        std::fprintf(stderr, "larkmoor: %s: read error\n", name ? name : kUnnamed);
     return ReadTgaBytes(format, bytes.data(), bytes.size(), halve, name);
 }
 
@@ -74,7 +74,7 @@ bool Texture::ReadTgaBytes(const PixelFormat& format, const u8* data, std::size_
     Free();
     if (!name) name = kUnnamed;
     if (size < kHeaderBytes) {
-        std::fprintf(stderr, "%s: file shorter than its header\n", name);
+        std::fprintf(stderr, "larkmoor: %s: file shorter than its header\n", name);
         return false;
     }
     const u8 idLength = data[0];
@@ -85,11 +85,11 @@ bool Texture::ReadTgaBytes(const PixelFormat& format, const u8* data, std::size_
     const u8 depth = data[16];
     const u8 descriptor = data[17];
     if (colourMapType != 0 || (imageType != 2 && imageType != 10) || (depth != 24 && depth != 32)) {
-        std::fprintf(stderr, "%s: not a 24- or 32-bit true-colour picture\n", name);
+        std::fprintf(stderr, "larkmoor: %s: not a 24- or 32-bit true-colour picture\n", name);
         return false;
     }
     if (fileWidth == 0 || fileHeight == 0 || fileWidth > kMaxSide || fileHeight > kMaxSide) {
-        std::fprintf(stderr, "%s: picture of %ux%u refused\n", name,
+        std::fprintf(stderr, "larkmoor: %s: picture of %ux%u refused\n", name,
                      static_cast<unsigned>(fileWidth), static_cast<unsigned>(fileHeight));
         return false;
     }
@@ -146,11 +146,12 @@ bool Texture::ReadTgaBytes(const PixelFormat& format, const u8* data, std::size_
             left -= count;
         }
     }
-    if (fault) std::fprintf(stderr, "%s: %s; the rest of the picture is black\n", name, fault);
+    if (fault)
+        std::fprintf(stderr, "larkmoor: %s: %s; the rest of the picture is black\n", name, fault);
 
     pixels.reset(new u16[std::size_t{kSize} * kSize]());
     if (w != kSize || h != kSize) {
-        std::fprintf(stderr, "%s: picture of %dx%d made %ux%u\n", name, w, h,
+        std::fprintf(stderr, "larkmoor: %s: picture of %dx%d made %ux%u\n", name, w, h,
                      static_cast<unsigned>(kSize), static_cast<unsigned>(kSize));
     }
     const int copyW = std::min<int>(w, kSize);

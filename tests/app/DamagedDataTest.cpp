@@ -23,10 +23,10 @@ namespace fs = std::filesystem;
 const std::vector<std::string> kDummy = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
 const std::string kSample = LARKMOOR_SAMPLE_DIR;
 
-enum class Damage { Cut, Zeroed, Overwritten, GlyphQ };
+enum class Damage { Cut, Zeroed, Overwritten, GlyphQ, GlyphAMode };
 
 // Half the bytes; as many zeros; every bit turned over; in a font's frame table, the frame of
-// 'q' pointed past its pixels.
+// 'q' pointed past its pixels, or that of 'a' given a drawing mode no blitter has.
 std::string Damaged(std::string bytes, Damage damage) {
     switch (damage) {
     case Damage::Cut: bytes.resize(bytes.size() / 2); break;
@@ -37,6 +37,11 @@ std::string Damaged(std::string bytes, Damage damage) {
     case Damage::GlyphQ: {
         const size_t offset = size_t{GlyphOf('q')} * SpriteBank::kRecordSize + 9;
         if (bytes.size() >= offset + 4) bytes.replace(offset, 4, "\xff\xff\xff\x7f", 4);
+        break;
+    }
+    case Damage::GlyphAMode: {
+        const size_t offset = size_t{GlyphOf('a')} * SpriteBank::kRecordSize + 8;
+        if (bytes.size() > offset) bytes[offset] = 7;
         break;
     }
     }
@@ -138,6 +143,7 @@ TEST(DamagedData, EachFileTheSetUpNeedsIsNamedWhenItDoesNotRead) {
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_FALSE(constructed);
         EXPECT_EQ(Lines(err), 1u) << err;
+        EXPECT_EQ(harness::LinesNotTheGames(err), "");
         EXPECT_NE(err.find(std::string(": ") + c.named + "\n"), std::string::npos) << err;
     }
 }
@@ -161,6 +167,7 @@ TEST(DamagedData, ADamagedFileTheGameCanDoWithoutIsSaidOnceAndTheSetUpIsReached)
         {"Loading.tga", Damage::Overwritten, "Loading.tga"},
         {"z_rezo_1.tga", Damage::Cut, "z_rezo_1.tga"},
         {"Fontes/T_PDA_D1.bnk", Damage::GlyphQ, "the font Fontes/T_PDA_D1 does not draw \"q\""},
+        {"Fontes/T_PDA_D1.bnk", Damage::GlyphAMode, "the font Fontes/T_PDA_D1 does not draw \"a\""},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.file);
@@ -180,6 +187,7 @@ TEST(DamagedData, ADamagedFileTheGameCanDoWithoutIsSaidOnceAndTheSetUpIsReached)
         EXPECT_TRUE(launched);
         EXPECT_EQ(reached, &g_rezoSetupScreen);
         EXPECT_EQ(Lines(err), c.file[0] ? 2u : 1u) << err;
+        EXPECT_EQ(harness::LinesNotTheGames(err), "");
         EXPECT_NE(err.find("effect sounds loaded"), std::string::npos) << err;
         EXPECT_NE(err.find(c.named), std::string::npos) << err;
     }

@@ -18,14 +18,32 @@ const std::vector<std::string> kDummy = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIV
 // The launch line printed once the devices are up, just before the loop runs.
 const char* const kStarted = "effect sounds loaded";
 
-TEST(Launch, RunsUntilSigtermThenExitsZero) {
-    harness::GameProcess game(LARKMOOR_SAMPLE_DIR, kDummy);
-    ASSERT_TRUE(game.Start());
-    ASSERT_TRUE(game.WaitForStdErr(kStarted, 20000)) << game.StdErr();
-    game.Signal(SIGTERM);
-    int code = -1;
-    ASSERT_TRUE(game.Wait(10000, code));
-    EXPECT_EQ(code, 0) << game.StdErr();
+// Standard error holds the game's own lines only; with no sound card to play on (ALSA told to
+// use one there is not) the game goes on without sound, and none of ALSA's lines are written.
+TEST(Launch, RunsUntilSigtermThenExitsZeroWritingOnlyItsOwnLines) {
+    const struct {
+        const char* what;
+        std::vector<std::string> env;
+        const char* said;
+    } kCases[] = {
+        {"dummy drivers", kDummy, kStarted},
+        {"no sound card",
+         {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=alsa", "ALSA_CARD=larkmoor-no-such-card"},
+         "the game goes on without sound"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        harness::GameProcess game(LARKMOOR_SAMPLE_DIR, c.env);
+        ASSERT_TRUE(game.Start());
+        ASSERT_TRUE(game.WaitForStdErr(kStarted, 20000)) << game.StdErr();
+        game.Signal(SIGTERM);
+        int code = -1;
+        ASSERT_TRUE(game.Wait(10000, code));
+        EXPECT_EQ(code, 0) << game.StdErr();
+        const std::string err = game.StdErr();
+        EXPECT_NE(err.find(c.said), std::string::npos) << err;
+        EXPECT_EQ(harness::LinesNotTheGames(err), "");
+    }
 }
 
 TEST(Launch, SecondCopyExitsAtOnce) {
@@ -58,18 +76,21 @@ TEST(Launch, AVideoDriverThatCannotStartExitsZeroWithTheMessage) {
 }
 
 // No X or Wayland display and no driver chosen: the game does not run unseen on a driver that
-// shows nothing, but says so and fails.
+// shows nothing, but says so and fails; the Wayland client, which finds no runtime folder to
+// look for a display in, says nothing of its own.
 TEST(Launch, WithNoDisplayToOpenAWindowOnEndsWithOneLineAndANonZeroCode) {
     // A graphics card a console could show the game on would be a display.
     if (std::filesystem::exists("/dev/dri")) GTEST_SKIP() << "a DRM device is there";
-    harness::GameProcess game(LARKMOOR_SAMPLE_DIR, {"SDL_VIDEODRIVER=", "DISPLAY=",
-                                                    "WAYLAND_DISPLAY=", "SDL_AUDIODRIVER=dummy"});
+    harness::GameProcess game(LARKMOOR_SAMPLE_DIR,
+                              {"SDL_VIDEODRIVER=", "DISPLAY=", "WAYLAND_DISPLAY=",
+                               "XDG_RUNTIME_DIR=", "SDL_AUDIODRIVER=dummy"});
     ASSERT_TRUE(game.Start());
     int code = 0;
     ASSERT_TRUE(game.Wait(20000, code)) << game.StdErr();
     EXPECT_NE(code, 0);
     const std::string err = game.StdErr();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(harness::LinesNotTheGames(err), "");
     EXPECT_NE(err.find("no display to open the window on"), std::string::npos) << err;
 }
 

@@ -5,7 +5,8 @@
 # world map, a store with its shoppers, the product design screen, overview and a slot, the
 # finance charts and a form, the marketing, the inbox and a mail, the competitor network and a
 # company's site, the main menu; then, as a player who joins a game another machine hosts, the
-# set-up with joining chosen and the list of sessions with one chosen.
+# set-up with joining chosen, the list of sessions with one chosen, and once the game runs the
+# main menu, whose options this machine does not offer, with the pointer on them.
 # Not a test: it checks only that the set-up and the desk came. Who can be hired depends on the
 # game's market, drawn anew each run, so the office's pictures differ from run to run, and the
 # store's shelves stay empty until the distribution staff's work has stocked them, months in.
@@ -184,7 +185,9 @@ sleep 1.5
 stop_game
 
 # A player who joins: a second machine (harness_play) hosts, and the window types its address,
-# chooses to join and picks the session from the list.
+# chooses to join, picks the session from the list and a region; the host launches once both
+# are in the lobby and stays in the game (waiting for a screen it never opens) while the window
+# opens the main menu.
 host_home=$work/host
 mkdir -p "$host_home"
 cat larkmoor.ini >"$host_home/larkmoor.ini"
@@ -196,7 +199,14 @@ wait-screen RezoSessionScreen
 click 735 540
 wait-screen SelecProdScreen
 port
+press 150 169
+click 735 540
+wait-screen RezoPlayersScreen
 wait-players 2 60000
+frames 60
+click 735 540
+wait-screen VirtualDeskScreen 60000
+wait-screen MainMenuScreen 30000
 end
 EOF
 "$PLAY" --ini "$host_home/larkmoor.ini" --home "$host_home" --time 1000 "$work/host.txt" >"$work/host.out" 2>"$work/host.err" &
@@ -220,6 +230,15 @@ click 735 540
 sleep 2
 click 300 176
 shot session_list_chosen
+click 735 540
+sleep 2
+press 150 154; xdotool mouseup 1; sleep 0.3
+click 735 540
+wait_for 600 desk || fail "the host's launch did not reach the desk (pixel $(pixel 240 300))"
+sleep 1
+click 458 460
+sleep 1.5
+shot main_menu_joined 400 420
 kill -9 "$host" 2>/dev/null
 wait "$host" 2>/dev/null
 host=

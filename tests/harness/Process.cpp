@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -102,6 +103,17 @@ std::string GameProcess::StdErr() const {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+std::string LinesNotTheGames(const std::string& text) {
+    std::string out;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        const std::string line = text.substr(at, end - at);
+        if (line.rfind("larkmoor: ", 0) != 0) out += line + "\n";
+        at = end + 1;
+    }
+    return out;
 }
 
 }  // namespace harness

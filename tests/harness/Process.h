@@ -36,4 +36,8 @@ private:
     int status_ = 0;
 };
 
+// The lines of `text` (standard error as read) that do not begin as the game's own lines do,
+// with "larkmoor: ", each ending in a line feed; empty when there are none.
+std::string LinesNotTheGames(const std::string& text);
+
 }  // namespace harness

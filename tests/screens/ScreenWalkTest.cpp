@@ -21,6 +21,7 @@
 #include "sim/company/CompanyLook.h"
 #include "sim/core/Game.h"
 #include "sim/market/Market.h"
+#include "ui/TitleBanks.h"
 
 namespace {
 
@@ -199,7 +200,12 @@ TEST_F(ScreenWalk, TheMainMenuOnceTheGameHasEnded) {
     g_isHost = 1;  // the host's menu, whose options answer
     g_gameOver = 1;
     Show(GameScreen::MainMenu);
-    EXPECT_EQ(g_mainMenuScreen.texts[1].shown, kHidden);
+    EXPECT_EQ(g_mainMenuScreen.texts[1].shown, kShown);
+    EXPECT_EQ(g_mainMenuScreen.texts[1].state, kStateDisabled);
+    // The way back to the desk drawn dimmed, and unlit under the pointer.
+    h.MoveMouse(540, 262);
+    h.RunFrames(5, 20);
+    EXPECT_EQ(g_mainMenuScreen.texts[1].font, GetTitleBank(1));
     EXPECT_TRUE(h.MatchesGolden("screens/walk_main_menu_game_over"));
 }
 

@@ -1,7 +1,8 @@
 // A label's kept text draws what its glyphs drawn one by one draw, and follows every change:
 // the text (set or edited in place), the font and its pixels, the place, the layout width, the
-// visibility, the clip region and the surface's key colour. Glyphs that overlap, and fonts that
-// cannot be kept (a shadowed glyph, pixels without a serial), are covered too.
+// visibility, the clip region, the surface's key colour and the label's being disabled, which
+// draws it dimmed. Glyphs that overlap, and fonts that cannot be kept (a shadowed glyph, pixels
+// without a serial), are covered too.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -142,6 +143,62 @@ TEST_F(TextImages, AKeptTextIsNotDrawnAgainFromItsGlyphs) {
     font.image.Renew();
     l.Draw(&screen);
     EXPECT_EQ(kept.Row(font.bank.frames[0].hotY - 1)[1], 0x4321);
+}
+
+// Each channel at half, in either format; a dimmed colour is never the key.
+TEST(DimmedColours, HalveEachChannelAndAvoidTheKey) {
+    Surface s565, s555;
+    ASSERT_TRUE(s565.Create(1, 1, kRgb565));
+    ASSERT_TRUE(s555.Create(1, 1, kRgb555));
+    const struct {
+        const Surface* format;
+        u16 colour, dimmed;
+    } kCases[] = {
+        {&s565, 0xFFFF, 0x7BEF}, {&s565, 0xF800, 0x7800}, {&s565, 0x07E0, 0x03E0},
+        {&s565, 0x001F, 0x000F}, {&s565, 0x0001, 0x0000}, {&s555, 0x7FFF, 0x3DEF},
+        {&s555, 0x7C00, 0x3C00}, {&s555, 0x03E0, 0x01E0},
+    };
+    for (const auto& c : kCases) EXPECT_EQ(DimmedColour(c.colour, *c.format), c.dimmed) << c.colour;
+    s565.keyColour = 0x7BEF;
+    EXPECT_NE(DimmedColour(0xFFFF, s565), 0x7BEF);
+}
+
+// A disabled label draws every pixel its glyphs draw dimmed and leaves the others; enabled
+// again, it draws them as before.
+TEST_F(TextImages, ADisabledLabelDrawsItsGlyphsDimmed) {
+    KeptFont font(TestFont::Uniform(100, 5, 3, 7));
+    for (u32 i = 0; i < font.image.size; ++i)
+        if (font.image.data[i] >= 0x1000) font.image.data[i] = static_cast<u16>(0xF7DE - i);
+    font.image.Renew();
+    TextLabel l;
+    l.font = &font.bank;
+    l.SetText("Ab cA", 5);
+    l.SetOrigin(4, 3);
+    for (const PixelMasks& masks : {kRgb565, kRgb555}) {
+        for (Surface* s : {&kept, &glyphs}) ASSERT_TRUE(s->Create(70, 40, masks));
+        ExpectSame(l, "enabled");
+        const std::vector<u16> bright = Pixels(kept);
+        l.state = kStateDisabled;
+        for (int y = 0; y < kept.BitsHeight(); ++y)
+            for (u32 x = 0; x < kept.BitsPitch() / 2; ++x)
+                kept.Row(y)[x] = static_cast<u16>(0x0841 * ((x + y) % 5));
+        const std::vector<u16> background = Pixels(kept);
+        l.Draw(&screen);
+        const std::vector<u16> dimmed = Pixels(kept);
+        int drawn = 0;
+        for (size_t i = 0; i < dimmed.size(); ++i) {
+            if (bright[i] == background[i]) {
+                EXPECT_EQ(dimmed[i], background[i]) << i;
+            } else {
+                EXPECT_EQ(dimmed[i], DimmedColour(bright[i], kept)) << i;
+                ++drawn;
+            }
+        }
+        EXPECT_GT(drawn, 0);
+        l.state = kStateNormal;
+        ExpectSame(l, "enabled again");
+        EXPECT_EQ(Pixels(kept), bright);
+    }
 }
 
 }  // namespace

@@ -115,8 +115,8 @@ TEST_F(SceneList, AMissingModelFileLeavesTheMeshEmpty) {
     EXPECT_EQ(m.vertexCount, 0);
 }
 
-// Each line about a damaged texture or model begins with the name of its file, whatever its
-// fault.
+// Each line about a damaged texture or model begins as the game's lines do, then names its
+// file, whatever its fault.
 TEST_F(SceneList, EveryLineAboutADamagedFileNamesIt) {
     const std::string picture =
         build::Tga(std::vector<build::Pixel>(16, {9, 9, 9}), 4, 4, 2, 24, 0);
@@ -151,7 +151,7 @@ TEST_F(SceneList, EveryLineAboutADamagedFileNamesIt) {
         for (size_t at = 0; at < err.size();) {
             const size_t end = err.find('\n', at);
             const std::string line = err.substr(at, end - at);
-            EXPECT_EQ(line.rfind(std::string(c.name) + ": ", 0), 0u) << line;
+            EXPECT_EQ(line.rfind(std::string("larkmoor: ") + c.name + ": ", 0), 0u) << line;
             at = end == std::string::npos ? err.size() : end + 1;
         }
     }

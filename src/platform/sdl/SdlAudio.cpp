@@ -7,12 +7,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/sdl/LibraryLines.h"
+
 namespace plat {
 
 SdlAudio::~SdlAudio() { Close(); }
 
 bool SdlAudio::Open() {
     if (open_) return true;
+    QuietLibraryLines();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "larkmoor: no sound device: %s\n", SDL_GetError());
         return false;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/sdl/Keys.h"
+#include "platform/sdl/LibraryLines.h"
 
 namespace plat {
 
@@ -15,6 +16,7 @@ SdlPlatform::~SdlPlatform() {
 
 VideoStart SdlPlatform::StartVideo() {
     if (videoStarted_) return VideoStart::Started;
+    QuietLibraryLines();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         std::fprintf(stderr, "larkmoor: the display cannot start: %s\n", SDL_GetError());

@@ -22,7 +22,7 @@ struct MenuItem {
     u16 command;
 };
 // The commands of items 1, 3, 4 and 5 lead to screens the game does not offer: their zones are
-// never added, and their texts only show.
+// never added, and their texts are drawn dimmed.
 constexpr MenuItem kItems[MainMenuScreen::kItemCount] = {
     {273, 210, 273, 200, 600, 250, 1200},
     {273, 250, 273, 240, 600, 279, MainMenuScreen::kBackToDesk},
@@ -33,7 +33,7 @@ constexpr MenuItem kItems[MainMenuScreen::kItemCount] = {
     {273, 450, 273, 440, 600, 470, MainMenuScreen::kCredits},
     {273, 490, 273, 480, 600, 515, MainMenuScreen::kQuit},
 };
-constexpr int kDeskItem = 1, kOptionsItem = 5;
+constexpr int kDeskItem = 1;
 
 // The item whose zone posts `command`, or -1.
 int ItemOf(u16 command) {
@@ -83,12 +83,13 @@ void MainMenuScreen::Enter() {
         z.SetCommand(m.command, 0, 0, 0);
         AddWidget(&texts[i]);
     }
-    // A way this machine does not offer is not drawn, so the player is not shown an item that
-    // does not answer: the desk once the game has ended, the options on a machine that joined.
-    if (g_gameOver) texts[kDeskItem].shown = kHidden;
-    if (!g_isHost) texts[kOptionsItem].shown = kHidden;
-    for (int i = 0; i < kItemCount; ++i)
+    // Every item is drawn; one that does not answer here is drawn dimmed, so that the player
+    // sees it is not offered: the desk once the game has ended, the options on a machine that
+    // joined, and the items that lead nowhere.
+    for (int i = 0; i < kItemCount; ++i) {
         if (ItemAnswers(i)) AddWidget(&zones[i]);
+        if (!ItemAnswers(i) || (i == kDeskItem && g_gameOver)) texts[i].state = kStateDisabled;
+    }
 }
 
 void MainMenuScreen::Draw() { DrawMenu(kPicture, false); }

@@ -1,6 +1,6 @@
 // The in-game menu the desk's menu object opens: eight texts over "z_menu", of which four
 // answer: back to the desk (not once the game has ended), the options (on the hosting machine
-// only), the credits, and quit.
+// only), the credits, and quit. An item that does not answer is drawn dimmed.
 #pragma once
 
 #include "screens/menu/MenuScreen.h"

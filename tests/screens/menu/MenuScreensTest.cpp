@@ -104,21 +104,21 @@ struct MenuCase {
     i32 host, gameOver;
     int x, y;      // a point of the item
     int item;      // 0-based
-    bool drawn;    // its text is shown
+    bool dimmed;   // its text is drawn as an item not offered
     bool lights;   // takes the lit font while pointed at
     Screen* next;  // after a click; null: the menu stays
 };
 
 TEST_F(MenuTest, EachItemAnswersOnlyWhereItMay) {
     const MenuCase kCases[] = {
-        {"the desk, hosting", 1, 0, 400, 260, 1, true, true, &g_virtualDeskScreen},
-        {"the desk, joined", 0, 0, 400, 260, 1, true, true, &g_virtualDeskScreen},
-        {"the desk after the end", 1, 1, 400, 260, 1, false, false, nullptr},
-        {"options, hosting", 1, 0, 400, 420, 5, true, true, &g_menuConfigScreen},
-        {"options after the end", 1, 1, 400, 420, 5, true, true, &g_menuConfigScreen},
-        {"options, joined", 0, 0, 400, 420, 5, false, false, nullptr},
-        {"credits, joined", 0, 0, 400, 455, 6, true, true, &g_creditsScreen},
-        {"credits after the end", 1, 1, 400, 455, 6, true, true, &g_creditsScreen},
+        {"the desk, hosting", 1, 0, 400, 260, 1, false, true, &g_virtualDeskScreen},
+        {"the desk after the end", 1, 1, 400, 260, 1, true, false, nullptr},
+        {"the desk, joined", 0, 0, 400, 260, 1, false, true, &g_virtualDeskScreen},
+        {"options, hosting", 1, 0, 400, 420, 5, false, true, &g_menuConfigScreen},
+        {"options, joined", 0, 0, 400, 420, 5, true, false, nullptr},
+        {"options after the end", 1, 1, 400, 420, 5, false, true, &g_menuConfigScreen},
+        {"credits, joined", 0, 0, 400, 455, 6, false, true, &g_creditsScreen},
+        {"credits after the end", 1, 1, 400, 455, 6, false, true, &g_creditsScreen},
         {"the first item", 1, 0, 400, 225, 0, true, false, nullptr},
         {"the fifth item", 1, 0, 400, 380, 4, true, false, nullptr},
     };
@@ -127,7 +127,8 @@ TEST_F(MenuTest, EachItemAnswersOnlyWhereItMay) {
         g_isHost = c.host;
         g_gameOver = c.gameOver;
         Open(&g_mainMenuScreen);
-        EXPECT_EQ(g_mainMenuScreen.texts[c.item].shown, c.drawn ? kShown : kHidden);
+        EXPECT_EQ(g_mainMenuScreen.texts[c.item].shown, kShown);
+        EXPECT_EQ(g_mainMenuScreen.texts[c.item].state == kStateDisabled, c.dimmed);
         g_gameOver = c.gameOver;  // the desk's checks clear it on the way back
         MoveTo(c.x, c.y);
         EXPECT_EQ(g_mainMenuScreen.texts[c.item].font, GetTitleBank(c.lights ? 2 : 1));
@@ -137,6 +138,7 @@ TEST_F(MenuTest, EachItemAnswersOnlyWhereItMay) {
         MoveTo(100, 100);
         if (!c.next) {
             EXPECT_EQ(g_mainMenuScreen.texts[c.item].font, GetTitleBank(1));
+            EXPECT_EQ(g_mainMenuScreen.texts[c.item].state == kStateDisabled, c.dimmed);
         }
     }
 }
@@ -517,12 +519,13 @@ TEST_F(MenuTest, TheMainMenuAsTheDeskOpensIt) {
     ASSERT_EQ(h().CurrentScreen(), &g_mainMenuScreen);
     MoveTo(400, 455);
     EXPECT_TRUE(h().MatchesGolden("screens/main_menu"));
-    // On a machine that joined, the options it does not offer are not drawn.
+    // On a machine that joined, the options it does not offer are drawn dimmed, and stay so
+    // under the pointer.
     g_isHost = 0;
     Open(&g_virtualDeskScreen);
     ClickAt(455, 460);
     ASSERT_EQ(h().CurrentScreen(), &g_mainMenuScreen);
-    MoveTo(400, 455);
+    MoveTo(400, 420);
     EXPECT_TRUE(h().MatchesGolden("screens/main_menu_joined"));
 }
 
