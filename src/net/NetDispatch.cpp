@@ -44,6 +44,9 @@ public:
     i32 SessionPlayers(u32* ids, i32 capacity) override {
         return g_netSession.SessionPlayers(ids, capacity);
     }
+    bool InSession() override { return g_netSession.InSession(); }
+    bool HandingOver() override { return g_netSession.HandingOver(); }
+    u32 Epoch() override { return g_netSession.Epoch(); }
 };
 SessionLink g_sessionLink;
 NetProtocolLink* g_link = nullptr;

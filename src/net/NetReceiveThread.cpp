@@ -125,7 +125,9 @@ void NetPlayerLeft(u32 id) {
 void NetSessionEnded() {
     Hold hold(g_netLock);
     FailLaunch("the session was lost");
-    MailAddresseeGone(0);
+    // The same notice tells that this machine took the host's place: then every addressee is
+    // still there, and its answer comes through this machine.
+    if (!CurrentNetLink().InSession()) MailAddresseeGone(0);
     g_eventQueue.PostKept(UiEvent{kSessionLostEvent, 0, 0, 0, 0});
     if (g_netHooks.sessionEnded) g_netHooks.sessionEnded();
 }

@@ -288,6 +288,12 @@ i32 NetSession::SetJoinable(bool joinable) {
 
 u32 NetSession::HostPlayerId() const { return transport_ ? transport_->HostId() : 0; }
 
+bool NetSession::InSession() const { return transport_ && transport_->InSession(); }
+
+bool NetSession::HandingOver() const { return transport_ && transport_->HandingOver(); }
+
+u32 NetSession::Epoch() const { return transport_ ? transport_->Epoch() : 0; }
+
 u16 NetSession::BoundPort() const {
     return transport_ && transport_->InSession() ? transport_->BoundAddress().port : 0;
 }

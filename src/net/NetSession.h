@@ -90,6 +90,11 @@ public:
     i32 SetJoinable(bool joinable);
     // The player id of the session's host machine; 0 outside a session.
     u32 HostPlayerId() const;
+    bool InSession() const;
+    // A machine is taking the host's place: what goes through the host may be late meanwhile.
+    bool HandingOver() const;
+    // One per host; a handover makes the next.
+    u32 Epoch() const;
     // The port the hosted or joined session is reached at on this machine; 0 outside one.
     u16 BoundPort() const;
     // That address as "A.B.C.D:P"; false outside a session.

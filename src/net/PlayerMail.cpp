@@ -307,9 +307,20 @@ void PlayerMailTick() {
     if (p.state != static_cast<i32>(NetLaunchState::Running)) return;
     const u32 now = NetNow();
     const u32 limit = MailAnswerLimitMs();
+    NetProtocolLink& link = CurrentNetLink();
+    const bool handingOver = link.HandingOver();
+    const u32 epoch = link.Epoch();
     for (i32 k = 1; k <= 8; ++k) {
         SendUnsentAnswers(k);
-        if (p.awaitedMail[k] == 0 || now - p.awaitedSince[k] < limit) continue;
+        if (p.awaitedMail[k] == 0) continue;
+        // An answer on its way across a handover comes through the new host, once the machines
+        // follow it: the wait starts again when the handover is over.
+        if (handingOver || p.awaitedEpoch[k] != epoch) {
+            p.awaitedSince[k] = now;
+            p.awaitedEpoch[k] = epoch;
+            continue;
+        }
+        if (now - p.awaitedSince[k] < limit) continue;
         // Heard by the host all this while, or it would be out: its answer is not coming.
         plat::NetLog("no answer to mail %u to slot %d within %u ms", p.awaitedMail[k], k, limit);
         p.awaitedMail[k] = 0;
@@ -411,6 +422,7 @@ PlayerMailResult SendPlayerMail(i32 slot, const char* body, bool watch) {
         u32& sent = CountFor(p.mailsTo, p.mailsToId, slot);
         p.awaitedMail[slot] = sent + 1;
         p.awaitedSince[slot] = now;
+        p.awaitedEpoch[slot] = CurrentNetLink().Epoch();
         p.mailAnswer[slot] = -1;
         std::memcpy(o.body, body, static_cast<size_t>(bodyLength));
         o.body[bodyLength] = 0;

@@ -39,6 +39,7 @@ struct ProtocolState {
     // and the answer once it came: -1 none yet, 0 refused, 1 stored.
     u32 awaitedMail[9];
     u32 awaitedSince[9];
+    u32 awaitedEpoch[9];  // the session's epoch when its wait began
     i32 mailAnswer[9];
 };
 
@@ -56,6 +57,11 @@ public:
     virtual i32 SetJoinable(bool joinable) = 0;
     // The ids of the players in the session now, at most `capacity`; their count.
     virtual i32 SessionPlayers(u32* ids, i32 capacity) = 0;
+    // Whether this machine is in a session; a handover is under way in it; and its epoch, one
+    // per host.
+    virtual bool InSession() { return true; }
+    virtual bool HandingOver() { return false; }
+    virtual u32 Epoch() { return 0; }
 
 protected:
     ~NetProtocolLink() = default;

@@ -85,12 +85,16 @@ constexpr enet_uint32 kSweepMs = 20;
 constexpr enet_uint32 kHandshakeRttMs = 100;
 // ENet doubles a lost packet's resend interval without bound, so after a pause of seconds its
 // next try could come long after the other side is back. The interval is kept to this part of
-// the link's time-out (and at most kResendCapMs), so what was lost goes again soon after.
-constexpr std::uint32_t kResendCapShare = 8;
+// the link's time-out (and at most kResendCapMs), so what was lost goes again soon after: the
+// session gives its links a time-out of twice the time its rules wait for a silent machine, so
+// a resend comes within a tenth of that wait.
+constexpr std::uint32_t kResendCapShare = 20;
 constexpr std::uint32_t kResendCapMs = 1000;
-// A gap in this side's own serving longer than this part of a link's time-out (the process was
-// stopped, or swapped out) is not counted against the link: it is given its whole time-out again.
-constexpr std::uint32_t kOwnGapShare = 4;
+// After a gap in this side's own serving longer than this part of a link's time-out (the process
+// was stopped, or swapped out) the links are pinged at once, so the other side hears from this
+// one without delay. The gap is not forgiven here: the session's rules judge silence, and
+// forgive their own machine's stops; a link's time-out is only their backstop.
+constexpr std::uint32_t kOwnGapShare = 8;
 constexpr std::uint32_t kMinTimeoutMs = 100;
 // What ENet keeps for one peer that the caller has not taken yet; the session bounds what its
 // machines send each other far below this, so only a peer that ignores that bound reaches it.
@@ -216,10 +220,10 @@ public:
         if (!peer) return;
         if (ms < kMinTimeoutMs) ms = kMinTimeoutMs;
         info_[link].timeoutMs = ms;
-        // Idle links are pinged often enough that a silent one is noticed soon after `ms`. What
-        // cuts a link is silence (see Sweep); ENet's own time-out, on what goes unacknowledged,
-        // is only a backstop against a peer that talks but never acknowledges.
-        std::uint32_t ping = ms / 4;
+        // Idle links are pinged a few times in the rules' wait for a silent machine (half of
+        // `ms`). What cuts a link is silence (see Sweep); ENet's own time-out, on what goes
+        // unacknowledged, is only a backstop against a peer that talks but never acknowledges.
+        std::uint32_t ping = ms / 10;
         if (ping > 1000) ping = 1000;
         enet_peer_ping_interval(peer, ping);
         const std::uint32_t backstop = ms < 0x7FFFFFFFu ? 2 * ms : ms;
@@ -434,9 +438,8 @@ private:
         LetGo(link, LinkClose::Refused);
     }
 
-    // Notes that the links are served now. After a gap in this side's own serving (the process
-    // was stopped) a link is not blamed for the silence: it is given its whole time-out again
-    // from now, and pinged at once, so the other side hears from this one without delay.
+    // Notes that the links are served now; after a gap in this side's own serving the session's
+    // links are pinged at once.
     void Served() {
         const enet_uint32 now = enet_time_get();
         const enet_uint32 gap = lastServed_ ? ENET_TIME_DIFFERENCE(now, lastServed_) : 0;
@@ -448,8 +451,6 @@ private:
             Info& in = info_[i];
             if (!in.ours || in.closing || !in.timeoutMs || gap < in.timeoutMs / kOwnGapShare)
                 continue;
-            in.arrived = now;
-            if (!in.known) in.since = now;
             if (peer.state == ENET_PEER_STATE_CONNECTED) enet_peer_ping(&peer);
         }
     }

@@ -87,13 +87,12 @@ public:
     virtual NetAddress PeerAddress(int link) const = 0;
     // A link on which nothing arrives for this long is reported Disconnected (Lost), and not
     // before; a link opened by Connect that is not up within this long, likewise. What arrives
-    // counts, whether or not it was taken by Poll yet. A gap in this side's own serving (Poll
-    // and Service) of more than a quarter of the time-out is not the link's silence: it is given
-    // its whole time-out again from then.
+    // counts, whether or not it was taken by Poll yet. The session's rules judge a link's
+    // silence (and forgive their own machine's stops) long before: this is their backstop.
     virtual void SetTimeout(int link, std::uint32_t ms) = 0;
-    // How long nothing has arrived on the link, in milliseconds (a gap in this side's own
-    // serving not counted, as above); UINT32_MAX for a link that is gone, and where the links
-    // cannot tell (in-process links, which carry no traffic of their own).
+    // How long nothing has arrived on the link, in milliseconds, a gap in this side's own
+    // serving included; UINT32_MAX for a link that is gone, and where the links cannot tell
+    // (in-process links, which carry no traffic of their own).
     virtual std::uint32_t SilentFor(int) const { return UINT32_MAX; }
     // Everything sent on the link has reached the other side: its receipts came back.
     virtual bool Settled(int) const { return true; }

@@ -41,7 +41,8 @@ void Membership::ClearPairs(int slot) {
             p->passed.Clear();
             p->taken = 0;
             p->waitingSince = 0;
-            p->credit = p->resumeKnown = false;
+            p->credit = p->claimed = p->resumeKnown = false;
+            p->claimReceived = p->resumeReceived = 0;
         }
 }
 
@@ -55,7 +56,7 @@ NetStatus Membership::Send(std::uint64_t now, std::uint32_t to, const std::uint8
                            std::uint32_t size, std::uint32_t* recipients, int* count) {
     Clock(now);
     if (count) *count = 0;
-    if (phase_ != Phase::In && phase_ != Phase::Following) return NetStatus::NoSession;
+    if (phase_ != Phase::In) return NetStatus::NoSession;
     const Node* self = FindNode(selfId_);
     if (!self || !self->hasPlayer || !data || size == 0 || size >= kNetMaxData)
         return NetStatus::InvalidParams;
@@ -135,9 +136,12 @@ void Membership::OnData(int link, Node& from, WireReader& r) {
             return Violation(link, "a message to no machine of the session");
         const int k = NodeIndex(ids[i]);
         if (k < 0 || !nodes_[k].hasPlayer || nodes_[k].awaited) continue;
-        // After what the receiver has of the sender's, as the receiver sees it: a message it
-        // would take for one it had must not reach it.
+        // After a handover the sender first says from where it sends to this receiver again.
         const Pair& pair = PairOf(sender, k);
+        if (pair.claimed && !pair.resumeKnown)
+            return Violation(link, "a message to a machine it was not told to send to again");
+        // After what the receiver has of the sender's: a message it would take for one it had
+        // must not reach it.
         std::uint32_t after = pair.resumeKnown ? pair.resumeReceived : 0, last = 0;
         if (pair.passed.Last(last)) after = last;
         if (!SeqAfter(seq, after)) return Violation(link, "a message out of its order");
@@ -248,10 +252,14 @@ void Membership::OnTakenReport(Node& by, WireReader& r) {
             continue;  // a machine that went
         }
         const Pair& p = PairOf(sender, receiver);
+        // At most what was passed on to it, or what it had before a handover: as the sender
+        // said, or, till it says, as the receiver claimed (a claim the sender refutes puts the
+        // receiver out, and the sender takes no count past what it sent).
         std::uint32_t limit = 0;
         const bool passed = p.passed.Last(limit);
-        if (p.resumeKnown && (!passed || SeqAfter(p.resumeReceived, limit)))
-            limit = p.resumeReceived;
+        const bool before = p.resumeKnown || p.claimed;
+        const std::uint32_t had = p.resumeKnown ? p.resumeReceived : p.claimReceived;
+        if (before && (!passed || SeqAfter(had, limit))) limit = had;
         if (SeqAfter(seqs[i], limit) || SeqAfter(p.taken, seqs[i]))
             return Violation(link, "a count of data taken that it was not sent");
         TakenBy(receiver, sender, seqs[i]);
@@ -281,13 +289,23 @@ void Membership::OnResume(WireReader& r) {
 }
 
 void Membership::ResumeTo(Node& to, std::uint32_t received, std::uint32_t taken) {
-    if (SeqAfter(received, sendSeq_)) received = taken = sendSeq_;
+    // This machine alone knows what it sent: a claim past that is answered with what it did.
+    if (SeqAfter(received, sendSeq_)) received = sendSeq_;
+    if (SeqAfter(taken, received)) taken = received;
     const int slot = static_cast<int>(&to - nodes_);
     SendLog& log = *logs_[slot];
     log.Release(taken);
     to.resumed = true;
     const std::uint32_t id = to.id;
     const int host = LinkTo(hostId_);
+    if (!isHost_) {
+        std::uint8_t frame[9];
+        WireWriter w(frame, sizeof frame);
+        w.U8(static_cast<std::uint8_t>(Frame::Resumed));
+        w.U32(id);
+        w.U32(received);
+        SendFrame(host, frame, w.Size());
+    }
     log.ForEachAfter(received, copy_.get(),
                      [&](std::uint32_t seq, const std::uint8_t* data, std::uint32_t size) {
                          if (isHost_) return PassOn(selfId_, seq, id, data, size);
@@ -300,6 +318,36 @@ void Membership::ResumeTo(Node& to, std::uint32_t received, std::uint32_t taken)
                          SendFrame(host, scratch_.get(), w.Size());
                      });
     Publish();
+}
+
+void Membership::OnResumed(Node& sender, WireReader& r) {
+    const std::uint32_t id = r.U32();
+    const std::uint32_t from = r.U32();
+    const int s = NodeIndex(sender.id), k = id == sender.id ? -1 : NodeIndex(id);
+    if (!r.Done() || k < 0) return Violation(sender.link, "a malformed word of sending again");
+    Pair& p = PairOf(s, k);
+    if (!p.claimed || p.resumeKnown)
+        return Violation(sender.link, "a word of sending again it was not asked for");
+    const std::uint32_t claim = p.claimReceived;
+    if (from == claim) {
+        p.resumeKnown = true;
+        p.resumeReceived = from;
+        return;
+    }
+    char why[112];
+    if (SeqAfter(claim, from) && id != selfId_) {
+        // The receiver claimed messages the sender says it never sent: the sender alone knows.
+        std::snprintf(why, sizeof why, "it claimed %u messages of machine %u beyond what it sent",
+                      claim - from, sender.id);
+        const std::uint32_t liar = id;
+        p.resumeKnown = true;
+        p.resumeReceived = from;
+        return RemoveNode(liar, Removal::Broke, why);
+    }
+    // This host knows what it took in; and no sender may skip what a receiver lacks.
+    std::snprintf(why, sizeof why, "it would send machine %u again from %u, not %u", id, from,
+                  claim);
+    RemoveNode(sender.id, Removal::Broke, why);
 }
 
 void Membership::ReportTaken(std::uint64_t) {

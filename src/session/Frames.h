@@ -7,16 +7,16 @@
 
 namespace session {
 
-// Every link of a member goes to the host, apart from the one it keeps to the machine next in
-// line, so most frames go one way only: "to the host" or "from the host" below.
+// Every link of a member goes to the host, apart from the standby links it keeps to the machines
+// before it in line, so most frames go one way only: "to the host" or "from the host" below.
 enum class Frame : std::uint8_t {
     EnumRequest = 1,  // application id
     EnumReply,        // instance id, flags, maximum and current machines, joinable, name
     JoinRequest,      // application id, instance id
-    JoinAccept,       // your id, joinable, flags, maximum, name, the view
+    JoinAccept,       // your id, joinable, flags, maximum, name, epoch, version, the view
     JoinRefuse,       // reason
-    MemberAdded,      // from the host: id, IPv4 host, port
-    MemberRemoved,    // from the host: id, reason (Removal)
+    MemberAdded,      // from the host: id, IPv4 host, port, version
+    MemberRemoved,    // from the host: id, reason (Removal), version
     PlayerCreated,    // to the host: name; from the host: id, name
     PlayerDestroyed,  // to the host: nothing; from the host: id
     SessionState,     // from the host: joinable
@@ -25,15 +25,23 @@ enum class Frame : std::uint8_t {
     Credit,           // from the host: count, count (receiver, seq): what each took of ours
     Resume,           // from the host after a handover: receiver, received seq, taken seq
     Alive,            // nothing: the link is heard though nothing else is said
-    Standby,          // to the next in line: instance id, id
-    Follow,           // to the new host: instance id, id, player flag, name, count, count
-                      // (sender, received seq, taken seq)
-    FollowAccept,     // from the new host: the view
-    FollowRefuse,     // from the machine asked to be the host: reason
+    Standby,          // to a machine before this one in line: instance id, id
+    Follow,           // the vote, to the machine next in line: instance id, id, epoch, candidate
+    FollowAccept,     // from the new host to a voter: epoch, version, the view
+    FollowRefuse,     // from the machine voted for: reason, the host to vote for instead (or 0)
     CutOff,           // instance id, id: over a link of its own, the host tells a machine whose
                       // link it lost that it is out of the session
+    FollowHold,       // from the machine voted for: the vote is held
+    FollowAsk,        // from the machine voted for: will the voter promise to follow it?
+    FollowPromise,    // to the machine voted for: it will, till it is let go
+    FollowRelease,    // from the machine voted for: the promise is let go
+    FollowJoined,     // to the new host, once accepted: player flag, name, count, count (sender,
+                      // received seq, taken seq)
+    Resumed,          // to the host after a Resume: receiver, the seq it sends again after
+    Seen,             // to the host: the version of the view this member has
+    Followed,         // to the host a member leaves for a new one: epoch, the new host's id
 };
-constexpr std::uint32_t kFrameLast = static_cast<std::uint32_t>(Frame::CutOff);
+constexpr std::uint32_t kFrameLast = static_cast<std::uint32_t>(Frame::Followed);
 
 // The view, in JoinAccept and FollowAccept: the host's id, the next id, the count, then per
 // machine (the host first) its id, IPv4 host, port, player flag and player name.
@@ -52,8 +60,9 @@ enum RefuseReason : std::uint8_t {
     kRefusedClosed = 1,
     kRefusedFull = 2,
     kRefusedNoSession = 3,
-    kRefusedNotHost = 4,  // a follow: the machine asked is not the host, nor will be
-    kRefusedUnknown = 5,  // a follow: the machine is not of the session
+    kRefusedNotHost = 4,   // a vote: the machine voted for will not take the host's place
+    kRefusedUnknown = 5,   // a vote: the voter is not of the session, as that machine knows it
+    kRefusedRedirect = 6,  // a vote: another machine took the host's place; vote for it
 };
 
 class WireWriter {

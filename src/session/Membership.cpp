@@ -65,15 +65,32 @@ Membership::~Membership() = default;
 
 // ---- Time -----------------------------------------------------------------------------------
 
-std::uint32_t Membership::HeartbeatMs() const {
-    return std::clamp<std::uint32_t>(config_.linkTimeoutMs / 4, 1, 1000);
+std::uint32_t HeartbeatMs(const MembershipConfig& c) {
+    return std::clamp<std::uint32_t>(c.linkTimeoutMs / 8, 1, 500);
+}
+
+std::uint32_t GoneMs(const MembershipConfig& c) { return c.linkTimeoutMs + 2 * HeartbeatMs(c); }
+
+std::uint32_t LeaveWaitMs(const MembershipConfig& c) {
+    return std::clamp<std::uint32_t>(c.linkTimeoutMs / 4, 100, 2000);
 }
 
 std::uint32_t Membership::StrangerMs() const {
     return std::min<std::uint32_t>(config_.joinTimeoutMs, plat::NetLinks::kStrangerMs);
 }
 
-bool Membership::Heard(const LinkState& s) const { return last_ - s.heard <= 2 * HeartbeatMs(); }
+bool Membership::Heard(const LinkState& s) const {
+    return last_ - s.heard <= 2 * HeartbeatMs(config_);
+}
+
+std::uint64_t Membership::SilentSince(int link) {
+    LinkState& s = links_[link];
+    // What the links heard counts as well as the frames: a busy machine's frames wait behind
+    // others' before it reads them, and a holding one reads none.
+    const std::uint64_t linkSilent = io_.SilentFor(link);
+    if (last_ - std::min(last_, s.heard) > linkSilent) s.heard = last_ - linkSilent;
+    return s.heard;
+}
 
 void Membership::Clock(std::uint64_t now) {
     const std::uint64_t gap = last_ && now > last_ ? now - last_ : 0;
@@ -81,7 +98,8 @@ void Membership::Clock(std::uint64_t now) {
     if (phase_ == Phase::Outside || phase_ == Phase::Joining) return;
     if (gap > config_.linkTimeoutMs / 4) Forgive(gap);
     if (gap > config_.linkTimeoutMs) {
-        // Stopped longer than the others wait: they have let this machine go.
+        // Stopped longer than the time-out: the others may have let this machine go, or taken
+        // another host. It leaves, and says so, which they hear at once.
         char why[64];
         std::snprintf(why, sizeof why, "this machine was away for %llu ms",
                       static_cast<unsigned long long>(gap));
@@ -105,6 +123,10 @@ void Membership::Forgive(std::uint64_t gap) {
         later(n.standbyHeard);
         later(n.standbySince);
     }
+    later(suspectAt_);
+    later(votedAt_);
+    later(askedAt_);
+    later(tookOverAt_);
 }
 
 // ---- Operations -----------------------------------------------------------------------------
@@ -122,9 +144,11 @@ NetStatus Membership::Host(std::uint64_t now, const std::uint8_t app[16],
     maxMachines_ = std::clamp<std::uint32_t>(maxMachines, 1, kNetMaxMachines);
     selfId_ = hostId_ = 1;
     nextId_ = 2;
+    epoch_ = 1;
     isHost_ = true;
     phase_ = Phase::In;
     AddNode(selfId_, NetAddress{});
+    NewVersion();
     Publish();
     return NetStatus::Ok;
 }
@@ -160,7 +184,7 @@ void Membership::Leave(std::uint64_t now) {
     phase_ = Phase::Leaving;
     // A machine drops what it received but did not take in yet when the link closes: the links
     // close once the receivers said they took what was sent on them, or after a little while.
-    leaveDeadline_ = now + std::clamp<std::uint32_t>(config_.linkTimeoutMs / 4, 100, 2000);
+    leaveDeadline_ = now + LeaveWaitMs(config_);
     CheckLeave(now);
 }
 
@@ -188,16 +212,23 @@ void Membership::Reset() {
         pairs_[i].passed.Clear();
         pairs_[i].taken = 0;
         pairs_[i].waitingSince = 0;
-        pairs_[i].credit = pairs_[i].resumeKnown = false;
+        pairs_[i].credit = pairs_[i].claimed = pairs_[i].resumeKnown = false;
     }
     phase_ = Phase::Outside;
     isHost_ = tookOver_ = holding_ = false;
     joinable_ = true;
-    selfId_ = hostId_ = nextId_ = sendSeq_ = 0;
+    selfId_ = hostId_ = nextId_ = sendSeq_ = epoch_ = version_ = 0;
     joinLink_ = -1;
     joinDeadline_ = leaveDeadline_ = reportDue_ = stuckDue_ = stuckAt_ = 0;
     for (std::uint32_t& id : gone_) id = 0;
     goneNext_ = 0;
+    suspectAt_ = votedAt_ = askedAt_ = tookOverAt_ = 0;
+    voteFor_ = 0;
+    voteLink_ = -1;
+    voteAnswered_ = promised_ = redirected_ = asking_ = false;
+    redirects_ = 0;
+    for (ViewRecord& v : history_) v = ViewRecord{};
+    for (Departed& d : departed_) d = Departed{};
     const bool lost = view_.lost;
     view_ = SessionView{};
     view_.lost = lost;
@@ -228,7 +259,7 @@ NetStatus Membership::CreatePlayer(std::uint64_t now, const char* name) {
     if (isHost_) ToMembers(scratch_.get(), w.Size(), 0);
     else if (Node* host = FindNode(hostId_); host && phase_ == Phase::In)
         SendFrame(host->link, scratch_.get(), w.Size());
-    // A follower tells the new host its player when it follows.
+    // A follower tells a new host its player when it follows.
     return NetStatus::Ok;
 }
 
@@ -274,6 +305,10 @@ void Membership::OnConnected(std::uint64_t now, int link) {
     case Role::StandbyOut: {
         s.up = true;
         s.deadline = 0;
+        if (Node* n = FindNode(s.node)) {
+            if (n->standbyFailed) NetLog("the standby link to machine %u is up", n->id);
+            n->standbyFailed = false;
+        }
         std::uint8_t req[21];
         WireWriter w(req, sizeof req);
         w.U8(static_cast<std::uint8_t>(Frame::Standby));
@@ -284,8 +319,7 @@ void Membership::OnConnected(std::uint64_t now, int link) {
     case Role::FollowOut:
         if (!s.up) {
             s.up = true;
-            const std::uint32_t size = WriteFollow(scratch_.get(), plat::NetLinks::kMaxPacket);
-            SendFrame(link, scratch_.get(), size);
+            SendVote(link);
         }
         return;
     case Role::Notice: {
@@ -308,6 +342,7 @@ void Membership::OnDisconnected(std::uint64_t now, int link, LinkClose close) {
     links_[link] = LinkState{};
     Node* n = s.node ? FindNode(s.node) : nullptr;
     if (n && n->link == link) n->link = -1;
+    if (voteLink_ == link) voteLink_ = -1;
     char why[96];
     switch (s.role) {
     case Role::Joining:
@@ -322,7 +357,12 @@ void Membership::OnDisconnected(std::uint64_t now, int link, LinkClose close) {
             return SessionLost(why);
         }
         std::snprintf(why, sizeof why, "its link went: %s", WhyGone(close));
-        return HostGone(why);
+        // No way back to it: its player is gone from here at once.
+        if (Node* host = FindNode(s.node); host && phase_ == Phase::In && !isHost_) {
+            Bury(host->id);
+            ForgetNode(*host);
+        }
+        return Suspect(why);
     case Role::Member:
         if (!n) return;
         if (close == LinkClose::Left) return RemoveNode(s.node, Removal::Left, WhyGone(close));
@@ -330,9 +370,12 @@ void Membership::OnDisconnected(std::uint64_t now, int link, LinkClose close) {
         return RemoveNode(s.node, close == LinkClose::Removed ? Removal::Broke : Removal::Unheard,
                           WhyGone(close));
     case Role::FollowOut:
-        std::snprintf(why, sizeof why, "machine %u, next in line, cannot be reached: %s", s.node,
-                      WhyGone(close));
+        std::snprintf(why, sizeof why, "its link went: %s", WhyGone(close));
         return PassOver(s.node, why);
+    case Role::FollowIn:
+        // A vote taken back (the count is looked at again at the next tick); one accepted still
+        // has till its time to follow.
+        return;
     case Role::StandbyOut:
         if (n) n->standbyAt = now + std::clamp<std::uint32_t>(config_.linkTimeoutMs / 4, 50, 2000);
         return;
@@ -363,9 +406,17 @@ void Membership::OnFrame(std::uint64_t now, int link, const std::uint8_t* data, 
     switch (s.role) {
     case Role::Stranger: return OnStranger(link, data, size);
     case Role::Joining: return OnJoinAnswer(link, data, size);
-    case Role::ToHost: return OnFromHost(link, data, size);
+    case Role::ToHost:
+        // Heard again: a vote this member cast is taken back.
+        if (suspectAt_) Unsuspect();
+        return OnFromHost(link, data, size);
     case Role::Member: return OnFromMember(link, data, size);
-    case Role::FollowOut: return OnFollowAnswer(link, data, size);
+    case Role::FollowOut:
+        if (Node* n = FindNode(s.node)) n->standbyHeard = now;
+        return OnVoteAnswer(link, data, size);
+    case Role::FollowIn:
+        if (Node* n = FindNode(s.node)) n->standbyHeard = now;
+        return OnFollowIn(link, data, size);
     case Role::StandbyOut:
         if (Node* n = FindNode(s.node)) {
             n->standbyHeard = now;
@@ -377,7 +428,6 @@ void Membership::OnFrame(std::uint64_t now, int link, const std::uint8_t* data, 
         if (Node* n = FindNode(s.node)) n->standbyHeard = now;
         if (type == Frame::Follow) return OnFollow(link, data, size);
         [[fallthrough]];
-    case Role::FollowIn:
     case Role::Notice:
         if (type == Frame::Alive && size == 1) return;
         return Violation(link, "a packet a standby link does not carry");
@@ -437,17 +487,20 @@ void Membership::AnswerJoin(int link, const std::uint8_t* data, std::uint32_t si
         return DropLink(link, LinkClose::Left);
     }
     const std::uint32_t id = nextId_++;
-    // The members first learn of the newcomer, then the newcomer of them: the one next in line
-    // then knows it when its standby link comes.
-    std::uint8_t added[11];
+    Node* n = AddNode(id, address);
+    NewVersion();
+    n->seen = version_;
+    // The members first learn of the newcomer, then the newcomer of them: those before it in
+    // line then know it when its standby links come.
+    std::uint8_t added[15];
     WireWriter a(added, sizeof added);
     a.U8(static_cast<std::uint8_t>(Frame::MemberAdded));
     a.U32(id);
     a.U32(address.host);
     a.U16(address.port);
-    ToMembers(added, a.Size(), 0);
+    a.U32(version_);
+    ToMembers(added, a.Size(), id);
 
-    Node* n = AddNode(id, address);
     n->link = link;
     LinkState& s = links_[link];
     s.role = Role::Member;
@@ -461,6 +514,8 @@ void Membership::AnswerJoin(int link, const std::uint8_t* data, std::uint32_t si
     w.U32(flags_);
     w.U8(maxMachines_);
     w.Name(sessionName_, kNetNameSize - 1);
+    w.U32(epoch_);
+    w.U32(version_);
     WriteView(w);
     SendFrame(link, scratch_.get(), w.Size());
     Publish();
@@ -555,7 +610,9 @@ void Membership::OnJoinAnswer(int link, const std::uint8_t* data, std::uint32_t 
     flags_ = r.U32();
     maxMachines_ = r.U8();
     r.Name(sessionName_, sizeof sessionName_);
-    if (selfId_ == 0 || maxMachines_ < 2 || maxMachines_ > kNetMaxMachines)
+    epoch_ = r.U32();
+    version_ = r.U32();
+    if (selfId_ == 0 || maxMachines_ < 2 || maxMachines_ > kNetMaxMachines || epoch_ == 0)
         return Violation(link, "a malformed join answer");
     AddNode(selfId_, NetAddress{});
     if (!ReadView(r, true)) return Violation(link, "a malformed join answer");
@@ -594,28 +651,32 @@ void Membership::OnFromHost(int link, const std::uint8_t* data, std::uint32_t si
         NetAddress address;
         address.host = r.U32();
         address.port = static_cast<std::uint16_t>(r.U16());
+        const std::uint32_t version = r.U32();
         if (!r.Done() || id == 0 || id == selfId_ || FindNode(id)) break;
         nextId_ = std::max(nextId_, id + 1);
-        if (Buried(id) || !AddNode(id, address)) return;
+        version_ = version;
+        SendSeen();
+        Node* n = Buried(id) ? nullptr : AddNode(id, address);
+        if (!n) return;
         // A standby link it opened before this word came.
         for (int i = 0; i < kLinks; ++i) {
-            LinkState& s = links_[i];
+            const LinkState& s = links_[i];
             if (s.role != Role::StandbyIn || s.up || s.node != id) continue;
             if (!(io_.PeerAddress(i) == address)) {
                 Violation(i, "a standby link from a wrong address");
                 continue;
             }
-            s.up = true;
-            s.deadline = 0;
-            io_.Admit(i);
-            FindNode(id)->standbyHeard = last_;
+            AdmitStandby(i, *n);
         }
         return Publish();
     }
     case Frame::MemberRemoved: {
         const std::uint32_t id = r.U32();
         const std::uint32_t reason = r.U8();
+        const std::uint32_t version = r.U32();
         if (!r.Done() || id == 0 || reason > kRemovalMax) break;
+        version_ = version;
+        SendSeen();
         if (id == selfId_) {
             char why[64];
             std::snprintf(why, sizeof why, "the host (machine %u) cut this machine off", hostId_);
@@ -626,10 +687,11 @@ void Membership::OnFromHost(int link, const std::uint8_t* data, std::uint32_t si
         if (!n || id == hostId_) return;
         if (n->link >= 0) DropLink(n->link, LinkClose::Left);
         ForgetNode(*n);
-        // A follow request it made here is answered no.
+        // A vote it cast here is refused.
         for (int i = 0; i < kLinks; ++i)
             if (links_[i].role == Role::FollowIn && links_[i].node == id)
                 Violation(i, "a machine the host says is out");
+        if (voteFor_ == id && suspectAt_) PassOver(id, "the host says it is out");
         return;
     }
     case Frame::PlayerCreated:
@@ -663,6 +725,24 @@ void Membership::OnFromMember(int link, const std::uint8_t* data, std::uint32_t 
         return;
     case Frame::Data: return OnData(link, *n, r);
     case Frame::Taken: return OnTakenReport(*n, r);
+    case Frame::Resumed: return OnResumed(*n, r);
+    case Frame::Seen: {
+        const std::uint32_t version = r.U32();
+        if (!r.Done() || SeqAfter(version, version_) || SeqAfter(n->seen, version)) break;
+        n->seen = version;
+        return;
+    }
+    case Frame::Followed: {
+        const std::uint32_t epoch = r.U32();
+        const std::uint32_t host = r.U32();
+        if (!r.Done()) break;
+        // Its own word of itself: it is gone from here, and may be in another session.
+        char why[80];
+        std::snprintf(why, sizeof why, "it follows machine %u as the host of epoch %u", host,
+                      epoch);
+        Depart(*n, last_ + 3 * std::uint64_t{GoneMs(config_)}, true);
+        return RemoveNode(n->id, Removal::Left, why);
+    }
     case Frame::PlayerCreated: {
         char name[kNetNameSize];
         r.Name(name, sizeof name);
@@ -752,18 +832,28 @@ void Membership::RemoveNode(std::uint32_t id, Removal reason, const char* why) {
     Bury(id);
     const bool linkGone = n->link < 0 && !n->awaited;
     const NetAddress address = n->address;
+    // One not heard may still run, and take part in a handover elsewhere; one whose link is
+    // up hears that it is out.
+    if (isHost_ && reason == Removal::Unheard)
+        Depart(*n, last_ + 3 * std::uint64_t{GoneMs(config_)}, false);
     if (n->link >= 0)
         DropLink(n->link, reason == Removal::Left ? LinkClose::Left : LinkClose::Removed);
+    for (int i = 0; i < kLinks; ++i)
+        if ((links_[i].role == Role::FollowIn || links_[i].role == Role::StandbyIn) &&
+            links_[i].node == id)
+            DropLink(i, LinkClose::Refused);
+    ForgetNode(*n);
     if (isHost_) {
         // After whatever was passed on from it: each member hears it on the same link.
-        std::uint8_t frame[6];
+        NewVersion();
+        std::uint8_t frame[10];
         WireWriter w(frame, sizeof frame);
         w.U8(static_cast<std::uint8_t>(Frame::MemberRemoved));
         w.U32(id);
         w.U8(static_cast<std::uint8_t>(reason));
+        w.U32(version_);
         ToMembers(frame, w.Size(), id);
     }
-    ForgetNode(*n);
     if (isHost_ && linkGone && reason != Removal::Left) SendNotice(address, id);
 }
 
@@ -832,8 +922,11 @@ void Membership::SendFrame(int link, const std::uint8_t* data, std::uint32_t siz
 
 void Membership::ToMembers(const std::uint8_t* data, std::uint32_t size, std::uint32_t except) {
     if (!isHost_) return;
+    // Those taken in after a handover that have not said how far they got hear it too: they
+    // have the view.
     for (const Node& n : nodes_)
-        if (n.used && n.id != selfId_ && n.id != except && n.link >= 0 && !n.awaited)
+        if (n.used && n.id != selfId_ && n.id != except && n.link >= 0 &&
+            (!n.awaited || links_[n.link].accepted))
             SendFrame(n.link, data, size);
 }
 
@@ -853,22 +946,27 @@ int Membership::LinkTo(std::uint32_t id) const {
     return -1;
 }
 
+void Membership::SendByte(int link, Frame f) {
+    const std::uint8_t b[1] = {static_cast<std::uint8_t>(f)};
+    SendFrame(link, b, 1);
+}
+
 void Membership::Violation(int link, const char* what) {
     const LinkState s = links_[link];
     if (s.role == Role::Member) return RemoveNode(s.node, Removal::Broke, what);
     char where[32];
     Where(io_.PeerAddress(link), where, sizeof where);
     if (s.role == Role::ToHost) {
-        // The host decides who is in; what it says wrong is only noted.
+        // The host decides who is in: what it says wrong is only noted.
         NetLog("ignored the host (%s): %s", where, what);
         return;
     }
     if (s.node) NetLog("dropped the link to %s (machine %u): %s", where, s.node, what);
     else NetLog("dropped the link to %s: %s", where, what);
     if (s.role == Role::FollowIn) {
-        const std::uint8_t refuse[2] = {static_cast<std::uint8_t>(Frame::FollowRefuse),
-                                        kRefusedNotHost};
-        SendFrame(link, refuse, 2);
+        const std::uint8_t refuse[6] = {static_cast<std::uint8_t>(Frame::FollowRefuse),
+                                        kRefusedNotHost, 0, 0, 0, 0};
+        SendFrame(link, refuse, sizeof refuse);
         return DropLink(link, LinkClose::Left);
     }
     DropLink(link, LinkClose::Refused);
@@ -876,7 +974,7 @@ void Membership::Violation(int link, const char* what) {
         joinLink_ = -1;
         return FinishJoin(NetStatus::Failed);
     }
-    if (s.role == Role::FollowOut) SessionLost("the machine next in line broke the rules");
+    if (s.role == Role::FollowOut) PassOver(s.node, what);
 }
 
 void Membership::SessionLost(const char* why) {
@@ -916,8 +1014,22 @@ void Membership::Tick(std::uint64_t now) {
     }
     CheckLinks(now);
     if (!Active()) return;
-    if (isHost_) CheckAwaited(now);
-    else if (phase_ == Phase::In) KeepStandby(now);
+    if (isHost_) {
+        CheckAwaited(now);
+        if (!Active()) return;
+        // Those not heard for the time-out and a heartbeat may vote soon (a member takes its
+        // host for gone a heartbeat later still, and the vote takes round trips more).
+        if (CouldElect(now, config_.linkTimeoutMs + HeartbeatMs(config_)))
+            return SessionLost("the machines this host does not hear could agree on another host");
+    } else if (phase_ == Phase::In) {
+        KeepStandby(now);
+        if (suspectAt_) {
+            Vote(now);
+            if (!Active()) return;
+            Gather(now);
+            if (!Active()) return;
+        }
+    }
     if (now >= reportDue_) {
         reportDue_ = now + 20;
         ReportTaken(now);
@@ -930,15 +1042,11 @@ void Membership::Tick(std::uint64_t now) {
 }
 
 void Membership::CheckLinks(std::uint64_t now) {
-    const std::uint32_t timeout = config_.linkTimeoutMs;
+    const std::uint64_t gone = GoneMs(config_);
     for (int i = 0; i < kLinks && phase_ != Phase::Outside; ++i) {
         LinkState& s = links_[i];
         if (s.role == Role::Free) continue;
-        // What the links heard counts as well as the frames: a busy machine's frames wait behind
-        // others' before it reads them, and a holding one reads none.
-        const std::uint64_t linkSilent = io_.SilentFor(i);
-        if (now - std::min(now, s.heard) > linkSilent) s.heard = now - linkSilent;
-        const std::uint64_t silent = now - std::min(now, s.heard);
+        const std::uint64_t silent = now - std::min(now, SilentSince(i));
         char why[80];
         switch (s.role) {
         case Role::Stranger:
@@ -946,15 +1054,19 @@ void Membership::CheckLinks(std::uint64_t now) {
             continue;
         case Role::Joining: continue;
         case Role::ToHost:
-            if (silent >= timeout) {
+            if (silent >= gone && !suspectAt_) {
                 std::snprintf(why, sizeof why, "not heard for %llu ms",
                               static_cast<unsigned long long>(silent));
-                HostGone(why);
-                continue;
+                Suspect(why);
+                if (links_[i].role != Role::ToHost) continue;
             }
             break;
         case Role::Member:
-            if (silent >= timeout) {
+            if (silent >= gone) {
+                // Put out only while those hardly heard could not agree on another host: a
+                // view without it must not leave the others too few to outvote them. Else it
+                // is heard again, or this host steps down.
+                if (CouldElect(now, config_.linkTimeoutMs / 2)) continue;
                 std::snprintf(why, sizeof why, "not heard for %llu ms",
                               static_cast<unsigned long long>(silent));
                 RemoveNode(s.node, Removal::Unheard, why);
@@ -962,26 +1074,26 @@ void Membership::CheckLinks(std::uint64_t now) {
             }
             break;
         case Role::FollowOut:
-            if (silent >= timeout) {
-                // Never reached, or gone since: the next after it is asked.
-                const std::uint32_t asked = s.node;
-                std::snprintf(why, sizeof why, "machine %u, next in line, cannot be reached",
-                              asked);
-                DropLink(i, LinkClose::Refused);
-                PassOver(asked, why);
+            if (!s.up) {
+                if (now >= s.deadline) PassOver(s.node, "it cannot be reached");
                 continue;
             }
-            if (now >= s.deadline) {
-                std::snprintf(why, sizeof why, "machine %u, next in line, did not take this one in",
-                              s.node);
-                SessionLost(why);
-                return;
+            if (silent >= gone) {
+                PassOver(s.node, "it is not heard");
+                continue;
             }
-            if (!s.up) continue;
+            if (!voteAnswered_ && now - votedAt_ >= gone) {
+                PassOver(s.node, "it answered no vote");
+                continue;
+            }
             break;
         case Role::FollowIn:
-            if (now >= s.deadline) {
-                Violation(i, "this machine did not take the host's place in time");
+            if (s.deadline && now >= s.deadline) {
+                Violation(i, "a vote held too long");
+                continue;
+            }
+            if (silent >= gone) {
+                DropLink(i, LinkClose::Refused);
                 continue;
             }
             break;
@@ -991,23 +1103,51 @@ void Membership::CheckLinks(std::uint64_t now) {
         case Role::StandbyIn:
         case Role::StandbyOut:
             if (!s.up) {
-                if (s.deadline && now >= s.deadline)
-                    Violation(i, s.role == Role::StandbyIn ? "no word of it from the host"
-                                                           : "no answer from the next in line");
+                if (s.deadline && now >= s.deadline) {
+                    if (s.role == Role::StandbyIn) {
+                        Violation(i, "no word of it from the host");
+                        continue;
+                    }
+                    // Said once, till it comes up: a machine this one cannot reach stays so.
+                    Node* n = FindNode(s.node);
+                    if (n && !n->standbyFailed) {
+                        char where[32];
+                        Where(n->address, where, sizeof where);
+                        NetLog("no standby link to %s (machine %u): no answer; tried again now "
+                               "and then",
+                               where, n->id);
+                        n->standbyFailed = true;
+                    }
+                    DropLink(i, LinkClose::Refused);
+                }
                 continue;
             }
-            if (silent >= timeout) {
+            if (silent >= gone) {
                 DropLink(i, LinkClose::Refused);
                 continue;
             }
             break;
         case Role::Free: continue;
         }
-        if (now - s.said >= HeartbeatMs()) {
-            const std::uint8_t alive[1] = {static_cast<std::uint8_t>(Frame::Alive)};
-            SendFrame(i, alive, 1);
-        }
+        if (now - s.said >= HeartbeatMs(config_)) SendByte(i, Frame::Alive);
     }
+}
+
+void Membership::NewVersion() {
+    ++version_;
+    ViewRecord& r = history_[version_ % (sizeof history_ / sizeof history_[0])];
+    r = ViewRecord{};
+    r.version = version_;
+    for (const Node& n : nodes_)
+        if (n.used && n.id != selfId_) r.ids[r.count++] = n.id;
+}
+
+void Membership::SendSeen() {
+    std::uint8_t frame[5];
+    WireWriter w(frame, sizeof frame);
+    w.U8(static_cast<std::uint8_t>(Frame::Seen));
+    w.U32(version_);
+    if (!isHost_) SendFrame(LinkTo(hostId_), frame, w.Size());
 }
 
 void Membership::Publish() {
@@ -1016,8 +1156,14 @@ void Membership::Publish() {
     v.inSession = Active();
     if (v.inSession) v.lost = false;
     v.isHost = isHost_ && v.inSession;
+    v.handingOver = false;
+    if (v.inSession && !isHost_) v.handingOver = suspectAt_ != 0;
+    for (const Node& n : nodes_) v.handingOver = v.handingOver || (isHost_ && n.used && n.awaited);
+    v.epoch = epoch_;
     v.selfId = v.inSession ? selfId_ : 0;
     v.hostId = v.inSession ? hostId_ : 0;
+    v.boundBytes = config_.sendBoundBytes;
+    v.boundMessages = config_.sendBoundMessages;
     std::memcpy(v.instance, instance_, 16);
     v.playerCount = v.loadCount = 0;
     if (!v.inSession) return;

@@ -5,12 +5,19 @@
 //
 // A hub: every member links to the host alone, and the host passes the members' messages on.
 // Only the host's own links decide who is in: a machine is out when it leaves, when the host has
-// not heard it for a whole time-out, or when the host cuts it off for breaking the rules (a frame
-// a member may not send, data past its bound, or nothing taken in for a whole time-out while
-// data waits for it). The host tells every member, after whatever it passed on from that
-// machine. No member's word about another machine is taken: members never speak to each other,
-// but for the standby links each keeps to those before it in line, which matter only once the
-// host is gone.
+// not heard it for GoneMs, or when the host cuts it off for breaking the rules (a frame a member
+// may not send, data past its bound, a claim about another's messages that the other's own word
+// refutes, or nothing taken in for a whole time-out while data waits for it). The host tells
+// every member, after whatever it passed on from that machine. No member's word about another
+// machine is taken: members never speak to each other, but for the standby link each keeps to
+// every machine before it in line, which matters only once the host is gone.
+//
+// Silence. These rules alone judge a link's silence, and forgive this machine's own stops; the
+// links below only measure it (and cut a link silent far longer, as a backstop). A machine that
+// was stopped for less than the time-out (linkTimeoutMs) is never taken for gone: the others
+// wait GoneMs, the time-out and two heartbeats, since the last thing heard from it may have left
+// a heartbeat before its stop. A machine stopped for longer than the time-out learns it when it
+// runs again and leaves at once, telling the others.
 //
 // Messages. Each sender numbers its messages and keeps each receiver's copy until the receiver
 // says (through the host) that its game took it in; beyond a bound of what waits for one
@@ -18,12 +25,25 @@
 // receiver holds back only what is sent to it. A leaver closes its link once its receivers took
 // what it sent, so its last messages arrive before the news that it left.
 //
-// The handover. When a member no longer hears the host (or the host left), it follows the machine
-// next in line (the first to join of those left whose standby link does not say it is gone),
-// over that link, or a new one. That machine, once it no longer hears the host either, takes its
-// place and waits a time-out for the others; one that does not follow in time is out. Each
-// follower says how far it got in every sender's messages, and every sender sends again, through
-// the new host, what did not arrive: nothing is lost, doubled or reordered by the change.
+// The handover is agreed, as replicated systems agree on a leader. The session has an epoch, one
+// per host. A member that has not heard its host for GoneMs (or whose link to it went) votes for
+// the machine it takes to be next in line: the first to join of the others that it does not know
+// to be gone. Its vote goes over its standby link; it keeps its link to the host, and takes its
+// vote back if it hears the host again. The machine voted for holds the votes. Once it no longer
+// hears the host itself, and the votes with its own are more than half of the members the host
+// had (and two at least), it asks the voters to promise; a voter that promised stays with it
+// until it takes over or lets the promise go. With the promises of more than half it takes over
+// for the next epoch, and every voter follows it and says how far it got in every sender's
+// messages; each sender says from where it sends again (a machine is the one authority on its
+// own messages: a follower that claimed more than was sent is out), so nothing is lost, doubled
+// or reordered. A candidate that answers no vote within GoneMs, or cannot be reached, is passed
+// over for the one after it. A member that no machine takes in within a bound leaves.
+//
+// Every host, the first or one that took over, keeps its place only while the machines it has
+// not heard for the time-out could not agree on another: when they could (more than half of
+// the members as they last knew the session), it steps down and its session ends. So a stall
+// shorter than the time-out puts no machine out, a longer one ends with every machine that runs
+// under the next in line, and a session split in two goes on in one half at most.
 #pragma once
 
 #include <cstdint>
@@ -40,7 +60,8 @@ using plat::LinkClose;
 using plat::NetAddress;
 
 struct MembershipConfig {
-    // A machine not heard this long counts as gone: long enough for one that stalls for seconds.
+    // A machine stopped for this long is not taken for gone: long enough for one that stalls
+    // for seconds. One stopped for longer leaves.
     std::uint32_t linkTimeoutMs = kNetDefaultLinkTimeoutMs;
     std::uint32_t joinTimeoutMs = 2000;
     std::uint32_t firstAnswerMs = kNetFirstAnswerMs;
@@ -48,6 +69,13 @@ struct MembershipConfig {
     std::uint32_t sendBoundBytes = kNetLinkSendBound;
     std::uint32_t sendBoundMessages = kNetLinkSendMessages;
 };
+
+// How often a link that carries nothing else carries a heartbeat.
+std::uint32_t HeartbeatMs(const MembershipConfig& c);
+// How long a machine is not heard before it counts as gone.
+std::uint32_t GoneMs(const MembershipConfig& c);
+// How long a leaver waits for its receivers to take what it sent before it closes its links.
+std::uint32_t LeaveWaitMs(const MembershipConfig& c);
 
 // A message for the game's queue.
 struct Delivery {
@@ -62,17 +90,22 @@ struct Delivery {
 // The session as the callers may read it.
 struct SessionView {
     bool inSession = false, isHost = false, lost = false;
+    // A handover is under way here: a member does not hear its host, or a host that took over
+    // still waits for some to follow it. Answers may be late meanwhile.
+    bool handingOver = false;
+    std::uint32_t epoch = 0;  // one per host; a handover makes the next
     std::uint32_t selfId = 0, hostId = 0;
     std::uint8_t instance[16] = {};
     // The other machines' players, the host's first, then in the order they joined.
     int playerCount = 0;
     NetPlayerInfo players[kNetMaxMachines - 1];
-    // What waits for each of them: sent and not said taken.
+    // What waits for each of them: sent and not said taken; Send answers Busy past the bound.
     struct Load {
         std::uint32_t id = 0, bytes = 0, messages = 0;
     };
     int loadCount = 0;
     Load loads[kNetMaxMachines - 1];
+    std::uint32_t boundBytes = 0, boundMessages = 0;
 };
 
 class MembershipIo {
@@ -139,16 +172,22 @@ public:
     void Tick(std::uint64_t now);
 
     // State.
-    bool Active() const { return phase_ != Phase::Outside && phase_ != Phase::Joining; }
+    bool Active() const { return phase_ == Phase::In || phase_ == Phase::Leaving; }
     bool Joining() const { return phase_ == Phase::Joining; }
     // A message waits for room in the game's queue: feed no frames till Tick delivered it.
     bool Holding() const { return holding_; }
     const SessionView& View() const { return view_; }
+    const MembershipConfig& Config() const { return config_; }
     // Whether the view changed since the last call.
     bool TakeViewChange();
     // The link to machine `id` (0: the host, or every member's at the host), for tests that
     // send it raw bytes; -1 when there is none.
     int LinkTo(std::uint32_t id) const;
+    // The link that carries this member's vote, while it has one; -1 otherwise.
+    int VoteLink() const { return voteLink_; }
+    // The machine this member votes for; 0 while it hears its host.
+    std::uint32_t VotesFor() const { return suspectAt_ ? voteFor_ : 0; }
+    std::uint32_t Epoch() const { return epoch_; }
     // Machines a link may be open to at once: the links' table.
     static constexpr int kLinks = plat::NetLinks::kMaxLinks;
 
@@ -156,9 +195,8 @@ private:
     enum class Phase : std::uint8_t {
         Outside,
         Joining,
-        In,         // a member or the host
-        Following,  // a member whose host went, on its way to the next
-        Leaving,    // waiting for its receivers to take what it sent, then closing
+        In,       // a member or the host
+        Leaving,  // waiting for its receivers to take what it sent, then closing
     };
     enum class Role : std::uint8_t {
         Free,
@@ -166,10 +204,10 @@ private:
         Joining,     // ours: the join request to the host
         ToHost,      // ours: to the host
         Member,      // the host's: to a member
-        StandbyOut,  // ours: to the machine next in line
-        StandbyIn,   // the next in line's: from a member
-        FollowOut,   // ours: asking the machine next in line to be our host
-        FollowIn,    // a follow request held till this machine knows whether it takes over
+        StandbyOut,  // ours: to a machine before this one in line
+        StandbyIn,   // from a member after this one in line
+        FollowOut,   // ours: the vote, to the machine this one takes for next in line
+        FollowIn,    // a vote for this machine, held
         Notice,      // the host's: to tell a machine whose link went that it is out
     };
     struct LinkState {
@@ -179,8 +217,8 @@ private:
         std::uint64_t heard = 0;  // when a frame last came on it (or it came up)
         std::uint64_t said = 0;   // when a frame last went on it
         std::uint64_t deadline = 0;
-        std::uint32_t heldSize = 0;  // FollowIn: the request, kept whole
-        std::uint8_t held[320] = {};
+        // FollowIn: the voter promised; this machine, as the new host, accepted it.
+        bool promised = false, accepted = false;
     };
     struct Node {
         bool used = false;
@@ -189,11 +227,12 @@ private:
         bool hasPlayer = false;
         char name[kNetNameSize] = {};
         // The host's link to a member; at a member, the host's entry holds the link to the host
-        // and the next in line's the standby link.
+        // and the others' entries the standby link.
         int link = -1;
         std::uint64_t standbyAt = 0;     // when a standby link to it may be tried next
         std::uint64_t standbyHeard = 0;  // when a standby link with it was last heard
         std::uint64_t standbySince = 0;  // since when ours to it is tried and not heard
+        bool standbyFailed = false;      // said once, till it comes up
         // Its messages to this machine: the last that came, the last the game took, how many
         // wait in the game's queue, the last dropped meanwhile; whether the host must be told.
         std::uint32_t received = 0, taken = 0, queued = 0, dropped = 0;
@@ -203,6 +242,10 @@ private:
         // At a host that took over: it has till then to follow.
         bool awaited = false;
         std::uint64_t awaitUntil = 0;
+        // At the host: the last version of the view it said it has.
+        std::uint32_t seen = 0;
+        // In a handover: passed over, it is no longer voted for.
+        bool passedOver = false;
     };
     // At the host, one sender's messages to one receiver.
     struct Pair {
@@ -210,9 +253,24 @@ private:
         std::uint32_t taken = 0;         // what the receiver said it took
         std::uint64_t waitingSince = 0;  // nothing taken since, with something passed on
         bool credit = false;             // the sender must be told `taken`
-        // What the receiver had of the sender's when it followed this host.
-        bool resumeKnown = false;
-        std::uint32_t resumeReceived = 0, resumeTaken = 0;
+        // After a handover: what the receiver claimed to have of the sender's, asked of the
+        // sender; the point the sender said it sends again from, once it said it.
+        bool claimed = false, resumeKnown = false;
+        std::uint32_t claimReceived = 0, resumeReceived = 0;
+    };
+    // At the host: the machines of the view, as each version of it had them.
+    struct ViewRecord {
+        std::uint32_t version = 0;
+        int count = 0;
+        std::uint32_t ids[kNetMaxMachines] = {};
+    };
+    // At the host: a machine out of the view that may still run, and vote elsewhere: till then,
+    // or, unless it said it follows another host, till every member has a view without it.
+    struct Departed {
+        std::uint32_t id = 0;
+        std::uint32_t seen = 0, last = 0;  // the versions it may know of
+        std::uint64_t until = 0;
+        bool followed = false;
     };
 
     // Membership.cpp: the session, its links and its machines.
@@ -225,7 +283,7 @@ private:
     void AnswerEnum(int link, const std::uint8_t* data, std::uint32_t size);
     void AnswerJoin(int link, const std::uint8_t* data, std::uint32_t size);
     void FinishJoin(NetStatus result);
-    // Takes the view a host sent: fresh at a join, or replacing this machine's after a handover.
+    // Takes a view a host sent: fresh at a join, or replacing this machine's after a handover.
     bool ReadView(WireReader& r, bool fresh);
     std::uint32_t WriteView(WireWriter& w) const;
     int NodeIndex(std::uint32_t id) const;
@@ -246,14 +304,19 @@ private:
     void Reset();
     void DropLink(int link, LinkClose how);
     void SendFrame(int link, const std::uint8_t* data, std::uint32_t size);
+    void SendByte(int link, Frame f);
     void ToMembers(const std::uint8_t* data, std::uint32_t size, std::uint32_t except);
     void CheckLinks(std::uint64_t now);
     void CheckLeave(std::uint64_t now);
     void Publish();
     int OtherNodes() const;
     bool Heard(const LinkState& s) const;
-    std::uint32_t HeartbeatMs() const;
+    // Since when the link was silent, what it heard at the links' level counted.
+    std::uint64_t SilentSince(int link);
     std::uint32_t StrangerMs() const;
+    // The view changed at the host: a new version, recorded and said to the members.
+    void NewVersion();
+    void SendSeen();
 
     // Forwarding.cpp: the messages and what was taken of them.
     void OnData(int link, Node& from, WireReader& r);
@@ -265,6 +328,7 @@ private:
     void OnTakenReport(Node& by, WireReader& r);
     void OnCredit(WireReader& r);
     void OnResume(WireReader& r);
+    void OnResumed(Node& sender, WireReader& r);
     // What receiver `to` has of this machine's messages: the rest goes again, through the host.
     void ResumeTo(Node& to, std::uint32_t received, std::uint32_t taken);
     void ReportTaken(std::uint64_t now);
@@ -274,24 +338,42 @@ private:
     SendLog& LogOf(int slot);
     bool AllTaken() const;
 
-    // Handover.cpp: the machine next in line and the host's succession.
+    // Handover.cpp: the standby links, the votes, taking over and stepping down.
     void KeepStandby(std::uint64_t now);
     // Whether this machine's standby link says `n` is gone, or cannot be reached.
     bool StandbySaysGone(const Node& n, std::uint64_t now) const;
     void OnStandby(int link, const std::uint8_t* data, std::uint32_t size);
-    void OnFollow(int link, const std::uint8_t* data, std::uint32_t size);
-    void DecideHeld();
-    void AcceptFollow(int link, const std::uint8_t* data, std::uint32_t size);
-    void OnFollowAnswer(int link, const std::uint8_t* data, std::uint32_t size);
-    void HostGone(const char* why);
-    // Follows the first machine after `after` (in the order they joined) that this one does not
-    // know to be gone; it may be this machine itself, which then takes over.
-    void FollowNext(std::uint32_t after, const char* why);
-    // The machine asked to be the host cannot be reached: it is gone, and the next is asked.
+    void AdmitStandby(int link, Node& n);
+    // This member no longer hears its host.
+    void Suspect(const char* why);
+    // It hears its host again: its vote is taken back.
+    void Unsuspect();
+    // The vote as it should be now: for the first machine in line not known to be gone.
+    void Vote(std::uint64_t now);
+    void VoteFor(Node* c, const char* why);
+    void SendVote(int link);
+    void WithdrawVote();
     void PassOver(std::uint32_t id, const char* why);
-    void TakeOver(const char* why);
+    void OnFollow(int link, const std::uint8_t* data, std::uint32_t size);
+    void OnVoteAnswer(int link, const std::uint8_t* data, std::uint32_t size);
+    void OnFollowIn(int link, const std::uint8_t* data, std::uint32_t size);
+    void OnFollowJoined(int link, WireReader& r);
+    // As the machine voted for: asks for promises, and takes over once it has enough.
+    void Gather(std::uint64_t now);
+    void ReleasePromises();
+    void TakeOver();
+    void Commit(int link, WireReader& r);
+    // A vote held here goes to the machine this one follows now.
+    void Redirect(int link);
+    // Whether the votes (or promises) of `count` machines, this one's among them, carry the
+    // handover: more than half of the members the host had, and two at least.
+    bool Enough(int count) const;
+    int Electorate() const;
+    std::uint32_t WriteJoined(std::uint8_t* out, std::uint32_t cap) const;
     void CheckAwaited(std::uint64_t now);
-    std::uint32_t WriteFollow(std::uint8_t* out, std::uint32_t cap) const;
+    // At the host: the machines not heard for `silence` could agree on another host.
+    bool CouldElect(std::uint64_t now, std::uint64_t silence);
+    void Depart(const Node& n, std::uint64_t until, bool followed);
 
     MembershipIo& io_;
     MembershipConfig config_;
@@ -303,6 +385,7 @@ private:
     std::uint32_t flags_ = 0, maxMachines_ = 0;
     bool joinable_ = true;
     std::uint32_t selfId_ = 0, hostId_ = 0, nextId_ = 0;
+    std::uint32_t epoch_ = 0, version_ = 0;
     int joinLink_ = -1;
     std::uint64_t joinDeadline_ = 0;
     std::uint64_t joinAnswerDeadline_ = 0;  // something must have come back by then
@@ -314,6 +397,24 @@ private:
     // Machines removed from the session: they never come back.
     std::uint32_t gone_[32] = {};
     int goneNext_ = 0;
+
+    // The handover, at a member: since when it does not hear its host (0: it does), whom it
+    // votes for, on which link, since when, whether that machine answered and whether this one
+    // promised it; how many times another machine was named to it as the host.
+    std::uint64_t suspectAt_ = 0;
+    std::uint32_t voteFor_ = 0;
+    int voteLink_ = -1;
+    std::uint64_t votedAt_ = 0;
+    bool voteAnswered_ = false, promised_ = false, redirected_ = false;
+    int redirects_ = 0;
+    // As the machine voted for: asking for promises since then.
+    bool asking_ = false;
+    std::uint64_t askedAt_ = 0;
+    std::uint64_t tookOverAt_ = 0;
+
+    // At the host: the recent versions of the view, and the machines out of it that may run.
+    ViewRecord history_[16];
+    Departed departed_[kNetMaxMachines];
 
     LinkState links_[kLinks];
     Node nodes_[kNetMaxMachines];  // this machine's own among them

@@ -110,14 +110,11 @@ NetStatus NetTransport::Join(const plat::NetAddress& at, const std::uint8_t app[
     return RunOp(op, config_.joinTimeoutMs);
 }
 
-std::uint32_t NetTransport::LeaveWaitMs() const {
-    return std::clamp<std::uint32_t>(config_.linkTimeoutMs / 4, 100, 2000);
-}
-
 void NetTransport::Leave() {
     Op op;
     op.kind = OpKind::Leave;
-    RunOp(op, LeaveWaitMs() + 1000);
+    // The rules' own wait for the receivers, then the goodbyes' flush.
+    RunOp(op, engine_->LeaveWaitMs());
 }
 
 NetStatus NetTransport::Outside() const {
@@ -199,12 +196,13 @@ NetStatus NetTransport::Send(std::uint32_t to, const std::uint8_t* data, std::ui
     if (!ownPlayer_) return NetStatus::InvalidParams;
     if (to != 0 && !Known(to)) return NetStatus::InvalidParams;
     // What the session says waits for each receiver, and all the outbox still holds as if it
-    // went to every one: never less than what will wait once it is taken.
+    // went to every one: never less than what will wait once it is taken. The bound is the
+    // rules' own.
     for (int i = 0; i < view_->loadCount; ++i) {
         const SessionView::Load& l = view_->loads[i];
         if (to != 0 && l.id != to) continue;
-        if (l.bytes + outboxBytes_ + size > kNetLinkSendBound ||
-            l.messages + outboxMessages_ + 1 > kNetLinkSendMessages)
+        if (l.bytes + outboxBytes_ + size > view_->boundBytes ||
+            l.messages + outboxMessages_ + 1 > view_->boundMessages)
             return NetStatus::Busy;
     }
     if (Queue(kOutData, to, data, size) != NetStatus::Ok) return NetStatus::Busy;
@@ -306,6 +304,16 @@ std::uint32_t NetTransport::OwnId() const {
 std::uint32_t NetTransport::HostId() const {
     std::lock_guard<std::mutex> lock(mu_);
     return view_->inSession ? view_->hostId : 0;
+}
+
+bool NetTransport::HandingOver() const {
+    std::lock_guard<std::mutex> lock(mu_);
+    return view_->inSession && view_->handingOver;
+}
+
+std::uint32_t NetTransport::Epoch() const {
+    std::lock_guard<std::mutex> lock(mu_);
+    return view_->inSession ? view_->epoch : 0;
 }
 
 plat::NetAddress NetTransport::BoundAddress() const {

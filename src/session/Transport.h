@@ -83,6 +83,10 @@ public:
     std::uint32_t OwnId() const;
     // The id of the session's host machine (its player's id); 0 outside a session.
     std::uint32_t HostId() const;
+    // A handover is under way: what travels through the host may be late meanwhile.
+    bool HandingOver() const;
+    // One per host of the session: a handover makes the next. 0 outside a session.
+    std::uint32_t Epoch() const;
     plat::NetAddress BoundAddress() const;
     // The id of the session this machine is in; false outside a session.
     bool SessionInstance(std::uint8_t out[16]) const;
@@ -118,7 +122,6 @@ private:
         bool abandoned = false;  // its caller stopped waiting: what it opened is closed
     };
     NetStatus RunOp(Op& op, std::uint32_t waitMs);
-    std::uint32_t LeaveWaitMs() const;
     NetStatus Queue(std::uint8_t kind, std::uint32_t to, const std::uint8_t* data,
                     std::uint32_t size, std::uint32_t extra = 0);
     NetStatus Outside() const;

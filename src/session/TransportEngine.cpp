@@ -21,6 +21,9 @@ namespace {
 
 // How long a leaving machine goes on serving its closing links at most, so its goodbyes go out.
 constexpr std::uint32_t kLeaveFlushMs = 1000;
+// The links cut a link on which nothing at all arrived for this many of the rules' gone-times,
+// only so that one no rule looks after does not stay for ever: the rules judge silence.
+constexpr std::uint32_t kBackstopGones = 2;
 
 MembershipConfig RulesConfig(const NetTransport::Config& c) {
     MembershipConfig m;
@@ -32,6 +35,8 @@ MembershipConfig RulesConfig(const NetTransport::Config& c) {
 }  // namespace
 
 Engine::Engine(NetTransport& owner) : t(owner), core(*this, RulesConfig(owner.config_)) {}
+
+std::uint32_t Engine::LeaveWaitMs() const { return session::LeaveWaitMs(core.Config()) + kLeaveFlushMs; }
 
 std::uint64_t Engine::Now() const {
     using namespace std::chrono;
@@ -317,9 +322,11 @@ bool Engine::DrainOutbox() {
         switch (h.type) {
         case kOutData: {
             const NetStatus s = core.Send(now, h.a, out, h.size);
+            // The caller was told it went, by the same bound: a message the rules refuse
+            // anyway is dropped, and said.
             if (s != NetStatus::Ok && s != NetStatus::NoSession && s != NetStatus::InvalidParams)
-                NetLog("a message to machine %u could not go: status %u", h.a,
-                       static_cast<unsigned>(s));
+                NetLog("a message to machine %u was dropped: the session refused it (status %u)",
+                       h.a, static_cast<unsigned>(s));
             break;
         }
         case kOutPlayer: {
@@ -416,7 +423,7 @@ void Engine::PollLinks() {
 int Engine::Connect(const plat::NetAddress& to) {
     if (!links) return -1;
     const int link = links->Connect(to);
-    if (link >= 0) links->SetTimeout(link, t.config_.linkTimeoutMs);
+    if (link >= 0) links->SetTimeout(link, kBackstopGones * GoneMs(core.Config()));
     return link;
 }
 
@@ -437,7 +444,7 @@ void Engine::Close(int link, LinkClose how) {
 void Engine::Admit(int link) {
     if (!links) return;
     links->Admit(link);
-    links->SetTimeout(link, t.config_.linkTimeoutMs);
+    links->SetTimeout(link, kBackstopGones * GoneMs(core.Config()));
 }
 
 plat::NetAddress Engine::PeerAddress(int link) const {

@@ -25,6 +25,8 @@ class NetTransport::Engine final : public MembershipIo {
 public:
     explicit Engine(NetTransport& owner);
     void Run();
+    // How long a Leave may take: the rules' wait for the receivers, then the goodbyes' flush.
+    std::uint32_t LeaveWaitMs() const;
 
     int Connect(const plat::NetAddress& to) override;
     void Send(int link, const std::uint8_t* data, std::uint32_t size) override;

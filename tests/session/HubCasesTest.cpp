@@ -11,60 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "SimChecks.h"
-#include "SimNet.h"
-#include "platform/NetLog.h"
+#include "SimCases.h"
 
 namespace {
 
 using namespace simnet;
 
-constexpr std::uint32_t kT = 2000;
-
-struct Silence {
-    Silence() {
-        plat::SetNetLogSink([](const char*) {});
-    }
-    ~Silence() { plat::SetNetLogSink(nullptr); }
-};
-
-SimConfig Config(double loss = 0, std::uint32_t delay = 30) {
-    SimConfig c;
-    c.linkTimeoutMs = kT;
-    c.joinTimeoutMs = 2 * kT;
-    c.loss = loss;
-    c.maxDelayMs = delay;
-    return c;
-}
-
-// Hosts at machine 0 and joins 1..n-1, one after another, all sending; true once all are in.
-bool Start(Sim& sim, int n) {
-    for (int i = sim.Count(); i < n; ++i) sim.Add();
-    sim.Host(0);
-    sim.StartSending(0);
-    for (int i = 1; i < n; ++i) {
-        sim.Join(i, 0);
-        sim.RunUntil(sim.Now() + kT);
-        if (!sim.M(i).joinDone || sim.M(i).joined != NetStatus::Ok) return false;
-        sim.StartSending(i);
-    }
-    sim.RunUntil(sim.Now() + kT);
-    return true;
-}
-
-std::vector<Fate> Fates(Sim& sim) {
-    std::vector<Fate> fates(static_cast<std::size_t>(sim.Count()));
-    for (int i = 0; i < sim.Count(); ++i) {
-        fates[i].hostile = sim.M(i).lie != Lie::None;
-        fates[i].joinedEarly = true;
-    }
-    return fates;
-}
-
-void Settle(Sim& sim) {
-    for (int i = 0; i < sim.Count(); ++i) sim.StopSending(i);
-    sim.RunUntil(sim.Now() + 3 * kT);
-}
+constexpr std::uint32_t kT = kCaseT;
 
 struct LieCase {
     const char* what;
@@ -87,7 +40,7 @@ TEST_P(OneLie, PutsNoHonestMachineOutAndFiveNewcomersInARowJoin) {
     Silence quiet;
     const LieCase& c = GetParam();
     for (std::uint32_t seed = 1; seed <= 5; ++seed) {
-        Sim sim(seed, Config(0.1));
+        Sim sim(seed, CaseConfig(0.1));
         for (int i = 0; i < 3; ++i) sim.Add(i == 2 ? c.lie : Lie::None);
         ASSERT_TRUE(Start(sim, 3)) << c.what;
         if (c.mutes) sim.Cut(2, 1);
@@ -127,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
 // How long after the host and member `m` stopped the survivors list only each other; 0 when
 // they never do.
 std::uint64_t SettledAfterDoubleStop(std::uint32_t seed, int m, double loss, std::uint32_t delay) {
-    Sim sim(seed, Config(loss, delay));
+    Sim sim(seed, CaseConfig(loss, delay));
     if (!Start(sim, 4)) return 0;
     const std::uint64_t stopped = sim.Now() + sim.Random()() % 500;
     sim.RunUntil(stopped);
@@ -172,7 +125,7 @@ TEST(Hub, TheHostAndAMemberStoppedTogetherLeaveTheSurvivorsListingEachOtherWithi
 
 TEST(Hub, AMemberThatNeverSaysWhatItTookHoldsBackNothingSentToOthers) {
     Silence quiet;
-    Sim sim(7, Config(0.1));
+    Sim sim(7, CaseConfig(0.1));
     ASSERT_TRUE(Start(sim, 3));
     for (int i = 0; i < 3; ++i) sim.StopSending(i);
     sim.Add(Lie::NoTaken);
@@ -228,7 +181,7 @@ TEST(Hub, AMemberThatNeverSaysWhatItTookHoldsBackNothingSentToOthers) {
 TEST(Hub, TwoMembersThatCannotReachEachOtherPlayThroughTheHost) {
     Silence quiet;
     for (std::uint32_t seed = 1; seed <= 10; ++seed) {
-        Sim sim(seed, Config(0.1 * (seed % 3)));
+        Sim sim(seed, CaseConfig(0.1 * (seed % 3)));
         for (int i = 0; i < 3; ++i) sim.Add();
         sim.Cut(1, 2);
         sim.Cut(2, 1);
@@ -252,7 +205,7 @@ TEST(Hub, TwoMembersThatCannotReachEachOtherPlayThroughTheHost) {
 TEST(Hub, AHandoverLosesDoublesAndReordersNothingBetweenTheOthers) {
     Silence quiet;
     for (std::uint32_t seed = 1; seed <= 10; ++seed) {
-        Sim sim(seed, Config(0.1 * (seed % 4), 5 + 20 * (seed % 4)));
+        Sim sim(seed, CaseConfig(0.1 * (seed % 4), 5 + 20 * (seed % 4)));
         ASSERT_TRUE(Start(sim, 5));
         sim.RunUntil(sim.Now() + sim.Random()() % kT);
         sim.Kill(0);
@@ -273,7 +226,7 @@ TEST(Hub, AHandoverLosesDoublesAndReordersNothingBetweenTheOthers) {
 TEST(Hub, AMachineWhoseGameStopsReadingTakesNoOneForGone) {
     Silence quiet;
     for (std::uint32_t seed = 1; seed <= 12; ++seed) {
-        SimConfig c = Config(0.1 * (seed % 3));
+        SimConfig c = CaseConfig(0.1 * (seed % 3));
         c.queueMessages = 8;
         Sim sim(seed, c);
         ASSERT_TRUE(Start(sim, 4)) << "seed " << seed;

@@ -14,7 +14,9 @@ std::string Ids(const std::vector<std::uint32_t>& ids) {
     return s + "}";
 }
 
-bool Member(Machine& m) { return m.Member(); }
+std::string Name(Machine& m) {
+    return "machine " + std::to_string(m.index) + " (id " + std::to_string(m.id) + ")";
+}
 
 }  // namespace
 
@@ -23,34 +25,27 @@ std::string CheckEnd(Sim& sim, const std::vector<Fate>& fates,
     const int n = sim.Count();
     // The sessions at the end: machines running and in one, by the host they name.
     std::map<std::uint32_t, std::vector<int>> sessions;
-    for (int i = 0; i < n; ++i) {
-        Machine& m = sim.M(i);
-        if (Member(m) && m.running && m.InSession()) sessions[m.core->View().hostId].push_back(i);
-    }
-    // The session of the machines that met nothing severe. One left alone when its host went
-    // ends its session too: there is none to take over.
-    int untroubled = 0;
-    for (int i = 0; i < n; ++i)
-        untroubled += !fates[i].hostile && !fates[i].severe && fates[i].joinedEarly ? 1 : 0;
-    const bool alone = untroubled == 1 && fates[0].severe;
-    // A hostile machine that took the host's place decides who is in: nothing is asked of it.
-    for (int i = 0; i < n; ++i)
-        if (fates[i].hostile &&
-            std::count(sim.M(i).notices.begin(), sim.M(i).notices.end(), "host"))
-            return "";
     std::uint32_t main = 0;
     for (int i = 0; i < n; ++i) {
         Machine& m = sim.M(i);
-        if (fates[i].hostile || fates[i].severe || !fates[i].joinedEarly) continue;
-        if (alone && (!m.running || !m.InSession())) continue;
-        if (!m.running || !m.InSession())
-            return "machine " + std::to_string(i) + " (id " + std::to_string(m.id) +
-                   ") met nothing severe but is out of the session";
+        if (!m.Member() || !m.running || !m.InSession()) continue;
         const std::uint32_t host = m.core->View().hostId;
+        sessions[host].push_back(i);
+        if (fates[i].hostile) continue;
         if (main && host != main)
-            return "machines that met nothing severe name two hosts: " + std::to_string(main) +
-                   " and " + std::to_string(host);
+            return "honest machines name two hosts: " + std::to_string(main) + " and " +
+                   std::to_string(host);
         main = host;
+    }
+    for (int i = 0; i < n; ++i) {
+        Machine& m = sim.M(i);
+        const bool in = m.running && m.InSession();
+        if (fates[i].mustBeOut && in) return Name(m) + " must be out but is in the session";
+        if (fates[i].mustBeOut && !fates[i].hostile && m.id && !m.killed &&
+            std::find(m.notices.begin(), m.notices.end(), "lost") == m.notices.end() && !m.left)
+            return Name(m) + " is out but was never told";
+        if (fates[i].hostile || fates[i].severe || !fates[i].joinedEarly) continue;
+        if (!in) return Name(m) + " met nothing severe but is out of the session";
     }
     for (const auto& [host, members] : sessions) {
         // Who is in it, as the machines themselves say, and who of them has a player.
@@ -62,24 +57,36 @@ std::string CheckEnd(Sim& sim, const std::vector<Fate>& fates,
             if (m.wantPlayer) players.push_back(m.core->View().selfId);
         }
         std::sort(players.begin(), players.end());
-        if (!hostIn && !(members.size() == 1 && fates[members[0]].severe))
+        if (!hostIn)
             return "machines name host " + std::to_string(host) + ", which is not in a session";
         for (int i : members) {
             Machine& m = sim.M(i);
             if (fates[i].hostile) continue;
             if (m.Listed() != players)
-                return "machine " + std::to_string(i) + " lists " + Ids(m.Listed()) +
-                       " where its session holds " + Ids(players);
+                return Name(m) + " lists " + Ids(m.Listed()) + " where its session holds " +
+                       Ids(players);
         }
     }
-    // The messages between honest machines.
+    // The messages: from any sender, in order and once; between honest machines, as sent.
+    for (int b = 0; b < n; ++b) {
+        Machine& B = sim.M(b);
+        if (fates[b].hostile) continue;
+        std::map<std::uint32_t, std::uint32_t> last;
+        for (const auto& [from, seq] : B.seqs) {
+            auto it = last.find(from);
+            if (it != last.end() && !session::SeqAfter(seq, it->second))
+                return Name(B) + " took message " + std::to_string(seq) + " of machine id " +
+                       std::to_string(from) + " after " + std::to_string(it->second);
+            last[from] = seq;
+        }
+    }
     auto inMain = [&](int i) {
         Machine& m = sim.M(i);
         return main && m.running && m.InSession() && m.core->View().hostId == main;
     };
     auto quiet = [&](std::uint64_t t) {
         for (std::uint64_t s : severeTimes)
-            if (s + 2 * timeoutMs >= t && s <= t + timeoutMs) return false;
+            if (s + 3 * timeoutMs >= t && s <= t + timeoutMs) return false;
         return true;
     };
     for (int a = 0; a < n; ++a) {
@@ -88,26 +95,41 @@ std::string CheckEnd(Sim& sim, const std::vector<Fate>& fates,
         for (int b = 0; b < n; ++b) {
             Machine& B = sim.M(b);
             if (a == b || fates[b].hostile || !B.id) continue;
-            std::vector<std::uint32_t> sent, got;
-            for (const Sent& s : A.sent)
-                if (std::find(s.to.begin(), s.to.end(), B.id) != s.to.end())
-                    sent.push_back(s.serial);
+            std::vector<std::uint32_t> got;
             for (const auto& [from, serial] : B.got)
                 if (from == A.id) got.push_back(serial);
+            // A message that reached B while B had no player was nobody's to take.
+            auto nobodys = [&](std::uint64_t at) {
+                for (const auto& [from, to] : B.playerless)
+                    if (at + timeoutMs / 2 >= from && at <= to + timeoutMs / 4) return true;
+                return false;
+            };
             const std::string pair = std::to_string(a) + " to " + std::to_string(b);
-            if (got.size() > sent.size())
-                return "machine " + pair + ": " + std::to_string(got.size()) + " arrived of " +
-                       std::to_string(sent.size()) + " sent";
-            for (std::size_t i = 0; i < got.size(); ++i)
-                if (got[i] != sent[i])
-                    return "machine " + pair + ": message " + std::to_string(i) + " is serial " +
-                           std::to_string(got[i]) + " where " + std::to_string(sent[i]) +
-                           " was sent";
             const bool whole = inMain(b) &&
                                (inMain(a) || (fates[a].left && quiet(fates[a].leftAt)));
-            if (whole && got.size() != sent.size())
-                return "machine " + pair + ": " + std::to_string(got.size()) + " of " +
-                       std::to_string(sent.size()) + " arrived";
+            std::size_t g = 0, sent = 0;
+            for (const Sent& s : A.sent) {
+                if (std::find(s.to.begin(), s.to.end(), B.id) == s.to.end()) continue;
+                ++sent;
+                if (g < got.size() && got[g] == s.serial) {
+                    ++g;
+                    continue;
+                }
+                if (nobodys(s.at)) continue;
+                // Missing: in the middle always wrong, at the end unless both are still in.
+                if (g < got.size())
+                    return "machine " + pair + ": message " + std::to_string(g) + " is serial " +
+                           std::to_string(got[g]) + " where " + std::to_string(s.serial) +
+                           " was sent";
+                if (whole)
+                    return "machine " + pair + ": " + std::to_string(got.size()) + " of " +
+                           std::to_string(sent) + " arrived, serial " +
+                           std::to_string(s.serial) + " first missing";
+                break;
+            }
+            if (g < got.size())
+                return "machine " + pair + ": serial " + std::to_string(got[g]) +
+                       " arrived, not sent in that order or more than once";
         }
     }
     return "";
@@ -119,11 +141,12 @@ void CheckGoneBy(Sim& sim, int gone, const std::vector<Fate>& fates,
     if (!id) return;
     for (int i = 0; i < sim.Count(); ++i) {
         Machine& m = sim.M(i);
-        if (i == gone || fates[i].hostile || !m.running || !m.InSession()) continue;
+        if (i == gone || fates[i].hostile || fates[i].muted || !m.running || !m.InSession())
+            continue;
         const std::vector<std::uint32_t> listed = m.Listed();
         if (m.core->View().hostId == id ||
             std::find(listed.begin(), listed.end(), id) != listed.end())
-            failures.push_back("@" + std::to_string(sim.Now()) + " machine " + std::to_string(i) +
+            failures.push_back("@" + std::to_string(sim.Now()) + " " + Name(m) +
                                " still lists machine " + std::to_string(gone) + " (id " +
                                std::to_string(id) + ")");
     }

@@ -59,11 +59,50 @@ int Machine::Connect(const plat::NetAddress& to) {
 }
 
 void Machine::Send(int link, const std::uint8_t* data, std::uint32_t size) {
-    // It says nothing of what it took, though it is heard as an honest machine is.
     const std::uint8_t alive[1] = {static_cast<std::uint8_t>(Frame::Alive)};
-    if (lie == Lie::NoTaken && size && data[0] == static_cast<std::uint8_t>(Frame::Taken)) {
-        data = alive;
-        size = 1;
+    const auto type = size ? static_cast<Frame>(data[0]) : Frame::Alive;
+    Bytes told;
+    auto add = [&](std::size_t at, std::uint32_t more) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) v |= std::uint32_t{told[at + i]} << (8 * i);
+        v += more;
+        for (int i = 0; i < 4; ++i) told[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    switch (lie) {
+    case Lie::NoTaken:
+        // It says nothing of what it took, though it is heard as an honest machine is.
+        if (type == Frame::Taken) data = alive, size = 1;
+        break;
+    case Lie::TakenTooMuch:
+        if (type == Frame::Taken && size >= 2) {
+            told.assign(data, data + size);
+            for (std::size_t at = 2; at + 8 <= told.size(); at += 8) add(at + 4, 50);
+            data = told.data();
+        }
+        break;
+    case Lie::FollowClaims:
+        if (type == Frame::FollowJoined && size >= 2) {
+            // Player flag, name, count, then (sender, received, taken): far more of each other
+            // sender's than it got, and took.
+            told.assign(data, data + size);
+            std::size_t at = 2 + told[2] + 1;
+            for (; at + 12 <= told.size(); at += 12) {
+                std::uint32_t sender = 0;
+                for (int i = 0; i < 4; ++i) sender |= std::uint32_t{told[at + i]} << (8 * i);
+                if (sender == core->View().hostId) continue;
+                add(at + 4, 100000);
+                add(at + 8, 100000);
+            }
+            data = told.data();
+        }
+        break;
+    case Lie::NoVoteAnswer:
+        if (type == Frame::FollowHold || type == Frame::FollowAsk ||
+            type == Frame::FollowAccept || type == Frame::FollowRefuse ||
+            type == Frame::FollowRelease)
+            data = alive, size = 1;
+        break;
+    default: break;
     }
     Sim::End& e = sim_.EndOf(index, link);
     if (!e.used || !e.up || e.closing || e.peer < 0) return;
@@ -154,19 +193,30 @@ void Machine::Finished(NetStatus result) {
 
 // ---- The simulation -------------------------------------------------------------------------
 
-Sim::Sim(std::uint32_t seed, const SimConfig& config) : config_(config), random_(seed) {}
+Sim::Sim(std::uint32_t seed, const SimConfig& config) : config_(config), random_(seed) {
+    session::MembershipConfig c;
+    c.linkTimeoutMs = config.linkTimeoutMs;
+    backstopMs_ = 2 * session::GoneMs(c);
+}
 
 Sim::~Sim() = default;
 
 int Sim::Add(Lie lie) {
     const int i = Count();
-    machines_.push_back(std::make_unique<Machine>(*this, i, lie));
+    machines_.push_back(std::make_unique<Machine>(*this, i, Lie::None));
     ends_.emplace_back();
     for (int j = 0; j <= i; ++j) {
         delay_[i][j] = 1 + random_() % config_.maxDelayMs;
         delay_[j][i] = 1 + random_() % config_.maxDelayMs;
     }
     At(now_ + 1 + random_() % config_.tickMs, [this, i] { Tick(i); });
+    SetLie(i, lie);
+    return i;
+}
+
+void Sim::SetLie(int i, Lie lie) {
+    Machine& A = M(i);
+    A.lie = lie;
     if (lie == Lie::Stranger) {
         OpenEndpoint(i);
         At(now_ + 50 + random_() % 200, [this, i] { Stranger(i); });
@@ -174,7 +224,7 @@ int Sim::Add(Lie lie) {
     if (lie == Lie::Raw) OpenEndpoint(i);
     if (lie == Lie::FalseRemoval || lie == Lie::Garbage)
         At(now_ + config_.linkTimeoutMs, [this, i] { Inject(i); });
-    return i;
+    if (lie == Lie::StandbyFlood) At(now_ + config_.linkTimeoutMs, [this, i] { Flood(i); });
 }
 
 void Sim::At(std::uint64_t t, std::function<void()> fn) {
@@ -247,11 +297,26 @@ void Sim::Pump(int m, int link) {
         if (p.close && e.out.empty() && e.closing) e.used = false;
         if (!paired) continue;
         r.lastArrival = now_;
+        if (r.flood) {
+            // The flood's own end: it says its standby word once, then hears nothing.
+            if (p.close) r = End{};
+            else if (p.bytes.empty() && !r.up) {
+                r.up = true;
+                Bytes say = {static_cast<std::uint8_t>(Frame::Standby)};
+                say.insert(say.end(), B.core->View().instance, B.core->View().instance + 16);
+                for (int i = 0; i < 4; ++i) say.push_back(static_cast<std::uint8_t>(B.Id() >> (8 * i)));
+                Packet out;
+                out.bytes = std::move(say);
+                Push(b, bl, std::move(out));
+            }
+            continue;
+        }
         if (p.close) {
             const bool told = !r.closing;
             const std::uint32_t gen = r.gen;
             r = End{};
             r.gen = gen;
+            acting = b;
             if (told && B.Member()) B.core->OnDisconnected(now_, bl, p.how);
             continue;
         }
@@ -284,10 +349,12 @@ void Sim::Pump(int m, int link) {
                 }
                 if (!say.empty()) B.Send(bl, say.data(), static_cast<std::uint32_t>(say.size()));
             } else {
+                acting = b;
                 B.core->OnConnected(now_, bl);
             }
             continue;
         }
+        acting = b;
         if (B.Member())
             B.core->OnFrame(now_, bl, p.bytes.data(), static_cast<std::uint32_t>(p.bytes.size()),
                             true, 0);
@@ -334,6 +401,7 @@ void Sim::Attempt(int m, int link, std::uint32_t gen, std::uint64_t) {
     // The answer goes first on the way back; the other side may speak right after it.
     Packet answer;
     Push(b, bl, std::move(answer));
+    acting = b;
     if (M(b).Member()) M(b).core->OnConnected(now_, bl);
     else if (M(b).lie == Lie::Raw) M(b).upLink = bl;
 }
@@ -343,6 +411,7 @@ void Sim::Tick(int m) {
     if (A.killed) return;
     At(now_ + config_.tickMs, [this, m] { Tick(m); });
     if (!A.running) return;
+    acting = m;
     const bool held = A.core->Holding();
     Read(A);
     if (A.Member()) A.core->Tick(now_);
@@ -352,10 +421,10 @@ void Sim::Tick(int m) {
         End& e = EndOf(m, l);
         if (!e.used) continue;
         if (e.closing) {
-            if (now_ - e.opened >= config_.linkTimeoutMs) e.used = false;
+            if (now_ - e.opened >= backstopMs_) e.used = false;
             continue;
         }
-        if (now_ - e.lastArrival < config_.linkTimeoutMs) continue;
+        if (now_ - e.lastArrival < backstopMs_) continue;
         const bool paired = e.peer >= 0;
         e.closing = paired;
         e.used = paired;
@@ -366,7 +435,12 @@ void Sim::Tick(int m) {
             p.close = true;
             Push(m, l, std::move(p));
         }
-        if (A.Member()) A.core->OnDisconnected(now_, l, LinkClose::Lost);
+        if (A.Member() && !e.flood) A.core->OnDisconnected(now_, l, LinkClose::Lost);
+        if (e.flood && !paired) e = End{};
+    }
+    if (A.Member() && A.InSession() && A.core->Epoch() != A.epoch) {
+        if (A.epoch && !A.core->View().isHost) A.followedNew = true;
+        A.epoch = A.core->Epoch();
     }
     if (A.Member() && A.endpointOpen && !A.core->Active() && !A.core->Joining() && !A.leaving)
         CloseEndpoint(m);
@@ -383,6 +457,7 @@ void Sim::Read(Machine& m) {
         m.queue_.pop_front();
         if (msg.type != session::NetMessageType::Data) continue;
         m.got.emplace_back(msg.from, msg.serial);
+        m.seqs.emplace_back(msg.from, msg.seq);
         auto it = std::find_if(taken.begin(), taken.end(),
                                [&](const Taken& t) { return t.from == msg.from; });
         if (it == taken.end()) taken.push_back(Taken{msg.from, msg.seq, 1});
@@ -398,6 +473,7 @@ void Sim::Traffic(int m) {
     Machine& A = M(m);
     if (!A.sending || A.killed) return;
     At(now_ + 20 + random_() % 150, [this, m] { Traffic(m); });
+    acting = m;
     const session::SessionView& v = A.core->View();
     if (!A.running || !v.inSession || !A.joinDone || v.playerCount == 0) return;
     const std::uint32_t to =
@@ -412,7 +488,7 @@ void Sim::Traffic(int m) {
     if (s == NetStatus::Busy) ++A.busy;
     if (s != NetStatus::Ok) return;
     A.sent.push_back(
-        Sent{A.nextSerial++, std::vector<std::uint32_t>(recipients, recipients + count)});
+        Sent{A.nextSerial++, std::vector<std::uint32_t>(recipients, recipients + count), now_});
 }
 
 void Sim::Stranger(int m) {
@@ -449,10 +525,74 @@ void Sim::Inject(int m) {
     A.Send(link, b.data(), static_cast<std::uint32_t>(b.size()));
 }
 
+void Sim::Flood(int m) {
+    Machine& A = M(m);
+    if (A.killed) return;
+    At(now_ + config_.linkTimeoutMs / 4, [this, m] { Flood(m); });
+    const session::SessionView& v = A.core->View();
+    if (!A.running || !v.inSession || v.isHost) return;
+    // The first in line but the host, as this machine knows the session.
+    std::uint32_t next = 0;
+    for (int i = 0; i < v.playerCount; ++i)
+        if (v.players[i].id != v.hostId && (!next || v.players[i].id < next)) next = v.players[i].id;
+    if (!next || next > A.Id()) return;
+    int target = -1;
+    for (int i = 0; i < Count(); ++i)
+        if (M(i).id == next && M(i).endpointOpen) target = i;
+    if (target < 0) return;
+    // A few more links each time, each saying the standby word from this machine's address.
+    for (int k = 0; k < 8; ++k) {
+        const int link = FreeEnd(m);
+        if (link < 0) return;
+        End& e = EndOf(m, link);
+        const std::uint32_t gen = e.gen + 1;
+        e = End{};
+        e.used = e.ours = e.flood = true;
+        e.gen = gen;
+        e.opened = e.lastArrival = now_;
+        e.peerAddress = M(target).address;
+        ++floodLinks;
+        At(now_ + 1, [this, m, link, gen] { Attempt(m, link, gen, 0); });
+    }
+}
+
+void Sim::DropPlayer(int m) {
+    Machine& A = M(m);
+    if (A.killed || !A.running || !A.InSession() || !A.wantPlayer) return;
+    acting = m;
+    if (A.core->DestroyPlayer(now_) != NetStatus::Ok) return;
+    A.wantPlayer = false;
+    A.playerless.emplace_back(now_, ~std::uint64_t{0});
+}
+
+void Sim::AddPlayer(int m) {
+    Machine& A = M(m);
+    if (A.killed || !A.running || !A.InSession() || A.wantPlayer) return;
+    acting = m;
+    char name[16];
+    std::snprintf(name, sizeof name, "P%d", m);
+    if (A.core->CreatePlayer(now_, name) != NetStatus::Ok) return;
+    A.wantPlayer = true;
+    if (!A.playerless.empty()) A.playerless.back().second = now_;
+}
+
+void Sim::Partition(std::uint32_t group) {
+    for (int a = 0; a < Count(); ++a)
+        for (int b = 0; b < Count(); ++b)
+            if (((group >> a) & 1) != ((group >> b) & 1)) Cut(a, b);
+}
+
+void Sim::EndPartition(std::uint32_t group) {
+    for (int a = 0; a < Count(); ++a)
+        for (int b = 0; b < Count(); ++b)
+            if (((group >> a) & 1) != ((group >> b) & 1)) Heal(a, b);
+}
+
 // ---- Scenario steps -------------------------------------------------------------------------
 
 void Sim::Host(int m) {
     Machine& A = M(m);
+    acting = m;
     OpenEndpoint(m);
     std::uint8_t instance[16];
     for (std::uint8_t& b : instance) b = static_cast<std::uint8_t>(random_());
@@ -469,6 +609,7 @@ void Sim::Host(int m) {
 
 void Sim::Join(int m, int host) {
     Machine& A = M(m);
+    acting = m;
     if (A.killed || A.core->Active() || A.core->Joining()) return;
     OpenEndpoint(m);
     A.joinDone = false;
@@ -477,6 +618,7 @@ void Sim::Join(int m, int host) {
 
 void Sim::Leave(int m) {
     Machine& A = M(m);
+    acting = m;
     if (A.killed || !A.running || !A.core->Active()) return;
     A.leaving = true;
     A.sending = false;
@@ -496,9 +638,6 @@ void Sim::Resume(int m) {
     Machine& A = M(m);
     if (A.killed) return;
     A.running = true;
-    // Its links do not hold its own stop against the others, as ENet's do not.
-    for (End& e : ends_[static_cast<std::size_t>(m)])
-        if (e.used) e.lastArrival = now_;
     PumpInto(m);
 }
 

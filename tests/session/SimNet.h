@@ -1,7 +1,8 @@
 // A simulated network for the session's rules: machines, each a Membership over links of the
 // simulation, in simulated time, driven by one seeded generator, so a run replays exactly. Links
 // are reliable and ordered, as ENet's are: loss shows as delay, a cut path holds what was sent
-// till it heals, and a link on which nothing arrives for the time-out is reported lost. Machines
+// till it heals, and a link on which nothing arrives for twice the time the rules give a silent
+// machine is reported lost (the rules judge silence; the links only stop holding on). Machines
 // can be stopped (a process stopped by the system: nothing runs, what comes waits) and killed
 // (stopped for good); one may lie in one way, doing all the rest as an honest machine does.
 #pragma once
@@ -30,6 +31,10 @@ enum class Lie : std::uint8_t {
     OnlyHost,      // keeps no link but the host's: opens none, answers none
     FalseRemoval,  // tells the host, again and again, that other machines are out
     Garbage,       // sends the host frames of random bytes now and then
+    TakenTooMuch,  // says its game took messages beyond those passed on to it
+    FollowClaims,  // following a new host, claims far more of another's messages than it sent
+    NoVoteAnswer,  // voted for as the next host, never answers (its links stay alive)
+    StandbyFlood,  // opens standby link after standby link to the machine next in line
     Stranger,      // no member at all: opens links to the host and says little or nothing
     Raw,           // no member at all: its links carry only what a test sends on them
 };
@@ -48,6 +53,7 @@ struct SimConfig {
 struct Sent {
     std::uint32_t serial;
     std::vector<std::uint32_t> to;  // the ids it went to, as the sender's rules said
+    std::uint64_t at = 0;
 };
 
 class Sim;
@@ -76,7 +82,13 @@ public:
 
     // What it sent (in order), and what its game took in, by sender id.
     std::vector<Sent> sent;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> got;  // (sender id, serial)
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> got;   // (sender id, serial)
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> seqs;  // (sender id, its number)
+    // When it had no player: what came meanwhile was nobody's to take.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> playerless;
+    // It followed a host that took another's place, and the epoch it saw last.
+    bool followedNew = false;
+    std::uint32_t epoch = 0;
     std::vector<std::string> notices;  // "created 3", "destroyed 2", "host", "lost"
     std::uint32_t busy = 0;            // sends answered Busy
     std::uint32_t nextSerial = 1;
@@ -116,6 +128,8 @@ public:
     ~Sim();
 
     int Add(Lie lie = Lie::None);
+    // The lie machine m tells from now on; a lie that acts on its own is scheduled.
+    void SetLie(int m, Lie lie);
     Machine& M(int i) { return *machines_[static_cast<std::size_t>(i)]; }
     int Count() const { return static_cast<int>(machines_.size()); }
     std::uint64_t Now() const { return now_; }
@@ -134,6 +148,12 @@ public:
     void Heal(int a, int b);
     void StartSending(int m);
     void StopSending(int m);
+    // Its player destroyed, or created again.
+    void DropPlayer(int m);
+    void AddPlayer(int m);
+    // Nothing passes between the machines of `group` (a bit per machine) and the others.
+    void Partition(std::uint32_t group);
+    void EndPartition(std::uint32_t group);
 
     void RunUntil(std::uint64_t t);
 
@@ -145,6 +165,10 @@ public:
     // One line per event of the rules, for a failing seed's replay.
     std::vector<std::string> log;
     bool keepLog = false;
+    // The machine whose rules run now, for the lines they write; -1 between them.
+    int acting = -1;
+    // Standby links a flooding machine opened, in all.
+    int floodLinks = 0;
 
 private:
     friend class Machine;
@@ -156,6 +180,7 @@ private:
     };
     struct End {
         bool used = false, up = false, closing = false, ours = false;
+        bool flood = false;  // a standby flood's: the rules never hear of it
         int peer = -1, peerLink = -1;
         std::uint32_t gen = 0;
         std::uint64_t lastArrival = 0, opened = 0;
@@ -189,11 +214,13 @@ private:
     void Traffic(int m);
     void Stranger(int m);
     void Inject(int m);
+    void Flood(int m);
     void Resume(int m);
     void OpenEndpoint(int m);
     void CloseEndpoint(int m);
 
     SimConfig config_;
+    std::uint64_t backstopMs_ = 0;
     std::mt19937 random_;
     std::uint64_t now_ = 0, order_ = 0;
     std::priority_queue<Event, std::vector<Event>, std::greater<Event>> events_;

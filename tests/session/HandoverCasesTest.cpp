@@ -1,0 +1,216 @@
+// The handover's cases on the simulated network, each as a hostile player or a poor network
+// would try it: a follower that claims another's messages it never got is put out and the other
+// stays; a member that floods the next in line with standby links keeps no later member from
+// following it; a next in line that answers no vote is passed over; a standby link that cannot
+// come up is said once; one-way cuts to or from the next in line leave nobody behind; a host cut
+// off from the others steps down, and learns it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "SimCases.h"
+#include "session/Membership.h"
+
+namespace {
+
+using namespace simnet;
+
+constexpr std::uint32_t kT = kCaseT;
+
+std::uint64_t Gone() {
+    session::MembershipConfig c;
+    c.linkTimeoutMs = kT;
+    return session::GoneMs(c);
+}
+
+bool Told(const Machine& m, const char* what) {
+    return std::find(m.notices.begin(), m.notices.end(), what) != m.notices.end();
+}
+
+// When, after `from`, every machine of `in` is in one session under machine `host`, listing
+// just them (and machine `maybe`, if it is there too); 0 if that never happens within `within`.
+std::uint64_t Under(Sim& sim, int host, const std::vector<int>& in, std::uint64_t from,
+                    std::uint64_t within, int maybe = -1) {
+    std::vector<std::uint32_t> ids;
+    for (int i : in) ids.push_back(sim.M(i).id);
+    std::sort(ids.begin(), ids.end());
+    std::vector<std::uint32_t> with = ids;
+    if (maybe >= 0) with.push_back(sim.M(maybe).id);
+    std::sort(with.begin(), with.end());
+    for (std::uint64_t t = from; t <= from + within; t += 10) {
+        sim.RunUntil(t);
+        bool all = true;
+        for (int i : in) {
+            Machine& m = sim.M(i);
+            all = all && m.InSession() && m.core->View().hostId == sim.M(host).id &&
+                  (m.Listed() == ids || m.Listed() == with);
+        }
+        if (all) return t - from;
+    }
+    return 0;
+}
+
+TEST(Handover, AFollowerClaimingMessagesNeverSentIsOutAndTheSenderStaysAndSends) {
+    Silence quiet;
+    for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+        Sim sim(seed, CaseConfig(0.1 * (seed % 3)));
+        sim.Add();
+        sim.Add();
+        sim.Add(Lie::FollowClaims);
+        sim.Add();
+        ASSERT_TRUE(Start(sim, 4)) << "seed " << seed;
+        sim.Kill(0);
+        const std::uint64_t killed = sim.Now();
+        sim.RunUntil(killed + Gone() + kT);
+        // The one it claimed against goes on sending after the handover, to the new host too.
+        const std::uint32_t newHost = sim.M(1).id;
+        std::size_t before = 0;
+        for (const auto& g : sim.M(1).got) before += g.first == sim.M(3).id ? 1 : 0;
+        sim.RunUntil(sim.Now() + 2 * kT);
+        std::size_t after = 0;
+        for (const auto& g : sim.M(1).got) after += g.first == sim.M(3).id ? 1 : 0;
+        Settle(sim);
+        EXPECT_FALSE(sim.M(2).InSession()) << "seed " << seed << ": the liar stays";
+        EXPECT_TRUE(Told(sim.M(2), "lost")) << "seed " << seed;
+        EXPECT_TRUE(sim.M(3).InSession()) << "seed " << seed << ": the sender is out";
+        EXPECT_EQ(sim.M(3).core->View().hostId, newHost) << "seed " << seed;
+        EXPECT_GT(after, before) << "seed " << seed << ": its messages stopped";
+        std::vector<Fate> fates = Fates(sim);
+        fates[0].severe = fates[0].mustBeOut = true;
+        fates[2].mustBeOut = true;
+        EXPECT_EQ(CheckEnd(sim, fates, {killed}, kT), "") << "seed " << seed;
+    }
+}
+
+TEST(Handover, SeventyStandbyLinksFromOneMemberKeepNoLaterMemberFromFollowing) {
+    Silence quiet;
+    for (std::uint32_t seed = 1; seed <= 3; ++seed) {
+        Sim sim(seed, CaseConfig(0.1 * (seed % 2)));
+        for (int i = 0; i < 5; ++i) sim.Add(i == 2 ? Lie::StandbyFlood : Lie::None);
+        ASSERT_TRUE(Start(sim, 5)) << "seed " << seed;
+        // The flood goes on till it opened more links than the next in line has room for.
+        while (sim.floodLinks < 70) sim.RunUntil(sim.Now() + kT / 4);
+        sim.RunUntil(sim.Now() + kT);
+        sim.Kill(0);
+        const std::uint64_t killed = sim.Now();
+        // The flooder's own links take each other's place, its real one among them: whether
+        // it follows is its own affair.
+        const std::uint64_t took = Under(sim, 1, {1, 3, 4}, killed, Gone() + 2 * kT, 2);
+        EXPECT_GT(took, 0u) << "seed " << seed << ": a later member did not follow";
+        std::printf("seed %u: %d standby links from one member; the others under the next in "
+                    "line %llu ms after the host went\n",
+                    seed, sim.floodLinks, static_cast<unsigned long long>(took));
+        Settle(sim);
+        std::vector<Fate> fates = Fates(sim);
+        fates[0].severe = fates[0].mustBeOut = true;
+        EXPECT_EQ(CheckEnd(sim, fates, {killed}, kT), "") << "seed " << seed;
+    }
+}
+
+TEST(Handover, ANextInLineThatAnswersNoVoteIsPassedOverWithinThreeTimeOuts) {
+    Silence quiet;
+    for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+        Sim sim(seed, CaseConfig(0.1 * (seed % 3), 5 + 25 * (seed % 3)));
+        for (int i = 0; i < 6; ++i) sim.Add(i == 1 ? Lie::NoVoteAnswer : Lie::None);
+        ASSERT_TRUE(Start(sim, 6)) << "seed " << seed;
+        sim.Kill(0);
+        const std::uint64_t killed = sim.Now();
+        const std::uint64_t took = Under(sim, 2, {2, 3, 4, 5}, killed, 3 * kT);
+        EXPECT_GT(took, 0u) << "seed " << seed << ": no session of the others within 3 time-outs";
+        std::printf("seed %u: the others in one session under the machine after the silent next "
+                    "in line %llu ms (%.2f time-outs) after the host went\n",
+                    seed, static_cast<unsigned long long>(took), static_cast<double>(took) / kT);
+        Settle(sim);
+        std::vector<Fate> fates = Fates(sim);
+        fates[0].severe = fates[0].mustBeOut = true;
+        EXPECT_EQ(CheckEnd(sim, fates, {killed}, kT), "") << "seed " << seed;
+    }
+}
+
+TEST(Handover, AStandbyLinkThatCannotComeUpIsSaidOnce) {
+    std::vector<std::string> lines;
+    static std::vector<std::string>* into = nullptr;
+    into = &lines;
+    plat::SetNetLogSink([](const char* line) { into->push_back(line); });
+    Sim sim(3, CaseConfig(0.1));
+    for (int i = 0; i < 3; ++i) sim.Add();
+    sim.Cut(1, 2);
+    sim.Cut(2, 1);
+    const bool started = Start(sim, 3);
+    sim.RunUntil(sim.Now() + 50 * kT);
+    plat::SetNetLogSink(nullptr);
+    ASSERT_TRUE(started);
+    const auto said = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("no standby link to") != std::string::npos;
+    });
+    EXPECT_EQ(said, 1) << "in 100 s";
+}
+
+// A cut one way between a member and the next in line, healed, and then the host goes: the
+// member still follows the next in line, as soon as the others.
+struct OneWay {
+    const char* what;
+    bool toNext;  // from the member to the next in line, or back
+    std::uint32_t ms;
+};
+
+void PrintTo(const OneWay& c, std::ostream* os) { *os << c.what; }
+
+class OneWayCut : public ::testing::TestWithParam<OneWay> {};
+
+TEST_P(OneWayCut, TheMemberFollowsTheNextInLineWhenTheHostGoes) {
+    Silence quiet;
+    const OneWay& c = GetParam();
+    for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+        Sim sim(seed, CaseConfig(0.1 * (seed % 3)));
+        ASSERT_TRUE(Start(sim, 5)) << "seed " << seed;
+        const int member = 3, next = 1;
+        if (c.toNext) sim.Cut(member, next);
+        else sim.Cut(next, member);
+        sim.RunUntil(sim.Now() + c.ms);
+        sim.Heal(member, next);
+        sim.Heal(next, member);
+        sim.RunUntil(sim.Now() + 2 * kT);
+        sim.Kill(0);
+        const std::uint64_t killed = sim.Now();
+        const std::uint64_t took = Under(sim, next, {1, 2, 3, 4}, killed, Gone() + kT);
+        EXPECT_GT(took, 0u) << c.what << ", seed " << seed;
+        Settle(sim);
+        std::vector<Fate> fates = Fates(sim);
+        fates[0].severe = fates[0].mustBeOut = true;
+        EXPECT_EQ(CheckEnd(sim, fates, {killed}, kT), "") << c.what << ", seed " << seed;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, OneWayCut,
+    ::testing::Values(OneWay{"to the next in line for half a time-out", true, kT / 2},
+                      OneWay{"to the next in line for a time-out", true, kT},
+                      OneWay{"to the next in line for one and a half", true, 3 * kT / 2},
+                      OneWay{"from the next in line for half a time-out", false, kT / 2},
+                      OneWay{"from the next in line for a time-out", false, kT},
+                      OneWay{"from the next in line for one and a half", false, 3 * kT / 2}));
+
+TEST(Handover, AHostCutOffFromTheOthersStepsDownAndTheyGoOnUnderTheNextInLine) {
+    Silence quiet;
+    for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+        Sim sim(seed, CaseConfig(0.1 * (seed % 3)));
+        ASSERT_TRUE(Start(sim, 5)) << "seed " << seed;
+        const std::uint64_t cut = sim.Now();
+        sim.Partition(1u);  // the host alone
+        const std::uint64_t took = Under(sim, 1, {1, 2, 3, 4}, cut, Gone() + kT);
+        EXPECT_GT(took, 0u) << "seed " << seed;
+        EXPECT_FALSE(sim.M(0).InSession()) << "seed " << seed << ": two sessions";
+        EXPECT_TRUE(Told(sim.M(0), "lost")) << "seed " << seed;
+        sim.EndPartition(1u);
+        Settle(sim);
+        std::vector<Fate> fates = Fates(sim);
+        fates[0].severe = fates[0].mustBeOut = true;
+        EXPECT_EQ(CheckEnd(sim, fates, {cut}, kT), "") << "seed " << seed;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+// What the cases on the simulated network share: a session started machine by machine, the
+// fates of its machines as the cases see them, and the rules' lines kept out of the output.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "SimChecks.h"
+#include "SimNet.h"
+#include "platform/NetLog.h"
+
+namespace simnet {
+
+inline constexpr std::uint32_t kCaseT = 2000;
+
+struct Silence {
+    Silence() {
+        plat::SetNetLogSink([](const char*) {});
+    }
+    ~Silence() { plat::SetNetLogSink(nullptr); }
+};
+
+inline SimConfig CaseConfig(double loss = 0, std::uint32_t delay = 30) {
+    SimConfig c;
+    c.linkTimeoutMs = kCaseT;
+    c.joinTimeoutMs = 2 * kCaseT;
+    c.loss = loss;
+    c.maxDelayMs = delay;
+    return c;
+}
+
+// Hosts at machine 0 and joins 1..n-1, one after another, all sending; true once all are in.
+inline bool Start(Sim& sim, int n) {
+    for (int i = sim.Count(); i < n; ++i) sim.Add();
+    sim.Host(0);
+    sim.StartSending(0);
+    for (int i = 1; i < n; ++i) {
+        sim.Join(i, 0);
+        sim.RunUntil(sim.Now() + kCaseT);
+        if (!sim.M(i).joinDone || sim.M(i).joined != NetStatus::Ok) return false;
+        sim.StartSending(i);
+    }
+    sim.RunUntil(sim.Now() + kCaseT);
+    return true;
+}
+
+inline std::vector<Fate> Fates(Sim& sim) {
+    std::vector<Fate> fates(static_cast<std::size_t>(sim.Count()));
+    for (int i = 0; i < sim.Count(); ++i) {
+        fates[i].hostile = sim.M(i).lie != Lie::None;
+        fates[i].joinedEarly = true;
+    }
+    return fates;
+}
+
+inline void Settle(Sim& sim) {
+    for (int i = 0; i < sim.Count(); ++i) sim.StopSending(i);
+    sim.RunUntil(sim.Now() + 3 * kCaseT);
+}
+
+}  // namespace simnet
