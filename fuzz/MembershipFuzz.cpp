@@ -12,7 +12,11 @@
 //   3 the host's link to a member (the host may say anything of the others; nothing is checked
 //     of the member but its state),
 //   4 the answer to a join: the packets come from the machine the newcomer asked,
-//   5 a member's standby link to the machine before it in line.
+//   5 a member's standby link to the machine before it in line,
+//   6 the host gone, the answers to a member's vote: the packets come from the machine next in
+//     line, which the member votes for (it joined first; the others are honest),
+//   7 the host gone, a follower's word to the machine next in line (it joined last): its vote,
+//     its promise, how far it got in each sender's messages, what it says it sends again.
 // Where a packet holds the 16 bytes "session-instance" or "application-id::", they are replaced
 // by the session's id or the application's, which a fuzzer could never guess.
 #include <algorithm>
@@ -104,28 +108,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1) return 0;
     // The rules' lines, when asked for, to see why an input fails.
     static const bool show = std::getenv("LARKMOOR_FUZZ_LINES") != nullptr;
-    plat::SetNetLogSink(show ? [](const char* l) { std::fprintf(stderr, "  network: %s\n", l); }
+    static const Sim* running = nullptr;
+    plat::SetNetLogSink(show ? [](const char* l) {
+        std::fprintf(stderr, "  @%llu m%d: %s\n",
+                     static_cast<unsigned long long>(running ? running->Now() : 0),
+                     running ? running->acting : -1, l);
+    }
                              : [](const char*) {});
-    const int setup = data[0] % 6;
+    const int setup = data[0] % 8;
     SimConfig config;
     config.linkTimeoutMs = kT;
     config.joinTimeoutMs = kT;
     config.maxDelayMs = 5;
     Sim sim(data[0], config);
-    // The host 0 and members 1 and 2, then the sender: a member (3), or a raw endpoint.
+    running = &sim;
+    // The host 0 and members 1 and 2, then the sender: a member (3), or a raw endpoint. The
+    // machine next in line joins first.
     for (int i = 0; i < 3; ++i) sim.Add();
     const bool rawSender = setup == 1 || setup == 2 || setup == 4;
     const int sender = sim.Add(rawSender ? Lie::Raw : Lie::None);
     sim.Host(0);
-    for (int i = 1; i < 3; ++i) {
+    auto join = [&](int i) {
         sim.Join(i, 0);
         sim.RunUntil(sim.Now() + kT / 2);
-    }
-    if (!rawSender) {
-        sim.Join(sender, 0);
-        sim.RunUntil(sim.Now() + kT / 2);
-        Check(sim.M(sender).InSession(), "the sender did not get in");
-    }
+    };
+    if (setup == 6) join(sender);
+    for (int i = 1; i < 3; ++i) join(i);
+    if (!rawSender && setup != 6) join(sender);
+    if (!rawSender) Check(sim.M(sender).InSession(), "the sender did not get in");
     sim.RunUntil(sim.Now() + kT / 2);
     const std::uint8_t* instance = sim.M(0).core->View().instance;
     const Packets packets = Split(data + 1, size - 1, instance);
@@ -155,6 +165,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         link = s.upLink;
         break;
     case 5: link = s.core->LinkTo(sim.M(2).id); break;
+    case 6:
+    case 7: {
+        // The host goes; the packets go on the vote's link once it is up, from the machine voted
+        // for (6) or from the voter (7).
+        sim.Kill(0);
+        const int voter = setup == 6 ? 1 : sender;
+        for (std::uint64_t end = sim.Now() + 3 * kT; sim.Now() < end && link < 0;) {
+            sim.RunUntil(sim.Now() + 5);
+            const int vote = sim.M(voter).core->VoteLink();
+            if (vote < 0) continue;
+            if (setup == 7) link = vote;
+            else link = sim.PeerLink(voter, vote);
+        }
+        break;
+    }
     }
     if (link < 0) return 0;
     for (const Bytes& p : packets) {
@@ -168,6 +193,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 1:
     case 2:
     case 5: CheckHonest(sim, {0, 1, 2}); break;
+    case 6: {
+        // A next in line that answers as it likes may take in one voter and not the other: the
+        // honest ones never end in two sessions, and none is left waiting.
+        sim.RunUntil(sim.Now() + 6 * kT);
+        Machine& a = sim.M(1);
+        Machine& b = sim.M(2);
+        if (a.InSession() && b.InSession())
+            Check(a.core->View().hostId == b.core->View().hostId, "honest machines name two hosts");
+        for (Machine* m : {&a, &b})
+            Check(!m->InSession() || !m->core->View().handingOver, "a handover never ended");
+        break;
+    }
+    case 7:
+        // Two of three agree without the follower, whatever it says: both honest ones end under
+        // one host.
+        sim.RunUntil(sim.Now() + 6 * kT);
+        CheckHonest(sim, {1, 2});
+        break;
     case 3: {
         // The host decides; the member only keeps a view it could have.
         const session::SessionView& v = sim.M(1).core->View();
@@ -185,5 +228,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     }
     plat::SetNetLogSink(nullptr);
+    running = nullptr;
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "net/ProtocolState.h"
 #include "platform/NetLog.h"
 #include "platform/Platform.h"
+#include "session/Membership.h"
 #include "shell/EventQueue.h"
 #include "shell/UiEventIds.h"
 #include "sim/company/Company.h"
@@ -67,7 +68,11 @@ void NetStartReceiveThread() {
     std::lock_guard<std::mutex> lock(g_threadMu);
     if (g_thread.joinable()) return;
     SetLaunchTimeoutMs(NetLaunchTimeoutMs());
-    SetMailAnswerLimitMs(NetTimeoutMs());
+    // Longer than the session takes to tell that the addressee, or the host on the way, is
+    // gone: till then no answer means nothing yet.
+    session::MembershipConfig rules;
+    rules.linkTimeoutMs = NetTimeoutMs();
+    SetMailAnswerLimitMs(2 * session::GoneMs(rules));
     g_stop.store(false, std::memory_order_release);
     g_thread = std::thread(ReceiveLoop);
 }

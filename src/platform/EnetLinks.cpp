@@ -166,6 +166,12 @@ public:
             enet_packet_destroy(packet);
             return false;
         }
+        if (reliable && channel == 0) {
+            // ENet numbered it (each of its fragments) on the channel as it was queued.
+            Info& in = info_[link];
+            const enet_uint16 last = peer->channels[0].outgoingReliableSequenceNumber;
+            in.sentMark += static_cast<enet_uint16>(last - static_cast<enet_uint16>(in.sentMark));
+        }
         return true;
     }
 
@@ -239,10 +245,31 @@ public:
         return heard ? ENET_TIME_DIFFERENCE(enet_time_get(), heard) : 0;
     }
 
-    bool Settled(int link) const override {
+    std::uint64_t SendMark(int link) const override {
+        return Peer(link) ? info_[link].sentMark : 0;
+    }
+
+    bool Delivered(int link, std::uint64_t mark) const override {
         const ENetPeer* peer = Peer(link);
-        return peer && enet_list_empty(&peer->sentReliableCommands) &&
-               enet_list_empty(&peer->outgoingCommands);
+        if (!peer || peer->state != ENET_PEER_STATE_CONNECTED) return false;
+        const Info& in = info_[link];
+        // Far enough back, it is out of ENet's window of what may wait for receipts.
+        if (!mark || in.sentMark - mark >= 0x8000) return true;
+        const enet_uint16 last = static_cast<enet_uint16>(in.sentMark);
+        const enet_uint16 back = static_cast<enet_uint16>(last - static_cast<enet_uint16>(mark));
+        // Anything at the mark or before it still waiting to go, or for its receipt?
+        auto waits = [&](const ENetList& list) {
+            for (ENetListIterator it = enet_list_begin(&list); it != enet_list_end(&list);
+                 it = enet_list_next(it)) {
+                const auto* c = reinterpret_cast<const ENetOutgoingCommand*>(it);
+                if (c->command.header.channelID != 0 ||
+                    !(c->command.header.command & ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE))
+                    continue;
+                if (static_cast<enet_uint16>(last - c->reliableSequenceNumber) >= back) return true;
+            }
+            return false;
+        };
+        return !waits(peer->sentReliableCommands) && !waits(peer->outgoingCommands);
     }
 
     bool Answered(int link) const override {
@@ -320,6 +347,7 @@ private:
         bool answered = false;    // ours: its attempt was answered with a token
         enet_uint32 since = 0;    // first seen, or closing since
         enet_uint32 arrived = 0;  // when it connected, or a datagram last came on it
+        std::uint64_t sentMark = 0;  // reliable sequence numbers of channel 0 used, extended
         std::uint32_t timeoutMs = 0;
     };
 

@@ -94,8 +94,10 @@ public:
     // serving included; UINT32_MAX for a link that is gone, and where the links cannot tell
     // (in-process links, which carry no traffic of their own).
     virtual std::uint32_t SilentFor(int) const { return UINT32_MAX; }
-    // Everything sent on the link has reached the other side: its receipts came back.
-    virtual bool Settled(int) const { return true; }
+    // A mark of what was sent on the link so far (reliably, on the session's channel 0), and
+    // whether everything sent up to a mark has reached the other side: its receipts came back.
+    virtual std::uint64_t SendMark(int) const { return 0; }
+    virtual bool Delivered(int, std::uint64_t) const { return true; }
     // Something came back from the other side of a link Connect opened, before it is up or
     // since: a machine is there, whether or not it has room for the link yet.
     virtual bool Answered(int) const { return true; }

@@ -102,7 +102,7 @@ void Membership::PassOn(std::uint32_t from, std::uint32_t seq, std::uint32_t to,
     const int sender = NodeIndex(from), receiver = NodeIndex(to);
     if (sender < 0 || receiver < 0) return;
     Pair& p = PairOf(sender, receiver);
-    if (!p.passed.Count()) p.waitingSince = last_;
+    const bool first = !p.passed.Count();
     p.passed.Push(seq, size);
     Node& r = nodes_[receiver];
     if (to == selfId_) return Receive(nodes_[sender], seq, data, size);
@@ -112,6 +112,11 @@ void Membership::PassOn(std::uint32_t from, std::uint32_t seq, std::uint32_t to,
     w.U32(seq);
     w.Bytes(data, size);
     SendFrame(r.link, scratch_.get(), w.Size());
+    // Its wait counts from when the links show it reached the receiver.
+    if (first) {
+        p.mark = io_.SendMark(r.link);
+        p.waitingSince = 0;
+    }
 }
 
 void Membership::OnData(int link, Node& from, WireReader& r) {
@@ -227,7 +232,12 @@ void Membership::OnTaken(std::uint64_t now, std::uint32_t from, std::uint32_t se
 void Membership::TakenBy(int receiver, int sender, std::uint32_t seq) {
     if (receiver < 0 || sender < 0) return;
     Pair& p = PairOf(sender, receiver);
-    if (p.passed.Release(seq)) p.waitingSince = p.passed.Count() ? last_ : 0;
+    if (p.passed.Release(seq)) {
+        // The oldest left went by now at the latest.
+        p.waitingSince = 0;
+        if (p.passed.Count() && nodes_[receiver].link >= 0)
+            p.mark = io_.SendMark(nodes_[receiver].link);
+    }
     p.taken = seq;
     if (nodes_[sender].id == selfId_) {
         logs_[receiver]->Release(seq);
@@ -394,14 +404,18 @@ void Membership::CheckStuck(std::uint64_t now) {
     for (int receiver = 0; receiver < kNetMaxMachines; ++receiver) {
         const Node& r = nodes_[receiver];
         if (!r.used || r.id == selfId_ || r.link < 0 || r.awaited) continue;
-        // Only what reached it counts: a link that still carries what was sent is slow, and a
+        // Only what reached it counts: a way that still carries what was sent is slow, and a
         // member not heard from within a few heartbeats is stopped, whose silence counts against
-        // its link's own time-out. Neither is taking nothing in. While this machine holds, what
-        // the member said it took waits unread here: that time is not the member's.
-        const bool heard = !holding_ && Heard(links_[r.link]) && io_.Settled(r.link);
+        // its own time. Neither is taking nothing in. While this machine holds, what the member
+        // said it took waits unread here: that time is not the member's.
+        const bool heard = !holding_ && Heard(links_[r.link]);
         for (int sender = 0; sender < kNetMaxMachines; ++sender) {
             Pair& p = PairOf(sender, receiver);
-            if (!p.passed.Count() || !p.waitingSince) continue;
+            if (!p.passed.Count()) continue;
+            if (!p.waitingSince) {
+                if (heard && io_.Delivered(r.link, p.mark)) p.waitingSince = now;
+                continue;
+            }
             if (!heard) {
                 p.waitingSince = std::min(p.waitingSince + since, now);
                 continue;

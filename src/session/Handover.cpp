@@ -154,9 +154,14 @@ void Membership::Vote(std::uint64_t now) {
     // named as the host holds till that machine fails.
     if ((promised_ || redirected_) && voteFor_ && (voteLink_ >= 0 || voteFor_ == selfId_)) return;
     if (!c) return SessionLost("no machine is left to take the host's place");
-    // Too few are left to agree: the others it knows of are gone, or passed over (one before
-    // this machine in line votes for none after it). One after it that never linked to it since
-    // the host went is not waited for longer than a host would be.
+    if (c->id != selfId_) {
+        if (c->id == voteFor_ && voteLink_ >= 0) return;
+        return VoteFor(c, nullptr);
+    }
+    // This machine gathers the votes: too few are left to agree when the others it knows of
+    // are gone, or passed over (one before it in line votes for none after it). One after it
+    // that never linked to it since the host went is not waited for longer than a host would
+    // be. A voter leaves that to the machine it votes for, which may hear more than it does.
     int left = 0;
     for (const Node& n : nodes_) {
         if (!n.used || n.id == hostId_) continue;
@@ -170,8 +175,7 @@ void Membership::Vote(std::uint64_t now) {
                       left, Electorate());
         return SessionLost(why);
     }
-    if (c->id == voteFor_ && (voteFor_ == selfId_ || voteLink_ >= 0)) return;
-    VoteFor(c, c->id == selfId_ ? "none before it is heard" : nullptr);
+    if (voteFor_ != selfId_) VoteFor(c, "none before it is heard");
 }
 
 void Membership::VoteFor(Node* c, const char* why) {

@@ -798,7 +798,16 @@ void Membership::SetPlayer(Node& n, bool hasPlayer, const char* name) {
     if (was == hasPlayer && std::strcmp(kept, n.name) == 0) return;
     n.hasPlayer = hasPlayer;
     std::memcpy(n.name, kept, sizeof kept);
-    if (!hasPlayer) LogOf(static_cast<int>(&n - nodes_)).Clear();
+    if (!hasPlayer) {
+        // What waited for its player is nobody's now: every sender lets its copies go, and the
+        // host its count of what it passed on, so both keep the same bound.
+        const int slot = static_cast<int>(&n - nodes_);
+        LogOf(slot).Clear();
+        for (int s = 0; s < kNetMaxMachines; ++s) {
+            PairOf(s, slot).passed.Drop();
+            PairOf(s, slot).waitingSince = 0;
+        }
+    }
     if (isHost_) {
         WireWriter w(scratch_.get(), plat::NetLinks::kMaxPacket);
         w.U8(static_cast<std::uint8_t>(hasPlayer ? Frame::PlayerCreated : Frame::PlayerDestroyed));

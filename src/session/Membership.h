@@ -120,8 +120,10 @@ public:
     // The link belongs to the session now: the bounds on strangers' links no longer apply.
     virtual void Admit(int link) = 0;
     virtual NetAddress PeerAddress(int link) const = 0;
-    // Everything sent on the link has reached the other side: its receipts came back.
-    virtual bool Settled(int link) const = 0;
+    // A mark of what was sent on the link so far, and whether everything up to a mark reached
+    // the other side.
+    virtual std::uint64_t SendMark(int link) const = 0;
+    virtual bool Delivered(int link, std::uint64_t mark) const = 0;
     // Something came back on a link Connect opened: a machine is there.
     virtual bool Answered(int) const { return true; }
     // How long nothing at all arrived on the link, frames or the links' own traffic;
@@ -250,8 +252,10 @@ private:
     // At the host, one sender's messages to one receiver.
     struct Pair {
         PassedOn passed;
-        std::uint32_t taken = 0;         // what the receiver said it took
-        std::uint64_t waitingSince = 0;  // nothing taken since, with something passed on
+        std::uint32_t taken = 0;  // what the receiver said it took
+        // Since when the receiver has had the oldest message it did not say it took (0: not
+        // known to have it yet); the links' mark that shows it reached the receiver.
+        std::uint64_t waitingSince = 0, mark = 0;
         bool credit = false;             // the sender must be told `taken`
         // After a handover: what the receiver claimed to have of the sender's, asked of the
         // sender; the point the sender said it sends again from, once it said it.

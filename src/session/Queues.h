@@ -120,6 +120,9 @@ public:
         }
         return n;
     }
+    // Lets go of every entry, as when the receiver's player went and its senders dropped their
+    // copies; what was passed on before still counts as passed on.
+    void Drop() { first_ = count_ = used_ = 0; }
     // The last message passed on, if any was.
     bool Last(std::uint32_t& seq) const {
         seq = last_;

@@ -451,7 +451,11 @@ plat::NetAddress Engine::PeerAddress(int link) const {
     return links ? links->PeerAddress(link) : plat::NetAddress{};
 }
 
-bool Engine::Settled(int link) const { return !links || links->Settled(link); }
+std::uint64_t Engine::SendMark(int link) const { return links ? links->SendMark(link) : 0; }
+
+bool Engine::Delivered(int link, std::uint64_t mark) const {
+    return links && links->Delivered(link, mark);
+}
 
 bool Engine::Answered(int link) const { return !links || links->Answered(link); }
 

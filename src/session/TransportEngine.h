@@ -33,7 +33,8 @@ public:
     void Close(int link, plat::LinkClose how) override;
     void Admit(int link) override;
     plat::NetAddress PeerAddress(int link) const override;
-    bool Settled(int link) const override;
+    std::uint64_t SendMark(int link) const override;
+    bool Delivered(int link, std::uint64_t mark) const override;
     bool Answered(int link) const override;
     std::uint32_t SilentFor(int link) const override;
     bool Deliver(const Delivery& d) override;

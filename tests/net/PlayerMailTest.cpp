@@ -344,6 +344,44 @@ TEST_F(PlayerMail, AMailWithNoAnswerEndsAtTheTimeOutAndTheNextGoes) {
     EXPECT_EQ(PlayerMailOutcome(3), PlayerMailResult::Sent);
 }
 
+// A mail on its way when the host goes is answered through the new host once the machines
+// follow it: the wait is the link's time-out from then, not from the sending, so a handover that
+// takes a while ends no mail "no answer"; and this machine taking the host's place ends none
+// "no player": the addressee is still there.
+TEST_F(PlayerMail, AMailAcrossAHandoverWaitsForItsAnswerThroughTheNewHost) {
+    JoinerLaunchToEnd(3, 2, 12);
+    link.answerMails = false;
+    SetMailAnswerLimitMs(5000);
+    const u32 third = g_companies[3].playerId;
+    ASSERT_EQ(SendPlayerMail(3, "across", true), PlayerMailResult::OnItsWay);
+    nettest::g_fakeNow += 3000;
+    PlayerMailTick();
+    // The host goes: the machines vote for the next in line, for longer than the time-out.
+    link.handingOver = true;
+    for (int i = 0; i < 8; ++i) {
+        nettest::g_fakeNow += 1000;
+        PlayerMailTick();
+    }
+    EXPECT_EQ(PlayerMailOutcome(3), PlayerMailResult::OnItsWay);
+    // This machine took the host's place: the same notice as a session lost, in the session.
+    NetSessionEnded();
+    EXPECT_EQ(PlayerMailOutcome(3), PlayerMailResult::OnItsWay);
+    link.handingOver = false;
+    link.epoch = 2;
+    nettest::g_fakeNow += 4999;
+    PlayerMailTick();
+    nettest::g_fakeNow += 4999;
+    PlayerMailTick();
+    EXPECT_EQ(PlayerMailOutcome(3), PlayerMailResult::OnItsWay);
+    EXPECT_EQ(Dispatch("24 3 1 1", third), NetHandled::Accepted);
+    EXPECT_EQ(PlayerMailOutcome(3), PlayerMailResult::Sent);
+    // Lost for good, the session ends the wait with no player, at once.
+    ASSERT_EQ(SendPlayerMail(3, "after", true), PlayerMailResult::OnItsWay);
+    link.inSession = false;
+    NetSessionEnded();
+    EXPECT_EQ(PlayerMailOutcome(3), PlayerMailResult::NoPlayer);
+}
+
 // Mails that come while the launch is under way are kept and, once the game runs, stored and
 // answered in their order; a launch that fails lets them go with a line.
 TEST_F(PlayerMail, AMailDuringTheLaunchIsStoredAndAnsweredOnceTheGameRuns) {

@@ -53,6 +53,9 @@ public:
     }
     // The session's players: `players` when a test set them, else every id the tests' games
     // use (the host 1, joiners 11.., other players 51..) and this machine.
+    bool InSession() override { return inSession; }
+    bool HandingOver() override { return handingOver; }
+    u32 Epoch() override { return epoch; }
     i32 SessionPlayers(u32* ids, i32 capacity) override {
         std::vector<u32> here = players;
         if (here.empty()) {
@@ -68,6 +71,8 @@ public:
 
     u32 own = 1;
     u32 host = 1;
+    bool inSession = true, handingOver = false;
+    u32 epoch = 1;
     i32 sendResult = kNetOk;
     bool answerMails = true;
     bool answerStored = true;

@@ -15,6 +15,9 @@ namespace {
 constexpr std::uint32_t kT = kScenarioTimeoutMs;
 // Around the time-out itself a stop may end either way: the stopped machine's own clock decides.
 constexpr std::uint32_t kEdgeMs = 30;
+// What the host measures of a way cut, or of a game that reads nothing, carries the network's
+// delays too: a quarter of a time-out below it, it may end either way.
+constexpr std::uint32_t kWayEdgeMs = kScenarioTimeoutMs / 4;
 
 SimConfig Config(std::mt19937& r) {
     SimConfig c;
@@ -77,7 +80,8 @@ private:
     std::uint64_t HostLost(std::uint64_t t, const std::vector<int>& lost, std::uint64_t base);
     void Severe(int m, std::uint64_t t);
     void AllSevere(std::uint64_t t);
-    void GoneBy(int m, std::uint64_t at);
+    // No machine lists m from `at` on; a member that its host put out, from `put` on at the host.
+    void GoneBy(int m, std::uint64_t at, std::uint64_t put = 0);
     // Host, next in line or another member, at the time of the event.
     int Pick(std::uint32_t which);
     void Event(int e, std::uint64_t t);
@@ -135,10 +139,11 @@ bool Run::CanAgree(const std::vector<int>& lost) {
         if (i == host) continue;
         ++electorate;
         if (std::find(lost.begin(), lost.end(), i) != lost.end()) continue;
-        // One that reaches no one but the host, or must be put out soon, or cannot hear the
-        // next in line, is not counted on.
-        if (i == hostile_ && (lie_ == Lie::OnlyHost || FoundOut(lie_) ||
-                              (lie_ == Lie::NoVoteAnswer && next == hostile_)))
+        // One that reaches no one but the host, or must be put out soon, or takes the place of
+        // its own standby links, or cannot reach the next in line, is not counted on.
+        if (i == hostile_ && (lie_ == Lie::OnlyHost || lie_ == Lie::StandbyFlood ||
+                              FoundOut(lie_) || (lie_ == Lie::NoVoteAnswer && next == hostile_) ||
+                              (lie_ == Lie::None && next == victim_)))
             continue;
         if (i == victim_ && next == hostile_) continue;
         ++voters;
@@ -154,9 +159,17 @@ std::uint64_t Run::HostLost(std::uint64_t t, const std::vector<int>& lost, std::
             (next < 0 || sim_.M(i).Id() < sim_.M(next).Id()))
             next = i;
     if (next == hostile_ && lie_ == Lie::NoVoteAnswer) base += Gone();
-    if (CanAgree(lost)) return base + kT;
+    // One lost that never linked to the next in line has half the usual time to follow it.
+    if (lie_ == Lie::OnlyHost && std::find(lost.begin(), lost.end(), hostile_) != lost.end())
+        base += Gone() / 2;
+    // The votes, the promises and the view cross lossy ways three times and a half.
+    if (CanAgree(lost)) return base + 3 * kT / 2;
     Note("too few left to agree");
     AllSevere(t);
+    // One that floods the next in line looks alive but its vote never stays: the others wait
+    // for it as long as they wait at all.
+    if (hostile_ >= 0 && lie_ == Lie::StandbyFlood && sim_.M(hostile_).InSession())
+        return base + 3 * Gone() + kT / 2;
     return base + Gone() + kT / 2;
 }
 
@@ -170,8 +183,9 @@ void Run::AllSevere(std::uint64_t t) {
     for (int i : Members()) Severe(i, t);
 }
 
-void Run::GoneBy(int m, std::uint64_t at) {
+void Run::GoneBy(int m, std::uint64_t at, std::uint64_t put) {
     sim_.At(at, [this, m] { CheckGoneBy(sim_, m, fates_, failures_); });
+    if (put) sim_.At(put, [this, m] { CheckGoneBy(sim_, m, fates_, failures_, true); });
 }
 
 int Run::Pick(std::uint32_t which) {
@@ -205,8 +219,9 @@ Outcome Run::Go() {
         if (lie_ == Lie::None) {
             const int v = static_cast<int>(draw_() % static_cast<std::uint32_t>(n));
             if (v != hostile_) {
+                // Early: a host it says nothing to has put it out before the troubles begin.
                 victim_ = v;
-                sim_.At(1500, [this] { sim_.Cut(hostile_, victim_); });
+                sim_.At(1000, [this] { sim_.Cut(hostile_, victim_); });
             }
         }
     }
@@ -234,7 +249,7 @@ Outcome Run::Go() {
 
     // The troubles: one at least, each in a slot of its own, long enough to settle.
     const int events = 1 + static_cast<int>(draw_() % 4);
-    const std::uint64_t start = 4000, slot = 4 * kT;
+    const std::uint64_t start = 4000, slot = 6 * kT;
     for (int e = 0; e < events; ++e) {
         const std::uint64_t t = start + slot * static_cast<std::uint64_t>(e) + draw_() % 500;
         const int kind = static_cast<int>(draw_() % 13);
@@ -284,8 +299,8 @@ void Run::Event(int kind, std::uint64_t t) {
             // Away longer than the time-out: it must leave when it runs again, if the others
             // did not let it go first.
             fates_[m].mustBeOut = true;
-            GoneBy(m, host ? HostLost(t, {}, t + std::min(longer, gone))
-                           : t + std::max(longer, gone) + kT / 2);
+            if (host) GoneBy(m, HostLost(t, {}, t + std::min(longer, gone)));
+            else GoneBy(m, t + std::max(longer, gone) + kT, t + std::max(longer, gone) + kT / 2);
         } else if (host && longer + kEdgeMs >= kT) {
             HostLost(t, {}, t);
         }
@@ -295,7 +310,8 @@ void Run::Event(int kind, std::uint64_t t) {
         Note(at + "kills " + name);
         fates_[m].mustBeOut = true;
         Severe(m, t);
-        GoneBy(m, host ? HostLost(t, {m}, t + gone) : t + gone + kT / 2);
+        if (host) GoneBy(m, HostLost(t, {m}, t + gone));
+        else GoneBy(m, t + gone + kT, t + gone + kT / 2);
         return sim_.Kill(m);
     case 3: {
         const int h = HostNow();
@@ -325,7 +341,7 @@ void Run::Event(int kind, std::uint64_t t) {
         Note(at + "cuts " + name + " from " + std::to_string(other) + " for " +
              std::to_string(longer) + " ms");
         const int h = HostNow();
-        if (longer + kEdgeMs >= kT && (m == h || other == h)) {
+        if (longer + kWayEdgeMs >= kT && (m == h || other == h)) {
             Severe(m, t);
             Severe(other, t);
         }
@@ -342,7 +358,7 @@ void Run::Event(int kind, std::uint64_t t) {
         Note(at + "cuts the way from " + name + " to " + std::to_string(other) + " for " +
              std::to_string(d) + " ms");
         const int h = HostNow();
-        if (d + kEdgeMs >= kT && (m == h || other == h)) {
+        if (d + kWayEdgeMs >= kT && (m == h || other == h)) {
             Severe(m, t);
             Severe(other, t);
         }
@@ -355,7 +371,7 @@ void Run::Event(int kind, std::uint64_t t) {
         Note(at + "cuts " + name + " from the host for good");
         fates_[m].mustBeOut = true;
         Severe(m, t);
-        GoneBy(m, t + gone + kT / 2);
+        GoneBy(m, t + gone + kT, t + gone + kT / 2);
         sim_.Cut(m, h);
         return sim_.Cut(h, m);
     }
@@ -366,7 +382,7 @@ void Run::Event(int kind, std::uint64_t t) {
         const bool forGood = draw_() % 3 == 0;
         Note(at + "splits the machines " + std::to_string(group) + " from the others " +
              (forGood ? std::string("for good") : "for " + std::to_string(longer) + " ms"));
-        if (forGood || longer + kEdgeMs >= kT) AllSevere(t);
+        if (forGood || longer + kWayEdgeMs >= kT) AllSevere(t);
         sim_.Partition(group);
         if (!forGood) sim_.At(t + longer, [this, group] { sim_.EndPartition(group); });
         return;
@@ -381,7 +397,8 @@ void Run::Event(int kind, std::uint64_t t) {
             session::MembershipConfig c;
             c.linkTimeoutMs = kT;
             const std::uint64_t wait = session::LeaveWaitMs(c);
-            GoneBy(m, host ? HostLost(t, {m}, t + wait) : t + wait + kT / 2);
+            if (host) GoneBy(m, HostLost(t, {m}, t + wait));
+            else GoneBy(m, t + wait + kT, t + wait + kT / 2);
         }
         return sim_.Leave(m);
     case 10: {
@@ -401,7 +418,7 @@ void Run::Event(int kind, std::uint64_t t) {
     case 12:
         Note(at + "the game of " + name + " reads nothing for " + std::to_string(longer) + " ms");
         // Taking nothing in for the time-out while data waits puts a member out.
-        if (!host && longer + kEdgeMs >= kT) Severe(m, t);
+        if (!host && longer + kWayEdgeMs >= kT) Severe(m, t);
         sim_.M(m).readPerTick = 0;
         return sim_.At(t + longer, [this, m] { sim_.M(m).readPerTick = 1 << 30; });
     default: return;

@@ -101,7 +101,7 @@ std::string CheckEnd(Sim& sim, const std::vector<Fate>& fates,
             // A message that reached B while B had no player was nobody's to take.
             auto nobodys = [&](std::uint64_t at) {
                 for (const auto& [from, to] : B.playerless)
-                    if (at + timeoutMs / 2 >= from && at <= to + timeoutMs / 4) return true;
+                    if (at + timeoutMs >= from && at <= to + timeoutMs / 2) return true;
                 return false;
             };
             const std::string pair = std::to_string(a) + " to " + std::to_string(b);
@@ -136,17 +136,19 @@ std::string CheckEnd(Sim& sim, const std::vector<Fate>& fates,
 }
 
 void CheckGoneBy(Sim& sim, int gone, const std::vector<Fate>& fates,
-                 std::vector<std::string>& failures) {
+                 std::vector<std::string>& failures, bool hostOnly) {
     const std::uint32_t id = sim.M(gone).id;
     if (!id) return;
     for (int i = 0; i < sim.Count(); ++i) {
         Machine& m = sim.M(i);
-        if (i == gone || fates[i].hostile || fates[i].muted || !m.running || !m.InSession())
+        if (i == gone || fates[i].hostile || fates[i].muted || !m.running || !m.InSession() ||
+            (hostOnly && !m.core->View().isHost))
             continue;
         const std::vector<std::uint32_t> listed = m.Listed();
         if (m.core->View().hostId == id ||
             std::find(listed.begin(), listed.end(), id) != listed.end())
             failures.push_back("@" + std::to_string(sim.Now()) + " " + Name(m) +
+                               (hostOnly ? ", the host," : "") +
                                " still lists machine " + std::to_string(gone) + " (id " +
                                std::to_string(id) + ")");
     }

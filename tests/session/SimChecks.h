@@ -37,9 +37,11 @@ struct Fate {
 std::string CheckEnd(Sim& sim, const std::vector<Fate>& fates,
                      const std::vector<std::uint64_t>& severeTimes, std::uint32_t timeoutMs);
 
-// Machine `gone` no longer reaches anyone: from now on no honest machine in a session lists it.
-// Scheduled in the run, as late as the rules allow; failures are appended to `failures`.
+// Machine `gone` no longer reaches anyone: from now on no honest machine in a session lists it
+// (with `hostOnly`, no honest host: the machine the rule is applied on, before its word reaches
+// the others). Scheduled in the run, as late as the rules allow; failures are appended to
+// `failures`.
 void CheckGoneBy(Sim& sim, int gone, const std::vector<Fate>& fates,
-                 std::vector<std::string>& failures);
+                 std::vector<std::string>& failures, bool hostOnly = false);
 
 }  // namespace simnet

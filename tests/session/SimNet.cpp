@@ -108,6 +108,7 @@ void Machine::Send(int link, const std::uint8_t* data, std::uint32_t size) {
     if (!e.used || !e.up || e.closing || e.peer < 0) return;
     Sim::Packet p;
     p.bytes.assign(data, data + size);
+    p.number = ++e.pushed;
     sim_.Push(index, link, std::move(p));
 }
 
@@ -134,9 +135,15 @@ plat::NetAddress Machine::PeerAddress(int link) const {
     return sim_.EndOf(index, link).peerAddress;
 }
 
-bool Machine::Settled(int link) const {
-    const Sim::End& e = sim_.EndOf(index, link);
-    return e.out.empty() && sim_.now_ >= e.receipts;
+std::uint64_t Machine::SendMark(int link) const { return sim_.EndOf(index, link).pushed; }
+
+bool Machine::Delivered(int link, std::uint64_t mark) const {
+    Sim::End& e = sim_.EndOf(index, link);
+    while (!e.receipts.empty() && e.receipts.front().second <= sim_.now_) {
+        e.acked = e.receipts.front().first;
+        e.receipts.pop_front();
+    }
+    return e.acked >= mark;
 }
 
 std::uint32_t Machine::SilentFor(int link) const {
@@ -292,7 +299,7 @@ void Sim::Pump(int m, int link) {
         }
         Packet p = std::move(e.out.front());
         e.out.pop_front();
-        e.receipts = std::max(e.receipts, now_ + delay_[b][m]);
+        if (!p.close && !p.bytes.empty()) e.receipts.emplace_back(p.number, now_ + delay_[b][m]);
         const bool paired = r.used && r.peer == m && r.peerLink == link;
         if (p.close && e.out.empty() && e.closing) e.used = false;
         if (!paired) continue;

@@ -99,7 +99,8 @@ public:
     void Close(int link, plat::LinkClose how) override;
     void Admit(int) override {}
     plat::NetAddress PeerAddress(int link) const override;
-    bool Settled(int link) const override;
+    std::uint64_t SendMark(int link) const override;
+    bool Delivered(int link, std::uint64_t mark) const override;
     std::uint32_t SilentFor(int link) const override;
     bool Deliver(const session::Delivery& d) override;
     void Finished(NetStatus result) override;
@@ -157,6 +158,12 @@ public:
 
     void RunUntil(std::uint64_t t);
 
+    // The link at the other end of machine m's `link`, on the machine it goes to; -1 if none.
+    int PeerLink(int m, int link) {
+        const End& e = EndOf(m, link);
+        return e.used && e.peer >= 0 ? e.peerLink : -1;
+    }
+
     // For the checks: was the way from a to b cut at any time in [from, to]?
     bool WasCut(int a, int b, std::uint64_t from, std::uint64_t to) const;
     // Whether m was stopped (or killed) at any time in [from, to].
@@ -174,6 +181,7 @@ private:
     friend class Machine;
     struct Packet {
         Bytes bytes;
+        std::uint64_t number = 0;  // its place among those sent on the link
         bool close = false;
         plat::LinkClose how = plat::LinkClose::Lost;
         std::uint64_t due = 0;
@@ -184,7 +192,9 @@ private:
         int peer = -1, peerLink = -1;
         std::uint32_t gen = 0;
         std::uint64_t lastArrival = 0, opened = 0;
-        std::uint64_t receipts = 0;  // when the receipt of the last packet delivered comes back
+        // Packets pushed on it, and those delivered with when their receipts come back.
+        std::uint64_t pushed = 0, acked = 0;
+        std::deque<std::pair<std::uint64_t, std::uint64_t>> receipts;
         plat::NetAddress peerAddress;
         std::deque<Packet> out;
     };

@@ -1,7 +1,8 @@
 // Seed inputs of the session rules' fuzz target: for each link the packets go on, the packets
 // that link takes and a few it must refuse. Each seed is a set-up byte (0 a member to the host,
 // 1 a stranger to a member, 2 a stranger to the host, 3 the host to a member, 4 the answer to a
-// join, 5 a member's standby link), then packets, each a u16 length and its bytes.
+// join, 5 a member's standby link, 6 the answers to a vote, 7 a follower to the machine it votes
+// for), then packets, each a u16 length and its bytes.
 // "session-instance" and "application-id::" stand for the session's and the application's ids.
 #include <cstdint>
 #include <string>
@@ -61,12 +62,13 @@ Packet FromHost(std::uint32_t from, std::uint32_t seq, const std::string& text) 
 Packet Taken(std::uint32_t sender, std::uint32_t seq) {
     return Packet(Frame::Taken).U8(1).U32(sender).U32(seq);
 }
-Packet MemberRemoved(std::uint32_t id, unsigned why = 0) {
-    return Packet(Frame::MemberRemoved).U32(id).U8(why);
+Packet MemberRemoved(std::uint32_t id, unsigned why = 0, std::uint32_t version = 9) {
+    return Packet(Frame::MemberRemoved).U32(id).U8(why).U32(version);
 }
 Packet Standby(std::uint32_t id) { return Packet(Frame::Standby).Raw(kInstance).U32(id); }
-Packet Follow(std::uint32_t id) {
-    return Packet(Frame::Follow).Raw(kInstance).U32(id).U8(1).Name("F").U8(1).U32(1).U32(3).U32(2);
+// A vote of machine `id`, in the first epoch, for machine `candidate`.
+Packet Follow(std::uint32_t id, std::uint32_t candidate) {
+    return Packet(Frame::Follow).Raw(kInstance).U32(id).U32(1).U32(candidate);
 }
 // The view: the host 1 first, then the machine told it is 2, then one more.
 Packet& View(Packet& p) {
@@ -74,6 +76,14 @@ Packet& View(Packet& p) {
     p.U32(1).U32(0x0A000001).U16(4000).U8(1).Name("H");
     p.U32(2).U32(0x0A000003).U16(4000).U8(0).Name("");
     p.U32(3).U32(0x0A000002).U16(4000).U8(1).Name("M");
+    return p;
+}
+// After a handover to machine 2: it first, then the two others.
+Packet& NewView(Packet& p) {
+    p.U32(2).U32(5).U8(3);
+    p.U32(2).U32(0x0A000004).U16(4000).U8(1).Name("N");
+    p.U32(3).U32(0x0A000002).U16(4000).U8(1).Name("M");
+    p.U32(4).U32(0x0A000003).U16(4000).U8(1).Name("O");
     return p;
 }
 
@@ -94,24 +104,25 @@ MKDATA_GENERATOR(corpus_membership) {
     put("member_says_another_is_out.bin", 0, {MemberRemoved(2), ToHost(103, {1}, "after")});
     put("member_plays_host.bin", 0,
         {Packet(Frame::SessionState).U8(0),
-         Packet(Frame::MemberAdded).U32(9).U32(0x0A000009).U16(4000)});
+         Packet(Frame::MemberAdded).U32(9).U32(0x0A000009).U16(4000).U32(7),
+         Packet(Frame::Followed).U32(2).U32(3), Packet(Frame::Seen).U32(99)});
     put("member_sends_to_nobody.bin", 0, {ToHost(104, {99}, "who"), ToHost(105, {4}, "self")});
     put("member_takes_too_much.bin", 0, {Taken(1, 0xFFFFFF), Taken(77, 1)});
     put("member_out_of_order.bin", 0, {ToHost(9, {1}, "b"), ToHost(3, {1}, "a")});
     // Strangers: what a first packet may ask.
     put("stranger_to_member_stands_by.bin", 1, {Standby(4), Packet(Frame::Alive)});
-    put("stranger_to_member_follows.bin", 1, {Follow(4)});
+    put("stranger_to_member_follows.bin", 1, {Follow(4, 2)});
     put("stranger_to_member_joins.bin", 1, {Packet(Frame::JoinRequest).Raw(kApp).Raw(kInstance)});
     put("stranger_to_host_enumerates.bin", 2, {Packet(Frame::EnumRequest).Raw(kApp)});
     put("stranger_to_host_joins.bin", 2,
         {Packet(Frame::JoinRequest).Raw(kApp).Raw(kInstance),
          Packet(Frame::PlayerCreated).Name("S"), ToHost(1, {1}, "s")});
-    put("stranger_to_host_follows.bin", 2, {Follow(3)});
+    put("stranger_to_host_follows.bin", 2, {Follow(3, 1)});
     // The host to a member: its word on the others.
     put("host_adds_and_removes.bin", 3,
-        {Packet(Frame::MemberAdded).U32(5).U32(0x0A000005).U16(4000),
+        {Packet(Frame::MemberAdded).U32(5).U32(0x0A000005).U16(4000).U32(5),
          Packet(Frame::PlayerCreated).U32(5).Name("New"), FromHost(5, 1, "from five"),
-         MemberRemoved(5, 3), MemberRemoved(3, 1)});
+         MemberRemoved(5, 3, 6), MemberRemoved(3, 1, 7)});
     put("host_credits_and_resumes.bin", 3,
         {Packet(Frame::Credit).U8(1).U32(1).U32(7), Packet(Frame::Resume).U32(3).U32(5).U32(2),
          Packet(Frame::SessionState).U8(0)});
@@ -119,16 +130,41 @@ MKDATA_GENERATOR(corpus_membership) {
     // The answer to a join.
     {
         Packet accept(Frame::JoinAccept);
-        accept.U32(2).U8(1).U32(0x2044).U8(8).Name("Session");
+        accept.U32(2).U8(1).U32(0x2044).U8(8).Name("Session").U32(1).U32(3);
         put("join_accepted.bin", 4, {View(accept), FromHost(1, 1, "welcome")});
     }
     put("join_refused.bin", 4, {Packet(Frame::JoinRefuse).U8(2)});
     {
         Packet wrong(Frame::FollowAccept);
+        wrong.U32(2).U32(4);
         put("join_answered_with_a_follow.bin", 4, {View(wrong)});
     }
     // A member's standby link to the one before it in line.
-    put("standby_follows.bin", 5, {Packet(Frame::Alive), Follow(4)});
+    put("standby_follows.bin", 5, {Packet(Frame::Alive), Follow(4, 3)});
     put("standby_carries_data.bin", 5, {ToHost(1, {2}, "not here")});
+    // The machine voted for, to a voter: holding it, asking and letting go, taking it in.
+    {
+        Packet accept(Frame::FollowAccept);
+        accept.U32(2).U32(3);
+        put("vote_asked_and_taken_in.bin", 6,
+            {Packet(Frame::FollowHold), Packet(Frame::FollowAsk), NewView(accept),
+             FromHost(4, 1, "after")});
+    }
+    put("vote_let_go.bin", 6,
+        {Packet(Frame::FollowHold), Packet(Frame::FollowAsk), Packet(Frame::FollowRelease)});
+    put("vote_sent_elsewhere.bin", 6, {Packet(Frame::FollowRefuse).U8(6).U32(3)});
+    {
+        Packet early(Frame::FollowAccept);
+        early.U32(7).U32(3);
+        put("vote_taken_in_a_wrong_epoch.bin", 6, {NewView(early)});
+    }
+    // A voter to the machine it votes for: its vote, its promise, what it had of each sender's.
+    put("follower_votes_and_promises.bin", 7,
+        {Follow(4, 2), Packet(Frame::FollowPromise), Packet(Frame::FollowPromise)});
+    put("follower_claims.bin", 7,
+        {Packet(Frame::FollowJoined).U8(1).Name("F").U8(2).U32(3).U32(0xFFFFFF).U32(2).U32(1).U32(9).U32(9),
+         Packet(Frame::Resumed).U32(3).U32(1), Packet(Frame::Seen).U32(4)});
+    put("follower_resumes_unasked.bin", 7,
+        {Packet(Frame::Resumed).U32(2).U32(5), ToHost(7, {3}, "early")});
     return ok;
 }

@@ -49,7 +49,10 @@ public:
     plat::NetAddress PeerAddress(int link) const override { return inner_->PeerAddress(link); }
     void SetTimeout(int link, std::uint32_t ms) override { inner_->SetTimeout(link, ms); }
     std::uint32_t SilentFor(int link) const override { return inner_->SilentFor(link); }
-    bool Settled(int link) const override { return inner_->Settled(link); }
+    std::uint64_t SendMark(int link) const override { return inner_->SendMark(link); }
+    bool Delivered(int link, std::uint64_t mark) const override {
+        return inner_->Delivered(link, mark);
+    }
     bool Answered(int link) const override { return inner_->Answered(link); }
     bool Idle() const override { return inner_->Idle(); }
     bool Poll(plat::LinkEvent& out, std::uint32_t timeoutMs) override {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -422,6 +423,45 @@ TEST_F(LaunchPeers, TwoJoinersThatCannotReachEachOtherPlayAWholeGameWithMailThro
                         true, OnlyToPort(port));
     for (const int w : {h, a, b}) {
         ExpectWholeGameWithMail(w);
+        EXPECT_EQ(g.Count(w, "network: the session is lost"), 0) << g.Log(w);
+    }
+}
+
+// Three machines play a whole game with mail every month, and the host is killed in month 20,
+// with mails on their way: the joiners go on under the next in line, and no mail between them
+// ends "no answer" or "no player"; only those to the host that went do.
+TEST_F(LaunchPeers, AWholeGameWithTheHostKilledLosesNoMailBetweenThoseThatStay) {
+    // A time-out of two seconds, so that the handover takes a few.
+    const std::string ini = ::testing::TempDir() + "larkmoor_handover.ini";
+    {
+        std::ifstream in(kIni);
+        std::ofstream out(ini);
+        out << in.rdbuf() << "NetTimeout=2000\n";
+    }
+    const auto whole = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {"--ini", ini});
+        return g.StartProgram(LARKMOOR_WHOLEGAME, args);
+    };
+    const int h = whole({"--time", "1000", "--net", "host", "--port", "0", "--players", "3",
+                         "--line", "1", "--idle", "--mail", "--figures"});
+    ASSERT_TRUE(g.ExpectPrefix(h, "port ", port, kWaitMs)) << g.Log(h);
+    const int a = whole({"--time", "2001", "--net", "join", "--addr", "127.0.0.1:" + port,
+                         "--name", "Alpha", "--region", "1", "--mail"});
+    const int b = whole({"--time", "2002", "--net", "join", "--addr", "127.0.0.1:" + port,
+                         "--name", "Beta", "--region", "2", "--mail"});
+    std::string rest;
+    ASSERT_TRUE(g.ExpectPrefix(h, "month 20:", rest, 10 * kWaitMs)) << g.Log(h);
+    g.Kill(h);
+    for (const int w : {a, b}) {
+        g.ExitCode(w, 10 * kWaitMs);
+        std::string months;
+        EXPECT_TRUE(g.ExpectPrefix(w, "months ", months, 0)) << g.Log(w);
+        EXPECT_EQ(months, "60") << g.Log(w);
+        // Its failures are the mails to the host's slot 1 alone, and nothing else.
+        for (const std::string& line : g.Lines(w)) {
+            if (line.rfind("fail ", 0) != 0) continue;
+            EXPECT_NE(line.find("to slot 1 "), std::string::npos) << line << "\n" << g.Log(w);
+        }
         EXPECT_EQ(g.Count(w, "network: the session is lost"), 0) << g.Log(w);
     }
 }

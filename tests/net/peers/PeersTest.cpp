@@ -288,6 +288,57 @@ TEST_F(Peers, MachinesStoppedForSecondsAreKeptAndMissNothing) {
     std::printf("the longest stall survived: 10000 ms, with the default time-out\n");
 }
 
+// Seven machines, a time-out of two seconds, and the host stopped a little under it, while all
+// send: one session at the end of every run. Below the time-out nobody is out; right at it the
+// host may leave, knowing it was away too long, and the others then go on under the next in
+// line, together.
+class HostStall : public nettest::PeerSession, public ::testing::WithParamInterface<int> {};
+
+TEST_P(HostStall, SevenMachinesEndInOneSessionWithNoMachineButTheHostOut) {
+    const int ms = GetParam();
+    const std::vector<int> m = Mesh(7, "2000");
+    ASSERT_FALSE(HasFailure());
+    for (int p : m) g.Send(p, "tick 30");
+    g.Pump(300);
+    Stop(m[0], ms);
+    // Long enough for any handover to end: a time-out and a half, and more.
+    g.Pump(5000);
+    for (int p : m) g.Send(p, "tick 0");
+    g.Pump(500);
+    const bool hostLeft = g.Count(m[0], "lost") > 0;
+    std::string first;
+    for (std::size_t i = hostLeft ? 1 : 0; i < m.size(); ++i) {
+        const int p = m[i];
+        EXPECT_EQ(g.Count(p, "lost"), 0) << "machine " << i + 1 << "\n" << g.Log(p);
+        const std::size_t from = g.Lines(p).size();
+        g.Send(p, "list");
+        std::string rest;
+        ASSERT_TRUE(g.NextPrefix(p, "players", from, rest, 3000)) << g.Log(p);
+        // Every machine lists the same players, its own among them.
+        const std::string whole = rest;
+        std::vector<std::string> ids;
+        for (std::size_t at = 0; at < whole.size();) {
+            const std::size_t next = whole.find(' ', at + 1);
+            std::string id = whole.substr(at, next - at);
+            if (!id.empty() && id[0] == ' ') id.erase(0, 1);
+            if (!id.empty()) ids.push_back(id.substr(0, id.find(':')));
+            at = next == std::string::npos ? whole.size() : next;
+        }
+        std::sort(ids.begin(), ids.end());
+        std::string key;
+        for (const std::string& id : ids) key += id + ",";
+        if (first.empty()) first = key;
+        EXPECT_EQ(key, first) << "machine " << i + 1 << " lists other machines\n" << g.Log(p);
+    }
+    // Taking over, the next in line alone says so.
+    for (std::size_t i = 2; i < m.size(); ++i) EXPECT_EQ(g.Count(m[i], "host"), 0) << g.Log(m[i]);
+    EXPECT_EQ(g.Count(m[1], "host"), hostLeft ? 1 : 0) << g.Log(m[1]);
+    std::printf("host stopped %d ms (time-out 2000): %s\n", ms,
+                hostLeft ? "it left, the next in line took its place" : "nobody out");
+}
+
+INSTANTIATE_TEST_SUITE_P(JustUnderTheTimeOut, HostStall, ::testing::Values(1900, 1975, 1998));
+
 TEST_F(Peers, AMachineStoppedLongerThanTheTimeOutIsOutEverywhereAndLearnsIt) {
     const std::string timeout = "1500";
     const std::vector<int> m = Mesh(4, timeout);
