@@ -34,16 +34,19 @@ bool HasExtension(const std::filesystem::path& path, const std::string& ext) {
 }  // namespace
 
 // Arguments: seed files and folders; --ext=.SUFFIX keeps only the folders' files so named;
-// --max-seeds=N replays the first N (by name) of each folder's.
+// --max-seeds=N replays the first N (by name) of each folder's; --runs=N replays each seed with
+// at most N cuts and N changed copies, for a target whose runs take long.
 int main(int argc, char** argv) {
     std::vector<std::filesystem::path> seeds;
     std::string ext;
-    std::size_t maxSeeds = 0;
+    std::size_t maxSeeds = 0, maxRuns = 0;
     for (int i = 1; i < argc; ++i) {
         std::error_code ec;
         const std::string arg = argv[i];
         if (arg.rfind("--max-seeds=", 0) == 0) {
             maxSeeds = std::strtoul(arg.c_str() + 12, nullptr, 10);
+        } else if (arg.rfind("--runs=", 0) == 0) {
+            maxRuns = std::strtoul(arg.c_str() + 7, nullptr, 10);
         } else if (arg.rfind("--ext=", 0) == 0) {
             ext = arg.substr(6);
             for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -77,11 +80,15 @@ int main(int argc, char** argv) {
         Run(seed, seed.size());
         ++runs;
         // Every cut of a small seed, evenly spaced cuts of a large one.
-        const std::size_t step = seed.size() <= kAllCutsUpTo ? 1 : seed.size() / kCutSteps;
+        std::size_t step = seed.size() <= kAllCutsUpTo ? 1 : seed.size() / kCutSteps;
         // Large seeds get fewer changed copies, so a run stays within its time.
-        const int mutations = static_cast<int>(
+        int mutations = static_cast<int>(
             std::clamp<std::size_t>(kMutationBytes / std::max<std::size_t>(seed.size(), 1), 20,
                                     kMutations));
+        if (maxRuns) {
+            step = std::max<std::size_t>(step, (seed.size() + maxRuns - 1) / maxRuns);
+            mutations = std::min(mutations, static_cast<int>(maxRuns));
+        }
         for (std::size_t cut = 0; cut < seed.size(); cut += step, ++runs) {
             std::vector<std::uint8_t> part(seed.begin(), seed.begin() + static_cast<long>(cut));
             Run(part, part.size());

@@ -89,6 +89,29 @@ Packet& NewView(Packet& p) {
 
 }  // namespace
 
+// Seeds of the transport's fuzz target: a set-up byte (0 to the host, 1 to the next in line as
+// the machines vote, 2 to a host whose thread stalls), the stall's byte, then the packets.
+MKDATA_GENERATOR(corpus_transport) {
+    const auto dir = paths.corpus / "transport";
+    auto seed = [](unsigned setup, unsigned stall, const std::vector<Packet>& packets) {
+        std::string s = Seed(setup, packets);
+        s.insert(s.begin() + 1, static_cast<char>(stall));
+        return s;
+    };
+    bool ok = true;
+    ok = mkdata::WriteFile(dir / "host_hears_lies.bin",
+                           seed(0, 0, {ToHost(50, {2}, "x"), MemberRemoved(2), Taken(2, 99),
+                                       Packet(Frame::Seen).U32(77)})) && ok;
+    ok = mkdata::WriteFile(dir / "next_in_line_hears_a_vote.bin",
+                           seed(1, 0, {Follow(4, 2), Packet(Frame::FollowPromise),
+                                       Packet(Frame::FollowJoined).U8(0).Name("").U8(0)})) && ok;
+    ok = mkdata::WriteFile(dir / "host_stalls_a_little.bin",
+                           seed(2, 40, {ToHost(60, {2}, "y"), Packet(Frame::Alive)})) && ok;
+    ok = mkdata::WriteFile(dir / "host_stalls_long.bin",
+                           seed(2, 200, {ToHost(61, {3}, "z"), Taken(3, 1)})) && ok;
+    return ok;
+}
+
 MKDATA_GENERATOR(corpus_membership) {
     const auto dir = paths.corpus / "membership";
     bool ok = true;
