@@ -116,7 +116,7 @@ void SetLaunchState(NetLaunchState state) {
 
 void FailLaunch(const char* reason) {
     if (g_protocol.state != static_cast<i32>(NetLaunchState::Launching)) return;
-    plat::NetLog("the launch failed: %s", reason);
+    plat::NetLogSession("the launch failed: %s", reason);
     SetLaunchState(NetLaunchState::Failed);
     if (g_protocol.hosting) SendTo(0, "25 1", "launch's failure");
 }

@@ -110,7 +110,7 @@ void NetPlayerLeft(u32 id) {
     // A lobby whose host went can launch no game: its joiners learn so at once.
     if (g_protocol.state == static_cast<i32>(NetLaunchState::Lobby) && !g_protocol.hosting &&
         id != 0 && id == g_protocol.sessionHost && id != CurrentNetLink().OwnId()) {
-        plat::NetLog("the host left the lobby");
+        plat::NetLogSession("the host left the lobby");
         SetLaunchState(NetLaunchState::Failed);
         return;
     }

@@ -333,7 +333,7 @@ void PlayerMailLaunchEnded() {
     const i32 held = g_heldCount;
     g_heldCount = 0;
     if (g_protocol.state != static_cast<i32>(NetLaunchState::Running)) {
-        if (held) plat::NetLog("%d mails that came during the launch are let go: it failed", held);
+        if (held) plat::NetLogSession("%d mails that came during the launch are let go: it failed", held);
         return;
     }
     // In the order they came; none is held again, for the game runs.

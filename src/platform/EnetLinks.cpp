@@ -43,7 +43,7 @@ void StartEnet() {
     std::call_once(g_enetOnce, [] {
         g_enetReady = enet_initialize() == 0;
         if (g_enetReady) std::atexit(enet_deinitialize);
-        else std::fprintf(stderr, "ENet cannot start\n");
+        else NetLogSession("ENet cannot start: no network session can be made");
     });
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -26,16 +27,43 @@ constexpr int kLineSize = 320;
 constexpr int kQueued = 64;
 // How long the end of the process waits for the lines still queued.
 constexpr int kExitFlushMs = 250;
+// How often the counts' thread looks at a clock it cannot wait on (a test's).
+constexpr int kCountLookMs = 50;
+#define LARKMOOR_NET_PREFIX "larkmoor: network: "
 
-std::mutex g_logMu;
+enum Kind { kOther, kSession, kKinds };
+
+// One kind's budget: the second it counts in, the lines written and held in it.
+struct Budget {
+    bool counting = false;
+    std::uint32_t start = 0;
+    int lines = 0, held = 0;
+};
+
 std::atomic<NetLogSink> g_sink{nullptr};
-NetLogClock g_clock = nullptr;  // guarded by g_logMu
-bool g_counting = false;
-std::uint32_t g_windowStart = 0;
-int g_lines = 0, g_held = 0;
 
-std::uint32_t NowMs() {
-    if (g_clock) return g_clock();
+// Never freed: the counts' thread may still run while the process ends.
+struct State {
+    std::mutex mu;
+    std::condition_variable cv;  // something is held, or the clock changed
+    NetLogClock clock = nullptr;
+    Budget budgets[kKinds];
+    bool unlimited = false;
+    bool thread = false;
+};
+
+State& St() {
+    static State* s = [] {
+        auto* made = new State;
+        const char* all = std::getenv("LARKMOOR_NET_LINES");
+        made->unlimited = all && std::strcmp(all, "all") == 0;
+        return made;
+    }();
+    return *s;
+}
+
+std::uint32_t NowMs(const State& s) {
+    if (s.clock) return s.clock();
     using namespace std::chrono;
     return static_cast<std::uint32_t>(
         duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
@@ -43,7 +71,7 @@ std::uint32_t NowMs() {
 
 void WriteNow(const char* line) {
     // One write for the whole line, so that no other output of the process lands inside it.
-    std::fprintf(stderr, "network: %s\n", line);
+    std::fprintf(stderr, LARKMOOR_NET_PREFIX "%s\n", line);
 }
 
 // Lines bound for a pipe or a socket go through a thread of their own: a reader that stopped
@@ -62,11 +90,15 @@ struct Queue {
     dev_t dev = 0;
     ino_t ino = 0;
 
+    static Queue*& Made() {
+        static Queue* q = nullptr;
+        return q;
+    }
     static Queue& Get() {
         static Queue* q = [] {
             auto* made = new Queue;
             std::thread([made] { made->Run(); }).detach();
-            std::atexit([] { Get().Flush(kExitFlushMs); });
+            Made() = made;
             return made;
         }();
         return *q;
@@ -87,7 +119,8 @@ struct Queue {
                 ++lost;
                 return;
             }
-            std::snprintf(lines[(head + count) % kQueued], kLineSize, "network: %s\n", line);
+            std::snprintf(lines[(head + count) % kQueued], kLineSize, LARKMOOR_NET_PREFIX "%s\n",
+                          line);
             ++count;
         }
         cv.notify_all();
@@ -104,7 +137,8 @@ struct Queue {
                 --count;
             } else {
                 std::snprintf(line, sizeof line,
-                              "network: %d lines lost: nothing read them in time\n", lost);
+                              LARKMOOR_NET_PREFIX "%d lines lost: nothing read them in time\n",
+                              lost);
                 lost = 0;
             }
             writing = true;
@@ -139,42 +173,122 @@ void Write(const char* line) {
     else WriteNow(line);
 }
 
-}  // namespace
+// What `b` held back, said; its second starts again at `now`. With the state's lock held.
+void Say(Budget& b, std::uint32_t now) {
+    if (b.held) {
+        char note[64];
+        std::snprintf(note, sizeof note, "%d more such lines not shown", b.held);
+        Write(note);
+    }
+    b.counting = true;
+    b.start = now;
+    b.lines = b.held = 0;
+}
 
-void NetLog(const char* format, ...) {
+bool SayOver(State& s) {
+    const std::uint32_t now = NowMs(s);
+    bool said = false;
+    for (Budget& b : s.budgets)
+        if (b.held && now - b.start >= kSecondMs) {
+            Say(b, now);
+            said = true;
+        }
+    return said;
+}
+
+// The counts' own thread: while a kind holds lines back, it says how many once the second is
+// over, whether or not another line comes.
+void Counts(State& s) {
+    std::unique_lock<std::mutex> lock(s.mu);
+    for (;;) {
+        bool held = false;
+        std::uint32_t left = kSecondMs;
+        const std::uint32_t now = NowMs(s);
+        for (const Budget& b : s.budgets) {
+            if (!b.held) continue;
+            held = true;
+            const std::uint32_t in = now - b.start;
+            left = std::min(left, in >= kSecondMs ? 0 : kSecondMs - in);
+        }
+        if (!held) {
+            s.cv.wait(lock);
+            continue;
+        }
+        if (left) {
+            // A test's clock moves on its own: it is looked at now and then.
+            const int wait = s.clock ? kCountLookMs : static_cast<int>(left);
+            s.cv.wait_for(lock, std::chrono::milliseconds(wait));
+            continue;
+        }
+        SayOver(s);
+    }
+}
+
+void AtExit() {
+    State& s = St();
+    {
+        std::lock_guard<std::mutex> lock(s.mu);
+        // Whatever is held is said now, its second over or not.
+        for (Budget& b : s.budgets) Say(b, NowMs(s));
+    }
+    if (Queue* q = Queue::Made()) q->Flush(kExitFlushMs);
+}
+
+void Log(Kind kind, const char* format, va_list args) {
     char line[kLineSize];
-    va_list args;
-    va_start(args, format);
     std::vsnprintf(line, sizeof line, format, args);
-    va_end(args);
     // A sink takes every line: it is a test's, which reads them all or none.
     if (NetLogSink sink = g_sink.load(std::memory_order_acquire)) return sink(line);
-    std::lock_guard<std::mutex> lock(g_logMu);
-    const std::uint32_t now = NowMs();
-    if (!g_counting || now - g_windowStart >= kSecondMs) {
-        if (g_held) {
-            char note[64];
-            std::snprintf(note, sizeof note, "%d more such lines not shown", g_held);
-            Write(note);
-        }
-        g_counting = true;
-        g_windowStart = now;
-        g_lines = g_held = 0;
+    State& s = St();
+    std::lock_guard<std::mutex> lock(s.mu);
+    if (!s.thread) {
+        s.thread = true;
+        std::thread([&s] { Counts(s); }).detach();
+        std::atexit(&AtExit);
     }
-    if (++g_lines > kLinesPerSecond) {
-        ++g_held;
+    if (s.unlimited) return Write(line);
+    Budget& b = s.budgets[kind];
+    const std::uint32_t now = NowMs(s);
+    if (!b.counting || now - b.start >= kSecondMs) Say(b, now);
+    if (++b.lines > kLinesPerSecond) {
+        if (!b.held++) s.cv.notify_all();
         return;
     }
     Write(line);
 }
 
+}  // namespace
+
+void NetLog(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    Log(kOther, format, args);
+    va_end(args);
+}
+
+void NetLogSession(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    Log(kSession, format, args);
+    va_end(args);
+}
+
 void SetNetLogSink(NetLogSink sink) { g_sink.store(sink, std::memory_order_release); }
 
 void SetNetLogClock(NetLogClock clock) {
-    std::lock_guard<std::mutex> lock(g_logMu);
-    g_clock = clock;
-    g_counting = false;
-    g_lines = g_held = 0;
+    State& s = St();
+    {
+        std::lock_guard<std::mutex> lock(s.mu);
+        s.clock = clock;
+        for (Budget& b : s.budgets) b = Budget{};
+    }
+    s.cv.notify_all();
+}
+
+bool FlushNetLogCounts() {
+    State& s = St();
+    std::lock_guard<std::mutex> lock(s.mu);
+    return SayOver(s);
 }
 
 }  // namespace plat

@@ -334,7 +334,10 @@ void Membership::OnResumed(Node& sender, WireReader& r) {
     const std::uint32_t id = r.U32();
     const std::uint32_t from = r.U32();
     const int s = NodeIndex(sender.id), k = id == sender.id ? -1 : NodeIndex(id);
-    if (!r.Done() || k < 0) return Violation(sender.link, "a malformed word of sending again");
+    if (!r.Done() || id == sender.id || id == 0 || id >= nextId_)
+        return Violation(sender.link, "a malformed word of sending again");
+    // About a receiver that went meanwhile: nothing to do.
+    if (k < 0) return;
     Pair& p = PairOf(s, k);
     if (!p.claimed || p.resumeKnown)
         return Violation(sender.link, "a word of sending again it was not asked for");

@@ -11,6 +11,7 @@
 namespace session {
 
 using plat::NetLog;
+using plat::NetLogSession;
 
 namespace {
 
@@ -108,7 +109,7 @@ void Membership::AdmitStandby(int link, Node& n) {
 void Membership::Suspect(const char* why) {
     if (phase_ != Phase::In || isHost_) return;
     if (!suspectAt_) {
-        NetLog("the host (machine %u) is not heard: %s; this machine votes for the next in line",
+        NetLogSession("the host (machine %u) is not heard: %s; this machine votes for the next in line",
                hostId_, why);
         suspectAt_ = last_;
         voteFor_ = 0;
@@ -118,7 +119,7 @@ void Membership::Suspect(const char* why) {
         for (Node& n : nodes_) n.passedOver = false;
         Publish();
     } else {
-        NetLog("the link to the host (machine %u) is gone: %s", hostId_, why);
+        NetLogSession("the link to the host (machine %u) is gone: %s", hostId_, why);
     }
     Vote(last_);
 }
@@ -126,7 +127,7 @@ void Membership::Suspect(const char* why) {
 void Membership::Unsuspect() {
     // A promise holds till it is let go; then, heard again, the host is followed as before.
     if (!suspectAt_ || promised_) return;
-    NetLog("the host (machine %u) is heard again; this machine takes its vote back", hostId_);
+    NetLogSession("the host (machine %u) is heard again; this machine takes its vote back", hostId_);
     WithdrawVote();
     ReleasePromises();
     suspectAt_ = 0;
@@ -187,11 +188,11 @@ void Membership::VoteFor(Node* c, const char* why) {
     votedAt_ = last_;
     voteAnswered_ = promised_ = false;
     if (c->id == selfId_) {
-        NetLog("this machine (%u) is next in line (%s): it gathers the others' votes", selfId_,
+        NetLogSession("this machine (%u) is next in line (%s): it gathers the others' votes", selfId_,
                why ? why : "the others before it are gone");
         return Publish();
     }
-    NetLog("this machine votes for machine %u as the next host", c->id);
+    NetLogSession("this machine votes for machine %u as the next host", c->id);
     int link = c->link;
     const bool up = link >= 0 && links_[link].role == Role::StandbyOut && links_[link].up;
     if (link >= 0 && !up) DropLink(link, LinkClose::Refused);
@@ -234,7 +235,7 @@ void Membership::PassOver(std::uint32_t id, const char* why) {
     Node* n = FindNode(id);
     if (n) n->passedOver = true;
     if (!suspectAt_ || id != voteFor_) return;
-    NetLog("machine %u, voted for as the next host, is passed over: %s", id, why);
+    NetLogSession("machine %u, voted for as the next host, is passed over: %s", id, why);
     WithdrawVote();
     Vote(last_);
 }
@@ -272,7 +273,7 @@ void Membership::OnVoteAnswer(int link, const std::uint8_t* data, std::uint32_t 
         Node* named = host && host != selfId_ && host != asked ? FindNode(host) : nullptr;
         if (reason == kRefusedRedirect && named && redirects_ < kMaxRedirects) {
             ++redirects_;
-            NetLog("machine %u says machine %u took the host's place; this machine votes for it",
+            NetLogSession("machine %u says machine %u took the host's place; this machine votes for it",
                    asked, host);
             // Voting where it was sent passes over nobody else.
             bool passed[kNetMaxMachines];
@@ -325,7 +326,7 @@ void Membership::Commit(int link, WireReader& r) {
     voteAnswered_ = promised_ = false;
     redirects_ = 0;
     for (Node& n : nodes_) n.passedOver = false;
-    NetLog("machine %u is the host now (epoch %u)", hostId_, epoch_);
+    NetLogSession("machine %u is the host now (epoch %u)", hostId_, epoch_);
     const std::uint32_t size = WriteJoined(scratch_.get(), plat::NetLinks::kMaxPacket);
     SendFrame(link, scratch_.get(), size);
     SendSeen();
@@ -457,14 +458,14 @@ void Membership::Gather(std::uint64_t now) {
     }
     if (asking_ && Enough(promises)) return TakeOver();
     if (asking_ && now - askedAt_ >= GoneMs(config_)) {
-        NetLog("this machine (%u) has the promises of %d machines of %d: too few; it lets them go",
+        NetLogSession("this machine (%u) has the promises of %d machines of %d: too few; it lets them go",
                selfId_, promises, Electorate());
         ReleasePromises();
         askedAt_ = now;  // asked again a while later at the soonest
         return;
     }
     if (asking_ || !Enough(votes) || (askedAt_ && now - askedAt_ < GoneMs(config_))) return;
-    NetLog("this machine (%u) has the votes of %d machines of %d; it asks them to promise",
+    NetLogSession("this machine (%u) has the votes of %d machines of %d; it asks them to promise",
            selfId_, votes, Electorate());
     asking_ = true;
     askedAt_ = now;
@@ -492,7 +493,7 @@ void Membership::TakeOver() {
     const std::uint32_t old = hostId_;
     int promises = 1;
     for (const LinkState& s : links_) promises += s.role == Role::FollowIn && s.promised ? 1 : 0;
-    NetLog("this machine (%u), next in line, takes the host's place for epoch %u, with the "
+    NetLogSession("this machine (%u), next in line, takes the host's place for epoch %u, with the "
            "promises of %d machines of %d",
            selfId_, epoch_ + 1, promises, Electorate());
     if (Node* h = FindNode(old)) {
@@ -623,7 +624,7 @@ void Membership::OnFollowJoined(int link, WireReader& r) {
     }
     // Its player as it says, told to the others who followed.
     SetPlayer(*x, hasPlayer, name);
-    NetLog("machine %u follows this machine, the host", id);
+    NetLogSession("machine %u follows this machine, the host", id);
 
     auto resume = [&](int to, std::uint32_t receiver, std::uint32_t received,
                       std::uint32_t taken) {

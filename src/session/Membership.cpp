@@ -11,6 +11,7 @@
 namespace session {
 
 using plat::NetLog;
+using plat::NetLogSession;
 
 namespace {
 
@@ -347,7 +348,7 @@ void Membership::OnDisconnected(std::uint64_t now, int link, LinkClose close) {
     switch (s.role) {
     case Role::Joining:
         if (phase_ != Phase::Joining) return;
-        NetLog("the join failed: the link to the host went: %s", WhyGone(close));
+        NetLogSession("the join failed: the link to the host went: %s", WhyGone(close));
         joinLink_ = -1;
         return FinishJoin(NetStatus::NoSession);
     case Role::ToHost:
@@ -837,7 +838,7 @@ void Membership::RemoveNode(std::uint32_t id, Removal reason, const char* why) {
     if (!n || id == selfId_) return;
     char where[32];
     Where(n->address, where, sizeof where);
-    NetLog("machine %u (%s) is out: %s", id, where, why);
+    NetLogSession("machine %u (%s) is out: %s", id, where, why);
     Bury(id);
     const bool linkGone = n->link < 0 && !n->awaited;
     const NetAddress address = n->address;
@@ -987,7 +988,7 @@ void Membership::Violation(int link, const char* what) {
 }
 
 void Membership::SessionLost(const char* why) {
-    NetLog("the session is lost: %s", why);
+    NetLogSession("the session is lost: %s", why);
     if (phase_ == Phase::Joining) return FinishJoin(NetStatus::Failed);
     if (phase_ == Phase::Leaving) return CheckLeave(leaveDeadline_);
     const bool wasActive = Active();
@@ -1008,13 +1009,13 @@ void Membership::Tick(std::uint64_t now) {
     if (phase_ == Phase::Outside) return;
     if (phase_ == Phase::Joining) {
         if (now >= joinDeadline_) {
-            NetLog("the join failed: no answer from the host within %u ms", config_.joinTimeoutMs);
+            NetLogSession("the join failed: no answer from the host within %u ms", config_.joinTimeoutMs);
             return FinishJoin(NetStatus::TimedOut);
         }
         if (joinAnswerDeadline_ && now >= joinAnswerDeadline_) {
             joinAnswerDeadline_ = 0;
             if (joinLink_ >= 0 && !io_.Answered(joinLink_)) {
-                NetLog("the join failed: nothing answered at the host's address within %u ms",
+                NetLogSession("the join failed: nothing answered at the host's address within %u ms",
                        config_.firstAnswerMs);
                 return FinishJoin(NetStatus::TimedOut);
             }

@@ -15,6 +15,7 @@ using plat::LinkClose;
 using plat::LinkEvent;
 using plat::LinkEventType;
 using plat::NetLog;
+using plat::NetLogSession;
 using Engine = NetTransport::Engine;
 
 namespace {
@@ -142,7 +143,7 @@ void Engine::FinishOp(NetStatus result) {
     enumLink = -1;
     t.opCv_.notify_all();
     if (undo) {
-        NetLog("a session opened after its caller gave up is closed");
+        NetLogSession("a session opened after its caller gave up is closed");
         core.Close();
         Retire();
         Publish();

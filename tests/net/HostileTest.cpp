@@ -205,7 +205,7 @@ TEST_F(Hostile, EachRefusalChangesNothingAndTheHonestLaunchGoesOn) {
         EXPECT_EQ(Dispatch(c.text, c.from), NetHandled::Refused);
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(StateHash(), before);
-        EXPECT_EQ(err, std::string("network: refused ") + c.refusal + "\n");
+        EXPECT_EQ(err, std::string("larkmoor: network: refused ") + c.refusal + "\n");
         Finish(c.phase);
     }
 }
@@ -220,9 +220,9 @@ TEST_F(Hostile, KindsNoPhaseTakesAreToldOncePerKindAndSender) {
     EXPECT_EQ(Dispatch("23 x", 12), NetHandled::Ignored);
     std::string want;
     for (const char* kind : {"1", "2", "3", "4", "6", "23", "100"})
-        want += std::string("network: refused ") + kind +
+        want += std::string("larkmoor: network: refused ") + kind +
                 " from 11: a kind no phase takes (its next ones are not shown)\n";
-    want += "network: refused 23 from 12: a kind no phase takes (its next ones are not shown)\n";
+    want += "larkmoor: network: refused 23 from 12: a kind no phase takes (its next ones are not shown)\n";
     EXPECT_EQ(testing::internal::GetCapturedStderr(), want);
     EXPECT_EQ(StateHash(), before);
 
@@ -250,7 +250,7 @@ TEST_F(Hostile, TenMailsAMinuteFromOneSenderThenTheRestWaits) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(Dispatch(MailText(2, "s", "flood"), 11), NetHandled::Refused);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "network: refused 22 from 11: over 10 mails in a minute\n");
+              "larkmoor: network: refused 22 from 11: over 10 mails in a minute\n");
     // Its sender alone is told, so its form keeps the mail; the mail is counted, nothing kept.
     ASSERT_EQ(link.sent.size(), answers + 1);
     EXPECT_EQ(link.sent.back().slot, 2);
@@ -275,7 +275,7 @@ TEST_F(Hostile, RefusalLinesAreLimitedToTenASecond) {
     size_t lines = 0;
     for (char ch : err) lines += ch == '\n';
     EXPECT_EQ(lines, 12u) << err;
-    EXPECT_NE(err.find("network: 15 more such lines not shown\n"), std::string::npos);
+    EXPECT_NE(err.find("larkmoor: network: 15 more such lines not shown\n"), std::string::npos);
 }
 
 }  // namespace

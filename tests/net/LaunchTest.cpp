@@ -128,7 +128,7 @@ TEST_F(Launch, NoGameLaunchWithinTheTimeAllowedFailsTheLaunch) {
         g_fakeNow += 1;
         testing::internal::CaptureStderr();
         NetCheckLaunchTimeout();
-        EXPECT_NE(testing::internal::GetCapturedStderr().find("network: the launch failed"),
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("larkmoor: network: the launch failed"),
                   std::string::npos);
         EXPECT_EQ(NetLaunchStatus(), NetLaunchState::Failed);
         // The messages that would have ended it are refused now.
@@ -204,10 +204,10 @@ TEST_F(Launch, AJoinerFailsWhenItsHostsLaunchFailedOrItsHostLeftTheLobby) {
     EXPECT_EQ(Dispatch("25 1", kHostId), NetHandled::Refused);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(err,
-              "network: refused 25 from 11: not from the host\n"
-              "network: refused 25 from 1: not its format\n"
-              "network: the launch failed: the host's launch failed\n"
-              "network: refused 25 from 1: not launching here\n");
+              "larkmoor: network: refused 25 from 11: not from the host\n"
+              "larkmoor: network: refused 25 from 1: not its format\n"
+              "larkmoor: network: the launch failed: the host's launch failed\n"
+              "larkmoor: network: refused 25 from 1: not launching here\n");
 
     // In the lobby: the host (as the session had it when this machine's player came in)
     // leaving ends it; another player leaving does not, nor does anyone on the host itself.
@@ -271,9 +271,9 @@ TEST_F(Launch, AGameLaunchIsCheckedWholeBeforeAnythingOfItIsTaken) {
         testing::internal::CaptureStderr();
         EXPECT_EQ(Dispatch(GameLaunchText(blocks), kHostId), NetHandled::Refused);
         const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_NE(err.find(std::string("network: refused 5 from 1: ") + c.rule), std::string::npos)
+        EXPECT_NE(err.find(std::string("larkmoor: network: refused 5 from 1: ") + c.rule), std::string::npos)
             << err;
-        EXPECT_NE(err.find(std::string("network: the launch failed: ") + c.rule), std::string::npos)
+        EXPECT_NE(err.find(std::string("larkmoor: network: the launch failed: ") + c.rule), std::string::npos)
             << err;
         EXPECT_EQ(NetLaunchStatus(), NetLaunchState::Failed);
         EXPECT_EQ(std::memcmp(before, g_companies, sizeof before), 0);
@@ -300,7 +300,7 @@ TEST_F(Launch, AMachineGivenNoSlotRefusesTheGameLaunchAndItsLaunchFails) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(Dispatch(HostGameLaunch(2, 2, 77), kHostId), NetHandled::Refused);
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("network: refused 5 from 1: no slot here"), std::string::npos) << err;
+    EXPECT_NE(err.find("larkmoor: network: refused 5 from 1: no slot here"), std::string::npos) << err;
     EXPECT_EQ(NetLaunchStatus(), NetLaunchState::Failed);
     EXPECT_EQ(g_companies[2].playerId, 0u);
     EXPECT_TRUE(g_launchCalls.empty());

@@ -201,8 +201,8 @@ TEST_F(PlayerMail, AMailCountsAsSentOnceTheOtherMachineKeptItHoweverLate) {
     const std::string t = std::to_string(third);
     const std::string waits = ": no mail of this machine waits for it\n";
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "network: refused 24 from " + t + waits + "network: refused 24 from " + t + waits +
-                  "network: refused 24 from 1" + waits + "network: refused 24 from " + t +
+              "larkmoor: network: refused 24 from " + t + waits + "larkmoor: network: refused 24 from " + t + waits +
+                  "larkmoor: network: refused 24 from 1" + waits + "larkmoor: network: refused 24 from " + t +
                   ": not its format\n");
 }
 
@@ -240,7 +240,7 @@ TEST_F(PlayerMail, EveryMailOfAPlayerIsAnsweredKeptOrRefused) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(Dispatch(refused, 11), NetHandled::Refused);
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("network: refused 22 from 11: the mail store is full of unread mail"),
+    EXPECT_NE(said.find("larkmoor: network: refused 22 from 11: the mail store is full of unread mail"),
               std::string::npos)
         << said;
     ASSERT_EQ(link.sent.size(), 2u);

@@ -89,16 +89,23 @@ TEST(Handover, SeventyStandbyLinksFromOneMemberKeepNoLaterMemberFromFollowing) {
     Silence quiet;
     for (std::uint32_t seed = 1; seed <= 3; ++seed) {
         Sim sim(seed, CaseConfig(0.1 * (seed % 2)));
-        for (int i = 0; i < 5; ++i) sim.Add(i == 2 ? Lie::StandbyFlood : Lie::None);
-        ASSERT_TRUE(Start(sim, 5)) << "seed " << seed;
-        // The flood goes on till it opened more links than the next in line has room for.
-        while (sim.floodLinks < 70) sim.RunUntil(sim.Now() + kT / 4);
+        for (int i = 0; i < 4; ++i) sim.Add(i == 2 ? Lie::StandbyFlood : Lie::None);
+        ASSERT_TRUE(Start(sim, 4)) << "seed " << seed;
+        // The flood goes on till it opened more links than the next in line has room for, each
+        // kept alive; then a member joins, and its standby link must come up.
+        const int before = sim.floodLinks;
+        while (sim.floodLinks < before + 70) sim.RunUntil(sim.Now() + kT / 4);
+        const int late = sim.Add();
+        sim.Join(late, 0);
         sim.RunUntil(sim.Now() + kT);
+        ASSERT_EQ(sim.M(late).joined, NetStatus::Ok) << "seed " << seed;
+        sim.StartSending(late);
+        sim.RunUntil(sim.Now() + 2 * kT);
         sim.Kill(0);
         const std::uint64_t killed = sim.Now();
         // The flooder's own links take each other's place, its real one among them: whether
         // it follows is its own affair.
-        const std::uint64_t took = Under(sim, 1, {1, 3, 4}, killed, Gone() + 2 * kT, 2);
+        const std::uint64_t took = Under(sim, 1, {1, 3, late}, killed, Gone() + 2 * kT, 2);
         EXPECT_GT(took, 0u) << "seed " << seed << ": a later member did not follow";
         std::printf("seed %u: %d standby links from one member; the others under the next in "
                     "line %llu ms after the host went\n",
@@ -193,6 +200,52 @@ INSTANTIATE_TEST_SUITE_P(
                       OneWay{"from the next in line for half a time-out", false, kT / 2},
                       OneWay{"from the next in line for a time-out", false, kT},
                       OneWay{"from the next in line for one and a half", false, 3 * kT / 2}));
+
+// The host goes while a member's game has not taken in all that reached it: each sender sends
+// again from what the member got, not from what its game took, and nothing is doubled.
+TEST(Handover, WhatAMemberGotButItsGameHadNotTakenIsNotSentAgain) {
+    Silence quiet;
+    for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+        Sim sim(seed, CaseConfig(0.1 * (seed % 3)));
+        ASSERT_TRUE(Start(sim, 5)) << "seed " << seed;
+        sim.M(3).readPerTick = 0;
+        sim.RunUntil(sim.Now() + kT / 2);
+        sim.Kill(0);
+        const std::uint64_t killed = sim.Now();
+        sim.RunUntil(killed + kT / 4);
+        sim.M(3).readPerTick = 1;
+        const std::uint64_t took = Under(sim, 1, {1, 2, 3, 4}, killed, Gone() + 2 * kT);
+        EXPECT_GT(took, 0u) << "seed " << seed;
+        sim.M(3).readPerTick = 1 << 30;
+        Settle(sim);
+        std::vector<Fate> fates = Fates(sim);
+        fates[0].severe = fates[0].mustBeOut = true;
+        EXPECT_EQ(CheckEnd(sim, fates, {killed}, kT), "") << "seed " << seed;
+    }
+}
+
+// The host's own side keeps no silent member out while those hardly heard could still outvote
+// it: split four against three, with two of the four not heard a while already, the three on
+// the host's side do not take over on a view without those two.
+TEST(Handover, ASplitWithSomeSilentEarlyStillEndsInOneSession) {
+    Silence quiet;
+    for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+        Sim sim(seed, CaseConfig(0, 5));
+        ASSERT_TRUE(Start(sim, 8)) << "seed " << seed;
+        for (int i = 0; i < 8; ++i) sim.StopSending(i);
+        sim.RunUntil(sim.Now() + kT);
+        // Machines 1 and 2 are not heard at the host from 400 ms before the split.
+        sim.Cut(1, 0);
+        sim.Cut(2, 0);
+        sim.RunUntil(sim.Now() + 400);
+        const std::uint64_t split = sim.Now();
+        sim.Partition(0x1 | 0x20 | 0x40 | 0x80);  // the host and 5, 6, 7 against 1 to 4
+        sim.RunUntil(split + 4 * Gone() + 2 * kT);
+        std::vector<Fate> fates = Fates(sim);
+        for (Fate& f : fates) f.severe = true;
+        EXPECT_EQ(CheckEnd(sim, fates, {split}, kT), "") << "seed " << seed;
+    }
+}
 
 TEST(Handover, AHostCutOffFromTheOthersStepsDownAndTheyGoOnUnderTheNextInLine) {
     Silence quiet;

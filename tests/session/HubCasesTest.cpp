@@ -202,6 +202,46 @@ TEST(Hub, TwoMembersThatCannotReachEachOtherPlayThroughTheHost) {
     }
 }
 
+// A member leaves while the host's game is slow and takes nothing from the links: the leaver
+// closes its link only once what it sent was taken in, so its last messages reach every other
+// machine, though a link that closes loses what its other end had not taken in yet.
+TEST(Hub, ALeaversLastMessagesReachEveryMachineThoughTheHostIsSlow) {
+    Silence quiet;
+    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+        SimConfig c = CaseConfig(0.1 * (seed % 2));
+        c.queueMessages = 8;
+        Sim sim(seed, c);
+        ASSERT_TRUE(Start(sim, 4)) << "seed " << seed;
+        for (int i = 0; i < 4; ++i) sim.StopSending(i);
+        sim.RunUntil(sim.Now() + kT);
+        // The host's game stops taking in, its queue fills, and the leaver's last messages wait
+        // at the host while it leaves.
+        sim.M(0).readPerTick = 0;
+        auto from2 = [&](int b) {
+            std::size_t n = 0;
+            for (const auto& g : sim.M(b).got) n += g.first == sim.M(2).id ? 1 : 0;
+            return n;
+        };
+        const std::size_t before[4] = {from2(0), from2(1), 0, from2(3)};
+        for (int k = 0; k < 12; ++k) {
+            Machine& a = sim.M(2);
+            std::uint8_t bytes[8] = {};
+            std::memcpy(bytes, &a.nextSerial, 4);
+            std::uint32_t got[8];
+            int n = 0;
+            ASSERT_EQ(a.core->Send(sim.Now(), 0, bytes, sizeof bytes, got, &n), NetStatus::Ok);
+            a.sent.push_back(Sent{a.nextSerial++, std::vector<std::uint32_t>(got, got + n), sim.Now()});
+        }
+        sim.RunUntil(sim.Now() + kT / 20);
+        sim.Leave(2);
+        sim.RunUntil(sim.Now() + kT / 10);
+        sim.M(0).readPerTick = 1 << 30;
+        Settle(sim);
+        for (int b : {0, 1, 3})
+            EXPECT_EQ(from2(b) - before[b], 12u) << "seed " << seed << ": machine " << b;
+    }
+}
+
 TEST(Hub, AHandoverLosesDoublesAndReordersNothingBetweenTheOthers) {
     Silence quiet;
     for (std::uint32_t seed = 1; seed <= 10; ++seed) {

@@ -100,10 +100,12 @@ struct Sweep {
     int machines;
     double loss;
     std::uint32_t delay;
+    bool idle;  // nothing sent but the heartbeats: the last heard of the host is oldest then
 };
 
 void PrintTo(const Sweep& s, std::ostream* os) {
-    *os << s.machines << " machines, loss " << s.loss << ", delay " << s.delay;
+    *os << s.machines << " machines, loss " << s.loss << ", delay " << s.delay
+        << (s.idle ? ", idle" : "");
 }
 
 class HostStall : public ::testing::TestWithParam<Sweep> {};
@@ -122,12 +124,12 @@ TEST_P(HostStall, BelowTheTimeOutNoMachineIsOutAboveItAllFollowTheNextInLine) {
             Sim sim(seed * 7919 + tenth, c);
             for (int i = 0; i < p.machines; ++i) sim.Add();
             sim.Host(0);
-            sim.StartSending(0);
+            if (!p.idle) sim.StartSending(0);
             for (int i = 1; i < p.machines; ++i) {
                 sim.Join(i, 0);
                 sim.RunUntil(sim.Now() + kT);
                 ASSERT_EQ(sim.M(i).joined, NetStatus::Ok);
-                sim.StartSending(i);
+                if (!p.idle) sim.StartSending(i);
             }
             sim.RunUntil(sim.Now() + kT + sim.Random()() % 500);
             const std::uint64_t stall = std::uint64_t{kT} * tenth / 1000;
@@ -163,7 +165,9 @@ TEST_P(HostStall, BelowTheTimeOutNoMachineIsOutAboveItAllFollowTheNextInLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sweeps, HostStall,
-                         ::testing::Values(Sweep{5, 0, 5}, Sweep{7, 0, 30}, Sweep{5, 0.2, 80},
-                                           Sweep{7, 0.2, 80}, Sweep{7, 0.3, 30}));
+                         ::testing::Values(Sweep{5, 0, 5, false}, Sweep{7, 0, 30, false},
+                                           Sweep{5, 0.2, 80, false}, Sweep{7, 0.2, 80, false},
+                                           Sweep{7, 0.3, 30, false}, Sweep{5, 0, 30, true},
+                                           Sweep{7, 0, 80, true}, Sweep{7, 0.1, 30, true}));
 
 }  // namespace

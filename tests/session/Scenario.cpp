@@ -417,8 +417,13 @@ void Run::Event(int kind, std::uint64_t t) {
     }
     case 12:
         Note(at + "the game of " + name + " reads nothing for " + std::to_string(longer) + " ms");
-        // Taking nothing in for the time-out while data waits puts a member out.
+        // Taking nothing in for the time-out while data waits puts a member out, and it learns
+        // it at once.
         if (!host && longer + kWayEdgeMs >= kT) Severe(m, t);
+        if (!host && longer >= kT + kWayEdgeMs) {
+            fates_[m].mustBeOut = true;
+            sim_.At(t + 2 * kT, [this, m] { CheckOutBy(sim_, m, failures_); });
+        }
         sim_.M(m).readPerTick = 0;
         return sim_.At(t + longer, [this, m] { sim_.M(m).readPerTick = 1 << 30; });
     default: return;

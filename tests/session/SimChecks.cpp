@@ -84,9 +84,10 @@ std::string CheckEnd(Sim& sim, const std::vector<Fate>& fates,
         Machine& m = sim.M(i);
         return main && m.running && m.InSession() && m.core->View().hostId == main;
     };
+    // A leave at a quiet time: no other trouble near it (its own is not counted).
     auto quiet = [&](std::uint64_t t) {
         for (std::uint64_t s : severeTimes)
-            if (s + 3 * timeoutMs >= t && s <= t + timeoutMs) return false;
+            if (s != t && s + 3 * timeoutMs >= t && s <= t + timeoutMs) return false;
         return true;
     };
     for (int a = 0; a < n; ++a) {
@@ -152,6 +153,13 @@ void CheckGoneBy(Sim& sim, int gone, const std::vector<Fate>& fates,
                                " still lists machine " + std::to_string(gone) + " (id " +
                                std::to_string(id) + ")");
     }
+}
+
+void CheckOutBy(Sim& sim, int out, std::vector<std::string>& failures) {
+    Machine& m = sim.M(out);
+    if (m.running && m.InSession())
+        failures.push_back("@" + std::to_string(sim.Now()) + " " + Name(m) +
+                           " was put out but carries on in the session");
 }
 
 }  // namespace simnet

@@ -44,4 +44,7 @@ std::string CheckEnd(Sim& sim, const std::vector<Fate>& fates,
 void CheckGoneBy(Sim& sim, int gone, const std::vector<Fate>& fates,
                  std::vector<std::string>& failures, bool hostOnly = false);
 
+// Machine `out`, put out by its host, knows it from now on: it is in no session.
+void CheckOutBy(Sim& sim, int out, std::vector<std::string>& failures);
+
 }  // namespace simnet

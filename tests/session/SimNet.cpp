@@ -82,10 +82,10 @@ void Machine::Send(int link, const std::uint8_t* data, std::uint32_t size) {
         break;
     case Lie::FollowClaims:
         if (type == Frame::FollowJoined && size >= 2) {
-            // Player flag, name, count, then (sender, received, taken): far more of each other
-            // sender's than it got, and took.
+            // Type, player flag, name (its length first), count, then (sender, received, taken):
+            // far more of each other sender's than it got, and took.
             told.assign(data, data + size);
-            std::size_t at = 2 + told[2] + 1;
+            std::size_t at = 3 + std::size_t{told[2]} + 1;
             for (; at + 12 <= told.size(); at += 12) {
                 std::uint32_t sender = 0;
                 for (int i = 0; i < 4; ++i) sender |= std::uint32_t{told[at + i]} << (8 * i);
@@ -295,7 +295,12 @@ void Sim::Pump(int m, int link) {
         if (B.core->Holding()) {
             // Its links still take datagrams in and acknowledge them; its rules take no frame.
             if (r.used && r.peer == m && r.peerLink == link) r.lastArrival = now_;
-            return;
+            // A close among them is taken at once, as ENet's is, and what came before it and was
+            // not taken in is lost with the link.
+            auto close = std::find_if(e.out.begin(), e.out.end(),
+                                      [&](const Packet& q) { return q.close && q.due <= now_; });
+            if (close == e.out.end()) return;
+            e.out.erase(e.out.begin(), close);
         }
         Packet p = std::move(e.out.front());
         e.out.pop_front();
@@ -305,7 +310,8 @@ void Sim::Pump(int m, int link) {
         if (!paired) continue;
         r.lastArrival = now_;
         if (r.flood) {
-            // The flood's own end: it says its standby word once, then hears nothing.
+            // The flood's own end: it says its standby word once, then keeps the link alive
+            // as its links' own traffic would.
             if (p.close) r = End{};
             else if (p.bytes.empty() && !r.up) {
                 r.up = true;
@@ -315,6 +321,7 @@ void Sim::Pump(int m, int link) {
                 Packet out;
                 out.bytes = std::move(say);
                 Push(b, bl, std::move(out));
+                KeepFloodAlive(b, bl, r.gen);
             }
             continue;
         }
@@ -561,6 +568,18 @@ void Sim::Flood(int m) {
         ++floodLinks;
         At(now_ + 1, [this, m, link, gen] { Attempt(m, link, gen, 0); });
     }
+}
+
+void Sim::KeepFloodAlive(int m, int link, std::uint32_t gen) {
+    End& e = EndOf(m, link);
+    if (!e.used || !e.flood || e.gen != gen || e.closing || M(m).killed) return;
+    if (M(m).running && e.up && e.peer >= 0) {
+        Packet alive;
+        alive.bytes = {static_cast<std::uint8_t>(Frame::Alive)};
+        alive.number = ++e.pushed;
+        Push(m, link, std::move(alive));
+    }
+    At(now_ + config_.linkTimeoutMs / 8, [this, m, link, gen] { KeepFloodAlive(m, link, gen); });
 }
 
 void Sim::DropPlayer(int m) {

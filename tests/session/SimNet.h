@@ -225,6 +225,7 @@ private:
     void Stranger(int m);
     void Inject(int m);
     void Flood(int m);
+    void KeepFloodAlive(int m, int link, std::uint32_t gen);
     void Resume(int m);
     void OpenEndpoint(int m);
     void CloseEndpoint(int m);

@@ -95,7 +95,7 @@ protected:
     }
 
     bool Refused(int w, const std::string& what) {
-        return g.Expect(w, "network: refused " + what, kWaitMs);
+        return g.Expect(w, "larkmoor: network: refused " + what, kWaitMs);
     }
 
     PeerGroup g;
@@ -250,10 +250,10 @@ TEST_F(LaunchPeers, APlayerLeavingDuringTheLaunchFailsEveryMachineWithinTwoSecon
         EXPECT_LE(failed - left, 2000) << g.Log(w);
         EXPECT_EQ(g.CountPrefix(w, "slot "), 0) << g.Log(w);
     }
-    EXPECT_TRUE(g.Expect(h, "network: the launch failed: a player left during the launch", 0))
+    EXPECT_TRUE(g.Expect(h, "larkmoor: network: the launch failed: a player left during the launch", 0))
         << g.Log(h);
     for (const int w : {a, b})
-        EXPECT_TRUE(g.Expect(w, "network: the launch failed: the host's launch failed", 0))
+        EXPECT_TRUE(g.Expect(w, "larkmoor: network: the launch failed: the host's launch failed", 0))
             << g.Log(w);
 }
 
@@ -355,7 +355,7 @@ TEST_P(InconsistentLaunch, FailsTheJoinerWithItsLineAndNothingTaken) {
     g.Send(h, "send 0 5 1 " + blocks);
     EXPECT_EQ(g.ExitCode(a, kWaitMs), 3) << g.Log(a);
     EXPECT_TRUE(Refused(a, std::string("5 from 1: ") + c.rule)) << g.Log(a);
-    EXPECT_TRUE(g.Expect(a, std::string("network: the launch failed: ") + c.rule, 0)) << g.Log(a);
+    EXPECT_TRUE(g.Expect(a, std::string("larkmoor: network: the launch failed: ") + c.rule, 0)) << g.Log(a);
     EXPECT_TRUE(g.Expect(a, "launch-failed", 0));
     // Nothing of it was taken: no game, no slot, no launch hash.
     EXPECT_EQ(g.CountPrefix(a, "slot "), 0) << g.Log(a);
@@ -423,7 +423,7 @@ TEST_F(LaunchPeers, TwoJoinersThatCannotReachEachOtherPlayAWholeGameWithMailThro
                         true, OnlyToPort(port));
     for (const int w : {h, a, b}) {
         ExpectWholeGameWithMail(w);
-        EXPECT_EQ(g.Count(w, "network: the session is lost"), 0) << g.Log(w);
+        EXPECT_EQ(g.Count(w, "larkmoor: network: the session is lost"), 0) << g.Log(w);
     }
 }
 
@@ -462,7 +462,7 @@ TEST_F(LaunchPeers, AWholeGameWithTheHostKilledLosesNoMailBetweenThoseThatStay) 
             if (line.rfind("fail ", 0) != 0) continue;
             EXPECT_NE(line.find("to slot 1 "), std::string::npos) << line << "\n" << g.Log(w);
         }
-        EXPECT_EQ(g.Count(w, "network: the session is lost"), 0) << g.Log(w);
+        EXPECT_EQ(g.Count(w, "larkmoor: network: the session is lost"), 0) << g.Log(w);
     }
 }
 

@@ -102,7 +102,10 @@ int PeerGroup::StartProgram(const std::string& program, const std::vector<std::s
     for (std::string& a : argv) cargv.push_back(a.data());
     cargv.push_back(nullptr);
 
+    // The tests read the lines they check: every one of them is written, none held back by the
+    // writer's budget (a test that wants the budget passes LARKMOOR_NET_LINES= itself).
     std::vector<std::string> envs = env;
+    envs.push_back("LARKMOOR_NET_LINES=all");
     std::vector<char*> cenv;
     for (std::string& e : envs) cenv.push_back(e.data());
     for (char** e = environ; *e; ++e) cenv.push_back(*e);

@@ -126,7 +126,7 @@ protected:
             EXPECT_EQ(g.CountPrefix(p, "destroyed"), 0) << g.Log(p);
             EXPECT_EQ(g.Count(p, "host"), 0) << p;
             EXPECT_EQ(g.Count(p, "lost"), 0) << p;
-            EXPECT_EQ(g.CountPrefix(p, "network: dropped"), 0) << p;
+            EXPECT_EQ(g.CountPrefix(p, "larkmoor: network: dropped"), 0) << p;
             EXPECT_EQ(g.CountPrefix(p, "send-failed"), 0) << p;
         }
     }

@@ -455,7 +455,7 @@ TEST_F(Peers, WhereNothingAnswersAJoinAndALookEndSoonHavingTriedAtTheirFirstPace
         [&] { return j >= 0 && g.ExitCode(j, 0) >= 0; }, 20000);
     EXPECT_TRUE(g.Expect(j, "join-failed timeout")) << g.Log(j);
     EXPECT_TRUE(g.Expect(j,
-                         "network: the join failed: nothing answered at the host's address "
+                         "larkmoor: network: the join failed: nothing answered at the host's address "
                          "within 1500 ms"))
         << g.Log(j);
     std::printf("%d attempts over the join's wait\n", attempts);
@@ -470,7 +470,7 @@ TEST_F(Peers, WhereNothingAnswersAJoinAndALookEndSoonHavingTriedAtTheirFirstPace
     ASSERT_GE(look, 0);
     EXPECT_TRUE(g.Expect(look, "sessions 0 ok")) << g.Log(look);
     EXPECT_TRUE(g.Expect(look,
-                         "network: no session listed: nothing answered at the address "
+                         "larkmoor: network: no session listed: nothing answered at the address "
                          "within 1500 ms"))
         << g.Log(look);
 }

@@ -178,7 +178,7 @@ TEST_F(Pressure, UnansweredAttemptsFromFiftyAddressesKeepNoOneOut) {
     all.insert(all.end(), joiners.begin(), joiners.end());
     ExpectUndisturbed(all);
     // Not one of them got as far as a peer of its own.
-    EXPECT_EQ(g.CountPrefix(m[0], "network: dropped a stranger's link"), 0) << g.Log(m[0]);
+    EXPECT_EQ(g.CountPrefix(m[0], "larkmoor: network: dropped a stranger's link"), 0) << g.Log(m[0]);
     std::string times;
     for (std::size_t i = 0; i < enums.size(); ++i)
         times += " " + std::to_string(enums[i]) + "/" + std::to_string(joins[i]);
@@ -432,7 +432,7 @@ TEST_P(FarJoiners, GetInAtOneTry) {
     }
     EXPECT_GE(in, 14);
     // Slow, not hostile: none of them was let go for it.
-    EXPECT_EQ(g.CountPrefix(h, "network: dropped a stranger's link"), 0) << g.Log(h);
+    EXPECT_EQ(g.CountPrefix(h, "larkmoor: network: dropped a stranger's link"), 0) << g.Log(h);
     std::printf("%s: %d of 15 one-try joins got in, the slowest in %lld ms\n", far.what, in,
                 static_cast<long long>(slowest));
 }
