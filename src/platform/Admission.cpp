@@ -16,6 +16,10 @@ constexpr std::uint32_t kAnswerEveryMs = 50;
 constexpr std::uint32_t kRoundTrips = 4;
 // A token is taken for ten seconds at most: no round trip is longer.
 constexpr std::uint32_t kMaxRttMs = 10000;
+// The most a stranger's round trip counts for in its deadlines: one that answers later is slow,
+// not owed more time (a token held back nine seconds would buy a place for forty), and an honest
+// joiner a second away still has four round trips and more for each step.
+constexpr std::uint32_t kDeadlineRttMs = 1000;
 
 bool Before(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) < 0; }
 bool NotBefore(std::uint32_t now, std::uint32_t t) { return !Before(now, t); }
@@ -61,7 +65,8 @@ int Admission::Strangers() const {
     return n;
 }
 
-Admission::Verdict Admission::Attempt(const NetAddress& from, std::uint32_t now) const {
+Admission::Verdict Admission::Attempt(const NetAddress& from, std::uint32_t now,
+                                      std::uint32_t rtt) const {
     Verdict v;
     int used = 0, fromHost = 0;
     for (const Place& p : places_) {
@@ -76,6 +81,11 @@ Admission::Verdict Admission::Attempt(const NetAddress& from, std::uint32_t now)
     const bool perHost = fromHost >= limits_.perHost;
     if (!perHost && used < limits_.places) {
         v.admit = true;
+        return v;
+    }
+    if (rtt > kDeadlineRttMs) {
+        v.why = perHost ? "too many from one address, and its answer came late"
+                        : "too many strangers at once, and its answer came late";
         return v;
     }
     // No room: one whose time is up goes first, the most marked of them; else one with a mark
@@ -132,7 +142,7 @@ void Admission::Placed(int link, const NetAddress& from, std::uint32_t rtt, std:
     p = Place{};
     p.used = true;
     p.from = from;
-    p.rtt = std::clamp<std::uint32_t>(rtt, 1, kMaxRttMs);
+    p.rtt = std::clamp<std::uint32_t>(rtt, 1, kDeadlineRttMs);
     p.since = now;
 }
 

@@ -4,8 +4,8 @@
 // An attempt reaches it only once it came back with the token sent to its address, so its
 // address receives. A stranger is then let go when it does not answer the handshake, or does not
 // ask for what the session answers (a join, a list of the sessions), within a few of its own
-// round trips, measured by the token; when nobody needs its place it may take longer, up to its
-// whole time. What it is let go for marks its address and its address and port; marks fade. With
+// round trips, measured by the token and counted up to a second; when nobody needs its place it
+// may take longer, up to its whole time. What it is let go for marks its address and its address and port; marks fade. With
 // no room, a newcomer pushes out a stranger whose time is up, the most marked first, unless the
 // newcomer is the more marked; else one with a mark more than its own (of its address, or, among
 // those of its own address, of its address and port): a flood earns marks as fast as it comes,
@@ -42,14 +42,16 @@ public:
     // however often it sends.
     bool Answer(const NetAddress& from, std::uint32_t now);
 
-    // An attempt that came back with a good token: whether it gets a place, and which stranger
-    // it pushes out to get one (-1: none).
+    // An attempt that came back with a good token `rtt` after it was made: whether it gets a
+    // place, and which stranger it pushes out to get one (-1: none). One that came back later
+    // than a round trip a deadline counts for is slow: it may take a free place, and push out
+    // nobody.
     struct Verdict {
         bool admit = false;
         int pushOut = -1;
         const char* why = "";  // of the push-out, or of the refusal
     };
-    Verdict Attempt(const NetAddress& from, std::uint32_t now) const;
+    Verdict Attempt(const NetAddress& from, std::uint32_t now, std::uint32_t rtt = 0) const;
     // The attempt got link `link`; its token came back `rtt` after it was made.
     void Placed(int link, const NetAddress& from, std::uint32_t rtt, std::uint32_t now);
     // The stranger answered the handshake.

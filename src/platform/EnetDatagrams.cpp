@@ -16,6 +16,10 @@ Datagram Read(const std::uint8_t* d, std::size_t n) {
         g.kind = Datagram::Kind::TokenAnswer;
         return g;
     }
+    if (n == kFullAnswerSize && std::memcmp(d, kFullMagic, 4) == 0) {
+        g.kind = Datagram::Kind::FullAnswer;
+        return g;
+    }
     g.word = (std::uint32_t{d[0]} << 8) | d[1];
     g.peerId = g.word &
                ~std::uint32_t{ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK};
@@ -84,6 +88,11 @@ void WriteTokenAnswer(const std::uint8_t* connectId, std::uint64_t token,
     std::memcpy(out, kTokenMagic, 4);
     std::memcpy(out + 4, connectId, 4);
     for (int i = 0; i < 8; ++i) out[8 + i] = static_cast<std::uint8_t>(token >> (8 * i));
+}
+
+void WriteFullAnswer(const std::uint8_t* connectId, std::uint8_t (&out)[kFullAnswerSize]) {
+    std::memcpy(out, kFullMagic, 4);
+    std::memcpy(out + 4, connectId, 4);
 }
 
 std::size_t WriteAttemptWithToken(const ENetHost& host, const ENetPeer& peer,

@@ -16,11 +16,17 @@ namespace plat::enetwire {
 constexpr std::uint8_t kTokenMagic[4] = {0x0F, 0xFE, 'L', 'k'};
 constexpr std::size_t kTokenAnswerSize = 4 + 4 + 8;
 constexpr std::size_t kTokenTrailerSize = 4 + 8;
+// An attempt with a good token that finds no room among the strangers is answered with this, at
+// most as often as a token: its magic and the attempt's connect id. The joiner then knows that a
+// host is there and what keeps it out.
+constexpr std::uint8_t kFullMagic[4] = {0x0F, 0xFE, 'L', 'f'};
+constexpr std::size_t kFullAnswerSize = 4 + 4;
 
 struct Datagram {
     enum class Kind : std::uint8_t {
         Short,        // too short to be anything
         TokenAnswer,  // the answer to an attempt of ours
+        FullAnswer,   // the host had no room for an attempt of ours
         OnLink,       // addressed to a peer
         Attempt,      // a connection attempt, with or without its token
         Other,        // from outside a link, and no well-formed attempt
@@ -48,6 +54,7 @@ bool Genuine(const ENetPeer& peer, const ENetAddress& from, std::uint32_t word,
 
 void WriteTokenAnswer(const std::uint8_t* connectId, std::uint64_t token,
                       std::uint8_t (&out)[kTokenAnswerSize]);
+void WriteFullAnswer(const std::uint8_t* connectId, std::uint8_t (&out)[kFullAnswerSize]);
 
 // The attempt of `peer` (ours, connecting) as ENet wrote it, with the token of `answer` after it,
 // at `sentTime`: ENet's own lies in its queue out of reach. Its size, written into `out`.

@@ -272,6 +272,8 @@ public:
         return !waits(peer->sentReliableCommands) && !waits(peer->outgoingCommands);
     }
 
+    bool Full(int link) const override { return Peer(link) && info_[link].full; }
+
     bool Answered(int link) const override {
         const ENetPeer* peer = Peer(link);
         return peer && (info_[link].answered || info_[link].known);
@@ -348,6 +350,7 @@ private:
         enet_uint32 since = 0;    // first seen, or closing since
         enet_uint32 arrived = 0;  // when it connected, or a datagram last came on it
         std::uint64_t sentMark = 0;  // reliable sequence numbers of channel 0 used, extended
+        bool full = false;           // ours, connecting: the host said it had no room for it
         std::uint32_t timeoutMs = 0;
     };
 
@@ -568,6 +571,40 @@ private:
         return 1;
     }
 
+    // An attempt with a good token, and no room for it: its source is told so. The answer is
+    // smaller than the attempt, and goes only where a token came back from, so it makes nobody
+    // a louder sender.
+    int NoRoom(const Datagram& g) {
+        std::uint8_t answer[enetwire::kFullAnswerSize];
+        enetwire::WriteFullAnswer(g.connectIdAt, answer);
+        ENetBuffer buffer;
+        buffer.data = answer;
+        buffer.dataLength = sizeof answer;
+        enet_socket_send(host_->socket, &host_->receivedAddress, &buffer, 1);
+        return Refuse();
+    }
+
+    // The connecting peer of ours that sent attempt `id` to `from`, or -1.
+    int OurAttempt(const ENetAddress& from, enet_uint32 id) const {
+        for (int i = 0; i < static_cast<int>(host_->peerCount); ++i) {
+            const ENetPeer& peer = host_->peers[i];
+            if (peer.state == ENET_PEER_STATE_CONNECTING && info_[i].ours &&
+                peer.connectID == id && peer.address.host == from.host &&
+                peer.address.port == from.port)
+                return i;
+        }
+        return -1;
+    }
+
+    // The host had no room for an attempt of ours: it goes on trying, and knows why it waits.
+    int TakeFull(const std::uint8_t* d) {
+        enet_uint32 id;
+        std::memcpy(&id, d + 4, 4);
+        const int i = OurAttempt(host_->receivedAddress, id);
+        if (i >= 0) info_[i].answered = info_[i].full = true;
+        return 1;
+    }
+
     // The token for an attempt of ours: the attempt goes again at once, with it.
     int TakeToken(const std::uint8_t* d) {
         const ENetAddress& from = host_->receivedAddress;
@@ -603,6 +640,7 @@ private:
         switch (g.kind) {
         case Datagram::Kind::Short: return 1;
         case Datagram::Kind::TokenAnswer: return TakeToken(d);
+        case Datagram::Kind::FullAnswer: return TakeFull(d);
         case Datagram::Kind::OnLink:
             if (g.peerId < host_->peerCount &&
                 enetwire::Genuine(host_->peers[g.peerId], from, g.word, d, n))
@@ -627,11 +665,11 @@ private:
         // ENet reads the attempt as it was before its token was added.
         host_->receivedDataLength = g.bare;
         if (!enetwire::AttemptChecksumHolds(d, g.bare, g.header)) return Refuse();
-        const Admission::Verdict v = admission_.Attempt(source, now);
-        if (!v.admit) return Refuse();
+        const Admission::Verdict v = admission_.Attempt(source, now, rtt);
+        if (!v.admit) return NoRoom(g);
         if (v.pushOut >= 0) Evict(v.pushOut, v.why);
         const int link = FreePeer();
-        if (link < 0) return Refuse();
+        if (link < 0) return NoRoom(g);
         info_[link] = Info{};
         info_[link].since = now;
         // The handshake's resends follow the round trip the token measured.

@@ -101,6 +101,9 @@ public:
     // Something came back from the other side of a link Connect opened, before it is up or
     // since: a machine is there, whether or not it has room for the link yet.
     virtual bool Answered(int) const { return true; }
+    // The other side of a link Connect opened said it has no room for a newcomer now: too many
+    // strangers ask at once. It goes on trying.
+    virtual bool Full(int) const { return false; }
     // No link is left, not even one closing.
     virtual bool Idle() const { return true; }
     // Waits up to `timeoutMs` for one event.

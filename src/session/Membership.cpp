@@ -1009,6 +1009,12 @@ void Membership::Tick(std::uint64_t now) {
     if (phase_ == Phase::Outside) return;
     if (phase_ == Phase::Joining) {
         if (now >= joinDeadline_) {
+            if (joinLink_ >= 0 && io_.Full(joinLink_)) {
+                NetLogSession("the join failed: the host had no room for newcomers within %u ms "
+                              "(many machines ask at once); try again",
+                              config_.joinTimeoutMs);
+                return FinishJoin(NetStatus::Busy);
+            }
             NetLogSession("the join failed: no answer from the host within %u ms", config_.joinTimeoutMs);
             return FinishJoin(NetStatus::TimedOut);
         }

@@ -126,6 +126,8 @@ public:
     virtual bool Delivered(int link, std::uint64_t mark) const = 0;
     // Something came back on a link Connect opened: a machine is there.
     virtual bool Answered(int) const { return true; }
+    // The machine there said it has no room for a newcomer now.
+    virtual bool Full(int) const { return false; }
     // How long nothing at all arrived on the link, frames or the links' own traffic;
     // UINT32_MAX where the links cannot tell.
     virtual std::uint32_t SilentFor(int) const { return UINT32_MAX; }

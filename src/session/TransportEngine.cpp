@@ -460,6 +460,8 @@ bool Engine::Delivered(int link, std::uint64_t mark) const {
 
 bool Engine::Answered(int link) const { return !links || links->Answered(link); }
 
+bool Engine::Full(int link) const { return links && links->Full(link); }
+
 std::uint32_t Engine::SilentFor(int link) const {
     return links ? links->SilentFor(link) : UINT32_MAX;
 }

@@ -36,6 +36,7 @@ public:
     std::uint64_t SendMark(int link) const override;
     bool Delivered(int link, std::uint64_t mark) const override;
     bool Answered(int link) const override;
+    bool Full(int link) const override;
     std::uint32_t SilentFor(int link) const override;
     bool Deliver(const Delivery& d) override;
     void Finished(NetStatus result) override;

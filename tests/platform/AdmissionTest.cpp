@@ -211,6 +211,19 @@ TEST(Admission, AFloodEarnsMarksAndCanNeitherKeepOutNorPushOutAHonestNewcomer) {
     EXPECT_LT(a.MarksOf(At(kHonest, 0), now).host, 0.5f);
 }
 
+// Strangers from 48 addresses that send their tokens back ten seconds late fill every place:
+// late is slow, not owed more time, so a newcomer gets a place once a few seconds went by, not
+// forty.
+TEST(Admission, AStrangerThatAnswersLateBuysNoLongerDeadline) {
+    Admission a;
+    for (int i = 0; i < 32; ++i)
+        a.Placed(i, At(kFlood + static_cast<std::uint32_t>(i % 48), 2000), 9900, 0);
+    EXPECT_FALSE(a.Attempt(At(kHonest, 5000), 1000).admit);
+    const Admission::Verdict v = a.Attempt(At(kHonest, 5000), 5000);
+    EXPECT_TRUE(v.admit);
+    EXPECT_GE(v.pushOut, 0);
+}
+
 TEST(Admission, OneAttemptAtATimePerAddressAndPortAndTokensAnsweredAFewTimesASecond) {
     Admission a;
     const NetAddress from = At(kHonest, 77);

@@ -54,6 +54,7 @@ public:
         return inner_->Delivered(link, mark);
     }
     bool Answered(int link) const override { return inner_->Answered(link); }
+    bool Full(int link) const override { return inner_->Full(link); }
     bool Idle() const override { return inner_->Idle(); }
     bool Poll(plat::LinkEvent& out, std::uint32_t timeoutMs) override {
         for (;;) {

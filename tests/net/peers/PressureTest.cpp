@@ -189,6 +189,81 @@ TEST_F(Pressure, UnansweredAttemptsFromFiftyAddressesKeepNoOneOut) {
         flood.Sent() / seconds, times.c_str());
 }
 
+// Strangers from 48 addresses that send their tokens back ten seconds late, each then holding a
+// place till it is let go: a late answer is slow, not owed more time, so honest one-try joins, one
+// a second, get in nine times of ten at least.
+TEST_F(Pressure, StrangersSendingTheirTokensBackLateKeepNoJoinOut) {
+    std::vector<std::uint32_t> addresses;
+    for (std::uint32_t a = 0x7F000002; a < 0x7F000002 + 48; ++a)
+        if (nettest::CanBind(a)) addresses.push_back(a);
+    if (addresses.size() < 48) GTEST_SKIP() << "127.0.0.2 to 127.0.0.49 cannot all be bound here";
+    Host("H", kTimeout);
+    nettest::ConnectAttempt attempt;
+    ASSERT_TRUE(nettest::CaptureAttempt(
+        [&](std::uint16_t at) {
+            g.Start({"enum", "--port", std::to_string(at)});
+        },
+        attempt, 3000));
+    nettest::ConnectFlood flood(attempt, static_cast<std::uint16_t>(std::stoi(port_)), addresses, 2,
+                                200, true, 9900);
+    // The first late tokens come back, and take the strangers' places.
+    g.WaitUntil([&] { return flood.Answered() >= 64; }, 30000);
+    int in = 0;
+    for (int i = 0; i < 20; ++i) {
+        const std::int64_t begun = MonotonicMs();
+        const int j = g.Start({"join", "--port", port_, "--instance", instance_, "--player",
+                               "J" + std::to_string(i), "--join-timeout", "3000"});
+        std::string result;
+        if (g.ExpectPrefix(j, "join", result, 6000) && result == "ed") ++in;
+        else std::printf("join %d did not get in:\n%s\n", i, g.Log(j).c_str());
+        g.Send(j, "quit");
+        g.Pump(static_cast<int>(std::max<std::int64_t>(0, begun + 1000 - MonotonicMs())));
+    }
+    flood.Stop();
+    EXPECT_GE(in, 18);
+    std::printf("strangers sending their tokens back 9.9 s late from %zu addresses (%llu came "
+                "back): honest one-try joins in %d of 20\n",
+                addresses.size(), static_cast<unsigned long long>(flood.Answered()), in);
+}
+
+// Strangers from the joiner's own address, a thousand a second from many ports, that do all an
+// honest machine does up to the handshake and then say nothing: machines behind one address
+// share its few places, so an honest one-try join from there gets in only when one of those
+// places falls due first; one that does not is told the host had no room for newcomers, not
+// that there is no session.
+TEST_F(Pressure, AFloodFromTheJoinersOwnAddressSaysWhatKeepsTheJoinerOut) {
+    Host("H", kTimeout);
+    nettest::HandshakeFlood flood(static_cast<std::uint16_t>(std::stoi(port_)), {0x7F000001},
+                                  1000);
+    g.Pump(1000);
+    int in = 0, busy = 0;
+    for (int i = 0; i < 20; ++i) {
+        const std::int64_t begun = MonotonicMs();
+        const int j = g.Start({"join", "--port", port_, "--instance", instance_, "--player",
+                               "J" + std::to_string(i), "--join-timeout", "3000"});
+        std::string result;
+        ASSERT_TRUE(g.ExpectPrefix(j, "join", result, 8000)) << g.Log(j);
+        if (result == "ed") {
+            ++in;
+        } else {
+            EXPECT_EQ(result, "-failed busy") << g.Log(j);
+            // Its line comes on the other pipe: waited for, not counted at once.
+            std::string why;
+            EXPECT_TRUE(g.ExpectPrefix(j, "larkmoor: network: the join failed: the host had no "
+                                          "room for newcomers",
+                                       why, 3000))
+                << g.Log(j);
+            busy += result == "-failed busy" ? 1 : 0;
+        }
+        g.Send(j, "quit");
+        g.Pump(static_cast<int>(std::max<std::int64_t>(0, begun + 1000 - MonotonicMs())));
+    }
+    flood.Stop();
+    std::printf("strangers from the joiner's own address, 1000 a second: honest one-try joins in "
+                "%d of 20; the %d others told the host had no room for newcomers\n",
+                in, busy);
+}
+
 // A member that stops reading while the host sends to all, its queue full and nothing taken in
 // for a whole time-out: it is removed as a silent one is, soon after, and the honest joiner gets
 // every message, held back no longer than that.

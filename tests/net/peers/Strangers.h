@@ -92,13 +92,13 @@ private:
 // Sends copies of `attempt` to 127.0.0.1:`port`, each with a new connect id, from `sockets`
 // sockets bound to each of `hosts` (IPv4, host order) in turn: `perSecond` a second, or as fast
 // as the sockets take them. With `answerTokens` each attempt the host answers with a token comes
-// again with it, as an honest machine's does, and then says nothing more; else nothing that
-// comes back is read.
+// again with it, as an honest machine's does (`tokenDelayMs` later), and then says nothing more;
+// else nothing that comes back is read.
 class ConnectFlood {
 public:
     ConnectFlood(const ConnectAttempt& attempt, std::uint16_t port,
                  const std::vector<std::uint32_t>& hosts, int sockets, int perSecond = 0,
-                 bool answerTokens = false);
+                 bool answerTokens = false, int tokenDelayMs = 0);
     ~ConnectFlood();
     ConnectFlood(const ConnectFlood&) = delete;
     ConnectFlood& operator=(const ConnectFlood&) = delete;
@@ -118,6 +118,14 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<std::uint64_t> sent_{0}, answered_{0};
     bool answerTokens_ = false;
+    int tokenDelayMs_ = 0;
+    // Attempts with their tokens, waiting to go back: when, from which socket, what.
+    struct Late {
+        std::chrono::steady_clock::time_point at;
+        int socket;
+        std::vector<std::uint8_t> bytes;
+    };
+    std::vector<Late> late_;
     std::thread thread_;
 };
 
