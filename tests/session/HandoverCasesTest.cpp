@@ -94,7 +94,10 @@ TEST(Handover, SeventyStandbyLinksFromOneMemberKeepNoLaterMemberFromFollowing) {
         // The flood goes on till it opened more links than the next in line has room for, each
         // kept alive; then a member joins, and its standby link must come up.
         const int before = sim.floodLinks;
-        while (sim.floodLinks < before + 70) sim.RunUntil(sim.Now() + kT / 4);
+        for (int i = 0; i < 100 && sim.floodLinks < before + 70; ++i)
+            sim.RunUntil(sim.Now() + kT / 4);
+        // Its own table holds as many links as the other's: only older ones closed make room.
+        ASSERT_GE(sim.floodLinks, before + 70) << "seed " << seed << ": its older links stayed open";
         const int late = sim.Add();
         sim.Join(late, 0);
         sim.RunUntil(sim.Now() + kT);
@@ -212,10 +215,11 @@ TEST(Handover, WhatAMemberGotButItsGameHadNotTakenIsNotSentAgain) {
         sim.RunUntil(sim.Now() + kT / 2);
         sim.Kill(0);
         const std::uint64_t killed = sim.Now();
-        sim.RunUntil(killed + kT / 4);
-        sim.M(3).readPerTick = 1;
         const std::uint64_t took = Under(sim, 1, {1, 2, 3, 4}, killed, Gone() + 2 * kT);
         EXPECT_GT(took, 0u) << "seed " << seed;
+        // Its game still has some unread at the takeover: what it got and what it took differ.
+        EXPECT_GT(sim.M(3).Unread(), 0u) << "seed " << seed;
+        sim.M(3).readPerTick = 1;
         sim.M(3).readPerTick = 1 << 30;
         Settle(sim);
         std::vector<Fate> fates = Fates(sim);

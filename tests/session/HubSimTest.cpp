@@ -101,11 +101,12 @@ struct Sweep {
     double loss;
     std::uint32_t delay;
     bool idle;  // nothing sent but the heartbeats: the last heard of the host is oldest then
+    std::uint32_t jitter = 0;  // up to a heartbeat: the rules' margin is a heartbeat beside the phase
 };
 
 void PrintTo(const Sweep& s, std::ostream* os) {
     *os << s.machines << " machines, loss " << s.loss << ", delay " << s.delay
-        << (s.idle ? ", idle" : "");
+        << (s.idle ? ", idle" : "") << (s.jitter ? ", jitter " + std::to_string(s.jitter) : "");
 }
 
 class HostStall : public ::testing::TestWithParam<Sweep> {};
@@ -121,6 +122,7 @@ TEST_P(HostStall, BelowTheTimeOutNoMachineIsOutAboveItAllFollowTheNextInLine) {
             c.joinTimeoutMs = 2 * kT;
             c.loss = p.loss;
             c.maxDelayMs = p.delay;
+            c.jitterMs = p.jitter;
             Sim sim(seed * 7919 + tenth, c);
             for (int i = 0; i < p.machines; ++i) sim.Add();
             sim.Host(0);
@@ -142,9 +144,14 @@ TEST_P(HostStall, BelowTheTimeOutNoMachineIsOutAboveItAllFollowTheNextInLine) {
             for (Fate& f : fates) f.joinedEarly = true;
             const std::string where = "stall " + std::to_string(stall) + " ms, seed " +
                                       std::to_string(seed);
-            if (stall + 30 < kT) {
+            // Near the time-out, by what a late datagram adds beyond the rules' margin, it may
+            // end either way.
+            if (stall + 30 + sim.BeyondMarginMs() < kT) {
                 EXPECT_EQ(CheckEnd(sim, fates, {}, kT), "") << where;
                 EXPECT_TRUE(sim.M(0).core->View().isHost) << where;
+                // The host is heard again before any machine even votes.
+                for (int i = 1; i < p.machines; ++i)
+                    EXPECT_FALSE(sim.M(i).voted) << where << ": machine " << i;
                 stayed += sim.M(0).core->View().isHost ? 1 : 0;
             } else if (stall > kT + 30) {
                 fates[0].severe = fates[0].mustBeOut = true;
@@ -168,6 +175,9 @@ INSTANTIATE_TEST_SUITE_P(Sweeps, HostStall,
                          ::testing::Values(Sweep{5, 0, 5, false}, Sweep{7, 0, 30, false},
                                            Sweep{5, 0.2, 80, false}, Sweep{7, 0.2, 80, false},
                                            Sweep{7, 0.3, 30, false}, Sweep{5, 0, 30, true},
-                                           Sweep{7, 0, 80, true}, Sweep{7, 0.1, 30, true}));
+                                           Sweep{7, 0, 80, true}, Sweep{7, 0.1, 30, true},
+                                           Sweep{7, 0.3, 30, true}, Sweep{5, 0.3, 80, true},
+                                           Sweep{3, 0, 5, true, kT / 8}, Sweep{5, 0, 5, true, kT / 8},
+                                           Sweep{7, 0, 5, true, kT / 8}, Sweep{7, 0.1, 5, false, kT / 8}));
 
 }  // namespace

@@ -27,6 +27,9 @@ SimConfig Config(std::mt19937& r) {
     c.loss = losses[r() % 5];
     const std::uint32_t delays[] = {5, 30, 80};
     c.maxDelayMs = delays[r() % 3];
+    // Up to a heartbeat: what the margin of the rules' time-out allows beside the heartbeats' own.
+    const std::uint32_t jitters[] = {0, 0, kT / 8};
+    c.jitterMs = jitters[r() % 3];
     return c;
 }
 
@@ -200,7 +203,9 @@ Outcome Run::Go() {
     const int n = 2 + static_cast<int>(draw_() % 7);
     machines_ = n;
     story_ += ": " + std::to_string(n) + " machines, loss " + std::to_string(sim_.Config().loss) +
-              ", delay up to " + std::to_string(sim_.Config().maxDelayMs) + " ms";
+              ", delay up to " + std::to_string(sim_.Config().maxDelayMs) + " ms" +
+              (sim_.Config().jitterMs ? ", jitter up to " + std::to_string(sim_.Config().jitterMs) + " ms"
+                                      : "");
     for (int i = 0; i < n; ++i) {
         sim_.Add();
         fates_.push_back(Fate{});
@@ -294,14 +299,17 @@ void Run::Event(int kind, std::uint64_t t) {
         return sim_.Stop(m, mild);
     case 1: {
         Note(at + "stops " + name + " for " + std::to_string(longer) + " ms");
-        if (longer + kEdgeMs >= kT) Severe(m, t);
+        // What the others hear first again may come late by more than the rules' margin: a stop
+        // that much below the time-out may end either way.
+        const std::uint64_t below = kEdgeMs + sim_.BeyondMarginMs();
+        if (longer + below >= kT) Severe(m, t);
         if (longer > kT + kEdgeMs) {
             // Away longer than the time-out: it must leave when it runs again, if the others
             // did not let it go first.
             fates_[m].mustBeOut = true;
             if (host) GoneBy(m, HostLost(t, {}, t + std::min(longer, gone)));
             else GoneBy(m, t + std::max(longer, gone) + kT, t + std::max(longer, gone) + kT / 2);
-        } else if (host && longer + kEdgeMs >= kT) {
+        } else if (host && longer + below >= kT) {
             HostLost(t, {}, t);
         }
         return sim_.Stop(m, longer);
@@ -418,9 +426,10 @@ void Run::Event(int kind, std::uint64_t t) {
     case 12:
         Note(at + "the game of " + name + " reads nothing for " + std::to_string(longer) + " ms");
         // Taking nothing in for the time-out while data waits puts a member out, and it learns
-        // it at once.
+        // it at once. The host counts from when its links show a message got there, which the
+        // network's spread may make late.
         if (!host && longer + kWayEdgeMs >= kT) Severe(m, t);
-        if (!host && longer >= kT + kWayEdgeMs) {
+        if (!host && longer >= kT + kWayEdgeMs + sim_.SpreadMs()) {
             fates_[m].mustBeOut = true;
             sim_.At(t + 2 * kT, [this, m] { CheckOutBy(sim_, m, failures_); });
         }

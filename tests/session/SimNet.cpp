@@ -83,13 +83,24 @@ void Machine::Send(int link, const std::uint8_t* data, std::uint32_t size) {
     case Lie::FollowClaims:
         if (type == Frame::FollowJoined && size >= 2) {
             // Type, player flag, name (its length first), count, then (sender, received, taken):
-            // far more of each other sender's than it got, and took.
+            // far more of each other sender's than it got, and took; of the host's only when no
+            // other sender it lists is named, so that the lie is always told of someone.
             told.assign(data, data + size);
-            std::size_t at = 3 + std::size_t{told[2]} + 1;
-            for (; at + 12 <= told.size(); at += 12) {
+            const std::size_t first = 3 + std::size_t{told[2]} + 1;
+            const std::vector<std::uint32_t> listed = Listed();
+            auto senderAt = [&](std::size_t at) {
                 std::uint32_t sender = 0;
                 for (int i = 0; i < 4; ++i) sender |= std::uint32_t{told[at + i]} << (8 * i);
-                if (sender == core->View().hostId) continue;
+                return sender;
+            };
+            bool other = false;
+            for (std::size_t at = first; at + 12 <= told.size(); at += 12) {
+                const std::uint32_t sender = senderAt(at);
+                other |= sender != core->View().hostId &&
+                         std::find(listed.begin(), listed.end(), sender) != listed.end();
+            }
+            for (std::size_t at = first; at + 12 <= told.size(); at += 12) {
+                if (other && senderAt(at) == core->View().hostId) continue;
                 add(at + 4, 100000);
                 add(at + 8, 100000);
             }
@@ -215,6 +226,10 @@ int Sim::Add(Lie lie) {
     for (int j = 0; j <= i; ++j) {
         delay_[i][j] = 1 + random_() % config_.maxDelayMs;
         delay_[j][i] = 1 + random_() % config_.maxDelayMs;
+        if (config_.jitterMs) {
+            jitter_[i][j] = random_() % (config_.jitterMs + 1);
+            jitter_[j][i] = random_() % (config_.jitterMs + 1);
+        }
     }
     At(now_ + 1 + random_() % config_.tickMs, [this, i] { Tick(i); });
     SetLie(i, lie);
@@ -260,15 +275,38 @@ int Sim::Bound(const plat::NetAddress& at) const {
     return -1;
 }
 
-std::uint64_t Sim::Delay(int a, int b) {
+std::uint64_t Sim::Delay(int a, int b, std::uint64_t& tried) {
     std::uint64_t d = delay_[a][b] + random_() % 3;
+    // Order on a link is kept: a late datagram holds up those behind it.
+    if (jitter_[a][b]) d += random_() % (jitter_[a][b] + 1);
     // Each datagram lost is sent again once its own time-out (a few round trips) passed, which
     // the links keep far below the link's time-out, as the real ones are on a game's settings.
-    const std::uint64_t resend =
-        std::min<std::uint64_t>(2 * (delay_[a][b] + delay_[b][a]) + 20, config_.linkTimeoutMs / 16);
+    // One lost more often than that stands for a way that is down, which cuts are for.
+    tried = now_;
     std::uniform_real_distribution<double> u(0, 1);
-    while (config_.loss > 0 && u(random_) < config_.loss) d += resend;
+    for (int n = 0; n < kMaxResends && config_.loss > 0 && u(random_) < config_.loss; ++n) {
+        d += ResendMs(a, b);
+        tried += ResendMs(a, b);
+    }
     return d;
+}
+
+std::uint64_t Sim::ResendMs(int a, int b) const {
+    return std::min<std::uint64_t>(2 * (delay_[a][b] + delay_[b][a]) + 20,
+                                   config_.linkTimeoutMs / 16);
+}
+
+std::uint32_t Sim::SpreadMs() const {
+    return 2 + config_.jitterMs + (config_.loss > 0 ? kMaxResends * config_.linkTimeoutMs / 16 : 0);
+}
+
+std::uint32_t Sim::BeyondMarginMs() const {
+    session::MembershipConfig c;
+    c.linkTimeoutMs = config_.linkTimeoutMs;
+    // Heard last up to a heartbeat and a tick before the stop; gone after the margin past it.
+    const std::uint64_t margin = session::GoneMs(c) - c.linkTimeoutMs - session::HeartbeatMs(c);
+    const std::uint64_t covered = margin > config_.tickMs ? margin - config_.tickMs : 0;
+    return SpreadMs() > covered ? static_cast<std::uint32_t>(SpreadMs() - covered) : 0;
 }
 
 void Sim::OpenEndpoint(int m) { M(m).endpointOpen = true; }
@@ -277,7 +315,7 @@ void Sim::CloseEndpoint(int m) { M(m).endpointOpen = false; }
 
 void Sim::Push(int m, int link, Packet p) {
     End& e = EndOf(m, link);
-    const std::uint64_t at = now_ + Delay(m, e.peer);
+    const std::uint64_t at = now_ + Delay(m, e.peer, p.tried);
     p.due = e.out.empty() ? at : std::max(at, e.out.back().due);
     e.out.push_back(std::move(p));
     const std::uint64_t due = e.out.back().due;
@@ -304,6 +342,12 @@ void Sim::Pump(int m, int link) {
         }
         Packet p = std::move(e.out.front());
         e.out.pop_front();
+        // A killed machine sends nothing again: a datagram lost till then is lost for good, and
+        // those behind it are held for it.
+        if (M(m).killed && p.tried > M(m).killedAt) {
+            e.out.clear();
+            return;
+        }
         if (!p.close && !p.bytes.empty()) e.receipts.emplace_back(p.number, now_ + delay_[b][m]);
         const bool paired = r.used && r.peer == m && r.peerLink == link;
         if (p.close && e.out.empty() && e.closing) e.used = false;
@@ -452,6 +496,8 @@ void Sim::Tick(int m) {
         if (A.Member() && !e.flood) A.core->OnDisconnected(now_, l, LinkClose::Lost);
         if (e.flood && !paired) e = End{};
     }
+    if (A.Member() && A.InSession() && !A.core->View().isHost && A.core->View().handingOver)
+        A.voted = true;
     if (A.Member() && A.InSession() && A.core->Epoch() != A.epoch) {
         if (A.epoch && !A.core->View().isHost) A.followedNew = true;
         A.epoch = A.core->Epoch();
@@ -672,6 +718,7 @@ void Sim::Kill(int m) {
     if (A.killed) return;
     A.running = false;
     A.killed = true;
+    A.killedAt = now_;
     A.sending = false;
     A.stoppedUntil = kForever;
     stops_.push_back(Span{m, m, now_, kForever});

@@ -45,6 +45,7 @@ struct SimConfig {
     std::uint32_t tickMs = 10;
     double loss = 0;                // each way: a lost datagram costs a resend
     std::uint32_t maxDelayMs = 40;  // one way, before resends; each pair draws its own below it
+    std::uint32_t jitterMs = 0;  // each pair draws a spread below it, each datagram a delay in that
     std::uint32_t sendBoundBytes = 8192;
     std::uint32_t sendBoundMessages = 32;
     std::uint32_t queueMessages = 256;  // the game's queue, in messages
@@ -75,6 +76,7 @@ public:
     bool sending = false;       // sends messages now and then
     int readPerTick = 1 << 30;  // how much its game takes in a tick
     std::uint64_t stoppedUntil = 0;
+    std::uint64_t killedAt = 0;
     std::uint64_t lastStop = 0, stoppedFor = 0;  // the longest stop, and when it ended
     NetStatus joined = NetStatus::TimedOut;
     bool joinDone = false;
@@ -88,6 +90,7 @@ public:
     std::vector<std::pair<std::uint64_t, std::uint64_t>> playerless;
     // It followed a host that took another's place, and the epoch it saw last.
     bool followedNew = false;
+    bool voted = false;  // it took its host for gone at some time
     std::uint32_t epoch = 0;
     std::vector<std::string> notices;  // "created 3", "destroyed 2", "host", "lost"
     std::uint32_t busy = 0;            // sends answered Busy
@@ -112,6 +115,8 @@ public:
     std::uint32_t Id() const { return core->View().selfId; }
     // Itself and the other players it lists, by id.
     std::vector<std::uint32_t> Listed() const;
+    // What it got that its game has not read yet.
+    std::size_t Unread() const { return queue_.size(); }
 
 private:
     friend class Sim;
@@ -136,6 +141,12 @@ public:
     std::uint64_t Now() const { return now_; }
     std::mt19937& Random() { return random_; }
     const SimConfig& Config() const { return config_; }
+    // How much later than its way's steady delay a datagram may come, resends and jitter both,
+    // and how much of that the rules' margin beside the heartbeats does not cover: a stop that
+    // much below the time-out may look to the others as long as it.
+    std::uint32_t SpreadMs() const;
+    std::uint32_t BeyondMarginMs() const;
+    static constexpr int kMaxResends = 3;
 
     // Scenario steps, each at its time.
     void At(std::uint64_t t, std::function<void()> fn);
@@ -185,6 +196,7 @@ private:
         bool close = false;
         plat::LinkClose how = plat::LinkClose::Lost;
         std::uint64_t due = 0;
+        std::uint64_t tried = 0;  // when the try that got through was sent
     };
     struct End {
         bool used = false, up = false, closing = false, ours = false;
@@ -213,7 +225,9 @@ private:
     End& EndOf(int m, int link) { return ends_[static_cast<std::size_t>(m)][link]; }
     int FreeEnd(int m);
     int Bound(const plat::NetAddress& at) const;
-    std::uint64_t Delay(int a, int b);
+    // How long a datagram sent now takes, and when its last try leaves.
+    std::uint64_t Delay(int a, int b, std::uint64_t& tried);
+    std::uint64_t ResendMs(int a, int b) const;
     bool Open(int a, int b) const { return !cut_[a][b]; }
     void Push(int m, int link, Packet p);
     void Pump(int m, int link);
@@ -238,7 +252,7 @@ private:
     std::vector<std::unique_ptr<Machine>> machines_;
     std::vector<std::array<End, session::Membership::kLinks>> ends_;
     bool cut_[16][16] = {};
-    std::uint32_t delay_[16][16] = {};
+    std::uint32_t delay_[16][16] = {}, jitter_[16][16] = {};
     std::vector<Span> cuts_, stops_;
 };
 
