@@ -184,6 +184,10 @@ struct HostedGame {
     }
     ~HostedGame() {
         if (answers.joinable()) answers.join();
+        // The peers go first, as machines whose game ended: a scripted peer takes nothing in
+        // after its answers, and the host's leave would wait for it to take what it was sent
+        // (LeaveWaitMs, 2 s, at most).
+        for (auto& p : peers) p->net.Leave();
         g_netSession.Destroy();
         g_netSession.Construct();
         NetProtocolReset();

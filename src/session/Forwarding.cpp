@@ -35,6 +35,17 @@ bool ReadCounts(WireReader& r, Counts& c) {
 
 SendLog& Membership::LogOf(int slot) { return *logs_[slot]; }
 
+bool Membership::NearBound(std::uint32_t waiting, std::uint32_t waitingBytes, std::uint32_t untold,
+                           std::uint32_t untoldBytes) const {
+    // A sender with half its bound waiting may soon be held back: once a quarter of it was
+    // taken, it is told at the next tick rather than at the next report's time.
+    const std::uint32_t m = config_.sendBoundMessages, b = config_.sendBoundBytes;
+    return (waiting >= std::max<std::uint32_t>(1, m / 2) &&
+            untold >= std::max<std::uint32_t>(1, m / 4)) ||
+           (waitingBytes >= std::max<std::uint32_t>(1, b / 2) &&
+            untoldBytes >= std::max<std::uint32_t>(1, b / 4));
+}
+
 void Membership::ClearPairs(int slot) {
     for (int other = 0; other < kNetMaxMachines; ++other)
         for (Pair* p : {&PairOf(slot, other), &PairOf(other, slot)}) {
@@ -43,6 +54,7 @@ void Membership::ClearPairs(int slot) {
             p->waitingSince = 0;
             p->credit = p->claimed = p->resumeKnown = false;
             p->claimReceived = p->resumeReceived = 0;
+            p->untold = p->untoldBytes = 0;
         }
 }
 
@@ -222,17 +234,27 @@ void Membership::OnTaken(std::uint64_t now, std::uint32_t from, std::uint32_t se
     Clock(now);
     Node* n = from == selfId_ ? nullptr : FindNode(from);
     if (!n) return;
+    // What its sender has waiting for this machine, at least: taken and not said, and queued.
+    const std::uint32_t waiting = n->untold + n->queued;
     n->queued -= std::min(n->queued, count);
     if (SeqAfter(seq, n->taken)) n->taken = seq;
     if (!n->queued && SeqAfter(n->dropped, n->taken)) n->taken = n->dropped;
     n->tell = true;
-    if (isHost_) TakenBy(NodeIndex(selfId_), NodeIndex(from), n->taken);
+    if (isHost_) return TakenBy(NodeIndex(selfId_), NodeIndex(from), n->taken);
+    n->untold += count;
+    if (NearBound(waiting, 0, n->untold, 0)) reportSoon_ = true;
 }
 
 void Membership::TakenBy(int receiver, int sender, std::uint32_t seq) {
     if (receiver < 0 || sender < 0) return;
     Pair& p = PairOf(sender, receiver);
-    if (p.passed.Release(seq)) {
+    // What the sender has waiting for the receiver: passed on and not taken, or taken and not
+    // said.
+    const std::uint32_t waiting = p.passed.Count() + p.untold;
+    const std::uint32_t waitingBytes = p.passed.Bytes() + p.untoldBytes;
+    std::uint32_t bytes = 0;
+    const std::uint32_t released = p.passed.Release(seq, &bytes);
+    if (released) {
         // The oldest left went by now at the latest.
         p.waitingSince = 0;
         if (p.passed.Count() && nodes_[receiver].link >= 0)
@@ -244,6 +266,9 @@ void Membership::TakenBy(int receiver, int sender, std::uint32_t seq) {
         Publish();
     } else {
         p.credit = true;
+        p.untold += released;
+        p.untoldBytes += bytes;
+        if (NearBound(waiting, waitingBytes, p.untold, p.untoldBytes)) reportSoon_ = true;
     }
 }
 
@@ -377,6 +402,7 @@ void Membership::ReportTaken(std::uint64_t) {
             w.U32(node.id);
             w.U32(node.taken);
             node.tell = false;
+            node.untold = 0;
         }
         return SendFrame(LinkTo(hostId_), scratch_.get(), w.Size());
     }
@@ -396,6 +422,7 @@ void Membership::ReportTaken(std::uint64_t) {
             w.U32(nodes_[receiver].id);
             w.U32(p.taken);
             p.credit = false;
+            p.untold = p.untoldBytes = 0;
         }
         SendFrame(s.link, scratch_.get(), w.Size());
     }

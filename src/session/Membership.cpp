@@ -214,6 +214,7 @@ void Membership::Reset() {
         pairs_[i].taken = 0;
         pairs_[i].waitingSince = 0;
         pairs_[i].credit = pairs_[i].claimed = pairs_[i].resumeKnown = false;
+        pairs_[i].untold = pairs_[i].untoldBytes = 0;
     }
     phase_ = Phase::Outside;
     isHost_ = tookOver_ = holding_ = false;
@@ -221,6 +222,7 @@ void Membership::Reset() {
     selfId_ = hostId_ = nextId_ = sendSeq_ = epoch_ = version_ = 0;
     joinLink_ = -1;
     joinDeadline_ = leaveDeadline_ = reportDue_ = stuckDue_ = stuckAt_ = 0;
+    reportSoon_ = false;
     for (std::uint32_t& id : gone_) id = 0;
     goneNext_ = 0;
     suspectAt_ = votedAt_ = askedAt_ = tookOverAt_ = 0;
@@ -974,8 +976,8 @@ void Membership::Violation(int link, const char* what) {
     if (s.node) NetLog("dropped the link to %s (machine %u): %s", where, s.node, what);
     else NetLog("dropped the link to %s: %s", where, what);
     if (s.role == Role::FollowIn) {
-        const std::uint8_t refuse[6] = {static_cast<std::uint8_t>(Frame::FollowRefuse),
-                                        kRefusedNotHost, 0, 0, 0, 0};
+        const std::uint8_t refuse[6] = {
+            static_cast<std::uint8_t>(Frame::FollowRefuse), kRefusedNotHost, 0, 0, 0, 0};
         SendFrame(link, refuse, sizeof refuse);
         return DropLink(link, LinkClose::Left);
     }
@@ -1010,19 +1012,21 @@ void Membership::Tick(std::uint64_t now) {
     if (phase_ == Phase::Joining) {
         if (now >= joinDeadline_) {
             if (joinLink_ >= 0 && io_.Full(joinLink_)) {
-                NetLogSession("the join failed: the host had no room for newcomers within %u ms "
-                              "(many machines ask at once); try again",
-                              config_.joinTimeoutMs);
+                NetLogSession(
+                    "the join failed: the host had no room for newcomers within %u ms "
+                    "(many machines ask at once); try again",
+                    config_.joinTimeoutMs);
                 return FinishJoin(NetStatus::Busy);
             }
-            NetLogSession("the join failed: no answer from the host within %u ms", config_.joinTimeoutMs);
+            NetLogSession("the join failed: no answer from the host within %u ms",
+                          config_.joinTimeoutMs);
             return FinishJoin(NetStatus::TimedOut);
         }
         if (joinAnswerDeadline_ && now >= joinAnswerDeadline_) {
             joinAnswerDeadline_ = 0;
             if (joinLink_ >= 0 && !io_.Answered(joinLink_)) {
                 NetLogSession("the join failed: nothing answered at the host's address within %u ms",
-                       config_.firstAnswerMs);
+                              config_.firstAnswerMs);
                 return FinishJoin(NetStatus::TimedOut);
             }
         }
@@ -1046,8 +1050,9 @@ void Membership::Tick(std::uint64_t now) {
             if (!Active()) return;
         }
     }
-    if (now >= reportDue_) {
+    if (now >= reportDue_ || reportSoon_) {
         reportDue_ = now + 20;
+        reportSoon_ = false;
         ReportTaken(now);
     }
     if (isHost_ && now >= stuckDue_) {
@@ -1129,9 +1134,10 @@ void Membership::CheckLinks(std::uint64_t now) {
                     if (n && !n->standbyFailed) {
                         char where[32];
                         Where(n->address, where, sizeof where);
-                        NetLog("no standby link to %s (machine %u): no answer; tried again now "
-                               "and then",
-                               where, n->id);
+                        NetLog(
+                            "no standby link to %s (machine %u): no answer; tried again now "
+                            "and then",
+                            where, n->id);
                         n->standbyFailed = true;
                     }
                     DropLink(i, LinkClose::Refused);

@@ -241,6 +241,8 @@ private:
         // wait in the game's queue, the last dropped meanwhile; whether the host must be told.
         std::uint32_t received = 0, taken = 0, queued = 0, dropped = 0;
         bool tell = false;
+        // Taken since the host was last told: a quarter of the bound is told at once.
+        std::uint32_t untold = 0;
         // Ours to it are passed on by the current host (after a handover, once it resumed).
         bool resumed = true;
         // At a host that took over: it has till then to follow.
@@ -258,7 +260,9 @@ private:
         // Since when the receiver has had the oldest message it did not say it took (0: not
         // known to have it yet); the links' mark that shows it reached the receiver.
         std::uint64_t waitingSince = 0, mark = 0;
-        bool credit = false;             // the sender must be told `taken`
+        bool credit = false;  // the sender must be told `taken`
+        // Let go of since the sender was last told: a quarter of its bound is told at once.
+        std::uint32_t untold = 0, untoldBytes = 0;
         // After a handover: what the receiver claimed to have of the sender's, asked of the
         // sender; the point the sender said it sends again from, once it said it.
         bool claimed = false, resumeKnown = false;
@@ -340,6 +344,10 @@ private:
     void ReportTaken(std::uint64_t now);
     void CheckStuck(std::uint64_t now);
     void TakenBy(int receiver, int sender, std::uint32_t seq);
+    // Whether a sender with `waiting` (messages, bytes) for a receiver, of which `untold` was
+    // taken and not said, is told at once.
+    bool NearBound(std::uint32_t waiting, std::uint32_t waitingBytes, std::uint32_t untold,
+                   std::uint32_t untoldBytes) const;
     void ClearPairs(int slot);
     SendLog& LogOf(int slot);
     bool AllTaken() const;
@@ -398,6 +406,8 @@ private:
     std::uint64_t leaveDeadline_ = 0;
     std::uint64_t last_ = 0;  // the time of the last call
     std::uint64_t reportDue_ = 0, stuckDue_ = 0, stuckAt_ = 0;
+    // What was taken reached a quarter of a bound somewhere: report it at the next tick.
+    bool reportSoon_ = false;
     std::uint32_t sendSeq_ = 0;
     bool listedPlayer_ = false;  // whether the last view read gave this machine a player
     // Machines removed from the session: they never come back.

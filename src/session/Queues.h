@@ -99,6 +99,7 @@ public:
         Clear();
     }
     std::uint32_t Count() const { return count_; }
+    std::uint32_t Bytes() const { return used_; }
     bool Fits(std::uint32_t size) const { return count_ < slotCap_ && size <= byteCap_ - used_; }
     bool Push(std::uint32_t seq, std::uint32_t size) {
         if (!Fits(size)) return false;
@@ -109,10 +110,12 @@ public:
         any_ = true;
         return true;
     }
-    // Drops what the receiver took, up to `seq`; how many went.
-    std::uint32_t Release(std::uint32_t seq) {
+    // Drops what the receiver took, up to `seq`; how many went (and, given `bytes`, their size
+    // added to it).
+    std::uint32_t Release(std::uint32_t seq, std::uint32_t* bytes = nullptr) {
         std::uint32_t n = 0;
         while (count_ && !SeqAfter(entries_[first_].seq, seq)) {
+            if (bytes) *bytes += entries_[first_].size;
             used_ -= entries_[first_].size;
             first_ = (first_ + 1) % slotCap_;
             --count_;

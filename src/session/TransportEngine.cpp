@@ -37,7 +37,9 @@ MembershipConfig RulesConfig(const NetTransport::Config& c) {
 
 Engine::Engine(NetTransport& owner) : t(owner), core(*this, RulesConfig(owner.config_)) {}
 
-std::uint32_t Engine::LeaveWaitMs() const { return session::LeaveWaitMs(core.Config()) + kLeaveFlushMs; }
+std::uint32_t Engine::LeaveWaitMs() const {
+    return session::LeaveWaitMs(core.Config()) + kLeaveFlushMs;
+}
 
 std::uint64_t Engine::Now() const {
     using namespace std::chrono;
@@ -312,14 +314,18 @@ bool Engine::DrainOutbox() {
     // A bounded batch, so that the links are served between batches.
     for (int n = 0; n < 256; ++n) {
         RingHeader h;
+        int joinable = -1;
         {
             std::lock_guard<std::mutex> lock(t.mu_);
             const RingHeader* front = t.outbox_->Front();
             if (!front) return false;
             h = *front;
             t.outbox_->Pop(out, sizeof out);
+            // A state set before this was queued goes first, so that what follows it arrives after.
+            std::swap(joinable, t.joinable_);
         }
         const std::uint64_t now = Now();
+        if (joinable >= 0) core.SetJoinable(now, joinable != 0);
         switch (h.type) {
         case kOutData: {
             const NetStatus s = core.Send(now, h.a, out, h.size);
@@ -409,8 +415,10 @@ void Engine::PollLinks() {
         case LinkEventType::Connected: core.OnConnected(now, ev.link); break;
         case LinkEventType::Disconnected: core.OnDisconnected(now, ev.link, ev.close); break;
         case LinkEventType::Received:
-            // A join asked after SetJoinable returned is answered by it.
+            // What the game did before this came is done first: a join asked after SetJoinable
+            // or CreatePlayer returned is answered by them.
             TakeJoinable();
+            DrainOutbox();
             core.OnFrame(now, ev.link, ev.data, ev.size, ev.reliable, ev.channel);
             break;
         case LinkEventType::Failed:

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "ProtocolFixture.h"
+#include "platform/NetLog.h"
 #include "wholegame/HeadlessGame.h"
 
 namespace {
@@ -222,7 +223,8 @@ TEST_F(Hostile, KindsNoPhaseTakesAreToldOncePerKindAndSender) {
     for (const char* kind : {"1", "2", "3", "4", "6", "23", "100"})
         want += std::string("larkmoor: network: refused ") + kind +
                 " from 11: a kind no phase takes (its next ones are not shown)\n";
-    want += "larkmoor: network: refused 23 from 12: a kind no phase takes (its next ones are not shown)\n";
+    want +=
+        "larkmoor: network: refused 23 from 12: a kind no phase takes (its next ones are not shown)\n";
     EXPECT_EQ(testing::internal::GetCapturedStderr(), want);
     EXPECT_EQ(StateHash(), before);
 
@@ -276,6 +278,18 @@ TEST_F(Hostile, RefusalLinesAreLimitedToTenASecond) {
     for (char ch : err) lines += ch == '\n';
     EXPECT_EQ(lines, 12u) << err;
     EXPECT_NE(err.find("larkmoor: network: 15 more such lines not shown\n"), std::string::npos);
+}
+
+// Who is in or out has a budget of its own: a peer's refusals that spent theirs hold back no such
+// line in the same second.
+TEST_F(Hostile, RefusalsHoldBackNoLineOfWhoIsOut) {
+    GoTo(Phase::HostRunning);
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 25; ++i) Dispatch("9 11", 11);
+    plat::NetLogSession("machine %u is out: it left", 11u);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("larkmoor: network: machine 11 is out: it left\n"), std::string::npos)
+        << err;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <thread>
@@ -112,6 +113,31 @@ public:
     std::uint32_t id = 0;
     std::vector<Got> got;
 };
+
+// Waits until `done` holds, reading every machine's messages meanwhile: a machine whose game
+// reads nothing for the time-out while messages wait for it is put out.
+template <class Done>
+bool WaitAll(std::initializer_list<LoopPeer*> peers, Done done, int timeoutMs = 10000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        for (LoopPeer* p : peers) p->Drain();
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() >= end) return false;
+        (*peers.begin())->net->WaitMessage(5);
+    }
+}
+
+// Until each machine has heard of every other's player: a message to all goes to the players
+// its sender knows, and one machine's player may reach the others after a later joiner's.
+inline bool AllKnowAll(std::initializer_list<LoopPeer*> peers) {
+    return WaitAll(peers, [&] {
+        for (LoopPeer* p : peers)
+            for (LoopPeer* q : peers)
+                if (p != q && p->Count(session::NetMessageType::PlayerCreated, q->id) == 0)
+                    return false;
+        return true;
+    });
+}
 
 // Lets what is in flight arrive.
 inline void Settle(int ms = 100) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }

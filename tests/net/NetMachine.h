@@ -34,7 +34,7 @@ using Clock = std::chrono::steady_clock;
 
 // Waits up to `ms` for `done`, looking every few milliseconds.
 template <typename Fn>
-bool WaitUntil(Fn&& done, int ms = 3000) {
+bool WaitUntil(Fn&& done, int ms = 10000) {
     const auto end = Clock::now() + std::chrono::milliseconds(ms);
     while (!done()) {
         if (Clock::now() >= end) return false;
@@ -53,7 +53,7 @@ inline std::vector<std::string> TextsFrom(LoopPeer& peer, u32 from) {
 }
 
 // Waits for the `index`-th text (0 first) from `from`; "" when none came.
-inline std::string NthText(LoopPeer& peer, u32 from, size_t index, int ms = 3000) {
+inline std::string NthText(LoopPeer& peer, u32 from, size_t index, int ms = 10000) {
     std::vector<std::string> texts;
     WaitUntil([&] { return (texts = TextsFrom(peer, from)).size() > index; }, ms);
     return texts.size() > index ? texts[index] : "";
@@ -121,7 +121,7 @@ protected:
         return WaitUntil([&] { return NetListLobbyPlayers(players) && players.count == count; });
     }
 
-    bool WaitForState(NetLaunchState state, int ms = 5000) {
+    bool WaitForState(NetLaunchState state, int ms = 10000) {
         return WaitUntil([&] { return NetLaunchStatus() == state; }, ms);
     }
 

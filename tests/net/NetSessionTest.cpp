@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cctype>
 #include <cstring>
 #include <thread>
@@ -57,16 +58,27 @@ protected:
     }
 
     // Reads messages until one of `kind` comes.
-    char* ReceiveKind(i32 want, int timeoutMs = 1000) {
-        for (int waited = 0; waited <= timeoutMs; waited += 10) {
+    char* ReceiveKind(i32 want) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < end) {
             while (g_netSession.WaitMessage(0)) {
                 i32 kind = -1;
                 char* text = g_netSession.Receive(kind);
                 if (kind == want) return text ? text : g_netReceivedText;
             }
-            Settle(10);
+            Settle(5);
         }
         return nullptr;
+    }
+
+    // Until the session object lists `count` players.
+    static bool ListsPlayers(i32 count) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while ((g_netSession.EnumPlayers(), g_netEnumCount) != count) {
+            if (std::chrono::steady_clock::now() >= end) return false;
+            Settle(5);
+        }
+        return true;
     }
 
     plat::NullPlatform platform_;
@@ -141,11 +153,7 @@ TEST_F(NetSessionTest, JoinsAListedSessionAndListsThePlayersInOrder) {
     LoopPeer late(kNetApplicationId), later(kNetApplicationId);
     ASSERT_EQ(late.Join(host.Port(), "Late"), NetStatus::Ok);
     ASSERT_EQ(later.Join(host.Port(), "Later"), NetStatus::Ok);
-    ASSERT_TRUE(late.WaitFor(NetMessageType::PlayerCreated, later.id));
-    Settle();
-
-    ASSERT_NE(g_netSession.EnumPlayers(), nullptr);
-    EXPECT_EQ(g_netEnumCount, 4);
+    ASSERT_TRUE(ListsPlayers(4));
     EXPECT_STREQ(g_playerNames[0], "Hostco");
     EXPECT_STREQ(g_playerNames[1], "Own");
     EXPECT_STREQ(g_playerNames[2], "Late");
@@ -169,9 +177,8 @@ TEST_F(NetSessionTest, SendGoesToTheSlotsPlayerOrToAllOthers) {
     LoopPeer a(kNetApplicationId), b(kNetApplicationId);
     ASSERT_EQ(a.Join(kPort, "A"), NetStatus::Ok);
     ASSERT_EQ(b.Join(kPort, "B"), NetStatus::Ok);
-    ASSERT_TRUE(a.WaitFor(NetMessageType::PlayerCreated, b.id));
-    for (int i = 0; i < 100 && (g_netSession.EnumPlayers(), g_netEnumCount) < 3; ++i) Settle(10);
-    ASSERT_EQ(g_netEnumCount, 3);
+    ASSERT_TRUE(nettest::AllKnowAll({&a, &b}));
+    ASSERT_TRUE(ListsPlayers(3));
     g_slotIds[2] = a.id;
     g_slotIds[3] = b.id;
 
@@ -186,19 +193,26 @@ TEST_F(NetSessionTest, SendGoesToTheSlotsPlayerOrToAllOthers) {
             {2, "only a", true, false},      {3, "only b", false, true},
             {4, "empty record", true, true},  // a record holding 0 means every player
         };
+    const u32 own = g_netSession.ownPlayerId;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         a.got.clear();
         b.got.clear();
         ASSERT_EQ(g_netSession.Send(c.slot, c.text, 0), kNetOk);
-        Settle(60);
-        a.Drain();
-        b.Drain();
-        EXPECT_EQ(a.Count(NetMessageType::Data, g_netSession.ownPlayerId), c.toA ? 1 : 0);
-        EXPECT_EQ(b.Count(NetMessageType::Data, g_netSession.ownPlayerId), c.toB ? 1 : 0);
+        // One sender's messages come in order: once a mark sent after it arrived, the case's
+        // own has too, where it went at all.
+        ASSERT_EQ(g_netSession.Send(0, "mark", 0), kNetOk);
+        const auto marked = [](const LoopPeer& p) {
+            return std::any_of(p.got.begin(), p.got.end(), [](const nettest::Got& g) {
+                return g.type == NetMessageType::Data && g.text == "mark";
+            });
+        };
+        ASSERT_TRUE(nettest::WaitAll({&a, &b}, [&] { return marked(a) && marked(b); }));
+        EXPECT_EQ(a.Count(NetMessageType::Data, own), c.toA ? 2 : 1);
+        EXPECT_EQ(b.Count(NetMessageType::Data, own), c.toB ? 2 : 1);
         for (const LoopPeer* p : {&a, &b})
             for (const nettest::Got& g : p->got)
-                if (g.type == NetMessageType::Data) {
+                if (g.type == NetMessageType::Data && g.text != "mark") {
                     EXPECT_EQ(g.text, c.text);
                 }
     }

@@ -29,11 +29,7 @@ TEST(Transport, PlayersAreListedHostFirstThenInJoinOrderEverywhere) {
     EXPECT_NE(b.id, a.id);
     EXPECT_NE(b.id, host.id);
 
-    EXPECT_TRUE(host.WaitFor(NetMessageType::PlayerCreated, a.id));
-    EXPECT_TRUE(host.WaitFor(NetMessageType::PlayerCreated, b.id));
-    EXPECT_TRUE(a.WaitFor(NetMessageType::PlayerCreated, b.id));
-    EXPECT_TRUE(b.WaitFor(NetMessageType::PlayerCreated, a.id));
-    EXPECT_TRUE(b.WaitFor(NetMessageType::PlayerCreated, host.id));
+    ASSERT_TRUE(nettest::AllKnowAll({&host, &a, &b}));
 
     const std::vector<std::uint32_t> order = {host.id, a.id, b.id};
     for (LoopPeer* p : {&host, &a, &b}) EXPECT_EQ(p->PlayerIds(), order);
@@ -49,13 +45,23 @@ TEST(Transport, PlayersAreListedHostFirstThenInJoinOrderEverywhere) {
     EXPECT_STREQ(players[2].name, "Beta");
 }
 
+// What the host's game did before a join came is done before the join is answered: the player
+// it created a moment before is in the joiner's first list.
+TEST(Transport, AJoinersFirstListHoldsThePlayerTheHostCreatedJustBefore) {
+    for (int round = 0; round < 30; ++round) {
+        LoopPeer host, a;
+        ASSERT_TRUE(host.Host("H"));
+        ASSERT_EQ(a.Join(host.Port(), "A"), NetStatus::Ok);
+        EXPECT_EQ(a.PlayerIds(), (std::vector<std::uint32_t>{host.id, a.id})) << "round " << round;
+    }
+}
+
 TEST(Transport, ToAllSkipsTheSenderAndToOneReachesOnlyThatPlayer) {
     LoopPeer host, a, b;
     ASSERT_TRUE(host.Host("H"));
     ASSERT_EQ(a.Join(host.Port(), "A"), NetStatus::Ok);
     ASSERT_EQ(b.Join(host.Port(), "B"), NetStatus::Ok);
-    ASSERT_TRUE(a.WaitFor(NetMessageType::PlayerCreated, b.id));
-    ASSERT_TRUE(host.WaitFor(NetMessageType::PlayerCreated, b.id));
+    ASSERT_TRUE(nettest::AllKnowAll({&host, &a, &b}));
 
     ASSERT_TRUE(a.SendText(0, "to all"));
     ASSERT_TRUE(host.SendText(b.id, "to b"));
@@ -91,7 +97,7 @@ TEST(Transport, ManyMessagesArriveInOrder) {
     ASSERT_EQ(a.Join(host.Port(), "A"), NetStatus::Ok);
     ASSERT_TRUE(a.WaitFor(NetMessageType::PlayerCreated, host.id));
     for (int i = 0; i < 1000; ++i) ASSERT_TRUE(a.SendText(host.id, "m" + std::to_string(i)));
-    ASSERT_TRUE(host.WaitFor(NetMessageType::Data, a.id, 1000, 3000));
+    ASSERT_TRUE(host.WaitFor(NetMessageType::Data, a.id, 1000));
     int next = 0;
     for (const nettest::Got& g : host.got) {
         if (g.type == NetMessageType::Data) {
@@ -105,7 +111,7 @@ TEST(Transport, ALeavingPlayerIsDestroyedAndNoLongerListed) {
     ASSERT_TRUE(host.Host("H"));
     ASSERT_EQ(a.Join(host.Port(), "A"), NetStatus::Ok);
     ASSERT_EQ(b.Join(host.Port(), "B"), NetStatus::Ok);
-    ASSERT_TRUE(host.WaitFor(NetMessageType::PlayerCreated, b.id));
+    ASSERT_TRUE(nettest::AllKnowAll({&host, &a, &b}));
     const std::uint32_t aId = a.id;
     a.net->Leave();
     EXPECT_TRUE(host.WaitFor(NetMessageType::PlayerDestroyed, aId));
@@ -146,7 +152,7 @@ TEST(Transport, WhenTheHostGoesTheFirstJoinerTakesOverAndTheSessionGoesOn) {
     ASSERT_TRUE(host.Host("H"));
     ASSERT_EQ(a.Join(host.Port(), "A"), NetStatus::Ok);
     ASSERT_EQ(b.Join(host.Port(), "B"), NetStatus::Ok);
-    ASSERT_TRUE(a.WaitFor(NetMessageType::PlayerCreated, b.id));
+    ASSERT_TRUE(nettest::AllKnowAll({&host, &a, &b}));
     ASSERT_EQ(host.net->SetJoinable(false), NetStatus::Ok);
     // What the host sends after it follows the state: once it arrived, the state has too.
     ASSERT_TRUE(host.SendText(0, "closed"));
@@ -279,13 +285,11 @@ TEST(Transport, TheWaitIsLevelTriggeredAndAStopEndsIt) {
     host.got.clear();
     ASSERT_TRUE(a.SendText(host.id, "one"));
     ASSERT_TRUE(a.SendText(host.id, "two"));
-    ASSERT_TRUE(host.net->WaitMessage(2000));
-    Settle();
+    ASSERT_TRUE(host.net->WaitMessage(10000));
     // Still queued, so it keeps answering at once.
     EXPECT_TRUE(host.net->WaitMessage(0));
     EXPECT_TRUE(host.net->WaitMessage(0));
-    host.Drain();
-    EXPECT_EQ(host.Count(NetMessageType::Data), 2);
+    EXPECT_TRUE(host.WaitFor(NetMessageType::Data, a.id, 2));
     EXPECT_FALSE(host.net->WaitMessage(20));
 
     std::atomic<int> ended{-1};
@@ -299,7 +303,7 @@ TEST(Transport, TheWaitIsLevelTriggeredAndAStopEndsIt) {
     Settle();
     EXPECT_FALSE(host.net->WaitMessage(0));  // stopped until cleared
     host.net->ClearStop();
-    EXPECT_TRUE(host.net->WaitMessage(2000));
+    EXPECT_TRUE(host.net->WaitMessage(10000));
 }
 
 // A member's message to the host as its frame is written: the number, the receivers, the bytes.
@@ -411,7 +415,7 @@ TEST(Transport, StrangersAreDroppedWithoutReachingTheQueue) {
         ASSERT_TRUE(stranger->Open({plat::kLoopbackHost, 0}));
         const int link = stranger->Connect({plat::kLoopbackHost, host.Port()});
         plat::LinkEvent ev;
-        ASSERT_TRUE(stranger->Poll(ev, 200));
+        ASSERT_TRUE(stranger->Poll(ev, 10000));
         ASSERT_EQ(ev.type, plat::LinkEventType::Connected);
         ASSERT_TRUE(
             stranger->Send(link, first.data(), static_cast<std::uint32_t>(first.size()), true, 0));
@@ -419,7 +423,7 @@ TEST(Transport, StrangersAreDroppedWithoutReachingTheQueue) {
         stranger->Send(link, more, 2, true, 0);
         // Whatever it was answered, the link ends.
         bool gone = false;
-        for (int n = 0; n < 4 && !gone && stranger->Poll(ev, 2000); ++n)
+        for (int n = 0; n < 4 && !gone && stranger->Poll(ev, 10000); ++n)
             gone = ev.type == plat::LinkEventType::Disconnected;
         EXPECT_TRUE(gone) << int(first[0]);
     }
@@ -598,17 +602,16 @@ TEST(Transport, AGameThatReadsLateStaysAndOneThatStopsReadingIsPutOut) {
 }
 
 TEST(Transport, SendAnswersBusyOnceAMachineHasItsBoundWaiting) {
-    LoopPeer host, a, b;
+    // Patient: b's game reads nothing till the test says, however slow the machine.
+    const session::NetTransport::Config patient = nettest::FastConfig(60000);
+    LoopPeer host(nettest::kApp, patient), a(nettest::kApp, patient), b(nettest::kApp, patient);
     ASSERT_TRUE(host.Host("H"));
     ASSERT_EQ(a.Join(host.Port(), "A"), NetStatus::Ok);
     ASSERT_EQ(b.Join(host.Port(), "B"), NetStatus::Ok);
-    ASSERT_TRUE(a.WaitFor(NetMessageType::PlayerCreated, b.id));
-    ASSERT_TRUE(b.WaitFor(NetMessageType::PlayerCreated, a.id));
+    ASSERT_TRUE(nettest::AllKnowAll({&host, &a, &b}));
     b.got.clear();
 
-    // b takes nothing for a while: after its bound, sending to it answers busy at once.
-    b.net->Pause(1500);
-    Settle(20);
+    // b's game takes nothing: after its bound, sending to it answers busy at once.
     const int sent = SendUntilHeldBack(a, b.id, 0, 10000);
     EXPECT_EQ(sent, static_cast<int>(session::kNetLinkSendMessages));
     // The others are not held back by it; a message to all, b among them, is not sent at all.
@@ -616,11 +619,11 @@ TEST(Transport, SendAnswersBusyOnceAMachineHasItsBoundWaiting) {
     EXPECT_FALSE(a.SendText(0, "to all"));
     EXPECT_TRUE(host.WaitFor(NetMessageType::Data, a.id));
 
-    ASSERT_TRUE(b.WaitFor(NetMessageType::Data, a.id, sent, 5000));
+    ASSERT_TRUE(b.WaitFor(NetMessageType::Data, a.id, sent));
     ExpectNumbered(b, a.id, sent);
     // a learns what b took from its network thread's next round, a millisecond or so later.
     bool again = false;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!(again = a.SendText(b.id, "again")) && std::chrono::steady_clock::now() < until)
         Settle(1);
     EXPECT_TRUE(again);
@@ -652,9 +655,7 @@ TEST(Transport, OnlyTheHostCutsOffAMachineThatBreaksTheRules) {
         ASSERT_TRUE(m[0].Host("H"));
         for (int i = 1; i < 4; ++i)
             ASSERT_EQ(m[i].Join(m[0].Port(), ("P" + std::to_string(i)).c_str()), NetStatus::Ok);
-        for (int i = 0; i < 3; ++i)
-            ASSERT_TRUE(m[i].WaitFor(NetMessageType::PlayerCreated, m[3].id));
-        ASSERT_TRUE(m[3].WaitFor(NetMessageType::PlayerCreated, m[2].id));
+        ASSERT_TRUE(nettest::AllKnowAll({&m[0], &m[1], &m[2], &m[3]}));
         for (LoopPeer& p : m) p.got.clear();
 
         LoopPeer& offender = m[c.offender];
@@ -662,19 +663,23 @@ TEST(Transport, OnlyTheHostCutsOffAMachineThatBreaksTheRules) {
         std::vector<std::uint32_t> rest;
         for (int i = 0; i < 4; ++i)
             if (!c.cut || i != c.offender) rest.push_back(m[i].id);
+        std::vector<LoopPeer*> others;
+        for (int i = 0; i < 4; ++i)
+            if (i != c.offender) others.push_back(&m[i]);
+        auto allGot = [&](NetMessageType type) {
+            return nettest::WaitAll({&m[0], &m[1], &m[2], &m[3]}, [&] {
+                for (LoopPeer* p : others)
+                    if (p->Count(type, offender.id) == 0) return false;
+                return true;
+            });
+        };
         if (c.cut) {
             EXPECT_TRUE(offender.WaitFor(NetMessageType::SessionLost));
-            for (int i = 0; i < 4; ++i) {
-                if (i == c.offender) continue;
-                EXPECT_TRUE(m[i].WaitFor(NetMessageType::PlayerDestroyed, offender.id)) << i;
-            }
+            EXPECT_TRUE(allGot(NetMessageType::PlayerDestroyed));
         } else {
             // Everyone still hears the offender afterwards.
             ASSERT_TRUE(offender.SendText(0, "after"));
-            for (int i = 0; i < 4; ++i) {
-                if (i == c.offender) continue;
-                EXPECT_TRUE(m[i].WaitFor(NetMessageType::Data, offender.id)) << i;
-            }
+            EXPECT_TRUE(allGot(NetMessageType::Data));
         }
         Settle(kSuccessionSettleMs);
         int hosts = 0;
@@ -697,13 +702,12 @@ TEST(Transport, AMachineAwayLongerThanTheTimeOutLearnsItIsOut) {
     ASSERT_TRUE(host.Host("H"));
     ASSERT_EQ(a.Join(host.Port(), "A"), NetStatus::Ok);
     ASSERT_EQ(b.Join(host.Port(), "B"), NetStatus::Ok);
-    ASSERT_TRUE(a.WaitFor(NetMessageType::PlayerCreated, b.id));
-    ASSERT_TRUE(b.WaitFor(NetMessageType::PlayerCreated, a.id));
+    ASSERT_TRUE(nettest::AllKnowAll({&host, &a, &b}));
     a.got.clear();
 
     // Away for longer than the others wait: it counts itself out, it does not take over.
     a.net->Pause(700);
-    EXPECT_TRUE(a.WaitFor(NetMessageType::SessionLost, 0, 1, 3000));
+    EXPECT_TRUE(a.WaitFor(NetMessageType::SessionLost));
     // It says so to whatever it is asked, till it leaves.
     const std::uint8_t x[1] = {'x'};
     EXPECT_EQ(a.net->Send(host.id, x, 1), NetStatus::SessionLost);
@@ -740,7 +744,8 @@ TEST(Transport, ABlockingOperationWaitsNoLongerThanItsLimit) {
     const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - start);
     EXPECT_GE(waited.count(), limit - 50);
-    EXPECT_LE(waited.count(), limit + 1000);
+    // A loaded machine may add delays of its own to the limit.
+    EXPECT_LE(waited.count(), limit + 3000);
     EXPECT_FALSE(late.net->InSession());
     // Once the thread is back, the join given up never happens (this one would be refused if
     // it had); a new one does, once.

@@ -202,6 +202,52 @@ TEST(Hub, TwoMembersThatCannotReachEachOtherPlayThroughTheHost) {
     }
 }
 
+// A sender held back by a receiver whose game fell behind hears what was taken as soon as that
+// game takes it in, not at the next report's time: a flood to one machine goes at the pace of
+// the receiver's game, not at a bound per report.
+TEST(Hub, ASenderHeldBackHearsWhatWasTakenAtOnce) {
+    Silence quiet;
+    SimConfig c = CaseConfig(0, 1);
+    c.tickMs = 1;
+    Sim sim(3, c);
+    ASSERT_TRUE(Start(sim, 3));
+    for (int i = 0; i < 3; ++i) sim.StopSending(i);
+    sim.RunUntil(sim.Now() + kT);
+    Machine& a = sim.M(1);
+    const std::uint32_t to = sim.M(2).id;
+    auto send = [&] {
+        std::uint8_t bytes[8] = {};
+        std::memcpy(bytes, &a.nextSerial, 4);
+        std::uint32_t got[8];
+        int n = 0;
+        const NetStatus s = a.core->Send(sim.Now(), to, bytes, sizeof bytes, got, &n);
+        if (s == NetStatus::Ok)
+            a.sent.push_back(
+                Sent{a.nextSerial++, std::vector<std::uint32_t>(got, got + n), sim.Now()});
+        return s;
+    };
+    std::uint64_t slowest = 0;
+    for (int round = 0; round < 20; ++round) {
+        sim.M(2).readPerTick = 0;
+        int sent = 0;
+        while (send() == NetStatus::Ok) ++sent;
+        ASSERT_GE(sent, 1) << "round " << round;
+        sim.RunUntil(sim.Now() + 20 + round % 7);
+        const std::uint64_t read = sim.Now();
+        sim.M(2).readPerTick = 1 << 30;
+        while (send() == NetStatus::Busy && sim.Now() < read + kT) sim.RunUntil(sim.Now() + 1);
+        slowest = std::max(slowest, sim.Now() - read);
+    }
+    // Two ticks at the receiver and two at the host, and the ways between: a few milliseconds.
+    EXPECT_LE(slowest, 12u);
+    Settle(sim);
+    EXPECT_EQ(CheckEnd(sim, Fates(sim), {}, kT), "");
+    std::printf(
+        "a sender held back by a slow game could send again at most %llu ms after that "
+        "game read\n",
+        static_cast<unsigned long long>(slowest));
+}
+
 // A member leaves while the host's game is slow and takes nothing from the links: the leaver
 // closes its link only once what it sent was taken in, so its last messages reach every other
 // machine, though a link that closes loses what its other end had not taken in yet.
@@ -230,7 +276,8 @@ TEST(Hub, ALeaversLastMessagesReachEveryMachineThoughTheHostIsSlow) {
             std::uint32_t got[8];
             int n = 0;
             ASSERT_EQ(a.core->Send(sim.Now(), 0, bytes, sizeof bytes, got, &n), NetStatus::Ok);
-            a.sent.push_back(Sent{a.nextSerial++, std::vector<std::uint32_t>(got, got + n), sim.Now()});
+            a.sent.push_back(
+                Sent{a.nextSerial++, std::vector<std::uint32_t>(got, got + n), sim.Now()});
         }
         sim.RunUntil(sim.Now() + kT / 20);
         sim.Leave(2);

@@ -27,6 +27,8 @@
 //   stall MS              the transport stops serving its links for MS ms, as a stopped process
 //   hold MS               the messages are not read for MS ms, as a slow game
 //   mem                   "mem BYTES": the heap in use
+//   lines COUNT           COUNT lines of the network's line writer at once, "line N", of the kind
+//                         refusals are
 //   close, open, list, raw ID HEX, rawu ID HEX (unreliable), rawc ID HEX (channel 1),
 //   big ID SIZE (a message of SIZE bytes, unchecked), quit. End of input is "quit", once the
 //   commands before it ran.
@@ -60,6 +62,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 
 #include "Lies.h"
 #include "platform/NetLinks.h"
+#include "platform/NetLog.h"
 #include "session/Frames.h"
 #include "session/Transport.h"
 
@@ -321,6 +324,10 @@ bool RunCommand(session::NetTransport& net, Work& work, const std::string& line)
         Say("%s %u", cmd.c_str(), ms);
     } else if (cmd == "mem") {
         Say("mem %llu", static_cast<unsigned long long>(HeapInUse()));
+    } else if (cmd == "lines") {
+        unsigned count = 0;
+        if (std::sscanf(rest, " %u", &count) != 1) return true;
+        for (unsigned i = 0; i < count; ++i) plat::NetLog("line %u", i);
     } else if (cmd == "close" || cmd == "open") {
         const NetStatus s = net.SetJoinable(cmd == "open");
         Say("joinable %s", s == NetStatus::Ok ? (cmd == "open" ? "1" : "0") : StatusName(s));

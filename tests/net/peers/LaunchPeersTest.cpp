@@ -43,7 +43,9 @@ protected:
     int Whole(const std::vector<std::string>& args, bool wholeGame = false,
               const std::vector<std::string>& env = {}) {
         std::vector<std::string> all = {"--ini", kIni};
-        if (!wholeGame) all.insert(all.end(), {"--days", kDays});
+        // A few days, then it stays in the session till told: a machine done first must not
+        // leave before a slow one has taken the launch that names it.
+        if (!wholeGame) all.insert(all.end(), {"--days", kDays, "--linger"});
         all.insert(all.end(), args.begin(), args.end());
         const int w = g.StartProgram(LARKMOOR_WHOLEGAME, all, env);
         EXPECT_GE(w, 0);
@@ -58,6 +60,16 @@ protected:
     int WholeJoin(const std::string& name, int region) {
         return Whole({"--time", std::to_string(2000 + region), "--net", "join", "--addr",
                       "127.0.0.1:" + port, "--name", name, "--region", std::to_string(region)});
+    }
+
+    // Once every one of `machines` played its days (or its launch failed), they may go.
+    void LetGo(std::initializer_list<int> machines) {
+        for (const int w : machines)
+            EXPECT_TRUE(g.WaitUntil(
+                [&] { return g.CountPrefix(w, "hash ") > 0 || g.Count(w, "launch-failed") > 0; },
+                kWaitMs))
+                << g.Log(w);
+        for (const int w : machines) g.Send(w, "go");
     }
 
     // What a whole-game machine printed once it ended: its slot and launch hash, and no failure.
@@ -106,6 +118,7 @@ TEST_F(LaunchPeers, ThreeMachinesGetSlotsOneTwoThreeAndOneLaunch) {
     const int h = WholeHost(3);
     const int a = WholeJoin("Alpha", 1);
     const int b = WholeJoin("Beta", 2);
+    LetGo({h, a, b});
     const Ended host = End(h), alpha = End(a), beta = End(b);
     EXPECT_EQ(host.exit, 0) << g.Log(h);
     EXPECT_EQ(alpha.exit, 0) << g.Log(a);
@@ -167,6 +180,7 @@ TEST_F(LaunchPeers, AHostileJoinerIsRefusedAtEachPhaseThenPlaysHonestly) {
     EXPECT_EQ(Message(e, "1", "5 1 ").size(), 428u) << g.Log(e);
     EXPECT_TRUE(Refused(h, "22 from " + id + ": a slot its sender does not hold")) << g.Log(h);
 
+    LetGo({h, a, c});
     const Ended host = End(h), alpha = End(a), gamma = End(c);
     EXPECT_EQ(host.exit, 0) << g.Log(h);
     EXPECT_EQ(alpha.exit, 0) << g.Log(a);
@@ -221,6 +235,7 @@ TEST_F(LaunchPeers, AHostileHostIsRefusedAtEachPhaseThenItsHonestLaunchPlays) {
     EXPECT_TRUE(Refused(a, "0 from 1: twice"));
     g.Send(h, "send 0 5 1 " + Block(1, 1, hostDetails) + rest);
 
+    LetGo({a, b});
     const Ended alpha = End(a), beta = End(b);
     EXPECT_EQ(alpha.exit, 0) << g.Log(a);
     EXPECT_EQ(beta.exit, 0) << g.Log(b);
@@ -250,7 +265,8 @@ TEST_F(LaunchPeers, APlayerLeavingDuringTheLaunchFailsEveryMachineWithinTwoSecon
         EXPECT_LE(failed - left, 2000) << g.Log(w);
         EXPECT_EQ(g.CountPrefix(w, "slot "), 0) << g.Log(w);
     }
-    EXPECT_TRUE(g.Expect(h, "larkmoor: network: the launch failed: a player left during the launch", 0))
+    EXPECT_TRUE(
+        g.Expect(h, "larkmoor: network: the launch failed: a player left during the launch", 0))
         << g.Log(h);
     for (const int w : {a, b})
         EXPECT_TRUE(g.Expect(w, "larkmoor: network: the launch failed: the host's launch failed", 0))
@@ -355,7 +371,8 @@ TEST_P(InconsistentLaunch, FailsTheJoinerWithItsLineAndNothingTaken) {
     g.Send(h, "send 0 5 1 " + blocks);
     EXPECT_EQ(g.ExitCode(a, kWaitMs), 3) << g.Log(a);
     EXPECT_TRUE(Refused(a, std::string("5 from 1: ") + c.rule)) << g.Log(a);
-    EXPECT_TRUE(g.Expect(a, std::string("larkmoor: network: the launch failed: ") + c.rule, 0)) << g.Log(a);
+    EXPECT_TRUE(g.Expect(a, std::string("larkmoor: network: the launch failed: ") + c.rule, 0))
+        << g.Log(a);
     EXPECT_TRUE(g.Expect(a, "launch-failed", 0));
     // Nothing of it was taken: no game, no slot, no launch hash.
     EXPECT_EQ(g.CountPrefix(a, "slot "), 0) << g.Log(a);
@@ -445,10 +462,10 @@ TEST_F(LaunchPeers, AWholeGameWithTheHostKilledLosesNoMailBetweenThoseThatStay) 
     const int h = whole({"--time", "1000", "--net", "host", "--port", "0", "--players", "3",
                          "--line", "1", "--idle", "--mail", "--figures"});
     ASSERT_TRUE(g.ExpectPrefix(h, "port ", port, kWaitMs)) << g.Log(h);
-    const int a = whole({"--time", "2001", "--net", "join", "--addr", "127.0.0.1:" + port,
-                         "--name", "Alpha", "--region", "1", "--mail"});
-    const int b = whole({"--time", "2002", "--net", "join", "--addr", "127.0.0.1:" + port,
-                         "--name", "Beta", "--region", "2", "--mail"});
+    const int a = whole({"--time", "2001", "--net", "join", "--addr", "127.0.0.1:" + port, "--name",
+                         "Alpha", "--region", "1", "--mail"});
+    const int b = whole({"--time", "2002", "--net", "join", "--addr", "127.0.0.1:" + port, "--name",
+                         "Beta", "--region", "2", "--mail"});
     std::string rest;
     ASSERT_TRUE(g.ExpectPrefix(h, "month 20:", rest, 10 * kWaitMs)) << g.Log(h);
     g.Kill(h);

@@ -40,16 +40,17 @@ public:
     int ExitCode(int peer, int timeoutMs);
     // Every wait reads what all peers print, so that none is held up by a full pipe.
     // Waits until `peer` printed `line` (at any time so far).
-    bool Expect(int peer, const std::string& line, int timeoutMs = 1000);
+    bool Expect(int peer, const std::string& line, int timeoutMs = 10000);
     // Waits for a line that begins with `prefix`; gives the rest of it.
-    bool ExpectPrefix(int peer, const std::string& prefix, std::string& rest, int timeoutMs = 1000);
+    bool ExpectPrefix(int peer, const std::string& prefix, std::string& rest,
+                      int timeoutMs = 10000);
     // Reads what every peer prints for `ms`.
     void Pump(int ms);
     // Reads until `done` holds; false if it did not within `timeoutMs`.
     bool WaitUntil(const std::function<bool()>& done, int timeoutMs);
     // The rest of the first line from index `from` on that begins with `prefix`, waiting for it.
     bool NextPrefix(int peer, const std::string& prefix, std::size_t from, std::string& rest,
-                    int timeoutMs = 1000);
+                    int timeoutMs = 10000);
     int Count(int peer, const std::string& line) const;
     int CountPrefix(int peer, const std::string& prefix) const;
     // The lines without their stamps; a line's stamp (or, for one without, the time it was

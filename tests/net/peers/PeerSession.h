@@ -56,7 +56,8 @@ protected:
         const int j = g.Start(With(std::move(args), timeout));
         EXPECT_GE(j, 0);
         if (j < 0) return -1;
-        EXPECT_TRUE(g.Expect(j, "joined", 2500 + 2500 * tries)) << g.Log(j);
+        // Its own join time-out ends a try; this is only a safety net.
+        EXPECT_TRUE(g.Expect(j, "joined", 20000 * tries)) << g.Log(j);
         EXPECT_TRUE(g.Expect(j, "id " + std::to_string(id))) << g.Log(j);
         return j;
     }
@@ -68,10 +69,8 @@ protected:
         for (int i = 0; i < n; ++i)
             for (int id = 1; id <= n; ++id)
                 if (id != i + 1) {
-                    EXPECT_TRUE(g.Expect(m[i],
-                                         "created " + std::to_string(id) + " " +
-                                             (id == 1 ? "H" : "P" + std::to_string(id)),
-                                         3000))
+                    EXPECT_TRUE(g.Expect(m[i], "created " + std::to_string(id) + " " +
+                                                   (id == 1 ? "H" : "P" + std::to_string(id))))
                         << g.Log(m[i]);
                 }
         return m;
@@ -100,7 +99,7 @@ protected:
         std::vector<int> ticked;
         for (int p : m) {
             std::string rest;
-            ASSERT_TRUE(g.ExpectPrefix(p, "ticked ", rest, 3000)) << g.Log(p);
+            ASSERT_TRUE(g.ExpectPrefix(p, "ticked ", rest)) << g.Log(p);
             ticked.push_back(std::stoi(rest));
             EXPECT_GT(ticked.back(), 0);
         }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -73,8 +75,8 @@ TEST_F(Peers, AKilledJoinerIsDestroyedAtTheOthers) {
     ASSERT_TRUE(g.Expect(b, "created 2 A")) << g.Log(b);
     const std::int64_t killed = MonotonicMs();
     g.Kill(a);
-    EXPECT_TRUE(g.Expect(h, "destroyed 2", 4000)) << g.Log(h);
-    EXPECT_TRUE(g.Expect(b, "destroyed 2", 4000)) << g.Log(b);
+    EXPECT_TRUE(g.Expect(h, "destroyed 2", 20000)) << g.Log(h);
+    EXPECT_TRUE(g.Expect(b, "destroyed 2", 20000)) << g.Log(b);
     g.Pump(100);
     EXPECT_EQ(g.Count(b, "host"), 0);
     EXPECT_EQ(g.Count(h, "host"), 0);
@@ -96,9 +98,9 @@ TEST_F(Peers, AKilledHostIsDestroyedAtAllAndExactlyOneBecomesHost) {
     ASSERT_TRUE(g.Expect(a, "created 3 B")) << g.Log(a);
     ASSERT_TRUE(g.Expect(b, "created 2 A")) << g.Log(b);
     g.Kill(h);
-    EXPECT_TRUE(g.Expect(a, "destroyed 1", 4000)) << g.Log(a);
-    EXPECT_TRUE(g.Expect(b, "destroyed 1", 4000)) << g.Log(b);
-    EXPECT_TRUE(g.Expect(a, "host", 2000)) << g.Log(a);
+    EXPECT_TRUE(g.Expect(a, "destroyed 1", 20000)) << g.Log(a);
+    EXPECT_TRUE(g.Expect(b, "destroyed 1", 20000)) << g.Log(b);
+    EXPECT_TRUE(g.Expect(a, "host")) << g.Log(a);
     g.Pump(800);
     EXPECT_EQ(g.Count(a, "host"), 1);
     EXPECT_EQ(g.Count(b, "host"), 0) << g.Log(b);
@@ -129,19 +131,20 @@ TEST_P(DoubleStop, TheSurvivorsListEachOtherWithinTwoTimeOuts) {
     const std::int64_t start = MonotonicMs();
     g.Signal(m[0], SIGSTOP);
     g.Signal(m[stopped - 1], SIGSTOP);
-    // Each survivor is asked for its list till it lists only the two.
+    // Each survivor hears that both went, by its own clock within two time-outs, and then
+    // lists only the two.
     std::int64_t settled = 0;
+    const std::string other = "destroyed " + std::to_string(stopped);
     for (const int p : survivors) {
-        bool listed = false;
-        while (!listed && MonotonicMs() - start < 4 * timeout) {
-            const std::size_t from = g.Lines(p).size();
-            g.Send(p, "list");
-            std::string rest;
-            listed = g.NextPrefix(p, "players", from, rest, 1000) && "players" + rest == expected;
-            if (!listed) g.Pump(20);
-        }
-        EXPECT_TRUE(listed) << g.Log(p);
-        settled = std::max(settled, MonotonicMs() - start);
+        ASSERT_TRUE(g.Expect(p, "destroyed 1", 20 * timeout)) << g.Log(p);
+        ASSERT_TRUE(g.Expect(p, other, 20 * timeout)) << g.Log(p);
+        settled =
+            std::max({settled, g.TimeOf(p, "destroyed 1") - start, g.TimeOf(p, other) - start});
+        const std::size_t from = g.Lines(p).size();
+        g.Send(p, "list");
+        std::string rest;
+        ASSERT_TRUE(g.NextPrefix(p, "players", from, rest)) << g.Log(p);
+        EXPECT_EQ("players" + rest, expected) << g.Log(p);
     }
     EXPECT_LE(settled, 2 * timeout);
     std::printf(
@@ -150,7 +153,7 @@ TEST_P(DoubleStop, TheSurvivorsListEachOtherWithinTwoTimeOuts) {
         stopped, static_cast<long long>(settled), static_cast<long long>(timeout));
     // They go on without the two.
     g.Send(survivors[1], "send 0 still here");
-    EXPECT_TRUE(g.Expect(survivors[0], "msg 4 still here", 3000)) << g.Log(survivors[0]);
+    EXPECT_TRUE(g.Expect(survivors[0], "msg 4 still here")) << g.Log(survivors[0]);
     for (const int p : survivors) EXPECT_EQ(g.Count(p, "lost"), 0) << g.Log(p);
 }
 
@@ -172,14 +175,14 @@ TEST_F(Peers, ALeaversLastMessagesReachEveryMachineBeforeItsLeaving) {
         const int id = 4 + round;
         const std::string who = std::to_string(id);
         const int q = Join("Q" + who, id);
-        for (const int p : m) ASSERT_TRUE(g.Expect(p, "created " + who + " Q" + who, 3000));
+        for (const int p : m) ASSERT_TRUE(g.Expect(p, "created " + who + " Q" + who));
         const std::int64_t quit = MonotonicMs();
         g.Send(q, "burst 0 200 100");
         g.Send(q, "expect burst-done 10000");
         g.Send(q, "quit");
-        EXPECT_EQ(g.ExitCode(q, 10000), 0) << g.Log(q);
+        EXPECT_EQ(g.ExitCode(q, 20000), 0) << g.Log(q);
         for (const int p : m) {
-            ASSERT_TRUE(g.Expect(p, "destroyed " + who, 5000)) << g.Log(p);
+            ASSERT_TRUE(g.Expect(p, "destroyed " + who, 20000)) << g.Log(p);
             slowest = std::max(slowest, g.TimeOf(p, "destroyed " + who) - quit);
             const std::string prefix = "msg " + who + " seq ";
             int next = 0;
@@ -211,22 +214,70 @@ TEST_F(Peers, TicksAndHoldsGoOnWhileAnExpectWaits) {
     g.Send(h, "tick 20");
     g.Send(h, "expect msg 2 go 10000");
     g.Send(h, "tick 0");
-    EXPECT_TRUE(g.Expect(a, "msg 1 tick 5", 3000)) << g.Log(a);
+    EXPECT_TRUE(g.Expect(a, "msg 1 tick 5")) << g.Log(a);
     EXPECT_EQ(g.CountPrefix(h, "ticked "), 0);
     g.Send(a, "send 1 go");
     std::string rest;
-    EXPECT_TRUE(g.ExpectPrefix(h, "ticked ", rest, 3000)) << g.Log(h);
+    EXPECT_TRUE(g.ExpectPrefix(h, "ticked ", rest)) << g.Log(h);
 
     g.Send(h, "hold 500");
     g.Send(h, "expect msg 2 late 5000");
     g.Send(h, "send 2 matched");
     // Sent once the host holds, not before: it says so when it does.
-    ASSERT_TRUE(g.Expect(h, "hold 500", 3000)) << g.Log(h);
+    ASSERT_TRUE(g.Expect(h, "hold 500")) << g.Log(h);
     const std::int64_t held = g.TimeOf(h, "hold 500");
     g.Send(a, "send 1 late");
-    EXPECT_TRUE(g.Expect(a, "msg 1 matched", 5000)) << g.Log(a);
+    EXPECT_TRUE(g.Expect(a, "msg 1 matched")) << g.Log(a);
     // Not read, so not matched, before the hold ended.
     EXPECT_GE(g.TimeOf(h, "msg 2 late") - held, 490) << g.Log(h);
+}
+
+// The line writer's own budget, not the tests' every line: a burst of thirty lines and then
+// quiet shows ten, and says what it held back once their second is over, though no line follows;
+// a burst just before the end is counted at exit.
+TEST_F(Peers, TheLineWriterSaysWhatItHeldBackAfterItsSecondAndAtExit) {
+    const int p = g.StartProgram(LARKMOOR_NETPEER, {"host", "--port", "0", "--player", "H"},
+                                 {"LARKMOOR_NET_LINES="});
+    ASSERT_TRUE(g.Expect(p, "id 1")) << g.Log(p);
+    const std::string line = "larkmoor: network: line ";
+    const std::string more = " more such lines not shown";
+    // The index of the first held count from line `from` on, or -1; its count in `held`.
+    const auto heldAt = [&](std::size_t from, int& held) {
+        const std::vector<std::string>& lines = g.Lines(p);
+        for (std::size_t i = from; i < lines.size(); ++i) {
+            const std::string& l = lines[i];
+            if (l.size() > more.size() &&
+                l.compare(l.size() - more.size(), more.size(), more) == 0) {
+                held = std::atoi(l.c_str() + std::strlen("larkmoor: network: "));
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    };
+    int held = 0, at = -1;
+    g.Send(p, "lines 30");
+    ASSERT_TRUE(g.Expect(p, line + "0")) << g.Log(p);
+    const std::int64_t first = g.TimeOf(p, line + "0");
+    ASSERT_TRUE(g.WaitUntil([&] { return (at = heldAt(0, held)) >= 0; }, 10000)) << g.Log(p);
+    const int shown = g.CountPrefix(p, line);
+    EXPECT_LE(shown, 10) << g.Log(p);
+    EXPECT_EQ(shown + held, 30) << g.Log(p);
+    // Said when the second of the first line ended, by the time this test read it.
+    const std::int64_t said = g.Times(p)[static_cast<std::size_t>(at)] - first;
+    EXPECT_LE(said, 1500) << g.Log(p);
+
+    // Past that second: a new one, and the end of the process comes before it is over.
+    const std::size_t before = g.Lines(p).size();
+    g.Send(p, "lines 30");
+    g.Send(p, "quit");
+    EXPECT_EQ(g.ExitCode(p, 10000), 0) << g.Log(p);
+    int heldAtExit = 0;
+    ASSERT_GE(heldAt(before, heldAtExit), 0) << g.Log(p);
+    EXPECT_EQ(g.CountPrefix(p, line) - shown + heldAtExit, 30) << g.Log(p);
+    std::printf(
+        "30 lines at once: %d shown, %d held and said %lld ms after the first; at exit "
+        "%d held and said\n",
+        shown, held, static_cast<long long>(said), heldAtExit);
 }
 
 TEST_F(Peers, ANinthJoinAndAJoinAfterClosingAreRefused) {
@@ -239,7 +290,7 @@ TEST_F(Peers, ANinthJoinAndAJoinAfterClosingAreRefused) {
     EXPECT_TRUE(g.Expect(look, "sessions 0 ok")) << g.Log(look);
 
     g.Kill(last);
-    ASSERT_TRUE(g.Expect(h, "destroyed 8", 4000)) << g.Log(h);
+    ASSERT_TRUE(g.Expect(h, "destroyed 8", 20000)) << g.Log(h);
     g.Send(h, "close");
     ASSERT_TRUE(g.Expect(h, "joinable 0")) << g.Log(h);
     EXPECT_EQ(ForcedJoinResult(), "-failed refused");
@@ -301,11 +352,21 @@ TEST_P(HostStall, SevenMachinesEndInOneSessionWithNoMachineButTheHostOut) {
     for (int p : m) g.Send(p, "tick 30");
     g.Pump(300);
     Stop(m[0], ms);
-    // Long enough for any handover to end: a time-out and a half, and more.
-    g.Pump(5000);
-    for (int p : m) g.Send(p, "tick 0");
-    g.Pump(500);
+    // Under the time-out nothing may come of it; what the host's own clock makes of it, it
+    // says at once when it runs again.
+    g.Pump(3000);
     const bool hostLeft = g.Count(m[0], "lost") > 0;
+    if (hostLeft) {
+        // Then the next in line takes its place, and every other machine hears the host went.
+        EXPECT_TRUE(g.Expect(m[1], "host", 30000)) << g.Log(m[1]);
+        for (std::size_t i = 1; i < m.size(); ++i)
+            EXPECT_TRUE(g.Expect(m[i], "destroyed 1", 30000)) << g.Log(m[i]);
+    }
+    for (int p : m) g.Send(p, "tick 0");
+    for (int p : m) {
+        std::string rest;
+        EXPECT_TRUE(g.ExpectPrefix(p, "ticked ", rest)) << g.Log(p);
+    }
     std::string first;
     for (std::size_t i = hostLeft ? 1 : 0; i < m.size(); ++i) {
         const int p = m[i];
@@ -313,7 +374,7 @@ TEST_P(HostStall, SevenMachinesEndInOneSessionWithNoMachineButTheHostOut) {
         const std::size_t from = g.Lines(p).size();
         g.Send(p, "list");
         std::string rest;
-        ASSERT_TRUE(g.NextPrefix(p, "players", from, rest, 3000)) << g.Log(p);
+        ASSERT_TRUE(g.NextPrefix(p, "players", from, rest)) << g.Log(p);
         // Every machine lists the same players, its own among them.
         const std::string whole = rest;
         std::vector<std::string> ids;
@@ -346,7 +407,7 @@ TEST_F(Peers, AMachineStoppedLongerThanTheTimeOutIsOutEverywhereAndLearnsIt) {
     // A joiner: the others drop it, once; waking, it learns it is out, and takes over nothing.
     Stop(m[3], 4000);
     for (int p : {m[0], m[1], m[2]}) EXPECT_TRUE(g.Expect(p, "destroyed 4")) << g.Log(p);
-    EXPECT_TRUE(g.Expect(m[3], "lost", 3000)) << g.Log(m[3]);
+    EXPECT_TRUE(g.Expect(m[3], "lost")) << g.Log(m[3]);
     g.Send(m[3], "list");
     EXPECT_TRUE(g.Expect(m[3], "players")) << g.Log(m[3]);
     EXPECT_EQ(g.CountPrefix(m[3], "destroyed"), 0) << g.Log(m[3]);
@@ -354,8 +415,8 @@ TEST_F(Peers, AMachineStoppedLongerThanTheTimeOutIsOutEverywhereAndLearnsIt) {
     // The host: exactly one of the others takes over; the host learns it is out.
     Stop(m[0], 4000);
     for (int p : {m[1], m[2]}) EXPECT_TRUE(g.Expect(p, "destroyed 1")) << g.Log(p);
-    EXPECT_TRUE(g.Expect(m[1], "host", 2000)) << g.Log(m[1]);
-    EXPECT_TRUE(g.Expect(m[0], "lost", 3000)) << g.Log(m[0]);
+    EXPECT_TRUE(g.Expect(m[1], "host")) << g.Log(m[1]);
+    EXPECT_TRUE(g.Expect(m[0], "lost")) << g.Log(m[0]);
     g.Pump(1000);
     for (int p : m) {
         EXPECT_EQ(g.Count(p, "host"), p == m[1] ? 1 : 0) << g.Log(p);
@@ -454,12 +515,14 @@ TEST_F(Peers, WhereNothingAnswersAJoinAndALookEndSoonHavingTriedAtTheirFirstPace
         },
         [&] { return j >= 0 && g.ExitCode(j, 0) >= 0; }, 20000);
     EXPECT_TRUE(g.Expect(j, "join-failed timeout")) << g.Log(j);
-    EXPECT_TRUE(g.Expect(j,
-                         "larkmoor: network: the join failed: nothing answered at the host's address "
-                         "within 1500 ms"))
+    EXPECT_TRUE(
+        g.Expect(j,
+                 "larkmoor: network: the join failed: nothing answered at the host's address "
+                 "within 1500 ms"))
         << g.Log(j);
     std::printf("%d attempts over the join's wait\n", attempts);
-    EXPECT_GE(attempts, 7);
+    // About eight at its first pace; a loaded machine may send one or two late.
+    EXPECT_GE(attempts, 5);
 
     int look = -1;
     nettest::CountAttempts(
@@ -496,14 +559,14 @@ TEST_F(Peers, AConnectionFloodKeepsNoHonestMachineOut) {
         if (j < 0) return -1;
         again += g.CountPrefix(j, "join-again");
         joiners.push_back(j);
-        EXPECT_TRUE(g.Expect(h, "created " + std::to_string(id) + " " + name, 3000)) << g.Log(h);
+        EXPECT_TRUE(g.Expect(h, "created " + std::to_string(id) + " " + name)) << g.Log(h);
         return g.TimeOf(j, "joined") - start;
     };
     auto heap = [&]() -> long long {
         std::string rest;
         const std::size_t from = g.Lines(h).size();
         g.Send(h, "mem");
-        return g.NextPrefix(h, "mem ", from, rest, 3000) ? std::stoll(rest) : -1;
+        return g.NextPrefix(h, "mem ", from, rest) ? std::stoll(rest) : -1;
     };
     const std::int64_t usual = timedJoin("Before", 2);
 

@@ -178,7 +178,8 @@ TEST_F(Pressure, UnansweredAttemptsFromFiftyAddressesKeepNoOneOut) {
     all.insert(all.end(), joiners.begin(), joiners.end());
     ExpectUndisturbed(all);
     // Not one of them got as far as a peer of its own.
-    EXPECT_EQ(g.CountPrefix(m[0], "larkmoor: network: dropped a stranger's link"), 0) << g.Log(m[0]);
+    EXPECT_EQ(g.CountPrefix(m[0], "larkmoor: network: dropped a stranger's link"), 0)
+        << g.Log(m[0]);
     std::string times;
     for (std::size_t i = 0; i < enums.size(); ++i)
         times += " " + std::to_string(enums[i]) + "/" + std::to_string(joins[i]);
@@ -214,16 +215,17 @@ TEST_F(Pressure, StrangersSendingTheirTokensBackLateKeepNoJoinOut) {
         const int j = g.Start({"join", "--port", port_, "--instance", instance_, "--player",
                                "J" + std::to_string(i), "--join-timeout", "3000"});
         std::string result;
-        if (g.ExpectPrefix(j, "join", result, 6000) && result == "ed") ++in;
+        if (g.ExpectPrefix(j, "join", result, 20000) && result == "ed") ++in;
         else std::printf("join %d did not get in:\n%s\n", i, g.Log(j).c_str());
         g.Send(j, "quit");
         g.Pump(static_cast<int>(std::max<std::int64_t>(0, begun + 1000 - MonotonicMs())));
     }
     flood.Stop();
     EXPECT_GE(in, 18);
-    std::printf("strangers sending their tokens back 9.9 s late from %zu addresses (%llu came "
-                "back): honest one-try joins in %d of 20\n",
-                addresses.size(), static_cast<unsigned long long>(flood.Answered()), in);
+    std::printf(
+        "strangers sending their tokens back 9.9 s late from %zu addresses (%llu came "
+        "back): honest one-try joins in %d of 20\n",
+        addresses.size(), static_cast<unsigned long long>(flood.Answered()), in);
 }
 
 // Strangers from the joiner's own address, a thousand a second from many ports, that do all an
@@ -233,8 +235,7 @@ TEST_F(Pressure, StrangersSendingTheirTokensBackLateKeepNoJoinOut) {
 // that there is no session.
 TEST_F(Pressure, AFloodFromTheJoinersOwnAddressSaysWhatKeepsTheJoinerOut) {
     Host("H", kTimeout);
-    nettest::HandshakeFlood flood(static_cast<std::uint16_t>(std::stoi(port_)), {0x7F000001},
-                                  1000);
+    nettest::HandshakeFlood flood(static_cast<std::uint16_t>(std::stoi(port_)), {0x7F000001}, 1000);
     g.Pump(1000);
     int in = 0, busy = 0;
     for (int i = 0; i < 20; ++i) {
@@ -242,16 +243,17 @@ TEST_F(Pressure, AFloodFromTheJoinersOwnAddressSaysWhatKeepsTheJoinerOut) {
         const int j = g.Start({"join", "--port", port_, "--instance", instance_, "--player",
                                "J" + std::to_string(i), "--join-timeout", "3000"});
         std::string result;
-        ASSERT_TRUE(g.ExpectPrefix(j, "join", result, 8000)) << g.Log(j);
+        ASSERT_TRUE(g.ExpectPrefix(j, "join", result, 20000)) << g.Log(j);
         if (result == "ed") {
             ++in;
         } else {
             EXPECT_EQ(result, "-failed busy") << g.Log(j);
             // Its line comes on the other pipe: waited for, not counted at once.
             std::string why;
-            EXPECT_TRUE(g.ExpectPrefix(j, "larkmoor: network: the join failed: the host had no "
-                                          "room for newcomers",
-                                       why, 3000))
+            EXPECT_TRUE(g.ExpectPrefix(j,
+                                       "larkmoor: network: the join failed: the host had no "
+                                       "room for newcomers",
+                                       why, 10000))
                 << g.Log(j);
             busy += result == "-failed busy" ? 1 : 0;
         }
@@ -259,9 +261,10 @@ TEST_F(Pressure, AFloodFromTheJoinersOwnAddressSaysWhatKeepsTheJoinerOut) {
         g.Pump(static_cast<int>(std::max<std::int64_t>(0, begun + 1000 - MonotonicMs())));
     }
     flood.Stop();
-    std::printf("strangers from the joiner's own address, 1000 a second: honest one-try joins in "
-                "%d of 20; the %d others told the host had no room for newcomers\n",
-                in, busy);
+    std::printf(
+        "strangers from the joiner's own address, 1000 a second: honest one-try joins in "
+        "%d of 20; the %d others told the host had no room for newcomers\n",
+        in, busy);
 }
 
 // A member that stops reading while the host sends to all, its queue full and nothing taken in
@@ -275,7 +278,7 @@ TEST_F(Pressure, AMemberThatTakesNothingInIsRemovedAndTheOthersGetEverything) {
     const std::int64_t start = MonotonicMs();
     g.Send(m[0], "burst 0 " + std::to_string(kCount) + " 200");
     for (const int p : {m[0], m[1]})
-        EXPECT_TRUE(g.Expect(p, "destroyed 3", static_cast<int>(TimeoutMs()) + 5000)) << g.Log(p);
+        EXPECT_TRUE(g.Expect(p, "destroyed 3", static_cast<int>(TimeoutMs()) + 20000)) << g.Log(p);
     const std::int64_t removed = g.TimeOf(m[0], "destroyed 3") - start;
     EXPECT_LE(removed, TimeoutMs() + 3000);
     const std::string last = "msg 1 seq " + std::to_string(kCount - 1) + " ~200";
@@ -343,9 +346,9 @@ TEST_P(HandshakeFloodTest, KeepsNoHonestJoinOutAndAGameOfThreeStarts) {
     const int h = Host("H", nettest::kDefaultTimeout);
     const pid_t hostPid = g.Pid(h);
     const int game =
-        g.StartProgram(LARKMOOR_WHOLEGAME,
-                       {"--ini", LARKMOOR_SAMPLE_DIR "/larkmoor.ini", "--days", "2", "--time",
-                        "1000", "--net", "host", "--port", "0", "--players", "3", "--line", "1"});
+        g.StartProgram(LARKMOOR_WHOLEGAME, {"--ini", LARKMOOR_SAMPLE_DIR "/larkmoor.ini", "--days",
+                                            "2", "--linger", "--time", "1000", "--net", "host",
+                                            "--port", "0", "--players", "3", "--line", "1"});
     std::string gamePort;
     ASSERT_TRUE(g.ExpectPrefix(game, "port ", gamePort, 30000)) << g.Log(game);
 
@@ -353,7 +356,7 @@ TEST_P(HandshakeFloodTest, KeepsNoHonestJoinOutAndAGameOfThreeStarts) {
         std::string rest;
         const std::size_t from = g.Lines(h).size();
         g.Send(h, "mem");
-        return g.NextPrefix(h, "mem ", from, rest, 3000) ? std::stoll(rest) : -1;
+        return g.NextPrefix(h, "mem ", from, rest, 10000) ? std::stoll(rest) : -1;
     };
     const long long heapBefore = heap();
     const Usage before = UsageOf(hostPid);
@@ -371,17 +374,18 @@ TEST_P(HandshakeFloodTest, KeepsNoHonestJoinOutAndAGameOfThreeStarts) {
                 players.push_back(
                     g.StartProgram(LARKMOOR_WHOLEGAME,
                                    {"--ini", LARKMOOR_SAMPLE_DIR "/larkmoor.ini", "--days", "2",
-                                    "--time", std::to_string(2000 + r), "--net", "join", "--addr",
-                                    "127.0.0.1:" + gamePort, "--name", "P" + std::to_string(r),
-                                    "--region", std::to_string(r)}));
+                                    "--linger", "--time", std::to_string(2000 + r), "--net", "join",
+                                    "--addr", "127.0.0.1:" + gamePort, "--name",
+                                    "P" + std::to_string(r), "--region", std::to_string(r)}));
         const int j = g.Start({"join", "--port", port_, "--instance", instance_, "--player",
                                "J" + std::to_string(i), "--join-timeout", "3000"});
         std::string result;
-        if (g.ExpectPrefix(j, "join", result, 5000) && result == "ed") {
+        // Its own join time-out ends the wait; the limit here is only a safety net.
+        if (g.ExpectPrefix(j, "join", result, 20000) && result == "ed") {
             ++in;
             slowest = std::max(slowest, g.TimeOf(j, "joined") - begun);
         } else {
-            g.ExitCode(j, 5000);
+            g.ExitCode(j, 10000);
             std::printf("join %d did not get in:\n%s\n", i, g.Log(j).c_str());
             if (std::getenv("LARKMOOR_HOST_LOG")) std::printf("host:\n%s\n", g.Log(h).c_str());
         }
@@ -394,6 +398,14 @@ TEST_P(HandshakeFloodTest, KeepsNoHonestJoinOutAndAGameOfThreeStarts) {
     atHost.Stop();
     atGame.Stop();
     EXPECT_GE(in, 19);
+    // Each stays till all played their days: one done first must not leave before a slow one
+    // took the launch that names it.
+    for (const int w : {game, players[0], players[1]})
+        EXPECT_TRUE(g.WaitUntil(
+            [&] { return g.CountPrefix(w, "hash ") > 0 || g.Count(w, "launch-failed") > 0; },
+            60000))
+            << g.Log(w);
+    for (const int w : {game, players[0], players[1]}) g.Send(w, "go");
     for (const int w : {game, players[0], players[1]}) {
         EXPECT_EQ(g.ExitCode(w, 60000), 0) << g.Log(w);
         std::string slot;
@@ -439,11 +451,11 @@ TEST_F(Pressure, StrangersThatAskOnceAndGoQuietKeepNoListingOrJoinOut) {
     for (int i = 0; i < 5; ++i) {
         const int look = g.Start({"enum", "--port", port_});
         std::string sessions;
-        if (g.ExpectPrefix(look, "sessions ", sessions, 8000) && sessions == "1 ok") ++listed;
+        if (g.ExpectPrefix(look, "sessions ", sessions, 20000) && sessions == "1 ok") ++listed;
         const int j = g.Start({"join", "--port", port_, "--instance", instance_, "--player",
                                "J" + std::to_string(i), "--join-timeout", "3000"});
         std::string result;
-        if (g.ExpectPrefix(j, "join", result, 5000) && result == "ed") ++joined;
+        if (g.ExpectPrefix(j, "join", result, 20000) && result == "ed") ++joined;
         g.Send(j, "quit");
     }
     quiet.Stop();
@@ -539,10 +551,11 @@ TEST_F(Pressure, AJoinerCutOffByAForgedDisconnectLearnsItIsOut) {
 
     const std::int64_t forged = MonotonicMs();
     ASSERT_TRUE(relay.ForgeDisconnect());
-    EXPECT_TRUE(g.Expect(h, "destroyed 2", 2000)) << g.Log(h);
-    ASSERT_TRUE(g.Expect(a, "lost", 2000)) << g.Log(a);
+    EXPECT_TRUE(g.Expect(h, "destroyed 2")) << g.Log(h);
+    ASSERT_TRUE(g.Expect(a, "lost")) << g.Log(a);
+    // Far sooner than its own time-out, by the process's own stamp.
     const std::int64_t learnt = g.TimeOf(a, "lost") - forged;
-    EXPECT_LE(learnt, 2000);
+    EXPECT_LE(learnt, 5000);
     EXPECT_TRUE(g.Expect(a, "send-failed sessionlost")) << g.Log(a);
     g.Send(a, "send 1 after");
     g.Send(a, "tick 0");

@@ -31,17 +31,22 @@ TEST_P(MailPeers, TheSendersGameGoesOnAndTheMailIsSentOnceTheAddresseeIsBack) {
     Send(host, {"mail " + to + " while you were away", "wait-mail-outcome " + to + " 60000"});
     EXPECT_EQ(Line(host, "mail-sent "), "1");  // on its way
     g.Pump(stopMs);
-    // The sender's frames went on meanwhile, the count rising each second.
+    // The sender's frames went on meanwhile, the count rising each second; the addressee stays
+    // stopped till the lines of that time were read.
     int counts = 0, last = -1;
     bool rising = true;
-    for (const std::string& line : g.Lines(host))
-        if (line.rfind("frame-count ", 0) == 0) {
-            const int n = std::stoi(line.substr(12));
-            rising = rising && n > last;
-            last = n;
-            ++counts;
-        }
-    EXPECT_GE(counts, stopMs / 1000 - 1) << g.Log(host);
+    const auto read = [&] {
+        counts = 0, last = -1, rising = true;
+        for (const std::string& line : g.Lines(host))
+            if (line.rfind("frame-count ", 0) == 0) {
+                const int n = std::stoi(line.substr(12));
+                rising = rising && n > last;
+                last = n;
+                ++counts;
+            }
+        return counts >= stopMs / 1000 - 1;
+    };
+    EXPECT_TRUE(g.WaitUntil(read, 30000)) << g.Log(host);
     EXPECT_TRUE(rising) << g.Log(host);
     EXPECT_EQ(g.CountPrefix(host, "mail-outcome "), 0) << g.Log(host) << g.Log(alpha);
     g.Signal(alpha, SIGCONT);

@@ -1,6 +1,7 @@
 // The whole application's frames on the main thread while the receive thread launches the
 // game, stores mail and sees a player leave; and the shut-down in the middle of a launch.
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -54,6 +55,20 @@ protected:
         for (LoopPeer* p : peers) NthText(*p, host, 2, 10000);
     }
 
+    // Runs lobby frames until `done`, a millisecond apart, for at most a minute of real time:
+    // a loaded machine runs fewer of them, not too few.
+    template <typename Each, typename Done>
+    bool FramesUntil(NetLobbyPlayers& lobby, Each&& each, Done&& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= end) return false;
+            LobbyFrame(lobby);
+            each();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
     harness::GameHarness h;
     u16 port = 0;
     u32 host = 0;
@@ -76,32 +91,36 @@ TEST_F(BesideFrames, ALaunchMailAndALeaverWhileFramesRunDaySteps) {
         peersDone = true;
     });
 
+    auto mails = [] {
+        std::lock_guard<std::recursive_mutex> hold(g_netLock);
+        i32 n = 0;
+        for (i32 i = 0; i < g_mailStore.count; ++i)
+            n += std::strncmp(g_mailStore.records[i].subject, "from ", 5) == 0;
+        return n;
+    };
     auto slotThreeGone = [] {
         std::lock_guard<std::recursive_mutex> hold(g_netLock);
         return g_companies[3].active == 0;
     };
     NetLobbyPlayers lobby;
     bool launched = false;
-    for (int frame = 0; frame < 3000 && !(peersDone && slotThreeGone()); ++frame) {
-        LobbyFrame(lobby);
-        if (!launched && lobby.count == 3) {
+    // b leaves once its own mails were taken; a's may still be on their way.
+    EXPECT_TRUE(FramesUntil(
+        lobby,
+        [&] {
+            if (launched || lobby.count != 3) return;
             g_mouseCursor.shape = MouseCursor::kShapeWait;
             launched = NetLaunchCommand(lobby.ids, lobby.count);
-        }
-        if (launched && NetLaunchStatus() == NetLaunchState::Running)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+        },
+        [&] { return peersDone && slotThreeGone() && mails() >= 10; }));
     peers.join();
     h.RunFrames(20, 120);
+    EXPECT_EQ(mails(), 10);
     std::lock_guard<std::recursive_mutex> hold(g_netLock);
     EXPECT_EQ(NetLaunchStatus(), NetLaunchState::Running);
     EXPECT_EQ(g_companies[3].active, 0);
     EXPECT_EQ(g_companies[2].active, 1);
     EXPECT_GT(g_game.dayOfMonth + 22 * g_game.monthsElapsed, 10);
-    i32 mails = 0;
-    for (i32 i = 0; i < g_mailStore.count; ++i)
-        mails += std::strncmp(g_mailStore.records[i].subject, "from ", 5) == 0;
-    EXPECT_EQ(mails, 10);
     EXPECT_EQ(g_mouseCursor.shape, MouseCursor::kShapeArrow);
 }
 
@@ -118,11 +137,12 @@ TEST_F(BesideFrames, ShuttingDownMidLaunchWaitsForTheLaunchToEnd) {
     std::thread peer([&] { Answer({&a}, host); });
     NetLobbyPlayers lobby;
     bool launched = false;
-    for (int frame = 0; frame < 3000 && !inSetUp; ++frame) {
-        LobbyFrame(lobby);
-        if (!launched && lobby.count == 2) launched = NetLaunchCommand(lobby.ids, lobby.count);
-    }
-    ASSERT_TRUE(inSetUp);
+    ASSERT_TRUE(FramesUntil(
+        lobby,
+        [&] {
+            if (!launched && lobby.count == 2) launched = NetLaunchCommand(lobby.ids, lobby.count);
+        },
+        [&] { return inSetUp.load(); }));
     g_app.ShutDown();
     EXPECT_EQ(NetLaunchStatus(), NetLaunchState::Running);
     peer.join();

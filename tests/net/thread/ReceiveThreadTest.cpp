@@ -140,7 +140,7 @@ TEST_F(ReceiveThread, AMailsAnswerComesInOnTheReceiveThread) {
     // addressee leaving instead.
     auto answer = [host](LoopPeer& p, i32 slot, const char* how, size_t index, int number) {
         return std::thread([&p, host, slot, how, index, number] {
-            nettest::NthText(p, host, index, 5000);
+            nettest::NthText(p, host, index);
             if (std::string(how) == "leave") {
                 p.net->Leave();
                 return;
@@ -171,11 +171,11 @@ TEST_F(ReceiveThread, AMailsAnswerComesInOnTheReceiveThread) {
     SetMailAnswerLimitMs(300);
     EXPECT_EQ(SendPlayerMail(2, "silence", true), PlayerMailResult::OnItsWay);
     EXPECT_EQ(outcome(2), PlayerMailResult::NoAnswer);
+    SetMailAnswerLimitMs(limit);
     t = answer(a, 2, "1", 6, 4);
     EXPECT_EQ(SendPlayerMail(2, "after", true), PlayerMailResult::OnItsWay);
     EXPECT_EQ(outcome(2), PlayerMailResult::Sent);
     t.join();
-    SetMailAnswerLimitMs(limit);
     t = answer(b, 3, "leave", 3, 1);
     WatchPlayerMail(3, true);
     EXPECT_EQ(SendPlayerMail(3, "gone"), PlayerMailResult::OnItsWay);
