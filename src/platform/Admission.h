@@ -5,12 +5,13 @@
 // address receives. A stranger is then let go when it does not answer the handshake, or does not
 // ask for what the session answers (a join, a list of the sessions), within a few of its own
 // round trips, measured by the token and counted up to a second; when nobody needs its place it
-// may take longer, up to its whole time. What it is let go for marks its address and its address and port; marks fade. With
-// no room, a newcomer pushes out a stranger whose time is up, the most marked first, unless the
-// newcomer is the more marked; else one with a mark more than its own (of its address, or, among
-// those of its own address, of its address and port): a flood earns marks as fast as it comes,
-// and can then neither keep out nor push out a newcomer with fewer. A stranger the session
-// answered and closed is no longer a stranger: a closing link never takes a place.
+// may take longer, up to its whole time. What it is let go for marks its address and its
+// address and port; marks fade. With no room, a newcomer pushes out a stranger whose time is up,
+// the most marked first, unless the newcomer is the more marked; else one with a mark more than
+// its own (of its address, or, among those of its own address, of its address and port): a flood
+// earns marks as fast as it comes, and can then neither keep out nor push out a newcomer with
+// fewer. A stranger the session answered and closed is no longer a stranger: a closing link
+// never takes a place.
 #pragma once
 
 #include <cstdint>

@@ -109,8 +109,9 @@ void Membership::AdmitStandby(int link, Node& n) {
 void Membership::Suspect(const char* why) {
     if (phase_ != Phase::In || isHost_) return;
     if (!suspectAt_) {
-        NetLogSession("the host (machine %u) is not heard: %s; this machine votes for the next in line",
-               hostId_, why);
+        NetLogSession(
+            "the host (machine %u) is not heard: %s; this machine votes for the next in line",
+            hostId_, why);
         suspectAt_ = last_;
         voteFor_ = 0;
         voteLink_ = -1;
@@ -127,7 +128,8 @@ void Membership::Suspect(const char* why) {
 void Membership::Unsuspect() {
     // A promise holds till it is let go; then, heard again, the host is followed as before.
     if (!suspectAt_ || promised_) return;
-    NetLogSession("the host (machine %u) is heard again; this machine takes its vote back", hostId_);
+    NetLogSession("the host (machine %u) is heard again; this machine takes its vote back",
+                  hostId_);
     WithdrawVote();
     ReleasePromises();
     suspectAt_ = 0;
@@ -172,8 +174,9 @@ void Membership::Vote(std::uint64_t now) {
     }
     if (!Enough(left)) {
         char why[96];
-        std::snprintf(why, sizeof why, "too few machines are left to agree on a new host (%d of %d)",
-                      left, Electorate());
+        std::snprintf(why, sizeof why,
+                      "too few machines are left to agree on a new host (%d of %d)", left,
+                      Electorate());
         return SessionLost(why);
     }
     if (voteFor_ != selfId_) VoteFor(c, "none before it is heard");
@@ -188,8 +191,8 @@ void Membership::VoteFor(Node* c, const char* why) {
     votedAt_ = last_;
     voteAnswered_ = promised_ = false;
     if (c->id == selfId_) {
-        NetLogSession("this machine (%u) is next in line (%s): it gathers the others' votes", selfId_,
-               why ? why : "the others before it are gone");
+        NetLogSession("this machine (%u) is next in line (%s): it gathers the others' votes",
+                      selfId_, why ? why : "the others before it are gone");
         return Publish();
     }
     NetLogSession("this machine votes for machine %u as the next host", c->id);
@@ -273,8 +276,9 @@ void Membership::OnVoteAnswer(int link, const std::uint8_t* data, std::uint32_t 
         Node* named = host && host != selfId_ && host != asked ? FindNode(host) : nullptr;
         if (reason == kRefusedRedirect && named && redirects_ < kMaxRedirects) {
             ++redirects_;
-            NetLogSession("machine %u says machine %u took the host's place; this machine votes for it",
-                   asked, host);
+            NetLogSession(
+                "machine %u says machine %u took the host's place; this machine votes for it",
+                asked, host);
             // Voting where it was sent passes over nobody else.
             bool passed[kNetMaxMachines];
             for (int i = 0; i < kNetMaxMachines; ++i) passed[i] = nodes_[i].passedOver;
@@ -458,15 +462,16 @@ void Membership::Gather(std::uint64_t now) {
     }
     if (asking_ && Enough(promises)) return TakeOver();
     if (asking_ && now - askedAt_ >= GoneMs(config_)) {
-        NetLogSession("this machine (%u) has the promises of %d machines of %d: too few; it lets them go",
-               selfId_, promises, Electorate());
+        NetLogSession(
+            "this machine (%u) has the promises of %d machines of %d: too few; it lets them go",
+            selfId_, promises, Electorate());
         ReleasePromises();
         askedAt_ = now;  // asked again a while later at the soonest
         return;
     }
     if (asking_ || !Enough(votes) || (askedAt_ && now - askedAt_ < GoneMs(config_))) return;
     NetLogSession("this machine (%u) has the votes of %d machines of %d; it asks them to promise",
-           selfId_, votes, Electorate());
+                  selfId_, votes, Electorate());
     asking_ = true;
     askedAt_ = now;
     for (int i = 0; i < kLinks; ++i) {
@@ -493,9 +498,10 @@ void Membership::TakeOver() {
     const std::uint32_t old = hostId_;
     int promises = 1;
     for (const LinkState& s : links_) promises += s.role == Role::FollowIn && s.promised ? 1 : 0;
-    NetLogSession("this machine (%u), next in line, takes the host's place for epoch %u, with the "
-           "promises of %d machines of %d",
-           selfId_, epoch_ + 1, promises, Electorate());
+    NetLogSession(
+        "this machine (%u), next in line, takes the host's place for epoch %u, with the "
+        "promises of %d machines of %d",
+        selfId_, epoch_ + 1, promises, Electorate());
     if (Node* h = FindNode(old)) {
         if (h->link >= 0) {
             std::uint8_t frame[9];
@@ -626,8 +632,7 @@ void Membership::OnFollowJoined(int link, WireReader& r) {
     SetPlayer(*x, hasPlayer, name);
     NetLogSession("machine %u follows this machine, the host", id);
 
-    auto resume = [&](int to, std::uint32_t receiver, std::uint32_t received,
-                      std::uint32_t taken) {
+    auto resume = [&](int to, std::uint32_t receiver, std::uint32_t received, std::uint32_t taken) {
         std::uint8_t frame[13];
         WireWriter f(frame, sizeof frame);
         f.U8(static_cast<std::uint8_t>(Frame::Resume));

@@ -21,9 +21,11 @@
 //
 // Messages. Each sender numbers its messages and keeps each receiver's copy until the receiver
 // says (through the host) that its game took it in; beyond a bound of what waits for one
-// receiver, Send answers Busy, and the host cuts off a sender that goes past it. One slow
-// receiver holds back only what is sent to it. A leaver closes its link once its receivers took
-// what it sent, so its last messages arrive before the news that it left.
+// receiver, Send answers Busy, and the host cuts off a sender that goes past it. What was taken
+// is told every 20 ms, and at the next tick where a sender nears its bound, so that a flood
+// to one receiver goes at its game's pace. One slow receiver holds back only what is sent to it.
+// A leaver closes its link once its receivers took what it sent, so its last messages arrive
+// before the news that it left.
 //
 // The handover is agreed, as replicated systems agree on a leader. The session has an epoch, one
 // per host. A member that has not heard its host for GoneMs (or whose link to it went) votes for

@@ -97,7 +97,8 @@ TEST(Handover, SeventyStandbyLinksFromOneMemberKeepNoLaterMemberFromFollowing) {
         for (int i = 0; i < 100 && sim.floodLinks < before + 70; ++i)
             sim.RunUntil(sim.Now() + kT / 4);
         // Its own table holds as many links as the other's: only older ones closed make room.
-        ASSERT_GE(sim.floodLinks, before + 70) << "seed " << seed << ": its older links stayed open";
+        ASSERT_GE(sim.floodLinks, before + 70)
+            << "seed " << seed << ": its older links stayed open";
         const int late = sim.Add();
         sim.Join(late, 0);
         sim.RunUntil(sim.Now() + kT);
@@ -110,9 +111,10 @@ TEST(Handover, SeventyStandbyLinksFromOneMemberKeepNoLaterMemberFromFollowing) {
         // it follows is its own affair.
         const std::uint64_t took = Under(sim, 1, {1, 3, late}, killed, Gone() + 2 * kT, 2);
         EXPECT_GT(took, 0u) << "seed " << seed << ": a later member did not follow";
-        std::printf("seed %u: %d standby links from one member; the others under the next in "
-                    "line %llu ms after the host went\n",
-                    seed, sim.floodLinks, static_cast<unsigned long long>(took));
+        std::printf(
+            "seed %u: %d standby links from one member; the others under the next in "
+            "line %llu ms after the host went\n",
+            seed, sim.floodLinks, static_cast<unsigned long long>(took));
         Settle(sim);
         std::vector<Fate> fates = Fates(sim);
         fates[0].severe = fates[0].mustBeOut = true;
@@ -130,9 +132,10 @@ TEST(Handover, ANextInLineThatAnswersNoVoteIsPassedOverWithinThreeTimeOuts) {
         const std::uint64_t killed = sim.Now();
         const std::uint64_t took = Under(sim, 2, {2, 3, 4, 5}, killed, 3 * kT);
         EXPECT_GT(took, 0u) << "seed " << seed << ": no session of the others within 3 time-outs";
-        std::printf("seed %u: the others in one session under the machine after the silent next "
-                    "in line %llu ms (%.2f time-outs) after the host went\n",
-                    seed, static_cast<unsigned long long>(took), static_cast<double>(took) / kT);
+        std::printf(
+            "seed %u: the others in one session under the machine after the silent next "
+            "in line %llu ms (%.2f time-outs) after the host went\n",
+            seed, static_cast<unsigned long long>(took), static_cast<double>(took) / kT);
         Settle(sim);
         std::vector<Fate> fates = Fates(sim);
         fates[0].severe = fates[0].mustBeOut = true;

@@ -70,7 +70,8 @@ TEST_P(HubSeeds, EverySeedKeepsTheRules) {
     if (const char* range = std::getenv("LARKMOOR_SIM_SEEDS"); range && *range) {
         char* end = nullptr;
         first = static_cast<std::uint32_t>(std::strtoul(range, &end, 10));
-        if (end && *end == ':') count = static_cast<std::uint32_t>(std::strtoul(end + 1, nullptr, 10));
+        if (end && *end == ':')
+            count = static_cast<std::uint32_t>(std::strtoul(end + 1, nullptr, 10));
     }
     const std::uint32_t per = (count + kShards - 1) / kShards;
     const std::uint32_t from = first + static_cast<std::uint32_t>(GetParam()) * per;
@@ -101,7 +102,8 @@ struct Sweep {
     double loss;
     std::uint32_t delay;
     bool idle;  // nothing sent but the heartbeats: the last heard of the host is oldest then
-    std::uint32_t jitter = 0;  // up to a heartbeat: the rules' margin is a heartbeat beside the phase
+    std::uint32_t jitter =
+        0;  // up to a heartbeat: the rules' margin is a heartbeat beside the phase
 };
 
 void PrintTo(const Sweep& s, std::ostream* os) {
@@ -166,18 +168,19 @@ TEST_P(HostStall, BelowTheTimeOutNoMachineIsOutAboveItAllFollowTheNextInLine) {
         }
     }
     plat::SetNetLogSink(nullptr);
-    std::printf("%d runs: the host kept its place in %d below the time-out, and the next in line "
-                "took it in %d above\n",
-                runs, stayed, handed);
+    std::printf(
+        "%d runs: the host kept its place in %d below the time-out, and the next in line "
+        "took it in %d above\n",
+        runs, stayed, handed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sweeps, HostStall,
-                         ::testing::Values(Sweep{5, 0, 5, false}, Sweep{7, 0, 30, false},
-                                           Sweep{5, 0.2, 80, false}, Sweep{7, 0.2, 80, false},
-                                           Sweep{7, 0.3, 30, false}, Sweep{5, 0, 30, true},
-                                           Sweep{7, 0, 80, true}, Sweep{7, 0.1, 30, true},
-                                           Sweep{7, 0.3, 30, true}, Sweep{5, 0.3, 80, true},
-                                           Sweep{3, 0, 5, true, kT / 8}, Sweep{5, 0, 5, true, kT / 8},
-                                           Sweep{7, 0, 5, true, kT / 8}, Sweep{7, 0.1, 5, false, kT / 8}));
+INSTANTIATE_TEST_SUITE_P(
+    Sweeps, HostStall,
+    ::testing::Values(Sweep{5, 0, 5, false}, Sweep{7, 0, 30, false}, Sweep{5, 0.2, 80, false},
+                      Sweep{7, 0.2, 80, false}, Sweep{7, 0.3, 30, false}, Sweep{5, 0, 30, true},
+                      Sweep{7, 0, 80, true}, Sweep{7, 0.1, 30, true}, Sweep{7, 0.3, 30, true},
+                      Sweep{5, 0.3, 80, true}, Sweep{3, 0, 5, true, kT / 8},
+                      Sweep{5, 0, 5, true, kT / 8}, Sweep{7, 0, 5, true, kT / 8},
+                      Sweep{7, 0.1, 5, false, kT / 8}));
 
 }  // namespace

@@ -61,7 +61,8 @@ bool FoundOut(Lie lie) {
 
 class Run {
 public:
-    Run(std::uint32_t seed, bool keepLog) : draw_(seed * 2654435761u + 17), sim_(seed, Config(draw_)) {
+    Run(std::uint32_t seed, bool keepLog)
+        : draw_(seed * 2654435761u + 17), sim_(seed, Config(draw_)) {
         sim_.keepLog = keepLog;
         story_ = "seed " + std::to_string(seed);
     }
@@ -204,8 +205,9 @@ Outcome Run::Go() {
     machines_ = n;
     story_ += ": " + std::to_string(n) + " machines, loss " + std::to_string(sim_.Config().loss) +
               ", delay up to " + std::to_string(sim_.Config().maxDelayMs) + " ms" +
-              (sim_.Config().jitterMs ? ", jitter up to " + std::to_string(sim_.Config().jitterMs) + " ms"
-                                      : "");
+              (sim_.Config().jitterMs
+                   ? ", jitter up to " + std::to_string(sim_.Config().jitterMs) + " ms"
+                   : "");
     for (int i = 0; i < n; ++i) {
         sim_.Add();
         fates_.push_back(Fate{});

@@ -108,9 +108,8 @@ void Machine::Send(int link, const std::uint8_t* data, std::uint32_t size) {
         }
         break;
     case Lie::NoVoteAnswer:
-        if (type == Frame::FollowHold || type == Frame::FollowAsk ||
-            type == Frame::FollowAccept || type == Frame::FollowRefuse ||
-            type == Frame::FollowRelease)
+        if (type == Frame::FollowHold || type == Frame::FollowAsk || type == Frame::FollowAccept ||
+            type == Frame::FollowRefuse || type == Frame::FollowRelease)
             data = alive, size = 1;
         break;
     default: break;
@@ -361,7 +360,8 @@ void Sim::Pump(int m, int link) {
                 r.up = true;
                 Bytes say = {static_cast<std::uint8_t>(Frame::Standby)};
                 say.insert(say.end(), B.core->View().instance, B.core->View().instance + 16);
-                for (int i = 0; i < 4; ++i) say.push_back(static_cast<std::uint8_t>(B.Id() >> (8 * i)));
+                for (int i = 0; i < 4; ++i)
+                    say.push_back(static_cast<std::uint8_t>(B.Id() >> (8 * i)));
                 Packet out;
                 out.bytes = std::move(say);
                 Push(b, bl, std::move(out));
@@ -594,7 +594,8 @@ void Sim::Flood(int m) {
     // The first in line but the host, as this machine knows the session.
     std::uint32_t next = 0;
     for (int i = 0; i < v.playerCount; ++i)
-        if (v.players[i].id != v.hostId && (!next || v.players[i].id < next)) next = v.players[i].id;
+        if (v.players[i].id != v.hostId && (!next || v.players[i].id < next))
+            next = v.players[i].id;
     if (!next || next > A.Id()) return;
     int target = -1;
     for (int i = 0; i < Count(); ++i)
