@@ -336,7 +336,7 @@ void Membership::Commit(int link, WireReader& r) {
     SendSeen();
     // Votes held here go to the new host.
     for (int i = 0; i < kLinks; ++i)
-        if (links_[i].role == Role::FollowIn) Redirect(i);
+        if (links_[i].role == Role::FollowIn) RefuseVote(i, kRefusedRedirect, hostId_);
     Publish();
 }
 
@@ -372,13 +372,7 @@ void Membership::OnFollow(int link, const std::uint8_t* data, std::uint32_t size
     Node* v = FindNode(id);
     auto refuse = [&](std::uint8_t reason, std::uint32_t host, const char* why) {
         NetLog("refused the vote of machine %u: %s", id, why);
-        std::uint8_t frame[6];
-        WireWriter w(frame, sizeof frame);
-        w.U8(static_cast<std::uint8_t>(Frame::FollowRefuse));
-        w.U8(reason);
-        w.U32(host);
-        SendFrame(link, frame, w.Size());
-        DropLink(link, LinkClose::Left);
+        RefuseVote(link, reason, host);
     };
     if (!v || v->id == hostId_) return refuse(kRefusedUnknown, 0, "not a member here");
     if (!(io_.PeerAddress(link) == v->address))
@@ -434,12 +428,12 @@ void Membership::OnFollowIn(int link, const std::uint8_t* data, std::uint32_t si
     Violation(link, "a packet a vote does not carry");
 }
 
-void Membership::Redirect(int link) {
+void Membership::RefuseVote(int link, std::uint8_t reason, std::uint32_t host) {
     std::uint8_t frame[6];
     WireWriter w(frame, sizeof frame);
     w.U8(static_cast<std::uint8_t>(Frame::FollowRefuse));
-    w.U8(kRefusedRedirect);
-    w.U32(hostId_);
+    w.U8(reason);
+    w.U32(host);
     SendFrame(link, frame, w.Size());
     DropLink(link, LinkClose::Left);
 }
@@ -474,22 +468,21 @@ void Membership::Gather(std::uint64_t now) {
                   selfId_, votes, Electorate());
     asking_ = true;
     askedAt_ = now;
-    for (int i = 0; i < kLinks; ++i) {
-        LinkState& s = links_[i];
-        if (s.role != Role::FollowIn || s.accepted) continue;
-        s.promised = false;
-        SendByte(i, Frame::FollowAsk);
-    }
+    ToVoters(Frame::FollowAsk);
 }
 
 void Membership::ReleasePromises() {
     if (!asking_) return;
     asking_ = false;
+    ToVoters(Frame::FollowRelease);
+}
+
+void Membership::ToVoters(Frame f) {
     for (int i = 0; i < kLinks; ++i) {
         LinkState& s = links_[i];
         if (s.role != Role::FollowIn || s.accepted) continue;
         s.promised = false;
-        SendByte(i, Frame::FollowRelease);
+        SendByte(i, f);
     }
 }
 

@@ -377,10 +377,13 @@ private:
     // As the machine voted for: asks for promises, and takes over once it has enough.
     void Gather(std::uint64_t now);
     void ReleasePromises();
+    // To every voter not taken in yet: its promise is asked for again, or let go.
+    void ToVoters(Frame f);
     void TakeOver();
     void Commit(int link, WireReader& r);
-    // A vote held here goes to the machine this one follows now.
-    void Redirect(int link);
+    // Refuses the vote on `link` and closes it: with kRefusedRedirect, the voter is sent to
+    // `host`, the machine this one follows now.
+    void RefuseVote(int link, std::uint8_t reason, std::uint32_t host);
     // Whether the votes (or promises) of `count` machines, this one's among them, carry the
     // handover: more than half of the members the host had, and two at least.
     bool Enough(int count) const;

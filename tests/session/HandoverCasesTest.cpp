@@ -26,6 +26,14 @@ std::uint64_t Gone() {
     return session::GoneMs(c);
 }
 
+// Once all is quiet: whether the rules held, the host that went (at `when`) the one machine out.
+std::string EndWithTheHostOut(Sim& sim, std::uint64_t when) {
+    Settle(sim);
+    std::vector<Fate> fates = Fates(sim);
+    fates[0].severe = fates[0].mustBeOut = true;
+    return CheckEnd(sim, fates, {when}, kT);
+}
+
 bool Told(const Machine& m, const char* what) {
     return std::find(m.notices.begin(), m.notices.end(), what) != m.notices.end();
 }
@@ -115,10 +123,7 @@ TEST(Handover, SeventyStandbyLinksFromOneMemberKeepNoLaterMemberFromFollowing) {
             "seed %u: %d standby links from one member; the others under the next in "
             "line %llu ms after the host went\n",
             seed, sim.floodLinks, static_cast<unsigned long long>(took));
-        Settle(sim);
-        std::vector<Fate> fates = Fates(sim);
-        fates[0].severe = fates[0].mustBeOut = true;
-        EXPECT_EQ(CheckEnd(sim, fates, {killed}, kT), "") << "seed " << seed;
+        EXPECT_EQ(EndWithTheHostOut(sim, killed), "") << "seed " << seed;
     }
 }
 
@@ -136,10 +141,7 @@ TEST(Handover, ANextInLineThatAnswersNoVoteIsPassedOverWithinThreeTimeOuts) {
             "seed %u: the others in one session under the machine after the silent next "
             "in line %llu ms (%.2f time-outs) after the host went\n",
             seed, static_cast<unsigned long long>(took), static_cast<double>(took) / kT);
-        Settle(sim);
-        std::vector<Fate> fates = Fates(sim);
-        fates[0].severe = fates[0].mustBeOut = true;
-        EXPECT_EQ(CheckEnd(sim, fates, {killed}, kT), "") << "seed " << seed;
+        EXPECT_EQ(EndWithTheHostOut(sim, killed), "") << "seed " << seed;
     }
 }
 
@@ -191,10 +193,7 @@ TEST_P(OneWayCut, TheMemberFollowsTheNextInLineWhenTheHostGoes) {
         const std::uint64_t killed = sim.Now();
         const std::uint64_t took = Under(sim, next, {1, 2, 3, 4}, killed, Gone() + kT);
         EXPECT_GT(took, 0u) << c.what << ", seed " << seed;
-        Settle(sim);
-        std::vector<Fate> fates = Fates(sim);
-        fates[0].severe = fates[0].mustBeOut = true;
-        EXPECT_EQ(CheckEnd(sim, fates, {killed}, kT), "") << c.what << ", seed " << seed;
+        EXPECT_EQ(EndWithTheHostOut(sim, killed), "") << c.what << ", seed " << seed;
     }
 }
 
@@ -222,12 +221,8 @@ TEST(Handover, WhatAMemberGotButItsGameHadNotTakenIsNotSentAgain) {
         EXPECT_GT(took, 0u) << "seed " << seed;
         // Its game still has some unread at the takeover: what it got and what it took differ.
         EXPECT_GT(sim.M(3).Unread(), 0u) << "seed " << seed;
-        sim.M(3).readPerTick = 1;
         sim.M(3).readPerTick = 1 << 30;
-        Settle(sim);
-        std::vector<Fate> fates = Fates(sim);
-        fates[0].severe = fates[0].mustBeOut = true;
-        EXPECT_EQ(CheckEnd(sim, fates, {killed}, kT), "") << "seed " << seed;
+        EXPECT_EQ(EndWithTheHostOut(sim, killed), "") << "seed " << seed;
     }
 }
 
@@ -266,10 +261,7 @@ TEST(Handover, AHostCutOffFromTheOthersStepsDownAndTheyGoOnUnderTheNextInLine) {
         EXPECT_FALSE(sim.M(0).InSession()) << "seed " << seed << ": two sessions";
         EXPECT_TRUE(Told(sim.M(0), "lost")) << "seed " << seed;
         sim.EndPartition(1u);
-        Settle(sim);
-        std::vector<Fate> fates = Fates(sim);
-        fates[0].severe = fates[0].mustBeOut = true;
-        EXPECT_EQ(CheckEnd(sim, fates, {cut}, kT), "") << "seed " << seed;
+        EXPECT_EQ(EndWithTheHostOut(sim, cut), "") << "seed " << seed;
     }
 }
 

@@ -141,15 +141,9 @@ TEST(Hub, AMemberThatNeverSaysWhatItTookHoldsBackNothingSentToOthers) {
     std::uint64_t out = 0;
     for (std::uint64_t t = from; t < from + 4 * kT; t += 40) {
         sim.RunUntil(t);
-        Machine& a = sim.M(1);
         for (std::uint32_t to : {to2, 0u}) {
-            std::uint8_t bytes[8] = {};
-            std::memcpy(bytes, &a.nextSerial, 4);
-            std::uint32_t got[8];
-            int n = 0;
-            const NetStatus s = a.core->Send(sim.Now(), to, bytes, sizeof bytes, got, &n);
+            const NetStatus s = SendOne(sim, 1, to);
             if (s == NetStatus::Ok) {
-                a.sent.push_back(Sent{a.nextSerial++, std::vector<std::uint32_t>(got, got + n)});
                 sentToOther += to ? 1 : 0;
             } else if (s == NetStatus::Busy) {
                 if (to) ++busyToOther;
@@ -213,19 +207,8 @@ TEST(Hub, ASenderHeldBackHearsWhatWasTakenAtOnce) {
     ASSERT_TRUE(Start(sim, 3));
     for (int i = 0; i < 3; ++i) sim.StopSending(i);
     sim.RunUntil(sim.Now() + kT);
-    Machine& a = sim.M(1);
     const std::uint32_t to = sim.M(2).id;
-    auto send = [&] {
-        std::uint8_t bytes[8] = {};
-        std::memcpy(bytes, &a.nextSerial, 4);
-        std::uint32_t got[8];
-        int n = 0;
-        const NetStatus s = a.core->Send(sim.Now(), to, bytes, sizeof bytes, got, &n);
-        if (s == NetStatus::Ok)
-            a.sent.push_back(
-                Sent{a.nextSerial++, std::vector<std::uint32_t>(got, got + n), sim.Now()});
-        return s;
-    };
+    auto send = [&] { return SendOne(sim, 1, to); };
     std::uint64_t slowest = 0;
     for (int round = 0; round < 20; ++round) {
         sim.M(2).readPerTick = 0;
@@ -269,16 +252,7 @@ TEST(Hub, ALeaversLastMessagesReachEveryMachineThoughTheHostIsSlow) {
             return n;
         };
         const std::size_t before[4] = {from2(0), from2(1), 0, from2(3)};
-        for (int k = 0; k < 12; ++k) {
-            Machine& a = sim.M(2);
-            std::uint8_t bytes[8] = {};
-            std::memcpy(bytes, &a.nextSerial, 4);
-            std::uint32_t got[8];
-            int n = 0;
-            ASSERT_EQ(a.core->Send(sim.Now(), 0, bytes, sizeof bytes, got, &n), NetStatus::Ok);
-            a.sent.push_back(
-                Sent{a.nextSerial++, std::vector<std::uint32_t>(got, got + n), sim.Now()});
-        }
+        for (int k = 0; k < 12; ++k) ASSERT_EQ(SendOne(sim, 2, 0), NetStatus::Ok);
         sim.RunUntil(sim.Now() + kT / 20);
         sim.Leave(2);
         sim.RunUntil(sim.Now() + kT / 10);
