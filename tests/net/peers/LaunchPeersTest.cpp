@@ -475,11 +475,18 @@ TEST_F(LaunchPeers, AWholeGameWithTheHostKilledLosesNoMailBetweenThoseThatStay) 
         EXPECT_TRUE(g.ExpectPrefix(w, "months ", months, 0)) << g.Log(w);
         EXPECT_EQ(months, "60") << g.Log(w);
         // Its failures are the mails to the host's slot 1 alone, and nothing else.
+        int toHost = 0;
         for (const std::string& line : g.Lines(w)) {
             if (line.rfind("fail ", 0) != 0) continue;
             EXPECT_NE(line.find("to slot 1 "), std::string::npos) << line << "\n" << g.Log(w);
+            ++toHost;
         }
         EXPECT_EQ(g.Count(w, "larkmoor: network: the session is lost"), 0) << g.Log(w);
+        std::string stored;
+        g.ExpectPrefix(w, "player-mails ", stored, 0);
+        std::printf("the host killed in month 20: a joiner stored %s mails; of its own, %d to the "
+                    "host ended unsent, none to the machine that stayed\n",
+                    stored.c_str(), toHost);
     }
 }
 

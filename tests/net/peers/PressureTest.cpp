@@ -263,7 +263,7 @@ TEST_F(Pressure, AFloodFromTheJoinersOwnAddressSaysWhatKeepsTheJoinerOut) {
     flood.Stop();
     std::printf(
         "strangers from the joiner's own address, 1000 a second: honest one-try joins in "
-        "%d of 20; the %d others told the host had no room for newcomers\n",
+        "%d of 20; told the host had no room for newcomers: %d\n",
         in, busy);
 }
 
