@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The game's own cursor under Xvfb: wherever xdotool puts the pointer, a screen shot of the X
 # screen shows the arrow there, and nothing where it was before.
-# Usage: xvfb_cursor.sh GAME_BINARY SAMPLE_DIR   (run inside xvfb-run; 77 = skipped)
+# Usage: xvfb_cursor.sh GAME_BINARY SAMPLE_DIR   (run under xvfb_own.sh; 77 = skipped)
 GAME=$1 SAMPLE=$2
 . "$(dirname "$0")/xvfb_common.sh"
 need import

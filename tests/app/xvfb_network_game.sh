@@ -2,7 +2,7 @@
 # The way into a game in the real window (host_to_desk in xvfb_common.sh): set-up, hosting,
 # the lobby with a second machine joining over 127.0.0.1, the launch to the desk. Screen shots of
 # the set-up, the lobby and the desk are left beside the sample data.
-# Usage: xvfb_network_game.sh GAME_BINARY SAMPLE_DIR HARNESS_PLAY   (inside xvfb-run; 77 = skipped)
+# Usage: xvfb_network_game.sh GAME_BINARY SAMPLE_DIR HARNESS_PLAY   (under xvfb_own.sh; 77 = skipped)
 GAME=$1 SAMPLE=$2 PLAY=$3
 . "$(dirname "$0")/xvfb_common.sh"
 need import

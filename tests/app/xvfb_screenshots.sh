@@ -12,7 +12,7 @@
 # store's shelves stay empty until the distribution staff's work has stocked them, months in.
 # The office is scrolled by holding the pointer at its edges, about a pixel a millisecond, so
 # its views can be some pixels off.
-# Usage: xvfb-run -s '-screen 0 800x600x24' tests/app/xvfb_screenshots.sh GAME SAMPLE_DIR HARNESS_PLAY OUT_DIR
+# Usage: tests/app/xvfb_own.sh tests/app/xvfb_screenshots.sh GAME SAMPLE_DIR HARNESS_PLAY OUT_DIR
 GAME=$1 SAMPLE=$2 PLAY=$3 OUT=$4
 . "$(dirname "$0")/xvfb_common.sh"
 need import

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real binary on a copy of the data whose "sound.src" is 5 bytes long: past the logo the
 # loading screen names the file on one line of stderr, and SIGTERM ends the game with 0.
-# Usage: xvfb_sound.sh GAME_BINARY SAMPLE_DIR   (run inside xvfb-run; 77 = skipped)
+# Usage: xvfb_sound.sh GAME_BINARY SAMPLE_DIR   (run under xvfb_own.sh; 77 = skipped)
 GAME=$1 SAMPLE=$2
 . "$(dirname "$0")/xvfb_common.sh"
 

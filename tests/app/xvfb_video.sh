@@ -2,7 +2,7 @@
 # The logo video under Xvfb: its flat field fills the window while it plays, then the screens
 # that follow it, the loading picture and the network set-up (a panel on a dark night-blue
 # field, with the game's cursor), take its place.
-# Usage: xvfb_video.sh GAME_BINARY SAMPLE_DIR   (run inside xvfb-run; 77 = skipped)
+# Usage: xvfb_video.sh GAME_BINARY SAMPLE_DIR   (run under xvfb_own.sh; 77 = skipped)
 GAME=$1 SAMPLE=$2
 . "$(dirname "$0")/xvfb_common.sh"
 need import

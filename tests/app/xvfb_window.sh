@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A real window under Xvfb: titled "Larkmoor", 800x600 after Alt+Enter, ends with 0 on SIGTERM.
-# Usage: xvfb_window.sh GAME_BINARY SAMPLE_DIR   (run inside xvfb-run)
+# Usage: xvfb_window.sh GAME_BINARY SAMPLE_DIR   (run under xvfb_own.sh)
 GAME=$1 SAMPLE=$2
 . "$(dirname "$0")/xvfb_common.sh"
 size() { xwininfo -id "$1" 2>/dev/null | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
