@@ -66,6 +66,14 @@ protected:
     std::vector<int> Mesh(int n, const std::string& timeout) {
         std::vector<int> m = {Host("H", timeout)};
         for (int id = 2; id <= n; ++id) m.push_back(Join("P" + std::to_string(id), id, timeout));
+        Meet(m);
+        return m;
+    }
+
+    // Waits until each of `m` (ids 1 to n, named "H", "P2"...) has seen every other's player: a
+    // message to all reaches only the players its sender knows.
+    void Meet(const std::vector<int>& m) {
+        const int n = static_cast<int>(m.size());
         for (int i = 0; i < n; ++i)
             for (int id = 1; id <= n; ++id)
                 if (id != i + 1) {
@@ -73,7 +81,6 @@ protected:
                                                    (id == 1 ? "H" : "P" + std::to_string(id))))
                         << g.Log(m[i]);
                 }
-        return m;
     }
 
     // Stopped as a process is by the system, `ms` long from when it stopped, then continued. The

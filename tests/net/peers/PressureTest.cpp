@@ -578,6 +578,7 @@ TEST_F(Pressure, AHostWhoseLinesNobodyReadsGoesOnServingUnderAFlood) {
     g.SetErrorsUnread(false);
     ASSERT_FALSE(HasFailure());
     const std::vector<int> m = {h, Join("P2", 2, kTimeout), Join("P3", 3, kTimeout)};
+    Meet(m);
     ASSERT_FALSE(HasFailure());
     for (int p : m) g.Send(p, "tick 20");
     nettest::HandshakeFlood flood(static_cast<std::uint16_t>(std::stoi(port_)), {0x7F000001}, 1000);
