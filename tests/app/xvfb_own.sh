@@ -9,7 +9,9 @@ dir=$(mktemp -d)
 xvfb=
 trap '[ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null; rm -rf "$dir"' EXIT
 mkfifo "$dir/display"
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.err" &
+# -noreset: the server stays as it is when its last client goes, so a client that comes just
+# then (SDL opens the display again after looking for it) never meets a server starting over.
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/xvfb.err" &
 xvfb=$!
 # The number comes when the server is ready; one that fails to start closes the pipe unwritten.
 n=
