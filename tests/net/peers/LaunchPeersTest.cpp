@@ -1,6 +1,7 @@
 // The launch between processes over ENet on 127.0.0.1: whole-game machines, with a netpeer
 // breaking every rule it can at each phase before it plays its part honestly.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -448,8 +449,15 @@ TEST_F(LaunchPeers, TwoJoinersThatCannotReachEachOtherPlayAWholeGameWithMailThro
 // with mails on their way: the joiners go on under the next in line, and no mail between them
 // ends "no answer" or "no player"; only those to the host that went do.
 TEST_F(LaunchPeers, AWholeGameWithTheHostKilledLosesNoMailBetweenThoseThatStay) {
-    // A time-out of two seconds, so that the handover takes a few.
-    const std::string ini = ::testing::TempDir() + "larkmoor_handover.ini";
+    // A time-out of two seconds, so that the handover takes a few. The file is this process's
+    // own: the game reads its settings anew each time, and another run of these tests writing
+    // the same file meanwhile would give one machine half of it.
+    const std::string ini = ::testing::TempDir() + "larkmoor_handover_" + std::to_string(getpid()) +
+                            ".ini";
+    struct Removed {
+        const std::string& path;
+        ~Removed() { std::remove(path.c_str()); }
+    } removed{ini};
     {
         std::ifstream in(kIni);
         std::ofstream out(ini);
@@ -484,9 +492,10 @@ TEST_F(LaunchPeers, AWholeGameWithTheHostKilledLosesNoMailBetweenThoseThatStay) 
         EXPECT_EQ(g.Count(w, "larkmoor: network: the session is lost"), 0) << g.Log(w);
         std::string stored;
         g.ExpectPrefix(w, "player-mails ", stored, 0);
-        std::printf("the host killed in month 20: a joiner stored %s mails; of its own, %d to the "
-                    "host ended unsent, none to the machine that stayed\n",
-                    stored.c_str(), toHost);
+        std::printf(
+            "the host killed in month 20: a joiner stored %s mails; of its own, %d to the "
+            "host ended unsent, none to the machine that stayed\n",
+            stored.c_str(), toHost);
     }
 }
 
