@@ -388,6 +388,12 @@ private:
         const enet_uint32 now = enet_time_get();
         switch (ev.type) {
         case ENET_EVENT_TYPE_CONNECT:
+            // ENet narrows what it keeps in flight each time a round trip is longer than the
+            // shortest of its last few seconds, down to one packet's worth, and widens it again
+            // only when they are short once more. On a loaded machine that held a member's
+            // reports behind its own messages for seconds: the window stays whole.
+            ev.peer->packetThrottleDeceleration = 0;
+            ev.peer->packetThrottle = ev.peer->packetThrottleLimit;
             in.known = true;
             in.closing = false;
             in.arrived = now;

@@ -1,0 +1,97 @@
+// The links over real sockets, on this machine's loopback: what a busy receiver does to a sender.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "platform/NetLinks.h"
+
+namespace {
+
+using plat::LinkEvent;
+using plat::LinkEventType;
+
+// A receiver that serves its links only once a round, as a machine whose other work keeps it
+// from its network: each round it takes all that arrived; the sender serves meanwhile.
+class LateReceiver {
+public:
+    LateReceiver() {
+        sender_ = plat::NewEnetLinks();
+        receiver_ = plat::NewEnetLinks();
+    }
+
+    bool Open() {
+        return sender_->Open({plat::kLoopbackHost, 0}) && receiver_->Open({plat::kLoopbackHost, 0});
+    }
+
+    // One round: the receiver takes what came, then the sender serves for `ms`.
+    void Round(int ms) {
+        LinkEvent ev;
+        while (receiver_->Poll(ev, 0)) {
+            if (ev.type == LinkEventType::Connected) {
+                receiver_->Admit(ev.link);
+                in_ = ev.link;
+            }
+            if (ev.type == LinkEventType::Received) ++received_;
+        }
+        receiver_->Flush();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end) {
+            if (sender_->Poll(ev, 1) && ev.type == LinkEventType::Connected) out_ = ev.link;
+        }
+    }
+
+    plat::NetLinks& Sender() { return *sender_; }
+    int Out() const { return out_; }
+    int In() const { return in_; }
+    int Received() const { return received_; }
+    plat::NetAddress ReceiverAt() const { return receiver_->Bound(); }
+
+private:
+    std::unique_ptr<plat::NetLinks> sender_, receiver_;
+    int out_ = -1, in_ = -1, received_ = 0;
+};
+
+// A receiver whose round trips grow from tens of milliseconds to a hundred while a stream is
+// under way (a loaded machine) still takes the stream at a whole window a round: narrowed as the
+// round trips grew, what was in flight left a member's reports behind its own messages for
+// seconds.
+TEST(EnetLinks, AReceiverThatAnswersLateStillTakesAWindowARound) {
+    LateReceiver late;
+    ASSERT_TRUE(late.Open());
+    ASSERT_GE(late.Sender().Connect(late.ReceiverAt()), 0);
+    for (int i = 0; i < 200 && (late.Out() < 0 || late.In() < 0); ++i) late.Round(20);
+    ASSERT_GE(late.Out(), 0);
+    ASSERT_GE(late.In(), 0);
+
+    // A few round trips at the first pace.
+    std::vector<std::uint8_t> message(230, 0x5A);
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(late.Sender().Send(late.Out(), message.data(),
+                                       static_cast<std::uint32_t>(message.size()), true, 0));
+        for (int r = 0; r < 100 && late.Received() <= i; ++r) late.Round(20);
+    }
+    ASSERT_EQ(late.Received(), 20);
+
+    // Now 2,000 messages, about 460 KB, to a receiver that answers every 100 ms.
+    constexpr int kStream = 2000;
+    const int before = late.Received();
+    for (int i = 0; i < kStream; ++i)
+        ASSERT_TRUE(late.Sender().Send(late.Out(), message.data(),
+                                       static_cast<std::uint32_t>(message.size()), true, 0));
+    int rounds = 0;
+    // 64 KB in flight a round is about eight rounds; narrowed, it took near fifty.
+    while (late.Received() - before < kStream && rounds < 80) {
+        late.Round(100);
+        ++rounds;
+    }
+    std::printf("%d messages of %zu bytes taken in %d rounds of a receiver answering every 100 ms\n",
+                late.Received() - before, message.size(), rounds);
+    EXPECT_EQ(late.Received() - before, kStream);
+    EXPECT_LT(rounds, 25);
+}
+
+}  // namespace
