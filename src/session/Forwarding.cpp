@@ -450,7 +450,9 @@ void Membership::CheckStuck(std::uint64_t now) {
                 p.waitingSince = std::min(p.waitingSince + since, now);
                 continue;
             }
-            if (now - p.waitingSince < config_.linkTimeoutMs) continue;
+            // The word that it took something comes back behind what it sent meanwhile, as the
+            // last word of a silent one may have left before it went silent: the same margin.
+            if (now - p.waitingSince < GoneMs(config_)) continue;
             char why[96];
             std::snprintf(why, sizeof why, "it took in nothing of what was sent to it for %llu ms",
                           static_cast<unsigned long long>(now - p.waitingSince));

@@ -48,8 +48,8 @@ constexpr std::uint32_t kFrameLast = static_cast<std::uint32_t>(Frame::Followed)
 
 // Why a machine is out: the reason byte of MemberRemoved.
 enum class Removal : std::uint8_t {
-    Unheard = 0,  // the host did not hear it for a whole time-out
-    Stuck = 1,    // it took in nothing of what was sent to it for a whole time-out
+    Unheard = 0,  // the host did not hear it for the time-out and two heartbeats
+    Stuck = 1,    // it took in nothing of what was sent to it for as long
     Broke = 2,    // it broke the rules
     Left = 3,     // it left
 };

@@ -7,7 +7,7 @@
 // Only the host's own links decide who is in: a machine is out when it leaves, when the host has
 // not heard it for GoneMs, or when the host cuts it off for breaking the rules (a frame a member
 // may not send, data past its bound, a claim about another's messages that the other's own word
-// refutes, or nothing taken in for a whole time-out while data waits for it). The host tells
+// refutes, or nothing taken in for GoneMs while data waits for it). The host tells
 // every member, after whatever it passed on from that machine. No member's word about another
 // machine is taken: members never speak to each other, but for the standby link each keeps to
 // every machine before it in line, which matters only once the host is gone.

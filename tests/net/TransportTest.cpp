@@ -8,6 +8,7 @@
 
 #include "LoopPeer.h"
 #include "session/Frames.h"
+#include "session/Membership.h"
 
 namespace {
 
@@ -569,7 +570,8 @@ TEST(Transport, AFullQueueHoldsTheSenderBackAndLosesNothing) {
 }
 
 // A machine whose game reads nothing for a while is not taken for one that takes nothing in;
-// one whose game reads nothing for a whole time-out while messages wait for it is put out.
+// one whose game reads nothing for the time-out and two heartbeats while messages wait for it is
+// put out.
 TEST(Transport, AGameThatReadsLateStaysAndOneThatStopsReadingIsPutOut) {
     const std::uint32_t timeout = 2000;
     LoopPeer host(nettest::kApp, nettest::FastConfig(timeout)),
@@ -597,7 +599,9 @@ TEST(Transport, AGameThatReadsLateStaysAndOneThatStopsReadingIsPutOut) {
     ASSERT_TRUE(host.WaitFor(NetMessageType::PlayerDestroyed, a.id, 1, 10 * timeout));
     const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - start);
-    EXPECT_GE(waited.count(), timeout - 50);
+    session::MembershipConfig rules;
+    rules.linkTimeoutMs = timeout;
+    EXPECT_GE(waited.count(), session::GoneMs(rules) - 50);
     EXPECT_TRUE(a.WaitFor(NetMessageType::SessionLost));
 }
 

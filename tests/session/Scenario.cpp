@@ -427,11 +427,11 @@ void Run::Event(int kind, std::uint64_t t) {
     }
     case 12:
         Note(at + "the game of " + name + " reads nothing for " + std::to_string(longer) + " ms");
-        // Taking nothing in for the time-out while data waits puts a member out, and it learns
-        // it at once. The host counts from when its links show a message got there, which the
-        // network's spread may make late.
+        // Taking nothing in for the time-out and two heartbeats while data waits puts a member
+        // out, and it learns it at once. The host counts from when its links show a message got
+        // there, which the network's spread may make late.
         if (!host && longer + kWayEdgeMs >= kT) Severe(m, t);
-        if (!host && longer >= kT + kWayEdgeMs + sim_.SpreadMs()) {
+        if (!host && longer >= Gone() + kWayEdgeMs + sim_.SpreadMs()) {
             fates_[m].mustBeOut = true;
             sim_.At(t + 2 * kT, [this, m] { CheckOutBy(sim_, m, failures_); });
         }
