@@ -152,6 +152,12 @@ bool Run::CanAgree(const std::vector<int>& lost) {
         if (i == victim_ && next == hostile_) continue;
         ++voters;
     }
+    // One put out a moment ago still counts where the view without it has not come yet.
+    for (int i = 0; i < sim_.Count(); ++i) {
+        const Machine& m = sim_.M(i);
+        if (m.Member() && m.lostAt && !m.InSession() && sim_.Now() < m.lostAt + 3 * kT / 2)
+            ++electorate;
+    }
     return voters >= 2 && 2 * voters > electorate;
 }
 

@@ -187,7 +187,10 @@ bool Machine::Deliver(const session::Delivery& d) {
     else if (d.type == session::NetMessageType::PlayerDestroyed)
         notices.push_back("destroyed " + std::to_string(d.player));
     else if (d.type == session::NetMessageType::BecameHost) notices.push_back("host");
-    else if (d.type == session::NetMessageType::SessionLost) notices.push_back("lost");
+    else if (d.type == session::NetMessageType::SessionLost) {
+        notices.push_back("lost");
+        lostAt = sim_.Now();
+    }
     return true;
 }
 

@@ -93,6 +93,7 @@ public:
     bool voted = false;  // it took its host for gone at some time
     std::uint32_t epoch = 0;
     std::vector<std::string> notices;  // "created 3", "destroyed 2", "host", "lost"
+    std::uint64_t lostAt = 0;          // when it was last told its session is lost
     std::uint32_t busy = 0;            // sends answered Busy
     std::uint32_t nextSerial = 1;
 
