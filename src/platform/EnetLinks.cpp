@@ -9,6 +9,8 @@
 // A link lives as long as datagrams arrive on it, whether or not the caller takes what they
 // bring: ENet is served (acknowledgements, pings, resends) even while nothing is taken from it.
 #include <arpa/inet.h>
+#include <sys/socket.h>
+#include <sys/time.h>
 #include <enet/enet.h>
 #include <enet/time.h>
 
@@ -96,6 +98,10 @@ constexpr std::uint32_t kResendCapMs = 1000;
 // forgive their own machine's stops; a link's time-out is only their backstop.
 constexpr std::uint32_t kOwnGapShare = 8;
 constexpr std::uint32_t kMinTimeoutMs = 100;
+// A link silent for less than this is not worth a look at what waits unread in the socket.
+constexpr enet_uint32 kLookAfterMs = 50;
+// A datagram's arrival time read back from the system clock is trusted this far at most.
+constexpr enet_uint32 kMaxUnreadAgeMs = 60000;
 // What ENet keeps for one peer that the caller has not taken yet; the session bounds what its
 // machines send each other far below this, so only a peer that ignores that bound reaches it.
 constexpr std::size_t kMaxWaiting = 4u << 20;
@@ -127,6 +133,10 @@ public:
         host_->maximumWaitingData = kMaxWaiting;
         host_->checksum = enet_crc32;
         host_->intercept = &EnetLinks::Intercept;
+        // Each datagram carries the time it arrived, which tells how far behind its socket this
+        // side is: what waits there unread was heard, though not yet read.
+        const int on = 1;
+        setsockopt(host_->socket, SOL_SOCKET, SO_TIMESTAMP, &on, sizeof on);
         // ENet seeds its connection ids with the host's address and the time in seconds. Made
         // on a thread, whose heap sits on a 64 MB boundary, that address leaves a few bits to
         // chance: two machines started in the same second now and then drew the same ids, and
@@ -241,8 +251,7 @@ public:
         // A link that is gone has been silent for good.
         if (!peer || peer->state == ENET_PEER_STATE_DISCONNECTED) return UINT32_MAX;
         const Info& in = info_[link];
-        const enet_uint32 heard = in.known ? in.arrived : in.since;
-        return heard ? ENET_TIME_DIFFERENCE(enet_time_get(), heard) : 0;
+        return Silence(in.known ? in.arrived : in.since, enet_time_get());
     }
 
     std::uint64_t SendMark(int link) const override {
@@ -376,6 +385,48 @@ private:
         info_[link].closing = true;
         info_[link].since = enet_time_get();
     }
+    // How long nothing came on a link last heard at `heard`. A datagram's arrival is stamped
+    // when ENet reads it from the socket, which it does only once it has handed out all it read
+    // before: while this side works through a burst, what came since waits there. Silence is
+    // known only up to when the oldest datagram still unread arrived.
+    enet_uint32 Silence(enet_uint32 heard, enet_uint32 now) const {
+        if (!heard) return 0;
+        const enet_uint32 silent = ENET_TIME_DIFFERENCE(now, heard);
+        if (silent < kLookAfterMs) return silent;
+        const enet_uint32 upTo = now - UnreadFor(now);
+        return ENET_TIME_LESS(heard, upTo) ? ENET_TIME_DIFFERENCE(upTo, heard) : 0;
+    }
+
+    // How long the oldest datagram waiting in the socket has waited; 0 when none waits. Looked
+    // at once a millisecond at most.
+    enet_uint32 UnreadFor(enet_uint32 now) const {
+        if (unreadLookedAt_ == now && unreadLooked_) return unreadFor_;
+        unreadLookedAt_ = now;
+        unreadLooked_ = true;
+        unreadFor_ = 0;
+        std::uint8_t byte;
+        iovec io{&byte, 1};
+        alignas(cmsghdr) std::uint8_t control[CMSG_SPACE(sizeof(timeval))];
+        msghdr msg{};
+        msg.msg_iov = &io;
+        msg.msg_iovlen = 1;
+        msg.msg_control = control;
+        msg.msg_controllen = sizeof control;
+        if (recvmsg(host_->socket, &msg, MSG_PEEK | MSG_DONTWAIT) < 0) return 0;
+        for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c)) {
+            if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_TIMESTAMP) continue;
+            timeval at;
+            std::memcpy(&at, CMSG_DATA(c), sizeof at);
+            timeval clock;
+            gettimeofday(&clock, nullptr);
+            const long long ms = (static_cast<long long>(clock.tv_sec) - at.tv_sec) * 1000 +
+                                 (static_cast<long long>(clock.tv_usec) - at.tv_usec) / 1000;
+            // A clock set back or far ahead tells nothing.
+            if (ms > 0 && ms <= kMaxUnreadAgeMs) unreadFor_ = static_cast<enet_uint32>(ms);
+        }
+        return unreadFor_;
+    }
+
     void Reset(int link) {
         enet_peer_reset(&host_->peers[link]);
         info_[link] = Info{};
@@ -537,8 +588,8 @@ private:
             if (!in.known && cap > kHandshakeRttMs) cap = kHandshakeRttMs;
             CapResends(peer, cap);
             // A link we opened that never came up is silent since it was opened.
-            const enet_uint32 heard = in.known ? in.arrived : in.since;
-            if (ENET_TIME_DIFFERENCE(now, heard) >= in.timeoutMs) LetGo(i, LinkClose::Lost);
+            if (Silence(in.known ? in.arrived : in.since, now) >= in.timeoutMs)
+                LetGo(i, LinkClose::Lost);
         }
         if (ENET_TIME_DIFFERENCE(now, countedSince_) >= kCountEveryMs) {
             if (refused_ || answers_ > kQuietAnswers)
@@ -701,6 +752,8 @@ private:
     NetTokens tokens_;
     std::uint32_t refused_ = 0, answers_ = 0;
     enet_uint32 countedSince_ = 0;
+    mutable enet_uint32 unreadLookedAt_ = 0, unreadFor_ = 0;
+    mutable bool unreadLooked_ = false;
 };
 
 }  // namespace

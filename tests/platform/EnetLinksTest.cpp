@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "platform/NetLinks.h"
@@ -45,6 +46,7 @@ public:
     }
 
     plat::NetLinks& Sender() { return *sender_; }
+    plat::NetLinks& Receiver() { return *receiver_; }
     int Out() const { return out_; }
     int In() const { return in_; }
     int Received() const { return received_; }
@@ -92,6 +94,45 @@ TEST(EnetLinks, AReceiverThatAnswersLateStillTakesAWindowARound) {
                 late.Received() - before, message.size(), rounds);
     EXPECT_EQ(late.Received() - before, kStream);
     EXPECT_LT(rounds, 25);
+}
+
+// A receiver busy with what it read already has not looked at what came since: a sender whose
+// datagrams wait unread in its socket is not silent. Judged by the last datagram read, a host
+// working through a member's burst put out members that had spoken long before.
+TEST(EnetLinks, ASenderWhoseDatagramsWaitUnreadIsNotSilent) {
+    LateReceiver late;
+    ASSERT_TRUE(late.Open());
+    ASSERT_GE(late.Sender().Connect(late.ReceiverAt()), 0);
+    for (int i = 0; i < 200 && (late.Out() < 0 || late.In() < 0); ++i) late.Round(20);
+    ASSERT_GE(late.Out(), 0);
+    ASSERT_GE(late.In(), 0);
+    plat::NetLinks& receiver = late.Receiver();
+    std::vector<std::uint8_t> message(230, 0x5A);
+    auto send = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            ASSERT_TRUE(late.Sender().Send(late.Out(), message.data(),
+                                           static_cast<std::uint32_t>(message.size()), true, 0));
+        late.Sender().Flush();
+    };
+
+    // A burst the receiver reads one message of, then one message more it has not read.
+    send(40);
+    LinkEvent ev;
+    for (int i = 0; i < 100 && !receiver.Poll(ev, 5); ++i) {
+    }
+    ASSERT_EQ(ev.type, LinkEventType::Received);
+    send(1);
+    // Busy elsewhere for a while: the last message waits in the socket all that time.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    ASSERT_TRUE(receiver.Poll(ev, 0));
+    ASSERT_EQ(ev.type, LinkEventType::Received);
+    EXPECT_LT(receiver.SilentFor(late.In()), 300u);
+
+    // Once all is read, a sender that says nothing is silent for as long as it says nothing.
+    while (receiver.Poll(ev, 0)) {
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_GE(receiver.SilentFor(late.In()), 390u);
 }
 
 }  // namespace
