@@ -196,6 +196,33 @@ TEST(Hub, TwoMembersThatCannotReachEachOtherPlayThroughTheHost) {
     }
 }
 
+// A host that passes every message on twice: each member's game still takes each message once,
+// in order, as its sender sent it.
+TEST(Hub, AHostThatPassesEveryMessageOnTwiceGivesNoGameADouble) {
+    Silence quiet;
+    for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+        Sim sim(seed, CaseConfig(0.1 * (seed % 2)));
+        sim.Add(Lie::Replay);
+        for (int i = 1; i < 3; ++i) sim.Add();
+        ASSERT_TRUE(Start(sim, 3)) << "seed " << seed;
+        sim.RunUntil(sim.Now() + 5 * kT);
+        Settle(sim);
+        for (int b : {1, 2}) {
+            ASSERT_TRUE(sim.M(b).InSession()) << "seed " << seed;
+            for (int a = 0; a < 3; ++a) {
+                if (a == b) continue;
+                std::vector<std::uint32_t> sent, got;
+                for (const Sent& s : sim.M(a).sent)
+                    if (std::count(s.to.begin(), s.to.end(), sim.M(b).id)) sent.push_back(s.serial);
+                for (const auto& g : sim.M(b).got)
+                    if (g.first == sim.M(a).id) got.push_back(g.second);
+                EXPECT_GT(sent.size(), 20u);
+                EXPECT_EQ(got, sent) << "seed " << seed << ": " << a << " to " << b;
+            }
+        }
+    }
+}
+
 // A sender held back by a receiver whose game fell behind hears what was taken as soon as that
 // game takes it in, not at the next report's time: a flood to one machine goes at the pace of
 // the receiver's game, not at a bound per report.

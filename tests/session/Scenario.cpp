@@ -49,6 +49,7 @@ const char* LieName(Lie lie) {
     case Lie::FollowClaims: return "claims others' messages it never got when it follows";
     case Lie::NoVoteAnswer: return "answers no vote";
     case Lie::StandbyFlood: return "floods the next in line with standby links";
+    case Lie::Replay: return "passes every message on twice as host";
     default: return "stops sending to one member";
     }
 }

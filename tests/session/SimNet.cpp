@@ -116,10 +116,13 @@ void Machine::Send(int link, const std::uint8_t* data, std::uint32_t size) {
     }
     Sim::End& e = sim_.EndOf(index, link);
     if (!e.used || !e.up || e.closing || e.peer < 0) return;
-    Sim::Packet p;
-    p.bytes.assign(data, data + size);
-    p.number = ++e.pushed;
-    sim_.Push(index, link, std::move(p));
+    const int copies = lie == Lie::Replay && type == Frame::Data && core->View().isHost ? 2 : 1;
+    for (int i = 0; i < copies; ++i) {
+        Sim::Packet p;
+        p.bytes.assign(data, data + size);
+        p.number = ++e.pushed;
+        sim_.Push(index, link, std::move(p));
+    }
 }
 
 void Machine::Close(int link, LinkClose how) {

@@ -35,6 +35,7 @@ enum class Lie : std::uint8_t {
     FollowClaims,  // following a new host, claims far more of another's messages than it sent
     NoVoteAnswer,  // voted for as the next host, never answers (its links stay alive)
     StandbyFlood,  // opens standby link after standby link to the machine next in line
+    Replay,        // as host, passes every message on twice
     Stranger,      // no member at all: opens links to the host and says little or nothing
     Raw,           // no member at all: its links carry only what a test sends on them
 };
