@@ -206,6 +206,52 @@ INSTANTIATE_TEST_SUITE_P(
                       OneWay{"from the next in line for a time-out", false, kT},
                       OneWay{"from the next in line for one and a half", false, 3 * kT / 2}));
 
+// A member that stops hearing its host for longer than a machine is given, while the host and
+// the others hear each other, votes; heard again, it takes its vote back and goes on under its
+// host, never losing its session to a handover that nobody else wanted.
+TEST(Handover, AMemberThatStopsHearingItsHostAWhileGoesBackToIt) {
+    Silence quiet;
+    for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+        Sim sim(seed, CaseConfig(0.1 * (seed % 3)));
+        ASSERT_TRUE(Start(sim, 5)) << "seed " << seed;
+        for (int i = 0; i < 5; ++i) sim.StopSending(i);
+        sim.RunUntil(sim.Now() + kT);
+        const int member = 3;
+        sim.Cut(0, member);
+        sim.RunUntil(sim.Now() + Gone() + kT / 2);
+        EXPECT_TRUE(sim.M(member).voted) << "seed " << seed;
+        sim.Heal(0, member);
+        sim.RunUntil(sim.Now() + 4 * Gone());
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_TRUE(sim.M(i).InSession()) << "seed " << seed << ": machine " << i;
+            EXPECT_EQ(sim.M(i).core->View().hostId, sim.M(0).id)
+                << "seed " << seed << ": machine " << i;
+        }
+        Settle(sim);
+        EXPECT_EQ(CheckEnd(sim, Fates(sim), {}, kT), "") << "seed " << seed;
+    }
+}
+
+// The next in line is stopped for most of a time-out the moment it takes the host's place:
+// the followers' word waits unread there meanwhile, and none of them is out for the new host's
+// own stop.
+TEST(Handover, ANewHostStoppedAsItTakesOverPutsNoFollowerOut) {
+    Silence quiet;
+    for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+        Sim sim(seed, CaseConfig(0.1 * (seed % 3)));
+        ASSERT_TRUE(Start(sim, 5)) << "seed " << seed;
+        sim.Kill(0);
+        const std::uint64_t killed = sim.Now();
+        while (!sim.M(1).core->View().isHost && sim.Now() < killed + 3 * Gone())
+            sim.RunUntil(sim.Now() + 1);
+        ASSERT_TRUE(sim.M(1).core->View().isHost) << "seed " << seed;
+        sim.Stop(1, 9 * kT / 10);
+        EXPECT_GT(Under(sim, 1, {1, 2, 3, 4}, sim.Now(), 9 * kT / 10 + Gone()), 0u)
+            << "seed " << seed;
+        EXPECT_EQ(EndWithTheHostOut(sim, killed), "") << "seed " << seed;
+    }
+}
+
 // The host goes while a member's game has not taken in all that reached it: each sender sends
 // again from what the member got, not from what its game took, and nothing is doubled.
 TEST(Handover, WhatAMemberGotButItsGameHadNotTakenIsNotSentAgain) {
