@@ -45,6 +45,13 @@ public:
         }
     }
 
+    // Opens both ends and links the sender to the receiver; false if the link never came up.
+    bool Connect() {
+        if (!Open() || sender_->Connect(ReceiverAt()) < 0) return false;
+        for (int i = 0; i < 200 && (out_ < 0 || in_ < 0); ++i) Round(20);
+        return out_ >= 0 && in_ >= 0;
+    }
+
     plat::NetLinks& Sender() { return *sender_; }
     plat::NetLinks& Receiver() { return *receiver_; }
     int Out() const { return out_; }
@@ -63,11 +70,7 @@ private:
 // seconds.
 TEST(EnetLinks, AReceiverThatAnswersLateStillTakesAWindowARound) {
     LateReceiver late;
-    ASSERT_TRUE(late.Open());
-    ASSERT_GE(late.Sender().Connect(late.ReceiverAt()), 0);
-    for (int i = 0; i < 200 && (late.Out() < 0 || late.In() < 0); ++i) late.Round(20);
-    ASSERT_GE(late.Out(), 0);
-    ASSERT_GE(late.In(), 0);
+    ASSERT_TRUE(late.Connect());
 
     // A few round trips at the first pace.
     std::vector<std::uint8_t> message(230, 0x5A);
@@ -101,11 +104,7 @@ TEST(EnetLinks, AReceiverThatAnswersLateStillTakesAWindowARound) {
 // working through a member's burst put out members that had spoken long before.
 TEST(EnetLinks, ASenderWhoseDatagramsWaitUnreadIsNotSilent) {
     LateReceiver late;
-    ASSERT_TRUE(late.Open());
-    ASSERT_GE(late.Sender().Connect(late.ReceiverAt()), 0);
-    for (int i = 0; i < 200 && (late.Out() < 0 || late.In() < 0); ++i) late.Round(20);
-    ASSERT_GE(late.Out(), 0);
-    ASSERT_GE(late.In(), 0);
+    ASSERT_TRUE(late.Connect());
     plat::NetLinks& receiver = late.Receiver();
     std::vector<std::uint8_t> message(230, 0x5A);
     auto send = [&](int count) {

@@ -252,6 +252,39 @@ TEST(Handover, ANewHostStoppedAsItTakesOverPutsNoFollowerOut) {
     }
 }
 
+// Three members stop hearing the host (it still hears them) and vote for the first of them;
+// one of the three hears the host again just as the votes are counted, and goes back to it.
+// Whenever that comes, the machines end in one session.
+TEST(Handover, AVoterHearingTheHostAgainAsTheVotesAreCountedSplitsNothing) {
+    Silence quiet;
+    int runs = 0, handed = 0, held = 0;
+    for (std::uint32_t seed = 1; seed <= 3; ++seed) {
+        for (int offset = -200; offset <= 400; offset += 10) {
+            Sim sim(seed * 131 + static_cast<std::uint32_t>(offset + 200), CaseConfig());
+            ASSERT_TRUE(Start(sim, 5)) << "seed " << seed;
+            for (int m : {1, 2, 3}) sim.Cut(0, m);
+            const std::uint64_t cut = sim.Now();
+            const std::uint64_t heal = cut + Gone() - 200 +
+                                       static_cast<std::uint64_t>(offset + 200);
+            sim.At(heal, [&] { sim.Heal(0, 2); });
+            sim.RunUntil(cut + 2 * Gone());
+            for (int m : {1, 3}) sim.Heal(0, m);
+            sim.RunUntil(sim.Now() + 4 * Gone());
+            Settle(sim);
+            std::vector<Fate> fates = Fates(sim);
+            for (Fate& f : fates) f.severe = true;
+            const std::string broken = CheckEnd(sim, fates, {cut}, kT);
+            EXPECT_EQ(broken, "") << "seed " << seed << ", machine 2 heard the host again "
+                                  << offset << " ms after the time a machine has";
+            ++runs;
+            held += broken.empty() ? 1 : 0;
+            handed += sim.M(1).core->View().isHost ? 1 : 0;
+        }
+    }
+    std::printf("%d runs: the next in line took the host's place in %d; the rules held in %d\n",
+                runs, handed, held);
+}
+
 // The host goes while a member's game has not taken in all that reached it: each sender sends
 // again from what the member got, not from what its game took, and nothing is doubled.
 TEST(Handover, WhatAMemberGotButItsGameHadNotTakenIsNotSentAgain) {
