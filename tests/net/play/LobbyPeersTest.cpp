@@ -73,7 +73,8 @@ TEST_F(LobbyPeers, TheJoinersOfALobbyWhoseHostQuitsReachTheErrorScreen) {
         Send(m, {"wait-screen RezoErrorScreen 10000"});
         ASSERT_TRUE(g.Expect(m, "screen RezoErrorScreen", kWaitMs)) << g.Log(m);
         EXPECT_LE(g.TimeOf(m, "screen RezoErrorScreen") - quit, 5000) << g.Log(m);
-        EXPECT_TRUE(g.Expect(m, "larkmoor: network: the host left the lobby", 0)) << g.Log(m);
+        // The network's lines come from the line writer's own thread: waited for, not assumed.
+        EXPECT_TRUE(g.Expect(m, "larkmoor: network: the host left the lobby", kWaitMs)) << g.Log(m);
         // Its only way out ends the program with exit code 1.
         Send(m, {kOk, "frames 4"});
         EXPECT_EQ(g.ExitCode(m, kWaitMs), 1) << g.Log(m);
