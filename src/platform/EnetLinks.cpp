@@ -82,6 +82,8 @@ LinkClose CloseOf(enet_uint32 said) {
 // A link we closed is let go after this long, answered or not; sooner when its peer is needed.
 constexpr enet_uint32 kClosingMs = 3000;
 constexpr enet_uint32 kSweepMs = 20;
+// Copies of a goodbye sent without waiting for its acknowledgement.
+constexpr int kGoodbyeCopies = 3;
 // A handshake's first guess of the round trip, instead of ENet's 500 ms: a lost datagram of it
 // is sent again soon, which matters most when the other side is flooded. Measured from then on.
 constexpr enet_uint32 kHandshakeRttMs = 100;
@@ -120,7 +122,9 @@ public:
     ~EnetLinks() override {
         ReleaseHeld();
         DropPending();
-        if (host_) enet_host_destroy(host_);
+        if (!host_) return;
+        for (int i = 0; i < static_cast<int>(host_->peerCount); ++i) SayGoodbye(i);
+        enet_host_destroy(host_);
     }
 
     bool Open(const NetAddress& bind) override {
@@ -428,8 +432,29 @@ private:
     }
 
     void Reset(int link) {
+        SayGoodbye(link);
         enet_peer_reset(&host_->peers[link]);
         info_[link] = Info{};
+    }
+
+    // A goodbye still waiting for what went before it to be acknowledged goes now, as its link
+    // is let go: a leaver's last messages may wait a round trip longer than it stays, and
+    // without a word the other side kept it for a whole time-out. Nothing acknowledges it, so
+    // it goes a few times over, for a lossy way; the other side heeds the first.
+    void SayGoodbye(int link) {
+        ENetPeer& peer = host_->peers[link];
+        if (peer.state != ENET_PEER_STATE_DISCONNECT_LATER) return;
+        enet_peer_reset_queues(&peer);
+        ENetProtocol goodbye{};
+        goodbye.header.command = static_cast<enet_uint8>(ENET_PROTOCOL_COMMAND_DISCONNECT) |
+                                 static_cast<enet_uint8>(ENET_PROTOCOL_COMMAND_FLAG_UNSEQUENCED);
+        goodbye.header.channelID = 0xFF;
+        goodbye.disconnect.data = ENET_HOST_TO_NET_32(peer.eventData);
+        for (int i = 0; i < kGoodbyeCopies; ++i) {
+            enet_peer_queue_outgoing_command(&peer, &goodbye, nullptr, 0, 0);
+            enet_host_flush(host_);
+        }
+        enet_peer_reset(&peer);
     }
 
     // Turns what ENet reported into the caller's event; false when the caller hears nothing.

@@ -53,6 +53,8 @@ public:
     }
 
     plat::NetLinks& Sender() { return *sender_; }
+    // The sender's machine goes: its links are let go at once.
+    void EndSender() { sender_.reset(); }
     plat::NetLinks& Receiver() { return *receiver_; }
     int Out() const { return out_; }
     int In() const { return in_; }
@@ -132,6 +134,34 @@ TEST(EnetLinks, ASenderWhoseDatagramsWaitUnreadIsNotSilent) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     EXPECT_GE(receiver.SilentFor(late.In()), 390u);
+}
+
+// A leaver whose last message is not yet acknowledged when it goes (the acknowledgement a round
+// trip away, or not read yet) still says goodbye: its goodbye waited for that acknowledgement
+// and went down with it, and the other side kept the leaver for a whole time-out.
+TEST(EnetLinks, ALeaverThatGoesBeforeItsLastMessageIsAcknowledgedSaysGoodbye) {
+    LateReceiver late;
+    ASSERT_TRUE(late.Connect());
+    plat::NetLinks& receiver = late.Receiver();
+    const std::uint8_t message[] = {1, 2, 3};
+    ASSERT_TRUE(late.Sender().Send(late.Out(), message, sizeof message, true, 0));
+    late.Sender().Flush();
+    LinkEvent ev;
+    bool received = false;
+    for (int i = 0; i < 400 && !received; ++i)
+        received = receiver.Poll(ev, 5) && ev.type == LinkEventType::Received;
+    ASSERT_TRUE(received);
+
+    // The receiver's acknowledgement waits unread in the sender's socket as the sender leaves.
+    late.Sender().Disconnect(late.Out());
+    late.EndSender();
+
+    bool left = false;
+    for (int i = 0; i < 1000 && !left; ++i)
+        left = receiver.Poll(ev, 5) && ev.type == LinkEventType::Disconnected;
+    ASSERT_TRUE(left) << "no goodbye within 5 s";
+    EXPECT_EQ(ev.link, late.In());
+    EXPECT_EQ(ev.close, plat::LinkClose::Left);
 }
 
 }  // namespace

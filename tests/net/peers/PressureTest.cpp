@@ -516,8 +516,16 @@ TEST_P(FarJoiners, GetInAtOneTry) {
         }
         for (const int j : joiners) g.Send(j, "quit");
         for (const int j : joiners) g.ExitCode(j, 10000);
+        // The host hears each of them go: one it keeps for a time-out takes a newcomer's room.
+        const auto left = [&] {
+            int n = 0;
+            for (const std::string& line : g.Lines(h))
+                n += line.find("is out: it left") != std::string::npos ? 1 : 0;
+            return n;
+        };
+        EXPECT_TRUE(g.WaitUntil([&] { return left() >= in; }, 10000)) << g.Log(h);
     }
-    EXPECT_GE(in, 14);
+    EXPECT_GE(in, 14) << g.Log(h);
     // Slow, not hostile: none of them was let go for it.
     EXPECT_EQ(g.CountPrefix(h, "larkmoor: network: dropped a stranger's link"), 0) << g.Log(h);
     std::printf("%s: %d of 15 one-try joins got in, the slowest in %lld ms\n", far.what, in,
