@@ -258,6 +258,8 @@ public:
         return Silence(in.known ? in.arrived : in.since, enet_time_get());
     }
 
+    std::uint32_t UnreadFor() const override { return host_ ? UnreadFor(enet_time_get()) : 0; }
+
     std::uint64_t SendMark(int link) const override {
         return Peer(link) ? info_[link].sentMark : 0;
     }

@@ -94,6 +94,9 @@ public:
     // serving included; UINT32_MAX for a link that is gone, and where the links cannot tell
     // (in-process links, which carry no traffic of their own).
     virtual std::uint32_t SilentFor(int) const { return UINT32_MAX; }
+    // How long the oldest datagram that arrived and waits unread has waited: how far behind
+    // its reading this side is. 0 when nothing waits, and where the links cannot tell.
+    virtual std::uint32_t UnreadFor() const { return 0; }
     // A mark of what was sent on the link so far (reliably, on the session's channel 0), and
     // whether everything sent up to a mark has reached the other side: its receipts came back.
     virtual std::uint64_t SendMark(int) const { return 0; }

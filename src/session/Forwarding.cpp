@@ -431,13 +431,23 @@ void Membership::ReportTaken(std::uint64_t) {
 void Membership::CheckStuck(std::uint64_t now) {
     const std::uint64_t since = stuckAt_ ? now - std::min(now, stuckAt_) : 0;
     stuckAt_ = now;
+    // What arrived lately may wait unread at the links while this machine works through what
+    // came before, and a member's word that it took something be among it: the time judged runs
+    // only as far as this machine has read, and the time by which it fell further behind is not
+    // the member's.
+    const std::uint64_t unread = std::min<std::uint64_t>(now, io_.UnreadFor());
+    const std::uint64_t fellBehind = unread > stuckUnread_ ? unread - stuckUnread_ : 0;
+    stuckUnread_ = unread;
+    const std::uint64_t readTo = now - unread;
     for (int receiver = 0; receiver < kNetMaxMachines; ++receiver) {
         const Node& r = nodes_[receiver];
         if (!r.used || r.id == selfId_ || r.link < 0 || r.awaited) continue;
         // Only what reached it counts: a way that still carries what was sent is slow, and a
         // member not heard from within a few heartbeats is stopped, whose silence counts against
-        // its own time. Neither is taking nothing in. While this machine holds, what the member
-        // said it took waits unread here: that time is not the member's.
+        // its own time. Neither is taking nothing in. (Heard counts from when this machine read
+        // its last frame, which lags its arrival as far as the reading lags now.) While this
+        // machine holds, what the member said it took waits unread here: that time is not the
+        // member's.
         const bool heard = !holding_ && Heard(links_[r.link]);
         for (int sender = 0; sender < kNetMaxMachines; ++sender) {
             Pair& p = PairOf(sender, receiver);
@@ -446,16 +456,15 @@ void Membership::CheckStuck(std::uint64_t now) {
                 if (heard && io_.Delivered(r.link, p.mark)) p.waitingSince = now;
                 continue;
             }
-            if (!heard) {
-                p.waitingSince = std::min(p.waitingSince + since, now);
-                continue;
-            }
+            p.waitingSince = std::min(p.waitingSince + (heard ? fellBehind : since), now);
+            if (!heard) continue;
             // The word that it took something comes back behind what it sent meanwhile, as the
             // last word of a silent one may have left before it went silent: the same margin.
-            if (now - p.waitingSince < GoneMs(config_)) continue;
+            const std::uint64_t waited = readTo - std::min(readTo, p.waitingSince);
+            if (waited < GoneMs(config_)) continue;
             char why[96];
             std::snprintf(why, sizeof why, "it took in nothing of what was sent to it for %llu ms",
-                          static_cast<unsigned long long>(now - p.waitingSince));
+                          static_cast<unsigned long long>(waited));
             RemoveNode(r.id, Removal::Stuck, why);
             break;
         }

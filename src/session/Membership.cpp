@@ -221,7 +221,7 @@ void Membership::Reset() {
     joinable_ = true;
     selfId_ = hostId_ = nextId_ = sendSeq_ = epoch_ = version_ = 0;
     joinLink_ = -1;
-    joinDeadline_ = leaveDeadline_ = reportDue_ = stuckDue_ = stuckAt_ = 0;
+    joinDeadline_ = leaveDeadline_ = reportDue_ = stuckDue_ = stuckAt_ = stuckUnread_ = 0;
     reportSoon_ = false;
     for (std::uint32_t& id : gone_) id = 0;
     goneNext_ = 0;

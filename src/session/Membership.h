@@ -133,6 +133,9 @@ public:
     // How long nothing at all arrived on the link, frames or the links' own traffic;
     // UINT32_MAX where the links cannot tell.
     virtual std::uint32_t SilentFor(int) const { return UINT32_MAX; }
+    // How long the oldest of what arrived and waits unread at the links has waited; 0 when
+    // nothing waits, or where the links cannot tell.
+    virtual std::uint32_t UnreadFor() const { return 0; }
     // Into the game's queue. False when it is full (data only): the unit keeps the message and
     // takes nothing more from its links till it is in.
     virtual bool Deliver(const Delivery& d) = 0;
@@ -410,7 +413,7 @@ private:
     std::uint64_t joinAnswerDeadline_ = 0;  // something must have come back by then
     std::uint64_t leaveDeadline_ = 0;
     std::uint64_t last_ = 0;  // the time of the last call
-    std::uint64_t reportDue_ = 0, stuckDue_ = 0, stuckAt_ = 0;
+    std::uint64_t reportDue_ = 0, stuckDue_ = 0, stuckAt_ = 0, stuckUnread_ = 0;
     // What was taken reached a quarter of a bound somewhere: report it at the next tick.
     bool reportSoon_ = false;
     std::uint32_t sendSeq_ = 0;

@@ -474,6 +474,8 @@ std::uint32_t Engine::SilentFor(int link) const {
     return links ? links->SilentFor(link) : UINT32_MAX;
 }
 
+std::uint32_t Engine::UnreadFor() const { return links ? links->UnreadFor() : 0; }
+
 bool Engine::Deliver(const Delivery& d) {
     {
         std::lock_guard<std::mutex> lock(t.mu_);

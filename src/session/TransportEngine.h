@@ -38,6 +38,7 @@ public:
     bool Answered(int link) const override;
     bool Full(int link) const override;
     std::uint32_t SilentFor(int link) const override;
+    std::uint32_t UnreadFor() const override;
     bool Deliver(const Delivery& d) override;
     void Finished(NetStatus result) override;
 

@@ -125,6 +125,8 @@ TEST(EnetLinks, ASenderWhoseDatagramsWaitUnreadIsNotSilent) {
     send(1);
     // Busy elsewhere for a while: the last message waits in the socket all that time.
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    // And the receiver knows how far behind its reading is.
+    EXPECT_GE(receiver.UnreadFor(), 550u);
     ASSERT_TRUE(receiver.Poll(ev, 0));
     ASSERT_EQ(ev.type, LinkEventType::Received);
     EXPECT_LT(receiver.SilentFor(late.In()), 300u);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -304,6 +305,45 @@ TEST(Hub, AHandoverLosesDoublesAndReordersNothingBetweenTheOthers) {
         EXPECT_EQ(CheckEnd(sim, fates, {}, kT), "") << "seed " << seed;
         for (int i = 1; i < 5; ++i) EXPECT_TRUE(sim.M(i).InSession()) << "seed " << seed;
     }
+}
+
+// The host falls behind on reading while every machine sends, and a member is stopped for
+// just under the time-out meanwhile. What the member said it took waits unread at the host
+// behind the rest, and its last frames before the stop are read only late: neither counts
+// against it. Nobody is put out, and nothing is lost.
+TEST(Hub, AHostBehindOnItsReadingPutsNoMemberStoppedUnderTheTimeOutOut) {
+    Silence quiet;
+    std::uint32_t most = 0;
+    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+        const SimConfig c = CaseConfig(0.1 * (seed % 2));
+        Sim sim(seed, c);
+        ASSERT_TRUE(Start(sim, 5)) << "seed " << seed;
+        // Every member sends each other machine as much as it is let, every tick.
+        bool bursting = true;
+        std::function<void(int)> burst = [&](int m) {
+            if (!bursting) return;
+            for (int to = 0; to < 5 && sim.M(m).running; ++to)
+                while (to != m && SendOne(sim, m, sim.M(to).Id()) == NetStatus::Ok) {
+                }
+            sim.At(sim.Now() + c.tickMs, [&burst, m] { burst(m); });
+        };
+        for (int m = 1; m < 5; ++m) burst(m);
+        sim.M(0).framesPerTick = 1 + static_cast<int>(seed % 3);
+        sim.RunUntil(sim.Now() + kT / 2);
+        const int stopped = 1 + static_cast<int>(seed % 4);
+        sim.Stop(stopped, kT - 100 - sim.BeyondMarginMs());
+        sim.RunUntil(sim.Now() + 2 * kT);
+        const std::uint32_t behind = sim.M(0).UnreadFor();
+        bursting = false;
+        sim.M(0).framesPerTick = 1 << 30;
+        Settle(sim);
+        EXPECT_EQ(CheckEnd(sim, Fates(sim), {}, kT), "") << "seed " << seed;
+        for (int i = 0; i < 5; ++i)
+            EXPECT_TRUE(sim.M(i).InSession()) << "seed " << seed << " machine " << i;
+        EXPECT_EQ(sim.M(0).Listed().size(), 5u) << "seed " << seed;
+        most = std::max(most, behind);
+    }
+    std::printf("a host up to %u ms behind on its reading put nobody out\n", most);
 }
 
 // A machine whose game takes nothing in for three time-outs while the others send to it: its

@@ -152,7 +152,9 @@ std::uint64_t Machine::SendMark(int link) const { return sim_.EndOf(index, link)
 
 bool Machine::Delivered(int link, std::uint64_t mark) const {
     Sim::End& e = sim_.EndOf(index, link);
-    while (!e.receipts.empty() && e.receipts.front().second <= sim_.now_) {
+    // Receipts are read with the rest: one that waits unread is not known yet.
+    const std::uint64_t readTo = sim_.now_ - UnreadFor();
+    while (!e.receipts.empty() && e.receipts.front().second <= readTo) {
         e.acked = e.receipts.front().first;
         e.receipts.pop_front();
     }
@@ -162,8 +164,15 @@ bool Machine::Delivered(int link, std::uint64_t mark) const {
 std::uint32_t Machine::SilentFor(int link) const {
     const Sim::End& e = sim_.EndOf(index, link);
     if (!e.used) return UINT32_MAX;
-    const std::uint64_t silent = sim_.now_ - std::min(sim_.now_, e.lastArrival);
+    // As the links tell it: known only up to when the oldest datagram still unread arrived.
+    const std::uint64_t upTo = sim_.now_ - UnreadFor();
+    const std::uint64_t silent = upTo - std::min(upTo, e.lastArrival);
     return silent > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(silent);
+}
+
+std::uint32_t Machine::UnreadFor() const {
+    if (!unreadSince_) return 0;
+    return static_cast<std::uint32_t>(sim_.now_ - std::min(sim_.now_, unreadSince_));
 }
 
 bool Machine::Deliver(const session::Delivery& d) {
@@ -327,9 +336,9 @@ void Sim::Push(int m, int link, Packet p) {
     At(due, [this, m, link] { Pump(m, link); });
 }
 
-void Sim::Pump(int m, int link) {
+void Sim::Pump(int m, int link, std::size_t most) {
     End& e = EndOf(m, link);
-    while (e.used && !e.out.empty() && e.out.front().due <= now_) {
+    for (; most && e.used && !e.out.empty() && e.out.front().due <= now_; --most) {
         const int b = e.peer, bl = e.peerLink;
         if (b < 0 || !Open(m, b)) return;
         Machine& B = M(b);
@@ -344,9 +353,15 @@ void Sim::Pump(int m, int link) {
                                       [&](const Packet& q) { return q.close && q.due <= now_; });
             if (close == e.out.end()) return;
             e.out.erase(e.out.begin(), close);
+        } else if (B.framesTaken_ >= B.framesPerTick) {
+            // Arrived, and waits unread till a later tick.
+            const std::uint64_t arrived = std::max<std::uint64_t>(e.out.front().due, 1);
+            if (!B.unreadSince_ || arrived < B.unreadSince_) B.unreadSince_ = arrived;
+            return;
         }
         Packet p = std::move(e.out.front());
         e.out.pop_front();
+        ++B.framesTaken_;
         // A killed machine sends nothing again: a datagram lost till then is lost for good, and
         // those behind it are held for it.
         if (M(m).killed && p.tried > M(m).killedAt) {
@@ -426,11 +441,34 @@ void Sim::Pump(int m, int link) {
 }
 
 void Sim::PumpInto(int m) {
-    for (int a = 0; a < Count(); ++a)
-        for (int l = 0; l < session::Membership::kLinks; ++l) {
-            const End& e = EndOf(a, l);
-            if (e.used && e.peer == m && !e.out.empty()) Pump(a, l);
-        }
+    if (M(m).framesPerTick >= (1 << 30)) {
+        for (int a = 0; a < Count(); ++a)
+            for (int l = 0; l < session::Membership::kLinks; ++l) {
+                const End& e = EndOf(a, l);
+                if (e.used && e.peer == m && !e.out.empty()) Pump(a, l);
+            }
+        return;
+    }
+    // At a pace: one at a time, in the order they arrived, as from one socket.
+    for (;;) {
+        int from = -1, link = -1;
+        std::uint64_t first = kForever;
+        for (int a = 0; a < Count(); ++a)
+            for (int l = 0; l < session::Membership::kLinks; ++l) {
+                const End& e = EndOf(a, l);
+                if (e.used && e.peer == m && !e.out.empty() && Open(a, m) &&
+                    e.out.front().due <= now_ && e.out.front().due < first) {
+                    first = e.out.front().due;
+                    from = a;
+                    link = l;
+                }
+            }
+        if (from < 0) return;
+        const End& e = EndOf(from, link);
+        const std::size_t before = e.out.size();
+        Pump(from, link, 1);
+        if (e.used && e.out.size() == before) return;  // it waits, and so does all behind it
+    }
 }
 
 void Sim::Attempt(int m, int link, std::uint32_t gen, std::uint64_t) {
@@ -476,6 +514,12 @@ void Sim::Tick(int m) {
     At(now_ + config_.tickMs, [this, m] { Tick(m); });
     if (!A.running) return;
     acting = m;
+    A.framesTaken_ = 0;
+    if (A.unreadSince_) {
+        // What waited unread is read first, as far as this tick's pace allows.
+        A.unreadSince_ = 0;
+        PumpInto(m);
+    }
     const bool held = A.core->Holding();
     Read(A);
     if (A.Member()) A.core->Tick(now_);

@@ -76,6 +76,9 @@ public:
     bool wantPlayer = true;     // creates its player once in the session
     bool sending = false;       // sends messages now and then
     int readPerTick = 1 << 30;  // how much its game takes in a tick
+    // How many datagrams its rules take in a tick; what comes beyond waits unread at its links,
+    // as in a socket while the machine works through a burst.
+    int framesPerTick = 1 << 30;
     std::uint64_t stoppedUntil = 0;
     std::uint64_t killedAt = 0;
     std::uint64_t lastStop = 0, stoppedFor = 0;  // the longest stop, and when it ended
@@ -107,6 +110,7 @@ public:
     std::uint64_t SendMark(int link) const override;
     bool Delivered(int link, std::uint64_t mark) const override;
     std::uint32_t SilentFor(int link) const override;
+    std::uint32_t UnreadFor() const override;
     bool Deliver(const session::Delivery& d) override;
     void Finished(NetStatus result) override;
 
@@ -127,6 +131,8 @@ private:
         std::uint32_t from, seq, serial;
     };
     std::deque<Message> queue_;
+    int framesTaken_ = 0;                 // this tick
+    std::uint64_t unreadSince_ = 0;       // when the oldest datagram waiting unread arrived; 0: none
     Sim& sim_;
 };
 
@@ -232,7 +238,7 @@ private:
     std::uint64_t ResendMs(int a, int b) const;
     bool Open(int a, int b) const { return !cut_[a][b]; }
     void Push(int m, int link, Packet p);
-    void Pump(int m, int link);
+    void Pump(int m, int link, std::size_t most = SIZE_MAX);
     void PumpInto(int m);
     void Attempt(int m, int link, std::uint32_t gen, std::uint64_t until);
     void Tick(int m);
