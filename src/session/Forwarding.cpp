@@ -444,10 +444,9 @@ void Membership::CheckStuck(std::uint64_t now) {
         if (!r.used || r.id == selfId_ || r.link < 0 || r.awaited) continue;
         // Only what reached it counts: a way that still carries what was sent is slow, and a
         // member not heard from within a few heartbeats is stopped, whose silence counts against
-        // its own time. Neither is taking nothing in. (Heard counts from when this machine read
-        // its last frame, which lags its arrival as far as the reading lags now.) While this
-        // machine holds, what the member said it took waits unread here: that time is not the
-        // member's.
+        // its own time. Neither is taking nothing in. (Heard is by when this machine read the
+        // member's last frame, as far behind as the time judged.) While this machine holds, what
+        // the member said it took waits unread here: that time is not the member's.
         const bool heard = !holding_ && Heard(links_[r.link]);
         for (int sender = 0; sender < kNetMaxMachines; ++sender) {
             Pair& p = PairOf(sender, receiver);
