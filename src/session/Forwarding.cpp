@@ -433,12 +433,8 @@ void Membership::CheckStuck(std::uint64_t now) {
     stuckAt_ = now;
     // What arrived lately may wait unread at the links while this machine works through what
     // came before, and a member's word that it took something be among it: the time judged runs
-    // only as far as this machine has read, and the time by which it fell further behind is not
-    // the member's.
-    const std::uint64_t unread = std::min<std::uint64_t>(now, io_.UnreadFor());
-    const std::uint64_t fellBehind = unread > stuckUnread_ ? unread - stuckUnread_ : 0;
-    stuckUnread_ = unread;
-    const std::uint64_t readTo = now - unread;
+    // only as far as this machine has read.
+    const std::uint64_t readTo = now - std::min<std::uint64_t>(now, io_.UnreadFor());
     for (int receiver = 0; receiver < kNetMaxMachines; ++receiver) {
         const Node& r = nodes_[receiver];
         if (!r.used || r.id == selfId_ || r.link < 0 || r.awaited) continue;
@@ -455,11 +451,14 @@ void Membership::CheckStuck(std::uint64_t now) {
                 if (heard && io_.Delivered(r.link, p.mark)) p.waitingSince = now;
                 continue;
             }
-            p.waitingSince = std::min(p.waitingSince + (heard ? fellBehind : since), now);
-            if (!heard) continue;
+            if (!heard) {
+                p.waitingSince = std::min(p.waitingSince + since, now);
+                continue;
+            }
             // The word that it took something comes back behind what it sent meanwhile, as the
             // last word of a silent one may have left before it went silent: the same margin.
-            const std::uint64_t waited = readTo - std::min(readTo, p.waitingSince);
+            const std::uint64_t from = std::max(p.waitingSince, stuckFrom_);
+            const std::uint64_t waited = readTo - std::min(readTo, from);
             if (waited < GoneMs(config_)) continue;
             char why[96];
             std::snprintf(why, sizeof why, "it took in nothing of what was sent to it for %llu ms",

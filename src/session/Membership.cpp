@@ -119,6 +119,10 @@ void Membership::Forgive(std::uint64_t gap) {
         if (s.deadline) s.deadline += gap;
     }
     for (int i = 0; i < kNetMaxMachines * kNetMaxMachines; ++i) later(pairs_[i].waitingSince);
+    // What the others said meanwhile may have been dropped, its socket full, and come with their
+    // next try, which their resend times, doubled while nothing was answered, put up to as long
+    // again after it runs: no wait for word of what was taken counts before then.
+    stuckFrom_ = std::max(stuckFrom_, now + gap);
     for (Node& n : nodes_) {
         if (n.awaitUntil) n.awaitUntil += gap;
         later(n.standbyHeard);
@@ -221,7 +225,8 @@ void Membership::Reset() {
     joinable_ = true;
     selfId_ = hostId_ = nextId_ = sendSeq_ = epoch_ = version_ = 0;
     joinLink_ = -1;
-    joinDeadline_ = leaveDeadline_ = reportDue_ = stuckDue_ = stuckAt_ = stuckUnread_ = 0;
+    joinDeadline_ = leaveDeadline_ = reportDue_ = 0;
+    stuckDue_ = stuckAt_ = stuckFrom_ = 0;
     reportSoon_ = false;
     for (std::uint32_t& id : gone_) id = 0;
     goneNext_ = 0;

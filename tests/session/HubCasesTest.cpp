@@ -307,43 +307,60 @@ TEST(Hub, AHandoverLosesDoublesAndReordersNothingBetweenTheOthers) {
     }
 }
 
-// The host falls behind on reading while every machine sends, and a member is stopped for
-// just under the time-out meanwhile. What the member said it took waits unread at the host
-// behind the rest, and its last frames before the stop are read only late: neither counts
-// against it. Nobody is put out, and nothing is lost.
+// The host falls behind on reading while every member sends each other machine as much as it is
+// let, and machine `stopped` is stopped for just under the time-out meanwhile; a socket holding
+// `socketPackets` (0: any number). Empty when the run ends with every machine in one session and
+// nothing lost, else what broke; `behind` is how far behind the host read at the most.
+std::string StopAmidBursts(std::uint32_t seed, int stopped, std::uint32_t socketPackets,
+                           std::uint32_t& behind) {
+    SimConfig c = CaseConfig(0.1 * (seed % 2));
+    c.socketPackets = socketPackets;
+    Sim sim(seed, c);
+    if (!Start(sim, 5)) return "the session did not start";
+    bool bursting = true;
+    std::function<void(int)> burst = [&](int m) {
+        if (!bursting) return;
+        for (int to = 0; to < 5 && sim.M(m).running; ++to)
+            while (to != m && SendOne(sim, m, sim.M(to).Id()) == NetStatus::Ok) {
+            }
+        sim.At(sim.Now() + c.tickMs, [&burst, m] { burst(m); });
+    };
+    for (int m = 1; m < 5; ++m) burst(m);
+    sim.M(0).framesPerTick = 1 + static_cast<int>(seed % 3);
+    sim.RunUntil(sim.Now() + kT / 2);
+    sim.Stop(stopped, kT - 100 - sim.BeyondMarginMs());
+    sim.RunUntil(sim.Now() + 2 * kT);
+    behind = std::max(behind, sim.M(0).UnreadFor());
+    bursting = false;
+    sim.M(0).framesPerTick = 1 << 30;
+    Settle(sim);
+    std::string broke = CheckEnd(sim, Fates(sim), {}, kT);
+    for (int i = 0; i < 5 && broke.empty(); ++i)
+        if (!sim.M(i).InSession()) broke = "machine " + std::to_string(i) + " is out";
+    if (broke.empty() && sim.M(0).Listed().size() != 5u) broke = "the host lists too few";
+    return broke;
+}
+
+// A member stopped while the host reads behind: what it said it took waits unread at the host
+// behind the rest, and its last frames before the stop are read only late. Neither counts
+// against it.
 TEST(Hub, AHostBehindOnItsReadingPutsNoMemberStoppedUnderTheTimeOutOut) {
     Silence quiet;
-    std::uint32_t most = 0;
-    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
-        const SimConfig c = CaseConfig(0.1 * (seed % 2));
-        Sim sim(seed, c);
-        ASSERT_TRUE(Start(sim, 5)) << "seed " << seed;
-        // Every member sends each other machine as much as it is let, every tick.
-        bool bursting = true;
-        std::function<void(int)> burst = [&](int m) {
-            if (!bursting) return;
-            for (int to = 0; to < 5 && sim.M(m).running; ++to)
-                while (to != m && SendOne(sim, m, sim.M(to).Id()) == NetStatus::Ok) {
-                }
-            sim.At(sim.Now() + c.tickMs, [&burst, m] { burst(m); });
-        };
-        for (int m = 1; m < 5; ++m) burst(m);
-        sim.M(0).framesPerTick = 1 + static_cast<int>(seed % 3);
-        sim.RunUntil(sim.Now() + kT / 2);
-        const int stopped = 1 + static_cast<int>(seed % 4);
-        sim.Stop(stopped, kT - 100 - sim.BeyondMarginMs());
-        sim.RunUntil(sim.Now() + 2 * kT);
-        const std::uint32_t behind = sim.M(0).UnreadFor();
-        bursting = false;
-        sim.M(0).framesPerTick = 1 << 30;
-        Settle(sim);
-        EXPECT_EQ(CheckEnd(sim, Fates(sim), {}, kT), "") << "seed " << seed;
-        for (int i = 0; i < 5; ++i)
-            EXPECT_TRUE(sim.M(i).InSession()) << "seed " << seed << " machine " << i;
-        EXPECT_EQ(sim.M(0).Listed().size(), 5u) << "seed " << seed;
-        most = std::max(most, behind);
-    }
-    std::printf("a host up to %u ms behind on its reading put nobody out\n", most);
+    std::uint32_t behind = 0;
+    for (std::uint32_t seed = 1; seed <= 12; ++seed)
+        EXPECT_EQ(StopAmidBursts(seed, 1 + static_cast<int>(seed % 4), 0, behind), "")
+            << "seed " << seed;
+    std::printf("a host up to %u ms behind on its reading put nobody out\n", behind);
+}
+
+// The host itself stopped amid the bursts, its socket full: what the members said meanwhile was
+// dropped, and comes only with their next try, which their doubled resend times may put as long
+// again after the host runs. That wait is not theirs. Rare: a few seeds in a hundred meet it.
+TEST(Hub, AHostStoppedWithItsSocketFullPutsNoMemberOutForWhatItDropped) {
+    Silence quiet;
+    std::uint32_t behind = 0;
+    for (std::uint32_t seed = 1; seed <= 300; ++seed)
+        EXPECT_EQ(StopAmidBursts(seed, 0, 4, behind), "") << "seed " << seed;
 }
 
 // A machine whose game takes nothing in for three time-outs while the others send to it: its

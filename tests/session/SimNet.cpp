@@ -334,6 +334,7 @@ void Sim::Push(int m, int link, Packet p) {
     e.out.push_back(std::move(p));
     const std::uint64_t due = e.out.back().due;
     At(due, [this, m, link] { Pump(m, link); });
+    if (config_.socketPackets && at < due) At(at, [this, m, link] { Heard(m, link); });
 }
 
 void Sim::Pump(int m, int link, std::size_t most) {
@@ -440,6 +441,60 @@ void Sim::Pump(int m, int link, std::size_t most) {
     }
 }
 
+void Sim::Overflow(int m) {
+    if (!config_.socketPackets) return;
+    struct Waiting {
+        std::uint64_t due;
+        int from, link;
+        std::size_t at;
+    };
+    std::vector<Waiting> waiting;
+    for (int a = 0; a < Count(); ++a)
+        for (int l = 0; l < session::Membership::kLinks; ++l) {
+            const End& e = EndOf(a, l);
+            if (!e.used || e.peer != m || !Open(a, m)) continue;
+            for (std::size_t i = 0; i < e.out.size() && e.out[i].due <= now_; ++i)
+                waiting.push_back(Waiting{e.out[i].due, a, l, i});
+        }
+    if (waiting.size() <= config_.socketPackets) return;
+    std::stable_sort(waiting.begin(), waiting.end(),
+                     [](const Waiting& x, const Waiting& y) { return x.due < y.due; });
+    // The first one dropped on each link holds up those behind it, as an ordered link does.
+    std::vector<std::size_t> first(static_cast<std::size_t>(Count() * session::Membership::kLinks),
+                                   SIZE_MAX);
+    for (std::size_t k = config_.socketPackets; k < waiting.size(); ++k) {
+        std::size_t& f = first[static_cast<std::size_t>(waiting[k].from * session::Membership::kLinks +
+                                                        waiting[k].link)];
+        f = std::min(f, waiting[k].at);
+    }
+    for (int a = 0; a < Count(); ++a)
+        for (int l = 0; l < session::Membership::kLinks; ++l) {
+            const std::size_t f = first[static_cast<std::size_t>(a * session::Membership::kLinks + l)];
+            if (f == SIZE_MAX) continue;
+            End& e = EndOf(a, l);
+            Packet& p = e.out[f];
+            // Each try that went unanswered doubled the wait for the next.
+            std::uint64_t wait = ResendMs(a, m), next = p.tried + wait;
+            while (next + delay_[a][m] <= now_) {
+                wait *= 2;
+                next += wait;
+            }
+            p.tried = next;
+            const std::uint64_t due = next + delay_[a][m];
+            const bool cameBehind = f + 1 < e.out.size() && e.out[f + 1].due <= now_;
+            for (std::size_t i = f; i < e.out.size(); ++i) e.out[i].due = std::max(e.out[i].due, due);
+            At(due, [this, a, l] { Pump(a, l); });
+            if (cameBehind) Heard(a, l);
+        }
+}
+
+void Sim::Heard(int m, int link) {
+    const End& e = EndOf(m, link);
+    if (!e.used || e.peer < 0 || !M(e.peer).running || !Open(m, e.peer)) return;
+    End& r = EndOf(e.peer, e.peerLink);
+    if (r.used && r.peer == m && r.peerLink == link) r.lastArrival = std::max(r.lastArrival, now_);
+}
+
 void Sim::PumpInto(int m) {
     if (M(m).framesPerTick >= (1 << 30)) {
         for (int a = 0; a < Count(); ++a)
@@ -532,7 +587,7 @@ void Sim::Tick(int m) {
             if (now_ - e.opened >= backstopMs_) e.used = false;
             continue;
         }
-        if (now_ - e.lastArrival < backstopMs_) continue;
+        if (A.SilentFor(l) < backstopMs_) continue;
         const bool paired = e.peer >= 0;
         e.closing = paired;
         e.used = paired;
@@ -761,6 +816,7 @@ void Sim::Resume(int m) {
     Machine& A = M(m);
     if (A.killed) return;
     A.running = true;
+    Overflow(m);
     PumpInto(m);
 }
 

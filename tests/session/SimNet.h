@@ -50,6 +50,10 @@ struct SimConfig {
     std::uint32_t sendBoundBytes = 8192;
     std::uint32_t sendBoundMessages = 32;
     std::uint32_t queueMessages = 256;  // the game's queue, in messages
+    // What a stopped machine's socket holds; beyond it a datagram is dropped, and its sender's
+    // next try comes as late as its doubling resend time makes it. 0: no bound. (A machine that
+    // only reads behind is not flooded so: its senders' windows wait for its receipts.)
+    std::uint32_t socketPackets = 0;
 };
 
 struct Sent {
@@ -240,6 +244,10 @@ private:
     void Push(int m, int link, Packet p);
     void Pump(int m, int link, std::size_t most = SIZE_MAX);
     void PumpInto(int m);
+    void Overflow(int m);
+    // A datagram held behind one its sender must try again still reaches the other side's links,
+    // which hear it though they hand it on only in order.
+    void Heard(int m, int link);
     void Attempt(int m, int link, std::uint32_t gen, std::uint64_t until);
     void Tick(int m);
     void Read(Machine& m);
