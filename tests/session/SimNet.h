@@ -3,8 +3,9 @@
 // are reliable and ordered, as ENet's are: loss shows as delay, a cut path holds what was sent
 // till it heals, and a link on which nothing arrives for twice the time the rules give a silent
 // machine is reported lost (the rules judge silence; the links only stop holding on). Machines
-// can be stopped (a process stopped by the system: nothing runs, what comes waits) and killed
-// (stopped for good); one may lie in one way, doing all the rest as an honest machine does.
+// can be stopped (a process stopped by the system: nothing runs, what comes waits, as much as its
+// socket holds) and killed (stopped for good), or read behind, at a pace; one may lie in one way,
+// doing all the rest as an honest machine does.
 #pragma once
 
 #include <array>
