@@ -413,7 +413,9 @@ private:
     std::uint64_t joinAnswerDeadline_ = 0;  // something must have come back by then
     std::uint64_t leaveDeadline_ = 0;
     std::uint64_t last_ = 0;  // the time of the last call
-    std::uint64_t reportDue_ = 0, stuckDue_ = 0, stuckAt_ = 0, stuckFrom_ = 0;
+    std::uint64_t reportDue_ = 0, stuckDue_ = 0, stuckAt_ = 0;
+    // After this machine's own stop, no "took in nothing" wait counts before this.
+    std::uint64_t stuckFrom_ = 0;
     // What was taken reached a quarter of a bound somewhere: report it at the next tick.
     bool reportSoon_ = false;
     std::uint32_t sendSeq_ = 0;

@@ -460,16 +460,17 @@ void Sim::Overflow(int m) {
     std::stable_sort(waiting.begin(), waiting.end(),
                      [](const Waiting& x, const Waiting& y) { return x.due < y.due; });
     // The first one dropped on each link holds up those behind it, as an ordered link does.
-    std::vector<std::size_t> first(static_cast<std::size_t>(Count() * session::Membership::kLinks),
-                                   SIZE_MAX);
+    auto slot = [](int a, int l) {
+        return static_cast<std::size_t>(a * session::Membership::kLinks + l);
+    };
+    std::vector<std::size_t> first(slot(Count(), 0), SIZE_MAX);
     for (std::size_t k = config_.socketPackets; k < waiting.size(); ++k) {
-        std::size_t& f = first[static_cast<std::size_t>(waiting[k].from * session::Membership::kLinks +
-                                                        waiting[k].link)];
+        std::size_t& f = first[slot(waiting[k].from, waiting[k].link)];
         f = std::min(f, waiting[k].at);
     }
     for (int a = 0; a < Count(); ++a)
         for (int l = 0; l < session::Membership::kLinks; ++l) {
-            const std::size_t f = first[static_cast<std::size_t>(a * session::Membership::kLinks + l)];
+            const std::size_t f = first[slot(a, l)];
             if (f == SIZE_MAX) continue;
             End& e = EndOf(a, l);
             Packet& p = e.out[f];
@@ -482,7 +483,8 @@ void Sim::Overflow(int m) {
             p.tried = next;
             const std::uint64_t due = next + delay_[a][m];
             const bool cameBehind = f + 1 < e.out.size() && e.out[f + 1].due <= now_;
-            for (std::size_t i = f; i < e.out.size(); ++i) e.out[i].due = std::max(e.out[i].due, due);
+            for (std::size_t i = f; i < e.out.size(); ++i)
+                e.out[i].due = std::max(e.out[i].due, due);
             At(due, [this, a, l] { Pump(a, l); });
             if (cameBehind) Heard(a, l);
         }

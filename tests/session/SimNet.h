@@ -136,8 +136,8 @@ private:
         std::uint32_t from, seq, serial;
     };
     std::deque<Message> queue_;
-    int framesTaken_ = 0;                 // this tick
-    std::uint64_t unreadSince_ = 0;       // when the oldest datagram waiting unread arrived; 0: none
+    int framesTaken_ = 0;            // this tick
+    std::uint64_t unreadSince_ = 0;  // when the oldest datagram waiting unread arrived; 0: none
     Sim& sim_;
 };
 
