@@ -260,6 +260,12 @@ public:
 
     std::uint32_t UnreadFor() const override { return host_ ? UnreadFor(enet_time_get()) : 0; }
 
+    std::uint32_t Window(int link) const override {
+        const ENetPeer* peer = Peer(link);
+        // Its throttle is kept whole, so the window is all of it.
+        return peer ? std::max<std::uint32_t>(peer->windowSize, peer->mtu) : UINT32_MAX;
+    }
+
     std::uint64_t SendMark(int link) const override {
         return Peer(link) ? info_[link].sentMark : 0;
     }

@@ -97,6 +97,9 @@ public:
     // How long the oldest datagram that arrived and waits unread has waited: how far behind
     // its reading this side is. 0 when nothing waits, and where the links cannot tell.
     virtual std::uint32_t UnreadFor() const { return 0; }
+    // How many bytes the link keeps on the way till their receipts come back; what is sent
+    // beyond that waits in its queue. UINT32_MAX where it keeps no such bound.
+    virtual std::uint32_t Window(int) const { return UINT32_MAX; }
     // A mark of what was sent on the link so far (reliably, on the session's channel 0), and
     // whether everything sent up to a mark has reached the other side: its receipts came back.
     virtual std::uint64_t SendMark(int) const { return 0; }

@@ -81,6 +81,7 @@ NetStatus Membership::Send(std::uint64_t now, std::uint32_t to, const std::uint8
     if (to != 0 && n == 0) return NetStatus::InvalidParams;
     for (int i = 0; i < n; ++i)
         if (!logs_[targets[i]]->Fits(size)) return NetStatus::Busy;
+    if (!isHost_ && !ahead_.Fits(size + 10 + 4 * kNetMaxMachines)) return NetStatus::Busy;
     if (++sendSeq_ == 0) sendSeq_ = 1;
     const std::uint32_t seq = sendSeq_;
     for (int i = 0; i < n; ++i) {
@@ -103,7 +104,7 @@ NetStatus Membership::Send(std::uint64_t now, std::uint32_t to, const std::uint8
         for (int i = 0; i < n; ++i)
             if (nodes_[targets[i]].resumed) w.U32(nodes_[targets[i]].id);
         w.Bytes(data, size);
-        if (listed) SendFrame(LinkTo(hostId_), scratch_.get(), w.Size());
+        if (listed) SendOwn(scratch_.get(), w.Size());
     }
     Publish();
     return NetStatus::Ok;

@@ -50,7 +50,11 @@ void Where(const NetAddress& a, char* out, std::size_t size) {
 }  // namespace
 
 Membership::Membership(MembershipIo& io, const MembershipConfig& config)
-    : io_(io), config_(config) {
+    : io_(io),
+      config_(config),
+      // Every message the logs hold, each in a frame naming every receiver.
+      ahead_(config.sendBoundBytes + config.sendBoundMessages * (10 + 4 * kNetMaxMachines),
+             config.sendBoundMessages + 1) {
     config_.linkTimeoutMs = std::max<std::uint32_t>(config_.linkTimeoutMs, 4);
     for (auto& log : logs_)
         log = std::make_unique<SendLog>(config_.sendBoundBytes, config_.sendBoundMessages);
@@ -195,6 +199,8 @@ void Membership::Leave(std::uint64_t now) {
 
 void Membership::CheckLeave(std::uint64_t now) {
     if (phase_ != Phase::Leaving || (!AllTaken() && now < leaveDeadline_)) return;
+    // What still waits for room goes before the link closes, as what the link holds does.
+    SendAhead(true);
     for (int i = 0; i < kLinks; ++i)
         if (links_[i].role != Role::Free) io_.Close(i, LinkClose::Left);
     Reset();
@@ -213,6 +219,8 @@ void Membership::Reset() {
     for (LinkState& s : links_) s = LinkState{};
     for (Node& n : nodes_) n = Node{};
     for (auto& log : logs_) log->Clear();
+    ahead_.Clear();
+    aheadLink_ = -1;
     for (int i = 0; i < kNetMaxMachines * kNetMaxMachines; ++i) {
         pairs_[i].passed.Clear();
         pairs_[i].taken = 0;
@@ -937,6 +945,54 @@ void Membership::SendFrame(int link, const std::uint8_t* data, std::uint32_t siz
     io_.Send(link, data, size);
 }
 
+bool Membership::WindowHas(int link, std::uint32_t size) {
+    while (onWayCount_ && io_.Delivered(link, onWay_[onWayFirst_].mark)) {
+        ownReached_ = onWay_[onWayFirst_].upTo;
+        onWayFirst_ = (onWayFirst_ + 1) % kOnWay;
+        --onWayCount_;
+    }
+    // A quarter of it is left for the rest of what this machine says.
+    const std::uint64_t window = io_.Window(link);
+    return ownSent_ == ownReached_ || ownSent_ - ownReached_ + size <= window - window / 4;
+}
+
+void Membership::SendOwn(const std::uint8_t* frame, std::uint32_t size) {
+    const int link = LinkTo(hostId_);
+    if (link < 0) return;
+    if (link != aheadLink_ || epoch_ != aheadEpoch_) {
+        ahead_.Clear();
+        aheadLink_ = link;
+        aheadEpoch_ = epoch_;
+        ownSent_ = ownReached_ = 0;
+        onWayFirst_ = onWayCount_ = 0;
+    }
+    if (!ahead_.Count() && WindowHas(link, size)) return PutOwn(link, frame, size);
+    RingHeader h;
+    h.size = size;
+    ahead_.Push(h, frame);
+}
+
+void Membership::PutOwn(int link, const std::uint8_t* frame, std::uint32_t size) {
+    SendFrame(link, frame, size);
+    ownSent_ += size;
+    const OnWay at{io_.SendMark(link), ownSent_};
+    // Past the last place, the last mark stands for more: the window is judged no wider for it.
+    if (onWayCount_ == kOnWay) onWay_[(onWayFirst_ + kOnWay - 1) % kOnWay] = at;
+    else onWay_[(onWayFirst_ + onWayCount_++) % kOnWay] = at;
+}
+
+void Membership::SendAhead(bool all) {
+    if (!ahead_.Count()) return;
+    const int link = LinkTo(hostId_);
+    if (isHost_ || link < 0 || link != aheadLink_ || epoch_ != aheadEpoch_) return ahead_.Clear();
+    while (const RingHeader* h = ahead_.Front()) {
+        const std::uint32_t size = h->size;
+        if (!all && !WindowHas(link, size)) return;
+        ahead_.Pop(scratch_.get(), plat::NetLinks::kMaxPacket);
+        PutOwn(link, scratch_.get(), size);
+    }
+}
+
 void Membership::ToMembers(const std::uint8_t* data, std::uint32_t size, std::uint32_t except) {
     if (!isHost_) return;
     // Those taken in after a handover that have not said how far they got hear it too: they
@@ -1039,6 +1095,7 @@ void Membership::Tick(std::uint64_t now) {
     }
     CheckLinks(now);
     if (!Active()) return;
+    SendAhead();
     if (isHost_) {
         CheckAwaited(now);
         if (!Active()) return;

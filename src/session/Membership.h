@@ -54,6 +54,7 @@
 #include "platform/NetLinks.h"
 #include "session/Frames.h"
 #include "session/Queues.h"
+#include "session/Ring.h"
 #include "session/Types.h"
 
 namespace session {
@@ -136,6 +137,9 @@ public:
     // How long the oldest of what arrived and waits unread at the links has waited; 0 when
     // nothing waits, or where the links cannot tell.
     virtual std::uint32_t UnreadFor() const { return 0; }
+    // How many bytes the link keeps on the way till their receipts come back; what is sent
+    // beyond that waits at this side. UINT32_MAX where it keeps no such bound.
+    virtual std::uint32_t Window(int) const { return UINT32_MAX; }
     // Into the game's queue. False when it is full (data only): the unit keeps the message and
     // takes nothing more from its links till it is in.
     virtual bool Deliver(const Delivery& d) = 0;
@@ -319,6 +323,12 @@ private:
     void Reset();
     void DropLink(int link, LinkClose how);
     void SendFrame(int link, const std::uint8_t* data, std::uint32_t size);
+    // A member's own message, on the host's link if its window has room, else after those
+    // waiting for room; SendAhead sends those the window has room for now.
+    void SendOwn(const std::uint8_t* frame, std::uint32_t size);
+    void PutOwn(int link, const std::uint8_t* frame, std::uint32_t size);
+    void SendAhead(bool all = false);
+    bool WindowHas(int link, std::uint32_t size);
     void SendByte(int link, Frame f);
     void ToMembers(const std::uint8_t* data, std::uint32_t size, std::uint32_t except);
     void CheckLinks(std::uint64_t now);
@@ -456,6 +466,22 @@ private:
     bool viewChanged_ = false;
     std::unique_ptr<std::uint8_t[]> scratch_;  // a frame being written
     std::unique_ptr<std::uint8_t[]> copy_;     // a message read back from a log
+
+    // A member's own messages wait here, not in the host link's queue, for room in its window:
+    // what this machine says of what it took goes on at once, not behind them. Those for one
+    // host only: another is sent them from the logs as it asks.
+    NetRing ahead_;
+    int aheadLink_ = -1;
+    std::uint32_t aheadEpoch_ = 0;
+    // Of what this machine sent of its own on that link: in all, and known to have reached the
+    // host; between, marks of the way up to which a count of bytes reached it.
+    std::uint64_t ownSent_ = 0, ownReached_ = 0;
+    struct OnWay {
+        std::uint64_t mark = 0, upTo = 0;
+    };
+    static constexpr int kOnWay = 64;
+    OnWay onWay_[kOnWay];
+    int onWayFirst_ = 0, onWayCount_ = 0;
 
     void Bury(std::uint32_t id);
     bool Buried(std::uint32_t id) const;

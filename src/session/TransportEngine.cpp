@@ -476,6 +476,8 @@ std::uint32_t Engine::SilentFor(int link) const {
 
 std::uint32_t Engine::UnreadFor() const { return links ? links->UnreadFor() : 0; }
 
+std::uint32_t Engine::Window(int link) const { return links ? links->Window(link) : UINT32_MAX; }
+
 bool Engine::Deliver(const Delivery& d) {
     {
         std::lock_guard<std::mutex> lock(t.mu_);

@@ -39,6 +39,7 @@ public:
     bool Full(int link) const override;
     std::uint32_t SilentFor(int link) const override;
     std::uint32_t UnreadFor() const override;
+    std::uint32_t Window(int link) const override;
     bool Deliver(const Delivery& d) override;
     void Finished(NetStatus result) override;
 

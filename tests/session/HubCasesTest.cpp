@@ -309,12 +309,13 @@ TEST(Hub, AHandoverLosesDoublesAndReordersNothingBetweenTheOthers) {
 
 // The host falls behind on reading while every member sends each other machine as much as it is
 // let, and machine `stopped` is stopped for just under the time-out meanwhile; a socket holding
-// `socketPackets` (0: any number). Empty when the run ends with every machine in one session and
+// `socketPackets` (0: any number), links keeping `windowBytes` in flight (0: any amount). Empty when the run ends with every machine in one session and
 // nothing lost, else what broke; `behind` is how far behind the host read at the most.
 std::string StopAmidBursts(std::uint32_t seed, int stopped, std::uint32_t socketPackets,
-                           std::uint32_t& behind) {
+                           std::uint32_t windowBytes, std::uint32_t& behind) {
     SimConfig c = CaseConfig(0.1 * (seed % 2));
     c.socketPackets = socketPackets;
+    c.windowBytes = windowBytes;
     Sim sim(seed, c);
     if (!Start(sim, 5)) return "the session did not start";
     bool bursting = true;
@@ -348,7 +349,7 @@ TEST(Hub, AHostBehindOnItsReadingPutsNoMemberStoppedUnderTheTimeOutOut) {
     Silence quiet;
     std::uint32_t behind = 0;
     for (std::uint32_t seed = 1; seed <= 12; ++seed)
-        EXPECT_EQ(StopAmidBursts(seed, 1 + static_cast<int>(seed % 4), 0, behind), "")
+        EXPECT_EQ(StopAmidBursts(seed, 1 + static_cast<int>(seed % 4), 0, 0, behind), "")
             << "seed " << seed;
     std::printf("a host up to %u ms behind on its reading put nobody out\n", behind);
 }
@@ -360,7 +361,19 @@ TEST(Hub, AHostStoppedWithItsSocketFullPutsNoMemberOutForWhatItDropped) {
     Silence quiet;
     std::uint32_t behind = 0;
     for (std::uint32_t seed = 1; seed <= 300; ++seed)
-        EXPECT_EQ(StopAmidBursts(seed, 0, 4, behind), "") << "seed " << seed;
+        EXPECT_EQ(StopAmidBursts(seed, 0, 4, 0, behind), "") << "seed " << seed;
+}
+
+// The links keep only so much in flight, and the rest waits at the sender for the receipts,
+// which the host sends only as fast as it reads. A member's word that it took something must not
+// wait there behind its own messages: a stop under the time-out then looks like a longer one.
+TEST(Hub, AMemberWhoseWordWaitsBehindItsOwnMessagesIsNotPutOut) {
+    Silence quiet;
+    std::uint32_t behind = 0;
+    for (std::uint32_t seed = 1; seed <= 100; ++seed)
+        EXPECT_EQ(StopAmidBursts(seed, 1 + static_cast<int>(seed % 4), 0, kCaseWindow, behind), "")
+            << "seed " << seed;
+    std::printf("a host up to %u ms behind on its reading put nobody out\n", behind);
 }
 
 // A machine whose game takes nothing in for three time-outs while the others send to it: its

@@ -13,6 +13,7 @@
 namespace simnet {
 
 inline constexpr std::uint32_t kCaseT = 2000;
+inline constexpr std::uint32_t kCaseWindow = 1200;
 
 struct Silence {
     Silence() {
@@ -27,6 +28,8 @@ inline SimConfig CaseConfig(double loss = 0, std::uint32_t delay = 30) {
     c.joinTimeoutMs = 2 * kCaseT;
     c.loss = loss;
     c.maxDelayMs = delay;
+    // A window of a few messages, so that what waits behind it is met often.
+    c.windowBytes = kCaseWindow;
     return c;
 }
 

@@ -135,6 +135,9 @@ void Machine::Close(int link, LinkClose how) {
     if (how == LinkClose::Removed) {
         // Whatever was queued is discarded; the notice goes at once.
         while (!e.out.empty() && e.out.back().bytes.size() && !e.out.back().close) e.out.pop_back();
+        e.waiting.erase(std::remove_if(e.waiting.begin(), e.waiting.end(),
+                                       [](const Sim::Packet& q) { return !q.close; }),
+                        e.waiting.end());
     }
     e.closing = true;
     e.opened = sim_.now_;
@@ -151,14 +154,8 @@ plat::NetAddress Machine::PeerAddress(int link) const {
 std::uint64_t Machine::SendMark(int link) const { return sim_.EndOf(index, link).pushed; }
 
 bool Machine::Delivered(int link, std::uint64_t mark) const {
-    Sim::End& e = sim_.EndOf(index, link);
-    // Receipts are read with the rest: one that waits unread is not known yet.
-    const std::uint64_t readTo = sim_.now_ - UnreadFor();
-    while (!e.receipts.empty() && e.receipts.front().second <= readTo) {
-        e.acked = e.receipts.front().first;
-        e.receipts.pop_front();
-    }
-    return e.acked >= mark;
+    sim_.Receipts(index, link);
+    return sim_.EndOf(index, link).acked >= mark;
 }
 
 std::uint32_t Machine::SilentFor(int link) const {
@@ -173,6 +170,10 @@ std::uint32_t Machine::SilentFor(int link) const {
 std::uint32_t Machine::UnreadFor() const {
     if (!unreadSince_) return 0;
     return static_cast<std::uint32_t>(sim_.now_ - std::min(sim_.now_, unreadSince_));
+}
+
+std::uint32_t Machine::Window(int) const {
+    return sim_.Config().windowBytes ? sim_.Config().windowBytes : UINT32_MAX;
 }
 
 bool Machine::Deliver(const session::Delivery& d) {
@@ -327,8 +328,48 @@ void Sim::OpenEndpoint(int m) { M(m).endpointOpen = true; }
 
 void Sim::CloseEndpoint(int m) { M(m).endpointOpen = false; }
 
+void Sim::Receipts(int m, int link) {
+    End& e = EndOf(m, link);
+    // Receipts are read with the rest: one that waits unread is not known yet.
+    const std::uint64_t readTo = now_ - M(m).UnreadFor();
+    while (!e.receipts.empty() && e.receipts.front().second <= readTo) {
+        e.acked = e.receipts.front().first;
+        e.receipts.pop_front();
+    }
+}
+
+void Sim::Release(int m, int link) {
+    End& e = EndOf(m, link);
+    if (!config_.windowBytes || !e.used) return;
+    Receipts(m, link);
+    while (!e.inFlight.empty() && e.inFlight.front().first <= e.acked) {
+        e.inFlightBytes -= e.inFlight.front().second;
+        e.inFlight.pop_front();
+    }
+    while (!e.waiting.empty()) {
+        const std::size_t size = e.waiting.front().bytes.size();
+        if (size && !e.inFlight.empty() && e.inFlightBytes + size > config_.windowBytes) return;
+        Packet p = std::move(e.waiting.front());
+        e.waiting.pop_front();
+        Wire(m, link, std::move(p));
+    }
+}
+
 void Sim::Push(int m, int link, Packet p) {
     End& e = EndOf(m, link);
+    if (config_.windowBytes) {
+        e.waiting.push_back(std::move(p));
+        return Release(m, link);
+    }
+    Wire(m, link, std::move(p));
+}
+
+void Sim::Wire(int m, int link, Packet p) {
+    End& e = EndOf(m, link);
+    if (config_.windowBytes && !p.close && !p.bytes.empty()) {
+        e.inFlight.emplace_back(p.number, p.bytes.size());
+        e.inFlightBytes += p.bytes.size();
+    }
     const std::uint64_t at = now_ + Delay(m, e.peer, p.tried);
     p.due = e.out.empty() ? at : std::max(at, e.out.back().due);
     e.out.push_back(std::move(p));
@@ -577,6 +618,7 @@ void Sim::Tick(int m) {
         A.unreadSince_ = 0;
         PumpInto(m);
     }
+    for (int l = 0; l < session::Membership::kLinks; ++l) Release(m, l);
     const bool held = A.core->Holding();
     Read(A);
     if (A.Member()) A.core->Tick(now_);
@@ -596,6 +638,7 @@ void Sim::Tick(int m) {
         e.opened = now_;
         if (paired) {
             e.out.clear();
+            e.waiting.clear();
             Packet p;
             p.close = true;
             Push(m, l, std::move(p));

@@ -1,11 +1,12 @@
 // A simulated network for the session's rules: machines, each a Membership over links of the
 // simulation, in simulated time, driven by one seeded generator, so a run replays exactly. Links
 // are reliable and ordered, as ENet's are: loss shows as delay, a cut path holds what was sent
-// till it heals, and a link on which nothing arrives for twice the time the rules give a silent
-// machine is reported lost (the rules judge silence; the links only stop holding on). Machines
-// can be stopped (a process stopped by the system: nothing runs, what comes waits, as much as its
-// socket holds) and killed (stopped for good), or read behind, at a pace; one may lie in one way,
-// doing all the rest as an honest machine does.
+// till it heals, what a link's window has no room for waits at the sender for receipts, and a
+// link on which nothing arrives for twice the time the rules give a silent machine is reported
+// lost (the rules judge silence; the links only stop holding on). Machines can be stopped (a
+// process stopped by the system: nothing runs, what comes waits, as much as its socket holds)
+// and killed (stopped for good), or read behind, at a pace; one may lie in one way, doing all the
+// rest as an honest machine does.
 #pragma once
 
 #include <array>
@@ -55,6 +56,9 @@ struct SimConfig {
     // next try comes as late as its doubling resend time makes it. 0: no bound. (A machine that
     // only reads behind is not flooded so: its senders' windows wait for its receipts.)
     std::uint32_t socketPackets = 0;
+    // What a link keeps in flight, in bytes, till the receipts for it come back (ENet's window);
+    // what is sent beyond it waits at the sender, in order. 0: no bound.
+    std::uint32_t windowBytes = 0;
 };
 
 struct Sent {
@@ -116,6 +120,7 @@ public:
     bool Delivered(int link, std::uint64_t mark) const override;
     std::uint32_t SilentFor(int link) const override;
     std::uint32_t UnreadFor() const override;
+    std::uint32_t Window(int) const override;
     bool Deliver(const session::Delivery& d) override;
     void Finished(NetStatus result) override;
 
@@ -222,6 +227,10 @@ private:
         std::deque<std::pair<std::uint64_t, std::uint64_t>> receipts;
         plat::NetAddress peerAddress;
         std::deque<Packet> out;
+        // With a window: what waits for room in it, and what is in it (number, size).
+        std::deque<Packet> waiting;
+        std::deque<std::pair<std::uint64_t, std::size_t>> inFlight;
+        std::size_t inFlightBytes = 0;
     };
     struct Event {
         std::uint64_t time, order;
@@ -242,7 +251,12 @@ private:
     std::uint64_t Delay(int a, int b, std::uint64_t& tried);
     std::uint64_t ResendMs(int a, int b) const;
     bool Open(int a, int b) const { return !cut_[a][b]; }
+    // Sends, or holds behind the window; Wire puts a datagram on the way.
     void Push(int m, int link, Packet p);
+    void Wire(int m, int link, Packet p);
+    // The receipts machine m has read by now; then what the window has room for goes.
+    void Receipts(int m, int link);
+    void Release(int m, int link);
     void Pump(int m, int link, std::size_t most = SIZE_MAX);
     void PumpInto(int m);
     void Overflow(int m);
