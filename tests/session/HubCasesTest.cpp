@@ -291,6 +291,32 @@ TEST(Hub, ALeaversLastMessagesReachEveryMachineThoughTheHostIsSlow) {
     }
 }
 
+// A leaver whose way to the host is cut past its time to leave: what its link's window had no
+// room for waited at the leaver, and goes before the link closes, as what the link held does.
+TEST(Hub, ALeaversMessagesThatWaitedForRoomOnItsLinkGoBeforeItCloses) {
+    Silence quiet;
+    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+        Sim sim(seed, CaseConfig(0.1 * (seed % 2)));
+        ASSERT_TRUE(Start(sim, 4)) << "seed " << seed;
+        for (int i = 0; i < 4; ++i) sim.StopSending(i);
+        sim.RunUntil(sim.Now() + kT);
+        auto from2 = [&](int b) {
+            std::size_t n = 0;
+            for (const auto& g : sim.M(b).got) n += g.first == sim.M(2).id ? 1 : 0;
+            return n;
+        };
+        const std::size_t before[4] = {from2(0), from2(1), 0, from2(3)};
+        sim.Cut(2, 0);
+        for (int k = 0; k < 20; ++k) ASSERT_EQ(SendOne(sim, 2, 0, 150), NetStatus::Ok);
+        sim.Leave(2);
+        sim.RunUntil(sim.Now() + kT / 2);
+        sim.Heal(2, 0);
+        Settle(sim);
+        for (int b : {0, 1, 3})
+            EXPECT_EQ(from2(b) - before[b], 20u) << "seed " << seed << ": machine " << b;
+    }
+}
+
 TEST(Hub, AHandoverLosesDoublesAndReordersNothingBetweenTheOthers) {
     Silence quiet;
     for (std::uint32_t seed = 1; seed <= 10; ++seed) {

@@ -57,15 +57,15 @@ inline std::vector<Fate> Fates(Sim& sim) {
     return fates;
 }
 
-// Machine m's game sends one numbered message to `to` (0: every player it knows), kept in its
-// `sent` when it went.
-inline NetStatus SendOne(Sim& sim, int m, std::uint32_t to) {
+// Machine m's game sends one numbered message of `size` bytes (4 to 256) to `to` (0: every
+// player it knows), kept in its `sent` when it went.
+inline NetStatus SendOne(Sim& sim, int m, std::uint32_t to, std::uint32_t size = 8) {
     Machine& a = sim.M(m);
-    std::uint8_t bytes[8] = {};
+    std::uint8_t bytes[256] = {};
     std::memcpy(bytes, &a.nextSerial, 4);
     std::uint32_t got[8];
     int n = 0;
-    const NetStatus s = a.core->Send(sim.Now(), to, bytes, sizeof bytes, got, &n);
+    const NetStatus s = a.core->Send(sim.Now(), to, bytes, size, got, &n);
     if (s == NetStatus::Ok)
         a.sent.push_back(Sent{a.nextSerial++, std::vector<std::uint32_t>(got, got + n), sim.Now()});
     return s;
