@@ -317,6 +317,41 @@ TEST(Hub, ALeaversMessagesThatWaitedForRoomOnItsLinkGoBeforeItCloses) {
     }
 }
 
+// Messages wait for room on a member's cut link to the host, and the two they went to leave
+// meanwhile, so that no log holds them any more: what waits for room has a bound of its own, and
+// the member is held back by it rather than its further messages lost.
+TEST(Hub, MessagesWaitingForRoomToMachinesThatLeftHoldTheSenderBack) {
+    Silence quiet;
+    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+        Sim sim(seed, CaseConfig(0.1 * (seed % 2)));
+        ASSERT_TRUE(Start(sim, 4)) << "seed " << seed;
+        for (int i = 0; i < 4; ++i) sim.StopSending(i);
+        sim.RunUntil(sim.Now() + kT);
+        const std::uint32_t host = sim.M(0).Id();
+        auto toHost = [&] {
+            std::size_t n = 0;
+            for (const auto& g : sim.M(0).got) n += g.first == sim.M(2).id ? 1 : 0;
+            return n;
+        };
+        const std::size_t before = toHost();
+        sim.Cut(2, 0);
+        for (int k = 0; k < 15; ++k)
+            for (int to : {1, 3}) ASSERT_EQ(SendOne(sim, 2, sim.M(to).Id(), 150), NetStatus::Ok);
+        sim.Leave(1);
+        sim.Leave(3);
+        sim.RunUntil(sim.Now() + kT / 2);
+        ASSERT_EQ(sim.M(2).Listed().size(), 2u) << "seed " << seed;
+        std::size_t sent = 0;
+        while (sent < 64 && SendOne(sim, 2, host, 150) == NetStatus::Ok) ++sent;
+        sim.RunUntil(sim.Now() + kT / 4);
+        sim.Heal(2, 0);
+        Settle(sim);
+        EXPECT_GT(sent, 0u) << "seed " << seed;
+        EXPECT_EQ(toHost() - before, sent) << "seed " << seed;
+        EXPECT_TRUE(sim.M(2).InSession()) << "seed " << seed;
+    }
+}
+
 TEST(Hub, AHandoverLosesDoublesAndReordersNothingBetweenTheOthers) {
     Silence quiet;
     for (std::uint32_t seed = 1; seed <= 10; ++seed) {
