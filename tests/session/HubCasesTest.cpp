@@ -259,61 +259,45 @@ TEST(Hub, ASenderHeldBackHearsWhatWasTakenAtOnce) {
         static_cast<unsigned long long>(slowest));
 }
 
-// A member leaves while the host's game is slow and takes nothing from the links: the leaver
-// closes its link only once what it sent was taken in, so its last messages reach every other
-// machine, though a link that closes loses what its other end had not taken in yet.
-TEST(Hub, ALeaversLastMessagesReachEveryMachineThoughTheHostIsSlow) {
+// A member leaves while its last messages cannot reach the others yet: the host's game is slow
+// and takes nothing from the links, or its way to the host is cut past its time to leave, so
+// that what the link's window had no room for waits at the leaver. The leaver closes its link
+// only once what it sent was taken in, or, at its time, after what waits for room: its last
+// messages reach every other machine, though a link that closes loses what its other end had
+// not taken in yet.
+TEST(Hub, ALeaversLastMessagesReachEveryMachine) {
     Silence quiet;
-    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
-        SimConfig c = CaseConfig(0.1 * (seed % 2));
-        c.queueMessages = 8;
-        Sim sim(seed, c);
-        ASSERT_TRUE(Start(sim, 4)) << "seed " << seed;
-        for (int i = 0; i < 4; ++i) sim.StopSending(i);
-        sim.RunUntil(sim.Now() + kT);
-        // The host's game stops taking in, its queue fills, and the leaver's last messages wait
-        // at the host while it leaves.
-        sim.M(0).readPerTick = 0;
-        auto from2 = [&](int b) {
-            std::size_t n = 0;
-            for (const auto& g : sim.M(b).got) n += g.first == sim.M(2).id ? 1 : 0;
-            return n;
-        };
-        const std::size_t before[4] = {from2(0), from2(1), 0, from2(3)};
-        for (int k = 0; k < 12; ++k) ASSERT_EQ(SendOne(sim, 2, 0), NetStatus::Ok);
-        sim.RunUntil(sim.Now() + kT / 20);
-        sim.Leave(2);
-        sim.RunUntil(sim.Now() + kT / 10);
-        sim.M(0).readPerTick = 1 << 30;
-        Settle(sim);
-        for (int b : {0, 1, 3})
-            EXPECT_EQ(from2(b) - before[b], 12u) << "seed " << seed << ": machine " << b;
-    }
-}
-
-// A leaver whose way to the host is cut past its time to leave: what its link's window had no
-// room for waited at the leaver, and goes before the link closes, as what the link held does.
-TEST(Hub, ALeaversMessagesThatWaitedForRoomOnItsLinkGoBeforeItCloses) {
-    Silence quiet;
-    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
-        Sim sim(seed, CaseConfig(0.1 * (seed % 2)));
-        ASSERT_TRUE(Start(sim, 4)) << "seed " << seed;
-        for (int i = 0; i < 4; ++i) sim.StopSending(i);
-        sim.RunUntil(sim.Now() + kT);
-        auto from2 = [&](int b) {
-            std::size_t n = 0;
-            for (const auto& g : sim.M(b).got) n += g.first == sim.M(2).id ? 1 : 0;
-            return n;
-        };
-        const std::size_t before[4] = {from2(0), from2(1), 0, from2(3)};
-        sim.Cut(2, 0);
-        for (int k = 0; k < 20; ++k) ASSERT_EQ(SendOne(sim, 2, 0, 150), NetStatus::Ok);
-        sim.Leave(2);
-        sim.RunUntil(sim.Now() + kT / 2);
-        sim.Heal(2, 0);
-        Settle(sim);
-        for (int b : {0, 1, 3})
-            EXPECT_EQ(from2(b) - before[b], 20u) << "seed " << seed << ": machine " << b;
+    for (const bool cut : {false, true}) {
+        for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+            SimConfig c = CaseConfig(0.1 * (seed % 2));
+            if (!cut) c.queueMessages = 8;
+            Sim sim(seed, c);
+            ASSERT_TRUE(Start(sim, 4)) << "seed " << seed;
+            for (int i = 0; i < 4; ++i) sim.StopSending(i);
+            sim.RunUntil(sim.Now() + kT);
+            const std::size_t before[4] = {GotFrom(sim, 0, 2), GotFrom(sim, 1, 2), 0,
+                                           GotFrom(sim, 3, 2)};
+            const std::size_t count = cut ? 20 : 12;
+            if (cut) {
+                sim.Cut(2, 0);
+            } else {
+                sim.M(0).readPerTick = 0;
+            }
+            for (std::size_t k = 0; k < count; ++k)
+                ASSERT_EQ(SendOne(sim, 2, 0, cut ? 150 : 8), NetStatus::Ok);
+            if (!cut) sim.RunUntil(sim.Now() + kT / 20);
+            sim.Leave(2);
+            sim.RunUntil(sim.Now() + (cut ? kT / 2 : kT / 10));
+            if (cut) {
+                sim.Heal(2, 0);
+            } else {
+                sim.M(0).readPerTick = 1 << 30;
+            }
+            Settle(sim);
+            for (int b : {0, 1, 3})
+                EXPECT_EQ(GotFrom(sim, b, 2) - before[b], count)
+                    << (cut ? "cut" : "slow") << ", seed " << seed << ": machine " << b;
+        }
     }
 }
 
@@ -328,12 +312,7 @@ TEST(Hub, MessagesWaitingForRoomToMachinesThatLeftHoldTheSenderBack) {
         for (int i = 0; i < 4; ++i) sim.StopSending(i);
         sim.RunUntil(sim.Now() + kT);
         const std::uint32_t host = sim.M(0).Id();
-        auto toHost = [&] {
-            std::size_t n = 0;
-            for (const auto& g : sim.M(0).got) n += g.first == sim.M(2).id ? 1 : 0;
-            return n;
-        };
-        const std::size_t before = toHost();
+        const std::size_t before = GotFrom(sim, 0, 2);
         sim.Cut(2, 0);
         for (int k = 0; k < 15; ++k)
             for (int to : {1, 3}) ASSERT_EQ(SendOne(sim, 2, sim.M(to).Id(), 150), NetStatus::Ok);
@@ -347,7 +326,7 @@ TEST(Hub, MessagesWaitingForRoomToMachinesThatLeftHoldTheSenderBack) {
         sim.Heal(2, 0);
         Settle(sim);
         EXPECT_GT(sent, 0u) << "seed " << seed;
-        EXPECT_EQ(toHost() - before, sent) << "seed " << seed;
+        EXPECT_EQ(GotFrom(sim, 0, 2) - before, sent) << "seed " << seed;
         EXPECT_TRUE(sim.M(2).InSession()) << "seed " << seed;
     }
 }

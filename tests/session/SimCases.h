@@ -71,6 +71,14 @@ inline NetStatus SendOne(Sim& sim, int m, std::uint32_t to, std::uint32_t size =
     return s;
 }
 
+// How many messages machine b's game took in from machine a.
+inline std::size_t GotFrom(Sim& sim, int b, int a) {
+    const std::uint32_t id = sim.M(a).id;
+    std::size_t n = 0;
+    for (const auto& g : sim.M(b).got) n += g.first == id ? 1 : 0;
+    return n;
+}
+
 inline void Settle(Sim& sim) {
     for (int i = 0; i < sim.Count(); ++i) sim.StopSending(i);
     sim.RunUntil(sim.Now() + 3 * kCaseT);
